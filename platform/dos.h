@@ -1,0 +1,175 @@
+// The DOS services of the host: names, files, errors, clock and memory.
+//
+// Every program of the suite reaches the file system through this one layer. A file
+// name that a program forms ("C:\RA\MSGBASE" + "\MSGHDR.BBS") is a DOS name; the layer
+// turns it into a host path, matches every component without regard to letter case,
+// maps host errors to DOS error numbers, and stops the program with the run-time error
+// line when a checked operation fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// The call site that a checked operation names in its "Runtime error" line.
+using Site = std::source_location;
+
+// DOS error numbers as the run time reports them.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kReadPastEnd = 100;
+constexpr int kDiskFull = 101;
+constexpr int kInvalidNumericFormat = 106;
+constexpr int kWriteProtected = 150;
+constexpr int kHardwareFailure = 162;
+constexpr int kOutOfMemory = 203;
+
+// What the host was asked to do when it failed; the same errno means different DOS
+// errors for an open, a create and a write.
+enum class HostOperation { Open, OpenForWriting, Create, Read, Write, Seek, Close, Rename };
+
+// The one table from host errors to DOS error numbers.
+int DosErrorFromHost(int hostErrno, HostOperation operation);
+
+// ---- the error stop -------------------------------------------------------------------
+
+// "SSSS:OOOO": four plus four hex digits naming a call site, the same on every run.
+std::string CodeLocation(const Site& where);
+
+// "Runtime error NNN at SSSS:OOOO."
+std::string RuntimeErrorLine(int number, const Site& where);
+
+// Writes the error line, runs the cleanup list (terminal restored, temporary files
+// removed) and ends the process with the error number as exit code.
+[[noreturn]] void RunTimeError(int number, const Site& where = Site::current());
+
+// Ends the process with `exitCode` after running the cleanup list; no line is written.
+[[noreturn]] void Exit(int exitCode);
+
+// Line output of the error stop. The console installs its own writer while it is active
+// so that the line lands at the cursor; the default writes a plain line to stdout.
+using LineWriter = void (*)(std::string_view line);
+void SetErrorLineWriter(LineWriter writer);
+
+// Cleanup actions run (last added first) by RunTimeError and Exit, and by the console's
+// signal handlers. An action must be safe to run more than once.
+using CleanupAction = void (*)();
+void AddCleanup(CleanupAction action);
+void RunCleanups();
+
+// Makes a failed `new` stop the program with error 203.
+void InstallOutOfMemoryStop();
+
+// ---- names ----------------------------------------------------------------------------
+
+struct ResolvedName {
+  int Error = 0;          // 0, or 2 / 3 when the name can't be resolved
+  std::string HostPath;   // the existing entry, or the path a create would make
+  bool Exists = false;    // an entry (file, folder or pending replacement) is there
+};
+
+// Turns a DOS name into a host path: "\" and "/" separate, runs of separators count as
+// one, every component is matched without regard to ASCII case (an exact match wins,
+// else the first case-insensitive match in byte order), "X:" is looked up in
+// ./dosdevices. A missing last component is not an error (Exists is false); a missing
+// folder on the way is error 3.
+ResolvedName ResolveDosName(std::string_view dosName);
+
+// The DOS directory search: the first entry matching `dosName` (no wildcards), with
+// folders admitted or ordinary files only. Reports the entry's name in upper case.
+// A bare drive ("C:", "C:\") names no entry.
+bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& foundName);
+
+// ---- files ----------------------------------------------------------------------------
+
+// An open DOS file. Move-only; the destructor closes without committing anything.
+class File {
+ public:
+  File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  bool IsOpen() const { return Fd >= 0; }
+
+  int Fd = -1;
+  std::string HostPath;      // the file the program asked for
+  std::string TempPath;      // for a file being replaced: where the new content goes
+  int64_t Position = 0;
+};
+
+// Opens for reading and writing (DOS open mode 2). A file whose permission bits let
+// nobody write is refused with 5, root included; so is a folder.
+File OpenReadWrite(std::string_view dosName, const Site& where = Site::current());
+File OpenReadOnly(std::string_view dosName, const Site& where = Site::current());
+
+// The same opens, tested by the caller: 0 or the DOS error number.
+int TryOpenReadWrite(std::string_view dosName, File& file);
+
+// Creates a file anew. The new content goes to a temporary file in the same folder; the
+// old file (if any) stays until Close or CommitReplacements puts the new one in its place.
+// Creating over a read-only file fails with 5.
+File Create(std::string_view dosName, const Site& where = Site::current());
+
+int64_t FileSize(const File& file, const Site& where = Site::current());
+void Seek(File& file, int64_t offset, const Site& where = Site::current());
+
+// Reads exactly buffer.size() bytes; fewer stops with 100.
+void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
+// The same, tested: 0, 100 or another DOS error; the position moves by what was read.
+int TryReadExact(File& file, std::span<uint8_t> buffer);
+// Reads up to buffer.size() bytes; returns how many (0 at the end of the file).
+size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
+
+void Write(File& file, std::span<const uint8_t> data, const Site& where = Site::current());
+
+// Closes. A created file is flushed to the disk and renamed over the old name.
+void Close(File& file, const Site& where = Site::current());
+// Closes, ignoring any error.
+void CloseQuietly(File& file);
+
+// Closes a created file but keeps its replacement pending: until CommitReplacements the
+// old file stays in place, while every open, FileExists and FindFirst of that name sees
+// the new content. RunTimeError removes pending files.
+void CloseDeferred(File& file, const Site& where = Site::current());
+// Flushes every pending replacement to the disk, then renames them all into place.
+void CommitReplacements(const Site& where = Site::current());
+// Removes every pending replacement; the old files stay as they were.
+void DiscardReplacements();
+size_t PendingReplacementCount();
+
+// Reads a whole file opened for reading (used for text files, which are small).
+std::vector<uint8_t> ReadWholeFile(File& file, const Site& where = Site::current());
+
+// ---- clock and memory -----------------------------------------------------------------
+
+struct DateTime {
+  uint16_t Year = 0, Month = 0, Day = 0;
+  uint16_t Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
+};
+
+// The host's local date and time.
+DateTime Now();
+// Unit tests replace the clock; nullptr puts the host clock back.
+using ClockSource = DateTime (*)();
+void SetClockForTesting(ClockSource source);
+
+// Free memory for the program's dynamic allocation, in bytes (the free heap).
+int64_t FreeMemoryBytes();
+
+// ---- seams for tests ------------------------------------------------------------------
+
+// Makes the next `count` calls to the host's write fail with `hostErrno` (0 turns it off).
+void FailWritesForTesting(int hostErrno, int count = 1);
+
+}  // namespace dos

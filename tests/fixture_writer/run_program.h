@@ -1,0 +1,23 @@
+// Runs a built program of the suite as a subprocess, the way an operator or cron would.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+struct ProgramResult {
+  int ExitCode = -1;      // the exit code, or 128 + signal number
+  std::string Output;     // everything written to standard output
+};
+
+// Runs bin/<program> of the build with `arguments` in `folder` (its current directory),
+// standard input from `input` (a pipe that ends), standard output captured, TERM unset.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::string& input = {});
+
+// The build's bin folder (where korvanex, korvacfg, talverin, pinmark and make_board are).
+std::filesystem::path BinFolder();
+
+}  // namespace fixture
