@@ -1,0 +1,70 @@
+// KORVANEX's run state: one record owned by main and passed by reference to every
+// operation, so that tests can build and inspect it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shared/coding.h"
+#include "shared/config_record.h"
+#include "shared/hudson.h"
+
+namespace reporter {
+
+constexpr int kAreaCount = 200;
+constexpr int kPosterCapacity = 1024;
+constexpr size_t kPosterRecordSize = 66;
+
+// One message area of the area list.
+struct AreaEntry {
+  std::string Name;            // 1 to 15 letters and digits; empty: no area
+  uint16_t BoardNumber = 0;
+  uint16_t MessageCount = 0;   // wraps
+  uint16_t PosterCount = 0;    // 0 to 1024
+  int32_t PeriodStart = 0;     // day number
+};
+
+// Poster record, 66 bytes, the same in the tally file:
+//    0  36  name, string[35]
+//   36  26  address, string[25]
+//   62   2  posts (unsigned 16-bit)
+//   64   2  text blocks (unsigned 16-bit)
+struct PosterRecord {
+  shared::PascalString<35> Name;
+  shared::PascalString<25> Address;
+  uint16_t Posts = 0;
+  uint16_t TextBlocks = 0;
+};
+
+PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
+void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
+
+struct RunState {
+  shared::ConfigRecord Config;
+  bool NewPeriod = false;       // /n
+  bool WriteReports = false;    // /r
+  bool LocalPostersOnly = false;  // /l
+  int32_t ReportPeriodStart = 0;
+  uint16_t RunMessageTotal = 0;  // wraps
+  int32_t StartTime = 0;
+  int32_t EndTime = 0;
+  uint8_t SavedTextAttr = 0x07;
+
+  // Entries 1 to 200 live at [0] to [199].
+  std::array<AreaEntry, kAreaCount> Areas;
+  int CurrentArea = 0;          // 1 to 200
+  std::string FileBaseName;     // of the current area
+  // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
+  std::vector<PosterRecord> Posters;
+  uint16_t ScanPointer = 0;
+  // The header being processed; after the scans, the last header read.
+  shared::MessageHeader HeaderBuffer;
+  bool HeaderBufferFilled = false;   // some scan of this run read a header
+};
+
+AreaEntry& CurrentAreaEntry(RunState& state);
+
+}  // namespace reporter
