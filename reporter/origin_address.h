@@ -1,0 +1,24 @@
+// The net address in a message's origin line, taken from its last one or two text blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/hudson.h"
+
+namespace reporter {
+
+// Position (from 1) of the first occurrence of marker in text, or 0.
+int FindMarker(std::string_view marker, std::string_view text);
+// Removes '(', ')', '-', and every character with code 1 to 39 or 59 to 255.
+std::string KeepAddressCharacters(std::string_view text);
+// The address text of the last parentheses of the origin line found in the final block
+// (or across the boundary with the previous block); empty when there is none.
+std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock);
+// Reads the message's last block (and the one before it) and extracts the address.
+// A message with BlockCount 0 has no text, so no origin line.
+std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBlock,
+                                 uint16_t blockCount);
+
+}  // namespace reporter
