@@ -1,0 +1,162 @@
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/test_folder.h"
+
+namespace dos {
+namespace {
+
+using testing::FileText;
+using testing::PutFile;
+using testing::ScratchFolder;
+
+struct HostErrorCase {
+  int HostErrno;
+  HostOperation Operation;
+  int Expected;
+};
+
+TEST(DosErrorTable, EveryRow) {
+  const HostErrorCase cases[] = {
+      {ENOENT, HostOperation::Open, kFileNotFound},
+      {ENOTDIR, HostOperation::Open, kPathNotFound},
+      {EMFILE, HostOperation::Open, kTooManyOpenFiles},
+      {ENFILE, HostOperation::Create, kTooManyOpenFiles},
+      {EACCES, HostOperation::OpenForWriting, kAccessDenied},
+      {EPERM, HostOperation::Create, kAccessDenied},
+      {EISDIR, HostOperation::OpenForWriting, kAccessDenied},
+      {EROFS, HostOperation::OpenForWriting, kAccessDenied},
+      {EROFS, HostOperation::Create, kWriteProtected},
+      {ENOSPC, HostOperation::Write, kDiskFull},
+      {EDQUOT, HostOperation::Write, kDiskFull},
+      {EIO, HostOperation::Read, kHardwareFailure},
+      {EIO, HostOperation::Write, kHardwareFailure},
+  };
+  for (const HostErrorCase& c : cases) {
+    EXPECT_EQ(DosErrorFromHost(c.HostErrno, c.Operation), c.Expected)
+        << "errno " << c.HostErrno << " operation " << static_cast<int>(c.Operation);
+  }
+}
+
+// The rows that a real file system produces here, read through the tested open.
+TEST(DosErrorTable, RealFilesGiveTheirNumbers) {
+  ScratchFolder folder;
+  PutFile("present/file.dat", "x");
+  PutFile("present/locked.dat", "x");
+  std::filesystem::permissions("present/locked.dat", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+  struct Case {
+    const char* Name;
+    int Expected;
+  } const cases[] = {
+      {"present\\missing.dat", kFileNotFound},
+      {"absent\\file.dat", kPathNotFound},
+      {"present\\file.dat\\inner.dat", kPathNotFound},   // a file on the way
+      {"present\\locked.dat", kAccessDenied},            // the read-only attribute, root too
+      {"present", kAccessDenied},                        // a folder opened as a file
+      {"Z:\\file.dat", kPathNotFound},                   // no such drive
+      {"PRESENT\\FILE.DAT", 0},
+  };
+  for (const Case& c : cases) {
+    File file;
+    EXPECT_EQ(TryOpenReadWrite(c.Name, file), c.Expected) << c.Name;
+  }
+}
+
+TEST(DosErrorTable, TooManyOpenFilesIsFour) {
+  ScratchFolder folder;
+  PutFile("a.dat", "x");
+  auto openTooMany = [] {
+    rlimit limit{8, 8};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<File> files;
+    for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite("a.dat"));
+  };
+  EXPECT_EXIT(openTooMany(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+}
+
+TEST(DosErrorTable, ShortReadIsOneHundred) {
+  ScratchFolder folder;
+  PutFile("short.dat", "abc");
+  File file = OpenReadWrite("short.dat");
+  uint8_t buffer[4];
+  EXPECT_EQ(TryReadExact(file, buffer), kReadPastEnd);
+  EXPECT_EXIT(
+      {
+        File again = OpenReadWrite("short.dat");
+        ReadExact(again, buffer);
+      },
+      ::testing::ExitedWithCode(kReadPastEnd), "");
+}
+
+TEST(DosErrorTable, WriteFailuresThroughTheSeam) {
+  ScratchFolder folder;
+  const std::pair<int, int> cases[] = {{ENOSPC, kDiskFull}, {EIO, kHardwareFailure}};
+  for (auto [hostErrno, expected] : cases) {
+    EXPECT_EXIT(
+        {
+          File file = Create("out.dat");
+          FailWritesForTesting(hostErrno);
+          const uint8_t byte = 1;
+          Write(file, std::span(&byte, 1));
+        },
+        ::testing::ExitedWithCode(expected), "")
+        << hostErrno;
+  }
+}
+
+void WriteLineToStderr(std::string_view line) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+TEST(RunTimeErrorStop, LineAndExitCode) {
+  EXPECT_EXIT(
+      {
+        SetErrorLineWriter(WriteLineToStderr);
+        RunTimeError(kFileNotFound);
+      },
+      ::testing::ExitedWithCode(kFileNotFound), "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$");
+}
+
+TEST(RunTimeErrorStop, LocationNamesTheCallSiteAndIsStable) {
+  const Site first = Site::current();
+  const Site second = Site::current();
+  EXPECT_EQ(CodeLocation(first), CodeLocation(first));
+  EXPECT_NE(CodeLocation(first), CodeLocation(second));
+  EXPECT_TRUE(std::regex_match(RuntimeErrorLine(106, first),
+                               std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));
+}
+
+TEST(RunTimeErrorStop, OutOfMemoryIs203) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+  auto exhaust = [] {
+    InstallOutOfMemoryStop();
+    rlimit limit{256u << 20, 256u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    std::vector<std::vector<char>> hog;
+    for (;;) hog.emplace_back(1u << 20, 'x');
+  };
+  EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(kOutOfMemory), "");
+}
+
+TEST(RunTimeErrorStop, CleanupsRunLastAddedFirst) {
+  EXPECT_EXIT(
+      {
+        AddCleanup([] { std::fputs("first", stderr); });
+        AddCleanup([] { std::fputs("second ", stderr); });
+        Exit(7);
+      },
+      ::testing::ExitedWithCode(7), "^second first$");
+}
+
+}  // namespace
+}  // namespace dos

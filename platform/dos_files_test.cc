@@ -1,0 +1,182 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/test_folder.h"
+#include "platform/text_file.h"
+
+namespace dos {
+namespace {
+
+using testing::Entries;
+using testing::FileText;
+using testing::PutFile;
+using testing::ScratchFolder;
+
+void WriteText(File& file, std::string_view text) {
+  Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::string ReadText(std::string_view name) {
+  File file = OpenReadWrite(name);
+  std::vector<uint8_t> bytes = ReadWholeFile(file);
+  Close(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
+  ScratchFolder folder;
+  PutFile("tally.dat", "old content");
+  EXPECT_EXIT(
+      {
+        File file = Create("TALLY.DAT");
+        WriteText(file, "half");
+        FailWritesForTesting(ENOSPC);
+        WriteText(file, " of the new content");
+      },
+      ::testing::ExitedWithCode(kDiskFull), "");
+  EXPECT_EQ(FileText("tally.dat"), "old content");
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});   // no temporary left
+}
+
+TEST(Replace, KeepsThePermissionBits) {
+  ScratchFolder folder;
+  PutFile("korvan.num", "ab");
+  chmod("korvan.num", 0640);
+  File file = Create("korvan.num");
+  WriteText(file, "cd");
+  Close(file);
+  struct stat info;
+  ASSERT_EQ(stat("korvan.num", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(FileText("korvan.num"), "cd");
+}
+
+TEST(Replace, CreatingOverAReadOnlyFileIsRefused) {
+  ScratchFolder folder;
+  PutFile("AREAS.RPT", "kept");
+  chmod("AREAS.RPT", 0444);
+  EXPECT_EXIT({ Create("areas.rpt"); }, ::testing::ExitedWithCode(kAccessDenied), "");
+  EXPECT_EXIT({ Create("nowhere\\areas.rpt"); }, ::testing::ExitedWithCode(kPathNotFound), "");
+  EXPECT_EQ(FileText("AREAS.RPT"), "kept");
+}
+
+TEST(Pending, NewContentIsSeenButNotInPlaceUntilCommitted) {
+  ScratchFolder folder;
+  PutFile("data/GENERALD.DAT", "old");
+  File file = Create("DATA\\generald.dat");
+  WriteText(file, "new");
+  CloseDeferred(file);
+  File fresh = Create("data\\FRESH.DAT");   // a file that did not exist
+  WriteText(fresh, "fresh");
+  CloseDeferred(fresh);
+
+  EXPECT_EQ(FileText("data/GENERALD.DAT"), "old");
+  EXPECT_EQ(ReadText("data\\GENERALD.DAT"), "new");
+  EXPECT_EQ(ReadText("DATA\\fresh.dat"), "fresh");
+  std::string found;
+  EXPECT_TRUE(FindFirst("data\\Fresh.Dat", false, found));
+  EXPECT_EQ(found, "FRESH.DAT");
+  EXPECT_EQ(PendingReplacementCount(), 2u);
+
+  CommitReplacements();
+  EXPECT_EQ(PendingReplacementCount(), 0u);
+  EXPECT_EQ(Entries("data"), (std::vector<std::string>{"FRESH.DAT", "GENERALD.DAT"}));
+  EXPECT_EQ(FileText("data/GENERALD.DAT"), "new");
+  EXPECT_EQ(FileText("data/FRESH.DAT"), "fresh");
+}
+
+TEST(Pending, ASecondReplacementOfTheSameNameWins) {
+  ScratchFolder folder;
+  for (const char* text : {"first", "second"}) {
+    File file = Create("A.DAT");
+    WriteText(file, text);
+    CloseDeferred(file);
+  }
+  EXPECT_EQ(ReadText("a.dat"), "second");
+  CommitReplacements();
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(FileText("A.DAT"), "second");
+}
+
+TEST(Pending, TheErrorStopLeavesEveryOldFileAndNoTemporary) {
+  ScratchFolder folder;
+  PutFile("korvan.num", "ab");
+  EXPECT_EXIT(
+      {
+        File num = Create("KORVAN.NUM");
+        WriteText(num, "cd");
+        CloseDeferred(num);
+        File fresh = Create("NEW.DAT");
+        CloseDeferred(fresh);
+        File open = Create("OPEN.DAT");   // still open when the run stops
+        RunTimeError(kReadPastEnd);
+      },
+      ::testing::ExitedWithCode(kReadPastEnd), "");
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"korvan.num"});
+  EXPECT_EQ(FileText("korvan.num"), "ab");
+}
+
+TEST(Pending, DiscardKeepsTheOldFiles) {
+  ScratchFolder folder;
+  PutFile("x.dat", "old");
+  File file = Create("X.DAT");
+  WriteText(file, "new");
+  CloseDeferred(file);
+  DiscardReplacements();
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"x.dat"});
+  EXPECT_EQ(FileText("x.dat"), "old");
+}
+
+TEST(Files, SeekAndReadRecords) {
+  ScratchFolder folder;
+  PutFile("blocks.bbs", "0123456789");
+  File file = OpenReadWrite("BLOCKS.BBS");
+  EXPECT_EQ(FileSize(file), 10);
+  Seek(file, 6);
+  uint8_t buffer[4];
+  ReadExact(file, buffer);
+  EXPECT_EQ(std::string(buffer, buffer + 4), "6789");
+  EXPECT_EQ(ReadSome(file, buffer), 0u);
+  Close(file);
+}
+
+TEST(TextFiles, ReadEveryLineEndAndStopAtCtrlZ) {
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+  } const cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"one\r\n\r\nthree", {"one", "", "three"}},
+      {"one\r\ntwo\x1Athree\r\n", {"one", "two"}},
+      {"\x1A", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    TextReader reader = TextReader::FromBytes(std::vector<uint8_t>(c.Bytes.begin(), c.Bytes.end()));
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+    EXPECT_EQ(lines, c.Lines) << testing::FileText("/dev/null") << c.Bytes;
+  }
+}
+
+TEST(TextFiles, WrittenWithCrLfAndNoCtrlZ) {
+  ScratchFolder folder;
+  TextWriter writer = TextWriter::Create("OUT.TXT");
+  writer.WriteLine("first");
+  writer.Write("second");
+  writer.WriteLine();
+  writer.WriteLine(std::string(5000, 'x'));
+  writer.Close();
+  EXPECT_EQ(FileText("OUT.TXT"), "first\r\nsecond\r\n" + std::string(5000, 'x') + "\r\n");
+  TextReader reader = TextReader::Open("out.txt");
+  EXPECT_EQ(reader.ReadLine(), "first");
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/test_folder.h"
+
+namespace dos {
+namespace {
+
+using testing::Entries;
+using testing::FileText;
+using testing::PutFile;
+using testing::ScratchFolder;
+
+TEST(ResolveDosName, MatchesEveryComponentWithoutRegardToCase) {
+  ScratchFolder folder;
+  PutFile("msgbase/msghdr.bbs", "lower");
+  PutFile("Data/GENERALD.dat", "tally");
+  PutFile("both/abc", "lower");
+  PutFile("both/ABC", "upper");
+  PutFile("drive/RA/MSGBASE/MSGINFO.BBS", "info");
+  std::filesystem::create_directory("dosdevices");
+  std::filesystem::create_directory_symlink(folder.Path / "drive", "dosdevices/c:");
+  struct Case {
+    const char* DosName;
+    const char* HostPath;   // nullptr: the name does not exist
+    int Error;
+  } const cases[] = {
+      {"msgbase\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},
+      {"MSGBASE/msghdr.BBS", "./msgbase/msghdr.bbs", 0},
+      {"msgbase\\\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},   // a doubled separator
+      {"msgbase\\/\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},
+      {"DATA\\generald.DAT", "./Data/GENERALD.dat", 0},
+      {"both\\abc", "./both/abc", 0},                            // the exact name wins
+      {"both\\Abc", "./both/ABC", 0},                            // else the first in byte order
+      {"C:\\RA\\MSGBASE\\MSGINFO.BBS", "dosdevices/c:/RA/MSGBASE/MSGINFO.BBS", 0},
+      {"c:\\ra\\msgbase\\msginfo.bbs", "dosdevices/c:/RA/MSGBASE/MSGINFO.BBS", 0},
+      {"C:\\RA\\MSGBASE\\\\MSGHDR.BBS", nullptr, 0},             // folder there, file not
+      {"D:\\RA\\MSGINFO.BBS", nullptr, kPathNotFound},           // no such drive
+      {"nowhere\\MSGHDR.BBS", nullptr, kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    ResolvedName name = ResolveDosName(c.DosName);
+    EXPECT_EQ(name.Error, c.Error) << c.DosName;
+    EXPECT_EQ(name.Exists, c.HostPath != nullptr) << c.DosName;
+    if (c.HostPath != nullptr) {
+      EXPECT_EQ(name.HostPath, c.HostPath) << c.DosName;
+    }
+  }
+}
+
+TEST(ResolveDosName, AbsoluteHostPathsStayAbsolute) {
+  ScratchFolder folder;
+  PutFile("x/y.dat", "1");
+  std::string absolute = (folder.Path / "X" / "Y.DAT").string();
+  ResolvedName name = ResolveDosName(absolute);
+  EXPECT_TRUE(name.Exists);
+  EXPECT_EQ(name.HostPath, (folder.Path / "x" / "y.dat").string());
+}
+
+TEST(Create, OverACaseVariantReplacesThatEntry) {
+  ScratchFolder folder;
+  PutFile("data/generald.DAT", "old");
+  File file = Create("data\\GENERALD.dat");
+  Write(file, std::span(reinterpret_cast<const uint8_t*>("new"), 3));
+  Close(file);
+  EXPECT_EQ(Entries("data"), std::vector<std::string>{"generald.DAT"});
+  EXPECT_EQ(FileText("data/generald.DAT"), "new");
+}
+
+TEST(Create, NewFileGetsTheNameAsFormed) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("reports");
+  File file = Create("REPORTS\\SUMMARY.RPT");
+  Close(file);
+  EXPECT_EQ(Entries("reports"), std::vector<std::string>{"SUMMARY.RPT"});
+}
+
+TEST(FindFirst, ReportsUpperCaseAndHonoursTheAttributeMask) {
+  ScratchFolder folder;
+  PutFile("msgbase/msghdr.bbs", "x");
+  std::filesystem::create_directory("dosdevices");
+  std::filesystem::create_directory_symlink(folder.Path, "dosdevices/c:");
+  struct Case {
+    const char* Name;
+    bool AdmitDirectories;
+    const char* Found;   // nullptr: nothing found
+  } const cases[] = {
+      {"MSGBASE", true, "MSGBASE"},
+      {"MSGBASE", false, nullptr},
+      {"msgbase\\MSGHDR.BBS", false, "MSGHDR.BBS"},
+      {"msgbase\\MSGHDR.BBS", true, "MSGHDR.BBS"},
+      {"msgbase\\AREAS.BBS", false, nullptr},
+      {"C:", true, nullptr},     // a bare drive names no entry
+      {"C:\\", true, nullptr},
+      {"C:\\MSGBASE", true, "MSGBASE"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    bool ok = FindFirst(c.Name, c.AdmitDirectories, found);
+    EXPECT_EQ(ok, c.Found != nullptr) << c.Name;
+    if (ok && c.Found != nullptr) {
+      EXPECT_EQ(found, c.Found) << c.Name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dos

@@ -1,0 +1,41 @@
+// The host's local date and time, and the free heap.
+#include <malloc.h>
+#include <sys/time.h>
+
+#include <ctime>
+
+#include "platform/dos.h"
+
+namespace dos {
+
+namespace {
+ClockSource clockSource = nullptr;
+}
+
+DateTime Now() {
+  if (clockSource != nullptr) return clockSource();
+  timeval now;
+  gettimeofday(&now, nullptr);
+  std::tm local;
+  localtime_r(&now.tv_sec, &local);
+  DateTime result;
+  result.Year = static_cast<uint16_t>(local.tm_year + 1900);
+  result.Month = static_cast<uint16_t>(local.tm_mon + 1);
+  result.Day = static_cast<uint16_t>(local.tm_mday);
+  result.Hour = static_cast<uint16_t>(local.tm_hour);
+  result.Minute = static_cast<uint16_t>(local.tm_min);
+  result.Second = static_cast<uint16_t>(local.tm_sec);
+  result.Hundredths = static_cast<uint16_t>(now.tv_usec / 10000);
+  return result;
+}
+
+void SetClockForTesting(ClockSource source) { clockSource = source; }
+
+int64_t FreeMemoryBytes() {
+  // What the allocator holds free for the program: its free chunks plus the untouched
+  // top of the heap.
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.fordblks);
+}
+
+}  // namespace dos

@@ -1,0 +1,41 @@
+// What the platform's own files share with each other and nobody else.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace dos::internal {
+
+// Temporary files of replacements carry this prefix; name lookups pass over them.
+constexpr std::string_view kTempPrefix = ".kvx~";
+bool IsTempName(std::string_view name);
+
+// A replacement that was closed but not yet put in place.
+struct Pending {
+  std::string TargetPath;   // the host path it will replace or create
+  std::string TempPath;     // where its content is now
+};
+
+// The pending replacement for a target path, or nullptr.
+const Pending* FindPending(std::string_view targetPath);
+// The pending replacement in `folder` whose file name equals `name` without regard to
+// ASCII case (exact first), or nullptr.
+const Pending* FindPendingInFolder(std::string_view folder, std::string_view name);
+void AddPending(std::string targetPath, std::string tempPath);
+void DropPending(std::string_view targetPath);
+
+// Temporary files of creations still open; removed by the error stop.
+void TrackOpenTemp(const std::string& tempPath);
+void ForgetOpenTemp(const std::string& tempPath);
+void RemoveTemporaryFiles();
+
+// Host errno of the failing call, after the write seam has had its say.
+bool WriteSeamFails(int& hostErrno);
+
+std::string FolderOf(std::string_view hostPath);
+std::string BaseNameOf(std::string_view hostPath);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
+}  // namespace dos::internal
