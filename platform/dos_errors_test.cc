@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -156,6 +157,25 @@ TEST(RunTimeErrorStop, CleanupsRunLastAddedFirst) {
         Exit(7);
       },
       ::testing::ExitedWithCode(7), "^second first$");
+}
+
+}  // namespace
+}  // namespace dos
+
+namespace dos {
+namespace {
+
+// A real read-only file system: opening for writing is 5, creating is 150.
+TEST(DosErrorTable, ReadOnlyFileSystem) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("ro");
+  if (mount("tmpfs", "ro", "tmpfs", 0, nullptr) != 0) GTEST_SKIP() << "mounting needs root";
+  PutFile("ro/file.dat", "x");
+  ASSERT_EQ(mount("tmpfs", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  File file;
+  EXPECT_EQ(TryOpenReadWrite("RO\\FILE.DAT", file), kAccessDenied);
+  EXPECT_EXIT({ Create("ro\\new.dat"); }, ::testing::ExitedWithCode(kWriteProtected), "");
+  umount("ro");
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the suite twice, warnings as errors (dev) and with the address and undefined
+# behaviour sanitizers (asan), and runs every test in both builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+status=0
+for preset in dev asan; do
+  echo "== ${preset} build"
+  cmake --preset "${preset}" >/dev/null
+  cmake --build "build/${preset}" -j "${jobs}"
+  echo "== ${preset} tests"
+  ctest --test-dir "build/${preset}" --output-on-failure -j "${jobs}" || status=1
+done
+exit "${status}"
