@@ -42,12 +42,25 @@ void StartMemory(std::string_view keys = {});
 // visibility, cursor at the model's cursor, input mode). Safe to call twice.
 void Finish();
 
+enum class Backend { Memory, Plain, Terminal };
+// The backend that Start or StartMemory chose.
+Backend ActiveBackend();
+// Tests: the plain or terminal backend with what it would send kept in a buffer instead
+// of standard output, and keys from `keys` as with StartMemory. No terminal is touched.
+void StartCapture(Backend backend, std::string_view keys = {});
+// What the captured backend has sent since the last call.
+std::string TakeCapturedOutput();
+// Tests: more keys behind the script of StartMemory or StartCapture.
+void FeedKeys(std::string_view keys);
+
 // ---- the model, for tests -------------------------------------------------------------
 
 Cell CellAt(int column, int row);          // whole-screen position
 std::string RowText(int row);              // the 80 characters of a row
 std::string ScreenText();                  // 25 rows joined by '\n'
 CursorShape CurrentCursorShape();
+// 25 rows of 80 attributes, each as two hex digits, rows joined by '\n'.
+std::string AttrMap();
 
 // ---- console (line output at the cursor) ----------------------------------------------
 

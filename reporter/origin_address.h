@@ -9,10 +9,22 @@
 
 namespace reporter {
 
+// " * Origin: ", compared exactly.
+inline constexpr std::string_view kOriginMarker = " * Origin: ";
+
 // Position (from 1) of the first occurrence of marker in text, or 0.
 int FindMarker(std::string_view marker, std::string_view text);
 // Removes '(', ')', '-', and every character with code 1 to 39 or 59 to 255.
 std::string KeepAddressCharacters(std::string_view text);
+// The text in which the address is sought: from the marker to the final block's
+// next-to-last character when the final block holds the marker; otherwise the previous
+// block's characters beyond the final block's length followed by the whole final block,
+// when the marker lies there. False when neither holds the marker.
+bool FindOriginText(std::string_view previousBlock, std::string_view finalBlock,
+                    std::string& originText);
+// The address of an origin text: what the last parentheses hold, cut before an '@',
+// cleaned with KeepAddressCharacters.
+std::string AddressFromOriginText(std::string_view originText);
 // The address text of the last parentheses of the origin line found in the final block
 // (or across the boundary with the previous block); empty when there is none.
 std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct PosterRecord {
 PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
 
+// The run's copy of MSGHDR.BBS, indexed by board, and the open MSGTXT.BBS (message_base.h).
+struct MessageBaseCache;
+
 struct RunState {
   shared::ConfigRecord Config;
   bool NewPeriod = false;       // /n
@@ -63,8 +67,11 @@ struct RunState {
   // The header being processed; after the scans, the last header read.
   shared::MessageHeader HeaderBuffer;
   bool HeaderBufferFilled = false;   // some scan of this run read a header
+  // Filled by the first scan of the run and kept until the area loop ends.
+  std::shared_ptr<MessageBaseCache> MessageBase;
 };
 
 AreaEntry& CurrentAreaEntry(RunState& state);
+const AreaEntry& CurrentAreaEntry(const RunState& state);
 
 }  // namespace reporter

@@ -2,8 +2,11 @@
 // a board number word and a name field of which the letters and digits are kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text_file.h"
@@ -16,9 +19,17 @@ struct AreaListItem {
 };
 
 // Reads the area lines after the two header lines; a number word that is not a whole
-// number stops with error 106. At most `capacity` items are returned.
+// number stops with error 106. At most `capacity` items are returned; once that many
+// are read, the further lines are ignored without being read.
 std::vector<AreaListItem> ParseAreaList(dos::TextReader& reader, size_t capacity,
                                         const dos::Site& where = dos::Site::current());
+
+// The 32-bit pattern of a whole number word ("+7", "-12", "$1F", "-$FF"), or nothing
+// when the word is not one: a decimal value beyond +-2147483647 or a hex one beyond 32
+// bits is not a whole number either.
+std::optional<uint32_t> ParseNumberWord(std::string_view word);
+// The first 15 ASCII letters and digits of a name field, in their order and case.
+std::string KeptAreaName(std::string_view nameField);
 
 // AreaListPath + "\AREAS.RPT" when FileExists says so, else AreaListPath + "\AREAS.BBS".
 std::string AreaListFileName(std::string_view areaListPath);

@@ -67,15 +67,16 @@ class HeaderReader {
                            const dos::Site& where = dos::Site::current());
   // false at the end of the file; otherwise the next header.
   bool ReadNext(MessageHeader& header, const dos::Site& where = dos::Site::current());
-  int64_t HeaderCount() const;   // whole headers in the file
+  int64_t HeaderCount() const;  // whole headers in the file
   void Close(const dos::Site& where = dos::Site::current());
 
  private:
   dos::File File;
   int64_t Size = 0;
-  std::vector<uint8_t> Buffer;   // whole headers, read in large pieces
+  std::vector<uint8_t> Buffer;  // whole headers, read in large pieces
   size_t BufferFill = 0;
   size_t BufferNext = 0;
+  int64_t ReadOffset = 0;  // bytes of the file read into the buffer so far
 };
 
 // MSGTXT.BBS read block by block; a block beyond the end stops with 100.

@@ -19,14 +19,14 @@ namespace fixture {
 
 // One message of the base. The text is built from its pieces unless RawText is set.
 struct Message {
-  int16_t Number = 0;             // 0: the next number (previous + 1, first 1)
+  int16_t Number = 0;  // 0: the next number (previous + 1, first 1)
   uint8_t Board = 1;
   std::string From = "Joe Miller";
   std::string To = "All";
   std::string Subject = "Hello";
   uint16_t OriginZone = 2, OriginNet = 280, OriginNode = 100;
   uint8_t MsgAttr = 0x60;
-  std::vector<std::string> Kludges;    // without the leading ^A, e.g. "MSGID: 2:280/100 1"
+  std::vector<std::string> Kludges;  // without the leading ^A, e.g. "MSGID: 2:280/100 1"
   std::string Body = "Hello there.\r";
   std::string TearLine = "--- ";       // empty: none
   std::string OriginLine;              // the whole line after the body, e.g.
@@ -37,6 +37,9 @@ struct Message {
   // Overrides (tests of damaged bases): BlockCount and FirstBlock as stored.
   std::optional<uint16_t> StoredBlockCount;
   std::optional<uint16_t> StoredFirstBlock;
+  // Header fields the suite does not read, filled as a BBS package fills them.
+  std::string Date = "12-01-26";  // MM-DD-YY
+  std::string Time;               // "HH:MM"; empty: derived from the message's place
 };
 
 // The message's text as the pieces make it: kludges (each "\x01" + text + "\r"), body,
@@ -97,6 +100,6 @@ void WriteDemoBoard(const std::filesystem::path& folder);
 // Small helpers for tests.
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
-std::filesystem::path MakeScratchFolder(std::string_view name);   // fresh, under /tmp
+std::filesystem::path MakeScratchFolder(std::string_view name);  // fresh, under /tmp
 
 }  // namespace fixture

@@ -8,11 +8,12 @@
 namespace fixture {
 
 struct ProgramResult {
-  int ExitCode = -1;      // the exit code, or 128 + signal number
-  std::string Output;     // everything written to standard output
+  int ExitCode = -1;   // the exit code, or 128 + signal number
+  std::string Output;  // everything written to standard output
 };
 
-// Runs bin/<program> of the build with `arguments` in `folder` (its current directory),
+// Runs bin/<program> of the build (an absolute name: that program) with `arguments` in
+// `folder` (its current directory),
 // standard input from `input` (a pipe that ends), standard output captured, TERM unset.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});

@@ -1,0 +1,25 @@
+#include "area_list_maker/board_record.h"
+
+#include <algorithm>
+
+#include "console/text_layout.h"
+
+namespace area_list_maker {
+
+std::string DecodeBoardName(std::span<const uint8_t, kBoardRecordSize> record) {
+  size_t length = std::min<size_t>(record[0], kBoardNameCapacity);
+  auto name = record.subspan(1, length);
+  return std::string(name.begin(), name.end());
+}
+
+std::string AreaLineText(int boardNumber, std::string_view boardName) {
+  std::string name(boardName);
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return con::RightJustify(std::to_string(boardNumber), 3) + " " + name;
+}
+
+std::string AreaListTitleLine(std::string_view boardName) {
+  return "   " + std::string(boardName);
+}
+
+}  // namespace area_list_maker

@@ -1,0 +1,86 @@
+// BuildAreaList run inside the test process on the in-memory screen, for what the
+// program's output can't show: the text attribute kept, and a failing disk.
+#include "area_list_maker/build_area_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace area_list_maker {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEarlierList = "   Old Board\r\n;\r\n  1 Old_Area\r\n";
+
+class BuildAreaListTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    Folder = fixture::MakeScratchFolder(std::string("build_area_list_") + info->name());
+    fs::create_directories(Folder / "lists");
+    fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig("Test Board"));
+    std::vector<std::string> names(200);
+    names[0] = "General Chat";
+    names[199] = "Netmail";
+    fixture::WriteMessagesRa(Folder / "lists" / "MESSAGES.RA", names);
+    fixture::WriteBytes(Folder / "lists" / "AREAS.RPT",
+                        std::vector<uint8_t>(kEarlierList.begin(), kEarlierList.end()));
+    Home = fs::current_path();
+  }
+  void TearDown() override { fs::current_path(Home); }
+
+  std::string ListOnDisk() const {
+    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "lists" / "AREAS.RPT");
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  fs::path Folder;
+  fs::path Home;
+};
+
+TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
+  fs::current_path(Folder);
+  con::StartMemory();
+  con::SetTextAttr(0x1E);
+  AreaListRun run;
+  BuildAreaList(run);
+  EXPECT_EQ(run.AreaLinesWritten, 2);
+  EXPECT_EQ(con::RowText(1), std::string(80, ' '));
+  EXPECT_EQ(con::RowText(2).substr(0, 53),
+            "Tavo Oskel's little Area Maker utility for KORVANEX. ");
+  EXPECT_EQ(con::RowText(3), std::string(80, ' '));
+  for (int row : {1, 2, 25})
+    for (int column : {1, 80}) EXPECT_EQ(con::CellAt(column, row).Attr, 0x1E) << row;
+  EXPECT_EQ(con::TextAttr(), 0x1E);
+  EXPECT_EQ(con::WhereY(), 4);
+  con::Finish();
+  EXPECT_EQ(ListOnDisk(), "   Test Board\r\n;\r\n  1 General_Chat\r\n200 Netmail\r\n");
+}
+
+TEST_F(BuildAreaListTest, FullDiskKeepsTheEarlierList) {
+  EXPECT_EXIT(
+      {
+        fs::current_path(Folder);
+        con::StartMemory();
+        dos::FailWritesForTesting(ENOSPC);
+        AreaListRun run;
+        BuildAreaList(run);
+      },
+      testing::ExitedWithCode(101), "");
+  EXPECT_EQ(ListOnDisk(), kEarlierList);
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(Folder / "lists"))
+    entries.insert(entry.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
+}
+
+}  // namespace
+}  // namespace area_list_maker

@@ -1,0 +1,86 @@
+// KORVACFG's start: the start screen, reading korvanex.cfg or creating it anew, and the
+// edit copies of the form.
+#include <array>
+
+#include "configurator/config_program.h"
+#include "configurator/config_windows.h"
+#include "console/console.h"
+#include "platform/dos.h"
+#include "shared/calendar.h"
+#include "shared/file_probe.h"
+#include "shared/status_header.h"
+
+namespace cfg {
+namespace {
+
+// Creates korvanex.cfg with the values of a new file and returns them.
+shared::ConfigRecord CreateNewFile() {
+  shared::ConfigRecord record = shared::NewConfigRecord(shared::TodayDayNumber());
+  shared::WriteConfigFile(record);
+  return record;
+}
+
+// Opens korvanex.cfg (a failure is the error stop) and reads one record; the read is
+// tested, and a file too short for a record is closed ignoring any error of the close.
+bool ReadRecord(shared::ConfigRecord& record) {
+  dos::File file = dos::OpenReadWrite("korvanex.cfg");
+  std::array<uint8_t, shared::kConfigRecordSize> bytes{};
+  if (dos::TryReadExact(file, bytes) != 0) {
+    dos::CloseQuietly(file);
+    return false;
+  }
+  dos::Close(file);
+  record = shared::DecodeConfigRecord(bytes);
+  return true;
+}
+
+}  // namespace
+
+void StartScreen(ConfigProgram& program) {
+  program.StartAttr = con::TextAttr();
+  con::SetTextAttr(static_cast<uint8_t>((program.StartAttr & 0x0F) | 0x20));
+  con::FillScreen(0xB0, 0x0A);
+  shared::DrawStatusHeader();
+  program.FieldCount = kFieldCount;
+  program.Changed = false;
+  program.CreateAnswer = 'n';
+  program.SaveAnswer = 'n';
+  program.Farewell = " Have a good 'un ";
+}
+
+bool LoadOrCreateConfig(ConfigProgram& program) {
+  if (!shared::FileExists("Korvanex.cfg")) {
+    program.CreateAnswer = AskCreateFile(CreateReason::Missing);
+    if (program.CreateAnswer != 'y') return false;
+    CreateNewFile();   // and read back below
+  }
+  if (!ReadRecord(program.Record)) {
+    program.CreateAnswer = AskCreateFile(CreateReason::Unreadable);
+    if (program.CreateAnswer != 'y') return false;
+    program.Record = CreateNewFile();
+  }
+  return true;
+}
+
+void PrepareForm(ConfigProgram& program) {
+  shared::ConfigRecord& record = program.Record;
+  shared::StampVersion(record);
+  FormFields& edit = program.Edit;
+  edit.OperatorName = record.OperatorName.Text();
+  edit.BoardName = record.BoardName.Text();
+  edit.CityAndState = record.CityAndState.Text();
+  edit.NetAddress = record.NetAddress.Text();
+  shared::CalendarDate start = shared::DayNumberToDate(record.ReportStart);
+  edit.Month = static_cast<int16_t>(start.Month);
+  edit.Day = static_cast<int16_t>(start.Day);
+  edit.Year = static_cast<int16_t>(start.Year);
+  edit.MessageBasePath = record.MessageBasePath.Text();
+  edit.DataPath = record.DataPath.Text();
+  edit.AreaListPath = record.AreaListPath.Text();
+  edit.AreaReportPath = record.AreaReportPath.Text();
+  edit.SummaryPath = record.SummaryPath.Text();
+  program.Original = edit;
+  program.Reserved274 = record.Reserved274;
+}
+
+}  // namespace cfg

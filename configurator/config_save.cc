@@ -1,0 +1,58 @@
+// KORVACFG's end: the save question, writing the record, the closing window.
+#include "configurator/config_program.h"
+#include "configurator/config_windows.h"
+#include "console/console.h"
+#include "shared/calendar.h"
+
+namespace cfg {
+namespace {
+
+// The edit copies go back into the record, the date as one day number.
+void CopyFormIntoRecord(ConfigProgram& program) {
+  shared::ConfigRecord& record = program.Record;
+  const FormFields& edit = program.Edit;
+  record.OperatorName.Assign(edit.OperatorName);
+  record.BoardName.Assign(edit.BoardName);
+  record.CityAndState.Assign(edit.CityAndState);
+  record.NetAddress.Assign(edit.NetAddress);
+  record.ReportStart = shared::DayNumber(static_cast<uint16_t>(edit.Year),
+                                         static_cast<uint16_t>(edit.Month),
+                                         static_cast<uint16_t>(edit.Day));
+  record.MessageBasePath.Assign(edit.MessageBasePath);
+  record.DataPath.Assign(edit.DataPath);
+  record.AreaListPath.Assign(edit.AreaListPath);
+  record.AreaReportPath.Assign(edit.AreaReportPath);
+  record.SummaryPath.Assign(edit.SummaryPath);
+  record.Reserved274 = program.Reserved274;
+}
+
+}  // namespace
+
+void SaveIfChanged(ConfigProgram& program) {
+  if (!program.Changed) return;
+  con::OpenWindow(SaveWindow());
+  con::PutMarkedText(15, 2, 0x2F, 0x2E, "Save New Data? ~Y~ / ~N~ ");
+  program.SaveAnswer = ReadYesNo();
+  con::CloseWindow();   // the question stays on screen
+  if (program.SaveAnswer != 'y') return;
+  CopyFormIntoRecord(program);
+  shared::WriteConfigFile(program.Record);
+}
+
+void ShowClosingWindow(ConfigProgram& program) {
+  con::OpenWindow(ClosingWindow());
+  con::PutMarkedText(5, 2, 0x4F, 0x4E, "Thank you for using a ~Oskel-Quillmar~ product ");
+  con::CloseWindow();   // stays on screen
+  con::ResetWindow();
+  con::GotoXY(30, 20);
+  con::Write(program.Farewell);
+  con::GotoXY(1, 24);
+  con::SetTextAttr(program.StartAttr);
+}
+
+int EndProgram() {
+  con::Finish();
+  return 0;
+}
+
+}  // namespace cfg

@@ -1,0 +1,175 @@
+// EditNumber: a bounded integer entry. The upper bound is tested on every key, with a
+// conversion that no entry can overflow; the lower bound only when the field is accepted,
+// so that an entry may pass through small values and a minus sign while it is typed.
+#include <cstdint>
+#include <string>
+
+#include "configurator/field_editors.h"
+#include "console/console.h"
+
+namespace cfg {
+namespace {
+
+constexpr int kMaxEntryLength = 255;
+
+struct NumberField {
+  int X = 1, Y = 1;
+  int16_t Value = 0;     // the value the field opened with
+  int16_t Current = 0;
+  int Max = 0;
+  std::string Entry;
+};
+
+void SetForeground(uint8_t foreground) {
+  con::SetTextAttr(static_cast<uint8_t>((con::TextAttr() & 0xF0) | foreground));
+}
+
+void WriteAt(const NumberField& field, std::string_view text) {
+  con::GotoXY(field.X, field.Y);
+  con::Write(text);
+}
+
+// `count` blanks from the field's start, then `text` from its start.
+void ShowOver(const NumberField& field, size_t count, std::string_view text) {
+  WriteAt(field, std::string(count, ' '));
+  WriteAt(field, text);
+}
+
+// The value of a well-formed entry ("-"? digits+), saturated far beyond any bound, or
+// nothing for any other entry.
+bool WideValue(const std::string& entry, int64_t& result) {
+  size_t i = 0;
+  bool negative = i < entry.size() && entry[i] == '-';
+  if (negative) ++i;
+  if (i == entry.size()) return false;
+  int64_t value = 0;
+  for (; i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9') return false;
+    value = value * 10 + (entry[i] - '0');
+    if (value > 1'000'000'000) value = 1'000'000'000;
+  }
+  result = negative ? -value : value;
+  return true;
+}
+
+// Converts like the run time's integer conversion: leading blanks skipped, an optional
+// sign, digits. Returns 0 on success, else the 1-based place of the first character that
+// could not be used (one past the end when digits were still wanted).
+int SignedValue(const std::string& entry, int64_t& result) {
+  size_t i = entry.find_first_not_of(' ');
+  if (i == std::string::npos) return static_cast<int>(entry.size()) + 1;
+  bool negative = entry[i] == '-';
+  if (entry[i] == '-' || entry[i] == '+') ++i;
+  if (i == entry.size()) return static_cast<int>(i) + 1;
+  int64_t value = 0;
+  for (; i < entry.size(); ++i) {
+    if (entry[i] < '0' || entry[i] > '9') return static_cast<int>(i) + 1;
+    value = value * 10 + (entry[i] - '0');
+    if (value > 1'000'000'000) value = 1'000'000'000;
+  }
+  result = negative ? -value : value;
+  return 0;
+}
+
+void DiscardEntry(NumberField& field) {
+  WriteAt(field, "     ");
+  field.Entry.clear();
+  con::GotoXY(field.X, field.Y);
+}
+
+// Tests the entry after every key that neither undoes nor accepts the field.
+void CheckEntry(NumberField& field) {
+  int64_t wide = 0;
+  if (!WideValue(field.Entry, wide)) wide = 0;
+  if (wide > field.Max) {
+    DiscardEntry(field);   // Current keeps its value
+    return;
+  }
+  int64_t value = 0;
+  int failedAt = SignedValue(field.Entry, value);
+  if (failedAt == 0) {
+    field.Current = static_cast<int16_t>(value < -32768 ? -32768 : value);
+  } else if (failedAt == 2) {
+    field.Current = 0;     // a lone minus sign: a negative number is on its way
+  } else {
+    DiscardEntry(field);
+    field.Current = 0;
+  }
+}
+
+void TypeKey(NumberField& field, char key) {
+  if (static_cast<int>(field.Entry.size()) < kMaxEntryLength) field.Entry += key;
+  ShowOver(field, 6, field.Entry);
+  CheckEntry(field);
+}
+
+void RubOut(NumberField& field) {
+  int column = con::WhereX();
+  if (column > 1) {
+    con::GotoXY(column - 1, con::WhereY());
+    con::Write(" ");
+    con::GotoXY(column - 1, con::WhereY());
+  }
+  if (!field.Entry.empty()) field.Entry.pop_back();
+  WriteAt(field, field.Entry);
+  CheckEntry(field);
+}
+
+uint8_t AcceptCode(int key) {
+  switch (key) {
+    case kExtended + kScanF10: return kAcceptForm;
+    case kExtended + kScanUp: return kPreviousField;
+    case kExtended + kScanPgUp: return kFirstField;
+    case kExtended + kScanPgDn: return kLastField;
+    default: return kNextField;   // Enter, Tab, Down and every other extended key
+  }
+}
+
+int16_t Accept(NumberField& field, int min) {
+  if (field.Entry.empty()) {
+    ShowOver(field, 6, std::to_string(field.Value));
+    field.Current = field.Value;
+  }
+  if (field.Current < min) {
+    ShowOver(field, 10, "0");
+    return 0;
+  }
+  return field.Current;
+}
+
+}  // namespace
+
+int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uint8_t& exitCode) {
+  SetForeground(14);
+  con::Write(prompt);
+  NumberField field;
+  field.X = con::WhereX();
+  field.Y = con::WhereY();
+  field.Value = value;
+  field.Current = value;
+  field.Max = max;
+  SetForeground(15);
+  con::Write(value != 0 ? std::to_string(value) : std::string(5, kShade));
+  con::GotoXY(field.X, field.Y);
+  SetForeground(14);
+  for (;;) {
+    int key = ReadEditorKey();
+    if (key == kKeyEsc || key == con::kEndOfInput) {
+      ShowOver(field, 6, std::to_string(value));
+      exitCode = key == kKeyEsc ? kNextField : kQuitForm;
+      return value;
+    }
+    if (key == '-' || (key >= '0' && key <= '9')) {
+      TypeKey(field, static_cast<char>(key));
+    } else if (key == kKeyBackspace) {
+      RubOut(field);
+    } else if (key == kKeyEnter || key == kKeyTab || key >= kExtended) {
+      exitCode = AcceptCode(key);
+      return Accept(field, min);
+    } else {
+      CheckEntry(field);
+    }
+  }
+}
+
+}  // namespace cfg

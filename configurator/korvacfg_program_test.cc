@@ -1,0 +1,76 @@
+// The built program with keys piped in: what it leaves on disk, its exit code, and the
+// error stop when the file can't be created.
+#include <gtest/gtest.h>
+
+#include "configurator/config_test_support.h"
+#include "configurator/test_keys.h"
+#include "tests/fixture_writer/run_program.h"
+
+namespace cfg {
+namespace {
+
+using namespace cfg::keys;
+using namespace cfg::testing_support;
+
+using KorvacfgProgram = ScratchFolder;
+
+size_t EntryCount(const fs::path& folder) {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
+TEST_F(KorvacfgProgram, ReadOnlyConfigStopsWithError5AfterYes) {
+  std::vector<uint8_t> bytes = Encode(SavedConfig());
+  WriteStored(SavedConfig());
+  fs::permissions(Config(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, "Y");
+  EXPECT_EQ(result.ExitCode, 5);
+  EXPECT_NE(result.Output.find("Runtime error 005 at "), std::string::npos) << result.Output;
+  EXPECT_EQ(Stored(), bytes);
+  EXPECT_EQ(EntryCount(Folder), 2u) << "no temporary file may be left behind";
+}
+
+TEST_F(KorvacfgProgram, ReadOnlyConfigAnsweredNoEndsNormally) {
+  WriteStored(SavedConfig());
+  fs::permissions(Config(), fs::perms::owner_read);
+  fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, "n");
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(Stored(), Encode(SavedConfig()));
+}
+
+TEST_F(KorvacfgProgram, EndOfInputAtQuestionCreatesNothing) {
+  fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, "");
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_FALSE(fs::exists(Config()));
+  EXPECT_NE(result.Output.find(" Have a good 'un"), std::string::npos) << result.Output;
+  EXPECT_EQ(result.Output.find("Runtime error"), std::string::npos);
+}
+
+TEST_F(KorvacfgProgram, PipedSessionSavesTheForm) {
+  fixture::ProgramResult result = fixture::RunProgram(
+      "korvacfg", {}, Folder,
+      "y" + std::string("Joe Sysop") + kEnter + "Test Board" + kEnter + kEnter + "1:2/3" +
+          kEnter + "2" + kEnter + "30" + kEnter + "1993" + kEnter + "c:\\ra\\msgbase\\" + kF10 +
+          "y");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output;
+  StoredConfig expected;
+  expected.OperatorName = "Joe Sysop";
+  expected.BoardName = "Test Board";
+  expected.NetAddress = "1:2/3";
+  expected.ReportStart = 728067;
+  expected.MessageBasePath = "C:\\RA\\MSGBASE";
+  EXPECT_EQ(Stored(), Encode(expected));
+}
+
+TEST_F(KorvacfgProgram, EscInTextFieldEndsWithExitCode0) {
+  WriteStored(SavedConfig());
+  fixture::ProgramResult result =
+      fixture::RunProgram("korvacfg", {}, Folder, "Other name" + kEnter + kEsc);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(Stored(), Encode(SavedConfig()));
+  EXPECT_EQ(result.Output.find("Have a good"), std::string::npos) << result.Output;
+}
+
+}  // namespace
+}  // namespace cfg

@@ -1,0 +1,158 @@
+// What the terminal and plain backends send for the model's changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+#include "console/console.h"
+#include "console/glyphs.h"
+#include "console/terminal_painter.h"
+
+namespace con {
+namespace {
+
+TEST(Colours, PcIndexBecomesAnsiWithRedAndBlueSwapped) {
+  struct Case {
+    uint8_t Attr;
+    const char* Sgr;
+  };
+  const Case cases[] = {
+      {0x1E, "\x1b[0;93;44m"}, {0x07, "\x1b[0;37;40m"}, {0x2F, "\x1b[0;97;42m"},
+      {0x20, "\x1b[0;30;42m"}, {0x4E, "\x1b[0;93;41m"}, {0x31, "\x1b[0;34;46m"},
+      {0x0A, "\x1b[0;92;40m"}, {0x6C, "\x1b[0;91;43m"}, {0xF0, "\x1b[0;30;107m"},
+      {0x98, "\x1b[0;90;104m"}, {0x5D, "\x1b[0;95;45m"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SgrOfAttr(c.Attr), c.Sgr) << int{c.Attr};
+}
+
+TEST(Glyphs, CodePageTableHasNoControlCharacter) {
+  EXPECT_EQ(GlyphUtf8(0xB0), "\u2591");
+  EXPECT_EQ(GlyphUtf8(0xB1), "\u2592");
+  EXPECT_EQ(GlyphUtf8(0xC9), "\u2554");
+  EXPECT_EQ(GlyphUtf8(0xDA), "\u250C");
+  EXPECT_EQ(GlyphUtf8(0x84), "\u00E4");
+  EXPECT_EQ(GlyphUtf8(0x01), "\u263A");
+  EXPECT_EQ(GlyphUtf8(0x1B), "\u2190");
+  EXPECT_EQ(GlyphUtf8(0x7F), "\u2302");
+  EXPECT_EQ(GlyphUtf8(0x00), " ");
+  EXPECT_EQ(GlyphUtf8(0xFF), " ");
+  EXPECT_EQ(GlyphUtf8('A'), "A");
+  for (int b = 0; b < 256; ++b) {
+    std::string_view glyph = GlyphUtf8(static_cast<uint8_t>(b));
+    ASSERT_FALSE(glyph.empty()) << b;
+    for (char c : glyph) {
+      auto u = static_cast<unsigned char>(c);
+      EXPECT_TRUE(u >= 0x20 && u != 0x7F) << "byte " << b;
+    }
+    if (b >= 0x80 && b < 0xFF) {
+      EXPECT_EQ(Cp437FromCodePoint(GlyphCodePoint(static_cast<uint8_t>(b))), b);
+    }
+  }
+}
+
+TEST(TerminalBackend, SendsOnlyChangedCellsAndColoursWhenTheyChange) {
+  StartCapture(Backend::Terminal);
+  std::string first = TakeCapturedOutput();
+  // The first paint writes all 2000 cells as blanks, never an erase.
+  std::string glyphs = std::regex_replace(first, std::regex("\x1b\\[[0-9;? ]*[A-Za-z]"), "");
+  EXPECT_EQ(glyphs, std::string(2000, ' '));
+  EXPECT_EQ(first.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(first.find("\x1b[K"), std::string::npos);
+  PutTextAt(5, 3, 0x1E, "ab");
+  std::string out = TakeCapturedOutput();
+  EXPECT_EQ(out, "\x1b[3;5H\x1b[0;93;44mab\x1b[1;1H");
+  PutTextAt(7, 3, 0x1E, std::string("\xb1", 1));
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[3;7H\u2592\x1b[1;1H") << "same colour: no colour code";
+  PutTextAt(5, 3, 0x1E, "aX");
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[3;6HX\x1b[1;1H");
+  GotoXY(10, 10);
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[10;10H");
+  Write("");
+  EXPECT_EQ(TakeCapturedOutput(), "") << "nothing changed, nothing sent";
+  SetCursorShape(5, 9);
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[2 q\x1b[?25h");
+  SetCursorShape(8, 9);
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[4 q\x1b[?25h");
+  SetCursorShape(32, 0);
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[?25l");
+  Finish();
+}
+
+TEST(TerminalBackend, ScrollingRepaintsTheRowsInsteadOfScrollingTheTerminal) {
+  StartCapture(Backend::Terminal);
+  GotoXY(1, 25);
+  TakeCapturedOutput();
+  WriteLn("x");
+  std::string out = TakeCapturedOutput();
+  EXPECT_EQ(out, "\x1b[24;1Hx\x1b[25;1H");
+  EXPECT_EQ(out.find('\n'), std::string::npos) << "no line feed ever reaches the terminal";
+  EXPECT_EQ(out.find("\x1b" "D"), std::string::npos);
+  Finish();
+}
+
+TEST(TerminalBackend, PictureGlyphsAreFollowedByACursorPlacement) {
+  StartCapture(Backend::Terminal);
+  TakeCapturedOutput();
+  PutTextAt(1, 2, 0x07, "\x01" "b");
+  EXPECT_EQ(TakeCapturedOutput(), "\x1b[2;1H\u263A\x1b[2;2Hb\x1b[1;1H");
+  Finish();
+}
+
+TEST(PlainBackend, LineOutputBecomesLinesAndNothingElseGoesOut) {
+  StartCapture(Backend::Plain);
+  PutTextAt(1, 1, 0x2F, "header, not written");
+  OpenWindow(WindowSpec{});
+  CloseWindow();
+  WriteLn("Scanning area ALPHA");
+  Write("partial");
+  GotoXY(1, 10);   // a cursor move ends a line that holds text
+  GotoXY(1, 11);   // and an empty one writes nothing
+  std::string box = "box \xb1\xc9";
+  WriteLn(box);
+  WriteLn();
+  Write("ab\x08X\x07");
+  Write("\rover");   // a CR without a LF starts a new line
+  WriteLn("!");
+  Write("left open");
+  Finish();
+  EXPECT_EQ(TakeCapturedOutput(),
+            "Scanning area ALPHA\npartial\nbox \u2592\u2554\n\naX\nover!\nleft open\n");
+}
+
+TEST(PlainBackend, NoEscapeByteWhateverIsWritten) {
+  StartCapture(Backend::Plain);
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  WriteLn(all);
+  SetCursorShape(5, 9);
+  FillScreen(0xB0, 0x0A);
+  Finish();
+  std::string out = TakeCapturedOutput();
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_FALSE(out.empty());
+}
+
+}  // namespace
+}  // namespace con
+
+namespace con {
+namespace {
+
+TEST(TerminalPainter, SmallerTerminalClipsTheScreen) {
+  Screen screen;
+  ResetScreen(screen);
+  TerminalPainter painter;
+  painter.SetTerminalSize(40, 10);
+  std::string first = painter.Paint(screen);
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 40 * 10 + 1);   // "ESC[0 q"
+  CellRef(screen, 41, 1) = Cell{'x', 0x07};
+  CellRef(screen, 1, 11) = Cell{'y', 0x07};
+  CellRef(screen, 40, 10) = Cell{'z', 0x07};
+  screen.CursorX = 70;
+  screen.CursorY = 20;
+  EXPECT_EQ(painter.Paint(screen), "\x1b[10;40Hz\x1b[10;40H") << "off-terminal cells are not sent";
+}
+
+}  // namespace
+}  // namespace con

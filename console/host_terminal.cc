@@ -1,0 +1,207 @@
+#include "console/host_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace con::host {
+namespace {
+
+// Everything here is read by the signal handlers, so it is plain data.
+struct termios gSavedMode;
+volatile sig_atomic_t gHaveSavedMode = 0;
+volatile sig_atomic_t gRaw = 0;
+volatile sig_atomic_t gDrawing = 0;      // the terminal backend has changed the terminal
+volatile sig_atomic_t gRestoreColumn = 1, gRestoreRow = 1;
+volatile sig_atomic_t gRedraw = 0;
+volatile sig_atomic_t gInSignal = 0;
+bool gHandlersInstalled = false;
+
+void WriteRaw(const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// Appends a decimal number without any library call (signal handlers use it).
+size_t PutNumber(char* out, int value) {
+  char digits[12];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < sizeof digits);
+  for (size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
+
+void SetRawMode() {
+  if (!gHaveSavedMode) return;
+  struct termios raw = gSavedMode;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
+  raw.c_lflag |= ISIG;
+  raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void SendDrawingSetUp() {
+  static const char kSetUp[] = "\x1b[?7l";   // auto-wrap off
+  WriteRaw(kSetUp, sizeof kSetUp - 1);
+}
+
+void OnStopOrContinue(int sig);
+void PutBack();
+
+void InstallStopHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnStopOrContinue;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+void OnStopOrContinue(int sig) {
+  int savedErrno = errno;
+  if (sig == SIGTSTP) {
+    PutBack();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);   // stops once this handler returns
+  } else if (sig == SIGCONT) {
+    InstallStopHandler();
+    if (gDrawing) SendDrawingSetUp();
+    if (gRaw) SetRawMode();
+    gRedraw = 1;
+  } else {
+    gRedraw = 1;      // SIGWINCH
+  }
+  errno = savedErrno;
+}
+
+// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and the fatal signals: put everything back (the
+// console's cleanup restores the terminal), then end the way the signal would.
+void OnEndingSignal(int sig) {
+  gInSignal = 1;
+  dos::RunCleanups();
+  RestoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+bool StdoutIsTerminal() {
+  if (!isatty(STDOUT_FILENO)) return false;
+  const char* term = getenv("TERM");
+  return term != nullptr && *term != '\0' && strcmp(term, "dumb") != 0;
+}
+
+void InstallSignalHandlers() {
+  if (gHandlersInstalled) return;
+  gHandlersInstalled = true;
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gSavedMode) == 0) gHaveSavedMode = 1;
+  struct sigaction ending {};
+  ending.sa_handler = OnEndingSignal;
+  sigemptyset(&ending.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    sigaction(sig, &ending, nullptr);
+  }
+  struct sigaction other {};
+  other.sa_handler = OnStopOrContinue;   // no SA_RESTART: a waiting read comes back
+  sigemptyset(&other.sa_mask);
+  sigaction(SIGCONT, &other, nullptr);
+  sigaction(SIGWINCH, &other, nullptr);
+  InstallStopHandler();
+}
+
+void SetUpTerminal() {
+  InstallSignalHandlers();
+  gDrawing = 1;
+  SendDrawingSetUp();
+}
+
+void SetDrawing(bool drawing) { gDrawing = drawing ? 1 : 0; }
+
+void EnterRawMode() {
+  if (gRaw || !gHaveSavedMode) return;
+  gRaw = 1;
+  SetRawMode();
+}
+
+void SetRestoreCursor(int column, int row) {
+  gRestoreColumn = column;
+  gRestoreRow = row;
+}
+
+namespace {
+
+// The terminal as found, without forgetting the console's own settings (a stop).
+void PutBack() {
+  if (gDrawing) {
+    // Colours, auto-wrap, default and visible cursor, then the cursor to the model's.
+    char out[64];
+    size_t n = 0;
+    static const char kReset[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[";
+    memcpy(out, kReset, sizeof kReset - 1);
+    n += sizeof kReset - 1;
+    n += PutNumber(out + n, gRestoreRow);
+    out[n++] = ';';
+    n += PutNumber(out + n, gRestoreColumn);
+    out[n++] = 'H';
+    WriteRaw(out, n);
+  }
+  if (gRaw && gHaveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedMode);
+}
+
+}  // namespace
+
+void RestoreTerminal() {
+  PutBack();
+  gRaw = 0;
+  gDrawing = 0;
+}
+
+void WriteOut(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+
+void TerminalSize(int& columns, int& rows) {
+  struct winsize size {};
+  columns = 80;
+  rows = 25;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+  }
+}
+
+int ReadInput(char* buffer, size_t size, int timeoutMs) {
+  struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+  int ready = poll(&fd, 1, timeoutMs);
+  if (ready < 0) return errno == EINTR ? kReadInterrupted : 0;
+  if (ready == 0) return kReadTimedOut;
+  ssize_t n = read(STDIN_FILENO, buffer, size);
+  if (n < 0) return errno == EINTR || errno == EAGAIN ? kReadInterrupted : 0;
+  return static_cast<int>(n);
+}
+
+bool InSignalHandler() { return gInSignal != 0; }
+
+bool TakeRedrawRequest() {
+  if (!gRedraw) return false;
+  gRedraw = 0;
+  return true;
+}
+
+}  // namespace con::host

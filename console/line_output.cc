@@ -1,0 +1,78 @@
+// The console's line output at the cursor, inside the output window.
+#include "console/console_state.h"
+
+namespace con {
+namespace {
+
+Screen& Model() { return State().Model; }
+
+// The plain backend ends a line that holds text whenever the cursor is placed.
+void NoteCursorMove() {
+  if (State().Active == Backend::Plain) State().Plain.CursorMoved();
+}
+
+}  // namespace
+
+uint8_t TextAttr() { return Model().Attr; }
+
+void SetTextAttr(uint8_t attr) { Model().Attr = attr; }
+
+void ClrScr() {
+  Screen& m = Model();
+  FillRect(m, m.Window, Cell{' ', m.Attr});
+  m.CursorX = m.Window.X1;
+  m.CursorY = m.Window.Y1;
+  NoteCursorMove();
+  Sync();
+}
+
+void ClrEol() {
+  Screen& m = Model();
+  FillRect(m, Rect{m.CursorX, m.CursorY, m.Window.X2, m.CursorY}, Cell{' ', m.Attr});
+  Sync();
+}
+
+void GotoXY(int column, int row) {
+  Screen& m = Model();
+  int x = m.Window.X1 + column - 1;
+  int y = m.Window.Y1 + row - 1;
+  if (column < 1 || row < 1 || x > m.Window.X2 || y > m.Window.Y2) return;   // off the window
+  m.CursorX = x;
+  m.CursorY = y;
+  NoteCursorMove();
+  Sync();
+}
+
+int WhereX() { return Model().CursorX - Model().Window.X1 + 1; }
+
+int WhereY() { return Model().CursorY - Model().Window.Y1 + 1; }
+
+void Write(std::string_view text) {
+  bool plain = State().Active == Backend::Plain;
+  for (char c : text) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    TeletypeByte(Model(), byte);
+    if (plain) State().Plain.Byte(byte);
+  }
+  Sync();
+}
+
+void WriteLn(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  Write(line);
+}
+
+void SetWindow(int x1, int y1, int x2, int y2) {
+  if (SetOutputWindow(Model(), Rect{x1, y1, x2, y2})) NoteCursorMove();
+  Sync();
+}
+
+void ResetWindow() { SetWindow(1, 1, kColumns, kRows); }
+
+void SetCursorShape(int top, int bottom) {
+  Model().Shape = CursorShape{top, bottom};
+  Sync();
+}
+
+}  // namespace con

@@ -1,0 +1,50 @@
+#include "pointer_setter/set_scan_pointer.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "shared/coding.h"
+
+namespace pointer_setter {
+namespace {
+
+constexpr std::string_view kBanner = "Tavo Oskel's little Pinmark utility for KORVANEX.";
+constexpr std::string_view kScanPointerFile = "korvan.num";
+
+// The banner and the three counters of the message base, as unsigned numbers.
+void ShowMessageInfo(const shared::MessageInfo& info) {
+  con::WriteLn();
+  con::WriteLn(kBanner);
+  con::WriteLn();
+  con::WriteLn("Low msg = " + std::to_string(info.LowMessage));
+  con::WriteLn("High msg = " + std::to_string(info.HighMessage));
+  con::WriteLn("Number = " + std::to_string(info.MessageTotal));
+}
+
+}  // namespace
+
+std::array<uint8_t, kScanPointerSize> EncodeScanPointer(uint16_t pointer) {
+  std::array<uint8_t, kScanPointerSize> bytes{};
+  shared::Write16(bytes, 0, pointer);
+  return bytes;
+}
+
+void SetScanPointer(PointerRun& run) {
+  con::ClrScr();
+  run.Config = shared::LoadConfigOrStop();
+  run.Info = shared::ReadMessageInfo(run.Config.MessageBasePath.Text());
+  // Created only now, so a missing or short MSGINFO.BBS leaves korvan.num alone; the
+  // new content replaces the old file only when it is closed complete.
+  dos::File pointerFile = dos::Create(kScanPointerFile);
+  ShowMessageInfo(run.Info);
+  run.ScanPointer = run.Info.HighMessage;
+  dos::Write(pointerFile, EncodeScanPointer(run.ScanPointer));
+  dos::Close(pointerFile);
+  con::WriteLn();
+  con::WriteLn("KORVANEX Last-read pointer set at message number " +
+               std::to_string(run.ScanPointer));
+}
+
+}  // namespace pointer_setter

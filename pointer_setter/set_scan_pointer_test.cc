@@ -1,0 +1,99 @@
+// SetScanPointer run inside the test process on the in-memory screen, for what the
+// program's output can't show: the text attribute kept, and a failing disk.
+#include "pointer_setter/set_scan_pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace pointer_setter {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<uint8_t> kOldPointer = {0x34, 0x12};
+
+TEST(EncodeScanPointerTest, LowByteFirst) {
+  EXPECT_EQ(EncodeScanPointer(0), (std::array<uint8_t, 2>{0x00, 0x00}));
+  EXPECT_EQ(EncodeScanPointer(499), (std::array<uint8_t, 2>{0xF3, 0x01}));
+  EXPECT_EQ(EncodeScanPointer(40000), (std::array<uint8_t, 2>{0x40, 0x9C}));
+}
+
+class SetScanPointerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    Folder = fixture::MakeScratchFolder(std::string("set_scan_pointer_") + info->name());
+    fs::create_directories(Folder / "msgbase");
+    fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig());
+    std::vector<uint8_t> messageInfo(406, 0);
+    messageInfo[0] = 5;      // LowMessage 5
+    messageInfo[2] = 0x40;   // HighMessage 40000
+    messageInfo[3] = 0x9C;
+    messageInfo[4] = 9;      // MessageTotal 9
+    fixture::WriteBytes(Folder / "msgbase" / "MSGINFO.BBS", messageInfo);
+    fixture::WriteBytes(Folder / "korvan.num", kOldPointer);
+    Home = fs::current_path();
+  }
+  void TearDown() override { fs::current_path(Home); }
+
+  fs::path Folder;
+  fs::path Home;
+};
+
+TEST_F(SetScanPointerTest, KeepsTheAttributeFoundAtStart) {
+  fs::current_path(Folder);
+  con::StartMemory();
+  con::SetTextAttr(0x4F);
+  PointerRun run;
+  SetScanPointer(run);
+  EXPECT_EQ(run.ScanPointer, 40000);
+  const char* expectedRows[] = {
+      "",
+      "Tavo Oskel's little Pinmark utility for KORVANEX.",
+      "",
+      "Low msg = 5",
+      "High msg = 40000",
+      "Number = 9",
+      "",
+      "KORVANEX Last-read pointer set at message number 40000",
+      "",
+  };
+  for (int row = 1; row <= 9; ++row) {
+    std::string expected = expectedRows[row - 1];
+    EXPECT_EQ(con::RowText(row), expected + std::string(80 - expected.size(), ' ')) << row;
+    EXPECT_EQ(con::CellAt(1, row).Attr, 0x4F) << row;
+  }
+  EXPECT_EQ(con::CellAt(80, 25).Attr, 0x4F);
+  EXPECT_EQ(con::TextAttr(), 0x4F);
+  con::Finish();
+  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{0x40, 0x9C}));
+}
+
+TEST_F(SetScanPointerTest, FullDiskKeepsTheOldPointer) {
+  EXPECT_EXIT(
+      {
+        fs::current_path(Folder);
+        con::StartMemory();
+        dos::FailWritesForTesting(ENOSPC);
+        PointerRun run;
+        SetScanPointer(run);
+      },
+      testing::ExitedWithCode(101), "");
+  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), kOldPointer);
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(Folder))
+    entries.insert(entry.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
+}
+
+}  // namespace
+}  // namespace pointer_setter

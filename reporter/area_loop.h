@@ -1,0 +1,17 @@
+// The area work of one run: the area list, the scan pointer, every named area in table
+// order, the new scan pointer, the summary and, with /n, the new report period start.
+#pragma once
+
+#include "reporter/reporter_state.h"
+
+namespace reporter {
+
+// The whole area work. Every file it writes is staged and put in place only after the
+// last write has succeeded, so a run that stops part-way leaves every file as it was.
+void ProcessAreas(RunState& state);
+// One area: load its tallies, scan, report with /r, then save or (with /n) empty.
+void ProcessArea(RunState& state, int areaNumber);
+// korvanex.cfg written back with today as ReportStart, every other byte as read.
+void StartNewPeriod(RunState& state);
+
+}  // namespace reporter

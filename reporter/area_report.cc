@@ -1,0 +1,109 @@
+// The area poster report: the area's authors, most active first, with their average
+// message size and net address, then the area's totals.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "console/console.h"
+#include "console/text_layout.h"
+#include "platform/text_file.h"
+#include "reporter/area_report.h"
+#include "shared/calendar.h"
+
+namespace reporter {
+namespace {
+
+constexpr int kReportWidth = 69;
+constexpr int kHeadingWidth = kReportWidth - 2;
+constexpr int kProgressRow = 17;
+// One full text block holds this many characters of text.
+constexpr uint32_t kBlockCharacters = 255;
+constexpr char kColumnHeadings[] =
+    "     Posts                Name           Average Size      Address";
+
+PosterRecord& Poster(RunState& state, int16_t number) {
+  return state.Posters[static_cast<size_t>(number - 1)];
+}
+
+// Framed heading line: "*", the text centred in 67, "*"; a longer text is not cut.
+std::string FramedLine(const std::string& text) {
+  return "*" + con::CentreText(text, kHeadingWidth) + "*";
+}
+
+void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry& area) {
+  const shared::ConfigRecord& config = state.Config;
+  out.WriteLine(con::CharLine('*', kReportWidth));
+  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name));
+  out.WriteLine(FramedLine("Messages received by " + config.BoardName.Text() + " " +
+                           config.NetAddress.Text()));
+  out.WriteLine(FramedLine(shared::DateText(area.PeriodStart) + " - " +
+                           shared::DateText(shared::TodayDayNumber())));
+  out.WriteLine(con::CharLine('*', kReportWidth));
+  out.WriteLine(kColumnHeadings);
+  out.WriteLine(con::CharLine('~', kReportWidth));
+}
+
+// Posts, name, average size and address of one record. A record of 0 posts keeps 1.
+std::string PosterLine(PosterRecord& record) {
+  if (record.Posts == 0) record.Posts = 1;
+  uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
+  return NumberText(record.Posts, 8) + " " + con::RightJustify(record.Name.Text(), 25) +
+         std::string(8, ' ') + NumberText(average, 6) + std::string(9, ' ') +
+         record.Address.Text();
+}
+
+}  // namespace
+
+std::string NumberText(uint32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) >= width) return digits;
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+// Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
+// the order of equal counts depends on these exact steps.
+void SortPosters(RunState& state, int16_t left, int16_t right) {
+  if (right < left) return;
+  int16_t i = left;
+  int16_t j = right;
+  const uint16_t x = Poster(state, static_cast<int16_t>((left + right) / 2)).Posts;
+  do {
+    while (Poster(state, i).Posts < x) i = static_cast<int16_t>(i + 1);
+    while (x < Poster(state, j).Posts) j = static_cast<int16_t>(j - 1);
+    if (i <= j) {
+      std::swap(Poster(state, i), Poster(state, j));
+      i = static_cast<int16_t>(i + 1);
+      j = static_cast<int16_t>(j - 1);
+    }
+  } while (i <= j);
+  if (left < j) SortPosters(state, left, j);
+  if (i < right) SortPosters(state, i, right);
+}
+
+void WriteAreaReport(RunState& state) {
+  AreaEntry& area = CurrentAreaEntry(state);
+  std::string fileName =
+      state.Config.AreaReportPath.Text() + "\\" + state.FileBaseName + ".rpt";
+  con::GotoXY(1, kProgressRow);
+  con::ClrEol();
+  con::Write("Writing report for " + area.Name);
+
+  // Never beyond the records that exist, whatever the entry's count says.
+  int16_t posterCount = static_cast<int16_t>(
+      std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
+  SortPosters(state, 1, posterCount);
+  dos::TextWriter out = dos::TextWriter::Create(fileName);
+  WriteHeadings(out, state, area);
+  if (posterCount > 0) {
+    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
+      out.WriteLine(PosterLine(Poster(state, k)));
+    }
+    out.WriteLine();
+    out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+                  NumberText(area.PosterCount, 0) + " authors.");
+  }
+  out.CloseDeferred();
+}
+
+}  // namespace reporter

@@ -1,0 +1,252 @@
+#include "reporter/area_report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "reporter/reporter_state.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace reporter {
+namespace {
+
+dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 10, 30, 0, 0}; }
+
+// "Tue, Dec  1, 2026" and "Tue, Jan  5, 2027": the period start of the tests and today.
+constexpr int32_t kPeriodStart = 740394;
+const std::string kDates = "Tue, Dec  1, 2026 - Tue, Jan  5, 2027";
+
+std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+struct Poster {
+  std::string Name;
+  std::string Address;
+  uint16_t Posts;
+  uint16_t TextBlocks;
+};
+
+class AreaReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fixture::MakeScratchFolder("area_report");
+    OldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(Folder);
+    std::filesystem::create_directory("reports");
+    con::StartMemory();
+    dos::SetClockForTesting(&FixedNow);
+    State.Config.BoardName.Assign("Test Board");
+    State.Config.NetAddress.Assign("2:280/100");
+    State.Config.AreaReportPath.Assign("reports");
+    State.Posters.resize(kPosterCapacity);
+    State.CurrentArea = 3;
+    State.FileBaseName = "GENERAL";
+    Area().Name = "GENERAL";
+    Area().PeriodStart = kPeriodStart;
+  }
+  void TearDown() override {
+    dos::SetClockForTesting(nullptr);
+    con::Finish();
+    std::filesystem::current_path(OldFolder);
+  }
+
+  AreaEntry& Area() { return State.Areas[2]; }
+
+  void SetPosters(const std::vector<Poster>& posters) {
+    for (size_t k = 0; k < posters.size(); ++k) {
+      State.Posters[k].Name.Assign(posters[k].Name);
+      State.Posters[k].Address.Assign(posters[k].Address);
+      State.Posters[k].Posts = posters[k].Posts;
+      State.Posters[k].TextBlocks = posters[k].TextBlocks;
+    }
+    Area().PosterCount = static_cast<uint16_t>(posters.size());
+  }
+
+  std::string Names(size_t count) {
+    std::string names;
+    for (size_t k = 0; k < count; ++k) names += State.Posters[k].Name.Text() + " ";
+    return names;
+  }
+
+  // Writes the report and puts it in place; returns its bytes.
+  std::string WriteAndRead() {
+    WriteAreaReport(State);
+    dos::CommitReplacements();
+    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::vector<std::string> Headings() {
+    return {
+        std::string(69, '*'),
+        "*" + Blanks(13) + "Quillmar Poster Record for Area: GENERAL" + Blanks(14) + "*",
+        "*" + Blanks(13) + "Messages received by Test Board 2:280/100" + Blanks(13) + "*",
+        "*" + Blanks(15) + kDates + Blanks(15) + "*",
+        std::string(69, '*'),
+        "     Posts                Name           Average Size      Address",
+        std::string(69, '~'),
+    };
+  }
+
+  std::filesystem::path Folder;
+  std::filesystem::path OldFolder;
+  RunState State;
+};
+
+TEST_F(AreaReportTest, SortsBySortOrderOfTheExactQuicksort) {
+  struct SortCase {
+    std::vector<Poster> Input;
+    std::string Expected;  // names in record order after the sort
+  };
+  const std::vector<SortCase> cases = {
+      {{{"ten", "", 10, 0}, {"three", "", 3, 0}, {"seven", "", 7, 0}}, "three seven ten "},
+      // Equal counts are not kept in their order: these steps reverse three equals...
+      {{{"a", "", 5, 0}, {"b", "", 5, 0}, {"c", "", 5, 0}}, "c b a "},
+      // ...and put these pairs of equals in an order no stable sort gives.
+      {{{"a", "", 2, 0}, {"b", "", 1, 0}, {"c", "", 2, 0}, {"d", "", 1, 0}}, "d b a c "},
+      // Posts compare unsigned: 40000 and 65535 are large, not negative.
+      {{{"big", "", 40000, 0}, {"small", "", 100, 0}, {"max", "", 65535, 0}, {"zero", "", 0, 0}},
+       "zero small big max "},
+      {{{"only", "", 1, 0}}, "only "},
+  };
+  for (const SortCase& c : cases) {
+    SetPosters(c.Input);
+    SortPosters(State, 1, static_cast<int16_t>(c.Input.size()));
+    EXPECT_EQ(Names(c.Input.size()), c.Expected);
+  }
+}
+
+TEST_F(AreaReportTest, SortMovesWholeRecordsAndOnlyTheRangeGiven) {
+  SetPosters(
+      {{"w", "1:1/1", 9, 90}, {"x", "2:2/2", 5, 50}, {"y", "3:3/3", 1, 10}, {"z", "4:4/4", 0, 0}});
+  SortPosters(State, 2, 3);
+  EXPECT_EQ(Names(4), "w y x z ");
+  EXPECT_EQ(State.Posters[1].Address.Text(), "3:3/3");
+  EXPECT_EQ(State.Posters[1].TextBlocks, 10);
+  EXPECT_EQ(State.Posters[2].Posts, 5);
+  EXPECT_EQ(State.Posters[2].Address.Text(), "2:2/2");
+}
+
+TEST_F(AreaReportTest, EmptyRangeLooksAtNoRecord) {
+  RunState empty;  // no poster records at all: touching one would fail
+  SortPosters(empty, 1, 0);
+  SortPosters(empty, 5, 4);
+  EXPECT_TRUE(empty.Posters.empty());
+}
+
+TEST_F(AreaReportTest, ReportListsMostActiveFirstWithAveragesAndTotals) {
+  SetPosters({{"Joe Miller", "2:280/100", 10, 20},
+              {"Ann Lee", "1:234/56.7", 3, 4},
+              {"Sandra Keller", "", 7, 7}});
+  Area().MessageCount = 20;
+  std::vector<std::string> expected = Headings();
+  expected.push_back(
+      "      10"
+      " " +
+      Blanks(15) + "Joe Miller" + Blanks(8) + "   510" + Blanks(9) + "2:280/100");
+  expected.push_back(
+      "       7"
+      " " +
+      Blanks(12) + "Sandra Keller" + Blanks(8) + "   255" + Blanks(9));
+  expected.push_back(
+      "       3"
+      " " +
+      Blanks(18) + "Ann Lee" + Blanks(8) + "   340" + Blanks(9) + "1:234/56.7");
+  expected.push_back("");
+  expected.push_back("     Total = 20   by 3 authors.");
+  EXPECT_EQ(WriteAndRead(), Lines(expected));
+}
+
+TEST_F(AreaReportTest, WideFieldsShiftTheRestOfTheLine) {
+  const std::string name25 = "Abcdefghijklmnopqrstuvwxy";
+  const std::string name35 = "Johannes Wilhelmus van der Oudenhov";
+  SetPosters({{name25, "1:1/1", 4, 9},       // 9 * 255 div 4 = 573
+              {name35, "2:2/2", 2, 1},       // 127
+              {"Wide", "3:3/3", 1, 40000},   // 10200000: eight digits
+              {"Joe", "4:4/4", 5, 65535}});  // 3342285: no 16-bit overflow
+  Area().MessageCount = 12;
+  std::vector<std::string> expected = Headings();
+  expected.push_back("       5 " + Blanks(22) + "Joe" + Blanks(8) + "3342285" + Blanks(9) +
+                     "4:4/4");
+  expected.push_back("       4 " + name25 + Blanks(8) + "   573" + Blanks(9) + "1:1/1");
+  expected.push_back("       2 " + name35 + Blanks(8) + "   127" + Blanks(9) + "2:2/2");
+  expected.push_back("       1 " + Blanks(21) + "Wide" + Blanks(8) + "10200000" + Blanks(9) +
+                     "3:3/3");
+  expected.push_back("");
+  expected.push_back("     Total = 12   by 4 authors.");
+  EXPECT_EQ(WriteAndRead(), Lines(expected));
+}
+
+TEST_F(AreaReportTest, ZeroPostsAreListedAsOneAndTheRecordKeepsIt) {
+  SetPosters({{"Nobody", "", 0, 3}, {"Somebody", "", 2, 2}});
+  Area().MessageCount = 2;
+  std::vector<std::string> expected = Headings();
+  expected.push_back("       2 " + Blanks(17) + "Somebody" + Blanks(8) + "   255" + Blanks(9));
+  expected.push_back("       1 " + Blanks(19) + "Nobody" + Blanks(8) + "   765" + Blanks(9));
+  expected.push_back("");
+  expected.push_back("     Total = 2   by 2 authors.");
+  EXPECT_EQ(WriteAndRead(), Lines(expected));
+  EXPECT_EQ(State.Posters[0].Name.Text(), "Nobody");
+  EXPECT_EQ(State.Posters[0].Posts, 1);
+}
+
+TEST_F(AreaReportTest, NoPostersGivesOnlyTheHeadings) {
+  Area().MessageCount = 3;  // inconsistent counts, as a damaged tally might leave
+  Area().PosterCount = 0;
+  EXPECT_EQ(WriteAndRead(), Lines(Headings()));
+}
+
+TEST_F(AreaReportTest, HeadingCentring) {
+  Area().Name = "GeneralDiscussi";  // 15 characters: 48 in all, 9 blanks before, 10 after
+  State.Config.BoardName.Assign("The Very Long Board Name!");   // 25
+  State.Config.NetAddress.Assign("2:280/100.12@fidonet.org1");  // 25
+  std::string report = WriteAndRead();
+  std::vector<std::string> expected = {
+      std::string(69, '*'),
+      "*" + Blanks(9) + "Quillmar Poster Record for Area: GeneralDiscussi" + Blanks(10) + "*",
+      "*Messages received by The Very Long Board Name! 2:280/100.12@fidonet.org1*",
+      "*" + Blanks(15) + kDates + Blanks(15) + "*",
+  };
+  EXPECT_EQ(report.substr(0, Lines(expected).size()), Lines(expected));
+}
+
+TEST_F(AreaReportTest, ProgressLineOnRow17AndTheFileReplacedOnlyAtCommit) {
+  con::GotoXY(1, 17);
+  con::Write(std::string(70, 'X'));
+  fixture::WriteBytes(Folder / "reports" / "GENERAL.rpt", {'o', 'l', 'd'});
+  SetPosters({{"Joe", "", 1, 1}});
+  Area().MessageCount = 1;
+  WriteAreaReport(State);
+  EXPECT_EQ(con::RowText(17), "Writing report for GENERAL" + Blanks(80 - 26));
+  EXPECT_EQ(fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt"),
+            (std::vector<uint8_t>{'o', 'l', 'd'}));
+  dos::CommitReplacements();
+  std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
+  std::vector<std::string> expected = Headings();
+  expected.push_back("       1 " + Blanks(22) + "Joe" + Blanks(8) + "   255" + Blanks(9));
+  expected.push_back("");
+  expected.push_back("     Total = 1   by 1 authors.");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Lines(expected));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / "reports"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(AreaReportTest, MissingReportFolderStopsWithPathNotFound) {
+  State.Config.AreaReportPath.Assign("nowhere");
+  SetPosters({{"Joe", "", 1, 1}});
+  Area().MessageCount = 1;
+  EXPECT_EXIT(WriteAreaReport(State), ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
+}  // namespace reporter

@@ -1,0 +1,18 @@
+// KORVANEX: counts the new messages of every area per author and writes the reports.
+#include "console/console.h"
+#include "reporter/area_loop.h"
+#include "reporter/run_driver.h"
+
+int main(int argc, char** argv) {
+  con::Start();
+  reporter::RunState state;
+  reporter::InitialiseRun(state);
+  reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));
+  reporter::ShowStartupScreen();
+  reporter::LoadConfiguration(state);
+  reporter::ShowVersionLine(state);
+  reporter::ProcessAreas(state);
+  reporter::ShowFarewell(state);
+  con::Finish();
+  return 0;
+}

@@ -1,0 +1,127 @@
+#include "reporter/message_scan.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "reporter/message_base.h"
+#include "reporter/origin_address.h"
+#include "shared/file_probe.h"
+#include "shared/status_header.h"
+
+namespace reporter {
+
+namespace {
+
+void ShowScanRows(const RunState& state) {
+  con::WriteLn();
+  con::GotoXY(1, 1);
+  con::ClrEol();  // the memory figure may have become shorter
+  shared::DrawStatusHeader();
+  con::GotoXY(1, 17);
+  con::ClrEol();
+  con::Write("          Scanning " + CurrentAreaEntry(state).Name);
+  con::GotoXY(1, 19);
+  con::ClrEol();
+}
+
+bool AcceptedOrigin(const RunState& state, const LocalAddress& local,
+                    const shared::MessageHeader& header) {
+  if (!state.LocalPostersOnly) return true;
+  return header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
+         header.OriginNet == static_cast<uint16_t>(local.LocalNet);
+}
+
+void CountMessage(RunState& state) {
+  AreaEntry& area = CurrentAreaEntry(state);
+  area.MessageCount = static_cast<uint16_t>(area.MessageCount + 1);
+  state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + 1);
+}
+
+void TakeOriginAddress(PosterRecord& record, shared::TextBlockReader& text,
+                       const shared::MessageHeader& header) {
+  record.Address.Assign(ExtractOriginAddress(text, header.FirstBlock, header.BlockCount));
+}
+
+// Record `number` (1-based) leaves the name it was indexed under.
+void UnindexRecord(AuthorIndex& authors, const std::string& key, uint16_t number) {
+  auto entry = authors.find(key);
+  if (entry == authors.end()) return;
+  std::erase(entry->second, number);
+  if (entry->second.empty()) authors.erase(entry);
+}
+
+void IndexRecord(AuthorIndex& authors, const std::string& key, uint16_t number) {
+  std::vector<uint16_t>& numbers = authors[key];
+  numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), number), number);
+}
+
+void CreditNewAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader& text,
+                     const shared::MessageHeader& header, const std::string& key) {
+  AreaEntry& area = CurrentAreaEntry(state);
+  const bool tableFull = area.PosterCount >= kPosterCapacity;
+  if (!tableFull) area.PosterCount++;
+  con::GotoXY(1, 19);
+  con::WriteLn("Area " + std::to_string(static_cast<int16_t>(area.BoardNumber)) +
+               " Number of posters = " + std::to_string(area.PosterCount));
+  PosterRecord& record = state.Posters[area.PosterCount - 1];
+  // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
+  if (tableFull) UnindexRecord(authors, shared::UpperCopy(record.Name.Text()), area.PosterCount);
+  IndexRecord(authors, key, area.PosterCount);
+  record.Name.Assign(header.FromName.Text());
+  record.TextBlocks = header.BlockCount;
+  record.Posts = 1;
+  CountMessage(state);
+  TakeOriginAddress(record, text, header);
+}
+
+}  // namespace
+
+AuthorIndex BuildAuthorIndex(const RunState& state) {
+  AuthorIndex authors;
+  const uint16_t count = CurrentAreaEntry(state).PosterCount;
+  for (uint16_t number = 1; number <= count; ++number) {
+    authors[shared::UpperCopy(state.Posters[number - 1].Name.Text())].push_back(number);
+  }
+  return authors;
+}
+
+void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader& text,
+                  const shared::MessageHeader& header) {
+  const std::string key = shared::UpperCopy(header.FromName.Text());
+  auto match = authors.find(key);
+  if (match == authors.end()) {
+    CreditNewAuthor(state, authors, text, header, key);
+    return;
+  }
+  const std::vector<uint16_t> numbers = match->second;  // ascending record numbers
+  for (uint16_t number : numbers) {
+    PosterRecord& record = state.Posters[number - 1];
+    record.Posts = static_cast<uint16_t>(record.Posts + 1);
+    CountMessage(state);
+    record.TextBlocks = static_cast<uint16_t>(record.TextBlocks + header.BlockCount);
+    if (record.Address.Size() < 2) TakeOriginAddress(record, text, header);
+  }
+}
+
+void ScanMessageBase(RunState& state) {
+  const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
+  ShowScanRows(state);
+  MessageBaseCache& base = OpenMessageBase(state);
+  const uint16_t board = CurrentAreaEntry(state).BoardNumber;
+  if (board < base.ByBoard.size()) {
+    AuthorIndex authors = BuildAuthorIndex(state);
+    for (uint32_t position : base.ByBoard[board]) {
+      const shared::MessageHeader& header = base.Headers[position];
+      if (!AcceptedOrigin(state, local, header)) continue;
+      if (!IsNewMessage(header.MessageNumber, state.ScanPointer)) continue;
+      CreditAuthor(state, authors, base.TextFile, header);
+    }
+  }
+  FinishHeaderFile(base);
+  if (!base.Headers.empty()) {
+    state.HeaderBuffer = base.Headers.back();
+    state.HeaderBufferFilled = true;
+  }
+}
+
+}  // namespace reporter

@@ -1,0 +1,38 @@
+// The scan of the message base for the current area: every new message of the area's
+// board (with /l: written on this board's own net and node) is credited to its author.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "reporter/local_address.h"
+#include "reporter/reporter_state.h"
+#include "shared/hudson.h"
+
+namespace reporter {
+
+// Poster records 1 to the poster count by the upper-case copy of their names. A name
+// normally has one record; a tally file may bring two that differ only in case, and a
+// message of that author is then credited to each of them.
+using AuthorIndex = std::unordered_map<std::string, std::vector<uint16_t>>;
+
+AuthorIndex BuildAuthorIndex(const RunState& state);
+
+// New when its number, signed, is above the pointer, unsigned: negative numbers never
+// are, and with the pointer at 32767 or above nothing is.
+inline bool IsNewMessage(int16_t messageNumber, uint16_t scanPointer) {
+  return static_cast<int32_t>(messageNumber) > static_cast<int32_t>(scanPointer);
+}
+
+// Shows the scan's rows, opens the message base (read once per run) and credits every
+// new message of the current area's board.
+void ScanMessageBase(RunState& state);
+
+// Credits one header to its author's records, or to a new record (the 1024th is reused
+// when the table is full). Reads the origin line for authors without an address.
+void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader& text,
+                  const shared::MessageHeader& header);
+
+}  // namespace reporter

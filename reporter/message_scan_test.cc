@@ -1,0 +1,308 @@
+#include "reporter/message_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "reporter/reporter_test_support.h"
+#include "reporter/tally_files.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace reporter {
+namespace {
+
+using testing::MakeState;
+using testing::ScratchRun;
+using testing::SetCurrentArea;
+
+fixture::Message MessageFrom(std::string from, uint8_t board = 1, int16_t number = 0) {
+  fixture::Message message;
+  message.From = std::move(from);
+  message.Board = board;
+  message.Number = number;
+  return message;
+}
+
+fixture::Message WithOrigin(fixture::Message message, const std::string& address) {
+  message.OriginLine = " * Origin: A Board (" + address + ")";
+  return message;
+}
+
+void WriteBase(const ScratchRun& run, const fixture::Board& board) {
+  fixture::WriteMessageBase(run.Path / "msgbase", board);
+}
+
+// The credited posts per record, "name:posts:blocks:address", in table order.
+std::vector<std::string> Tallies(const RunState& state) {
+  std::vector<std::string> lines;
+  for (size_t k = 0; k < CurrentAreaEntry(state).PosterCount; ++k) {
+    const PosterRecord& record = state.Posters[k];
+    lines.push_back(record.Name.Text() + ":" + std::to_string(record.Posts) + ":" +
+                    std::to_string(record.TextBlocks) + ":" + record.Address.Text());
+  }
+  return lines;
+}
+
+TEST(IsNewMessageTest, SignedNumberAgainstUnsignedPointer) {
+  struct Case {
+    int16_t Number;
+    uint16_t Pointer;
+    bool New;
+  };
+  const Case cases[] = {
+      {1, 0, true},         {0, 0, false},         {-1, 0, false},        {-32768, 0, false},
+      {32767, 32766, true}, {32767, 32767, false}, {32767, 40000, false}, {-1, 65535, false},
+      {500, 499, true},     {499, 499, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsNewMessage(c.Number, c.Pointer), c.New)
+        << "number " << c.Number << " pointer " << c.Pointer;
+  }
+}
+
+TEST(ScanMessageBaseTest, CreditsOnlyNewMessagesOfTheAreasBoard) {
+  ScratchRun run("scan-new");
+  fixture::Board board;
+  board.Messages = {MessageFrom("Ann", 1, 1), MessageFrom("Bob", 1, -5),
+                    MessageFrom("Cid", 1, 32767), MessageFrom("Dan", 2, 40),
+                    MessageFrom("Eve", 1, 3)};
+  WriteBase(run, board);
+  struct Case {
+    uint16_t Pointer;
+    std::vector<std::string> Tallies;
+  };
+  const Case cases[] = {
+      {0, {"Ann:1:1:", "Cid:1:1:", "Eve:1:1:"}},
+      {2, {"Cid:1:1:", "Eve:1:1:"}},
+      {32766, {"Cid:1:1:"}},
+      {32767, {}},
+      {65535, {}},
+  };
+  for (const Case& c : cases) {
+    RunState state = MakeState();
+    SetCurrentArea(state, 1, "General", 1);
+    state.ScanPointer = c.Pointer;
+    ScanMessageBase(state);
+    EXPECT_EQ(Tallies(state), c.Tallies) << "pointer " << c.Pointer;
+    EXPECT_EQ(CurrentAreaEntry(state).MessageCount, c.Tallies.size());
+    EXPECT_EQ(state.RunMessageTotal, c.Tallies.size());
+    // The last header of the file, whatever its board, is what the run remembers.
+    EXPECT_TRUE(state.HeaderBufferFilled);
+    EXPECT_EQ(state.HeaderBuffer.MessageNumber, 3);
+  }
+}
+
+TEST(ScanMessageBaseTest, LocalPostersFilterComparesNetAndNodeOnly) {
+  ScratchRun run("scan-local");
+  fixture::Board board;
+  auto from = [](std::string name, uint16_t zone, uint16_t net, uint16_t node) {
+    fixture::Message message = MessageFrom(std::move(name));
+    message.OriginZone = zone;
+    message.OriginNet = net;
+    message.OriginNode = node;
+    return message;
+  };
+  board.Messages = {from("Here", 2, 280, 100), from("OtherZone", 1, 280, 100),
+                    from("NextNode", 2, 280, 101), from("OtherNet", 2, 281, 100)};
+  WriteBase(run, board);
+  struct Case {
+    std::string NetAddress;
+    bool Local;
+    std::vector<std::string> Tallies;
+  };
+  const Case cases[] = {
+      {"2:280/100", true, {"Here:1:1:", "OtherZone:1:1:"}},
+      {"(2:280/101)", true, {"NextNode:1:1:"}},
+      {"2:280/100", false, {"Here:1:1:", "OtherZone:1:1:", "NextNode:1:1:", "OtherNet:1:1:"}},
+      {"()", false, {"Here:1:1:", "OtherZone:1:1:", "NextNode:1:1:", "OtherNet:1:1:"}},
+      {"()", true, {}},
+  };
+  for (const Case& c : cases) {
+    RunState state = MakeState(fixture::TestConfig("Test Board", c.NetAddress));
+    state.LocalPostersOnly = c.Local;
+    SetCurrentArea(state, 1, "General", 1);
+    ScanMessageBase(state);
+    EXPECT_EQ(Tallies(state), c.Tallies) << c.NetAddress << (c.Local ? " /l" : "");
+  }
+}
+
+TEST(ScanMessageBaseTest, AuthorsMatchWithoutRegardToCaseAndKeepTheFirstAddress) {
+  ScratchRun run("scan-case");
+  fixture::Board board;
+  fixture::Message longer = MessageFrom("JOE MILLER");
+  longer.Body = std::string(300, 'x') + "\r";   // two blocks
+  board.Messages = {MessageFrom("Joe Miller"),  // no origin line: no address yet
+                    WithOrigin(longer, "1:234/56"),
+                    WithOrigin(MessageFrom("joe miller"), "2:280/101"),
+                    WithOrigin(MessageFrom("J\x84rgen"), "2:280/102"),
+                    MessageFrom("J\x8Ergen"),  // capital umlaut: another author
+                    WithOrigin(MessageFrom("j\x84RGEN"), "9:9/9")};
+  WriteBase(run, board);
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "General", 1);
+  ScanMessageBase(state);
+  EXPECT_EQ(Tallies(state),
+            (std::vector<std::string>{"Joe Miller:3:4:1:234/56", "J\x84rgen:2:2:2:280/102",
+                                      "J\x8Ergen:1:1:"}));
+  EXPECT_EQ(CurrentAreaEntry(state).MessageCount, 6);
+  EXPECT_EQ(CurrentAreaEntry(state).PosterCount, 3);
+}
+
+TEST(ScanMessageBaseTest, LoadedRecordsDifferingOnlyInCaseAreEachCredited) {
+  ScratchRun run("scan-twins");
+  fixture::Board board;
+  board.Messages = {WithOrigin(MessageFrom("SANDRA KELLER"), "2:280/5")};
+  WriteBase(run, board);
+  fixture::WriteTallyFile(
+      run.Path / "data" / "GENERAL.DAT", 740000,
+      {{"Sandra Keller", "", 2, 4}, {"Other", "1:1/1", 1, 1}, {"sandra keller", "2:2/2", 1, 3}});
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "General", 1);
+  LoadTallyFile(state);
+  ScanMessageBase(state);
+  EXPECT_EQ(Tallies(state),
+            (std::vector<std::string>{"Sandra Keller:3:5:2:280/5", "Other:1:1:1:1/1",
+                                      "sandra keller:2:4:2:2/2"}));
+  EXPECT_EQ(CurrentAreaEntry(state).MessageCount, 4 + 2);
+  EXPECT_EQ(state.RunMessageTotal, 4 + 2);
+}
+
+TEST(ScanMessageBaseTest, FullTableHandsRecord1024ToEachNewcomer) {
+  ScratchRun run("scan-full");
+  std::vector<fixture::TallyPoster> posters;
+  for (int k = 1; k <= kPosterCapacity; ++k) {
+    posters.push_back({"Poster " + std::to_string(k), "1:1/" + std::to_string(k), 1, 1});
+  }
+  fixture::WriteTallyFile(run.Path / "data" / "BIG.DAT", 740000, posters);
+  fixture::Board board;
+  board.Messages = {WithOrigin(MessageFrom("Newcomer"), "2:280/7"), MessageFrom("POSTER 5"),
+                    MessageFrom("Poster 1024"), MessageFrom("Newcomer")};
+  WriteBase(run, board);
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "Big", 1);
+  LoadTallyFile(state);
+  ScanMessageBase(state);
+  const AreaEntry& area = CurrentAreaEntry(state);
+  EXPECT_EQ(area.PosterCount, kPosterCapacity);
+  EXPECT_EQ(state.Posters[4].Posts, 2);
+  // "Poster 1024" lost its record to Newcomer, so it came back as a newcomer itself and
+  // took record 1024 again; the second Newcomer message then found no record either.
+  const PosterRecord& last = state.Posters[kPosterCapacity - 1];
+  EXPECT_EQ(last.Name.Text(), "Newcomer");
+  EXPECT_EQ(last.Posts, 1);
+  EXPECT_EQ(last.Address.Text(), "");
+  EXPECT_EQ(area.MessageCount, kPosterCapacity + 4);
+  EXPECT_EQ(con::RowText(19).substr(0, 31), "Area 1 Number of posters = 1024");
+}
+
+TEST(ScanMessageBaseTest, ShowsTheAreaAndTheBoardNumberWithThePosterCount) {
+  ScratchRun run("scan-rows");
+  std::vector<fixture::TallyPoster> posters;
+  for (int k = 1; k <= 11; ++k) posters.push_back({"Poster " + std::to_string(k), "", 1, 1});
+  fixture::WriteTallyFile(run.Path / "data" / "SEVEN.DAT", 740000, posters);
+  fixture::Board board;
+  board.Messages = {MessageFrom("Someone New", 7)};
+  WriteBase(run, board);
+  RunState state = MakeState();
+  SetCurrentArea(state, 3, "Seven", 7);  // third in the table, board 7
+  LoadTallyFile(state);
+  ScanMessageBase(state);
+  EXPECT_EQ(con::RowText(17), std::string("          Scanning Seven") + std::string(56, ' '));
+  EXPECT_EQ(con::RowText(19).substr(0, 30), "Area 7 Number of posters = 12 ");
+  EXPECT_EQ(con::RowText(19).find_first_not_of(' ', 29), std::string::npos);
+}
+
+TEST(ScanMessageBaseTest, CountersWrapAt16Bits) {
+  ScratchRun run("scan-wrap");
+  fixture::WriteTallyFile(run.Path / "data" / "WRAP.DAT", 740000,
+                          {{"Busy", "1:1/1", 65535, 65535}});
+  fixture::Board board;
+  fixture::Message message = MessageFrom("busy");
+  message.Body = std::string(600, 'y') + "\r";  // three blocks
+  board.Messages = {message};
+  WriteBase(run, board);
+  RunState state = MakeState();
+  state.RunMessageTotal = 65535;  // earlier areas' messages
+  SetCurrentArea(state, 2, "Wrap", 1);
+  LoadTallyFile(state);
+  ScanMessageBase(state);
+  EXPECT_EQ(state.Posters[0].Posts, 0);
+  EXPECT_EQ(state.Posters[0].TextBlocks, 2);
+  EXPECT_EQ(CurrentAreaEntry(state).MessageCount, 0);
+  EXPECT_EQ(state.RunMessageTotal, static_cast<uint16_t>(65535 + 65535 + 1));
+}
+
+TEST(ScanMessageBaseTest, LaterAreasSeeTheSameHeaders) {
+  ScratchRun run("scan-areas");
+  fixture::Board board;
+  board.Messages = {MessageFrom("Ann", 1), MessageFrom("Bob", 2), MessageFrom("Cid", 1),
+                    MessageFrom("Dan", 2)};
+  WriteBase(run, board);
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "One", 1);
+  ScanMessageBase(state);
+  EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:", "Cid:1:1:"}));
+  for (PosterRecord& record : state.Posters) record = PosterRecord{};
+  SetCurrentArea(state, 2, "Two", 2);
+  ScanMessageBase(state);
+  EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Bob:1:1:", "Dan:1:1:"}));
+  EXPECT_EQ(state.RunMessageTotal, 4);
+  EXPECT_EQ(state.HeaderBuffer.MessageNumber, 4);
+}
+
+TEST(ScanMessageBaseTest, AnEmptyHeaderFileLeavesTheHeaderBufferAsItWas) {
+  ScratchRun run("scan-empty");
+  WriteBase(run, fixture::Board{});
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "One", 1);
+  ScanMessageBase(state);
+  EXPECT_FALSE(state.HeaderBufferFilled);
+  EXPECT_EQ(CurrentAreaEntry(state).PosterCount, 0);
+}
+
+using ScanStopTest = ::testing::Test;
+
+TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
+  ScratchRun run("scan-partial");
+  fixture::Board board;
+  board.Messages = {MessageFrom("Ann"), MessageFrom("Bob")};
+  WriteBase(run, board);
+  std::vector<uint8_t> headers = fixture::ReadBytes(run.Path / "msgbase" / "MSGHDR.BBS");
+  headers.resize(headers.size() - 1);
+  fixture::WriteBytes(run.Path / "msgbase" / "MSGHDR.BBS", headers);
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "One", 1);
+  EXPECT_EXIT(
+      {
+        ScanMessageBase(state);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(100), "");
+}
+
+TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
+  ScratchRun run("scan-beyond");
+  fixture::Board board;
+  fixture::Message damaged = MessageFrom("Bob", 2);
+  damaged.StoredFirstBlock = 999;
+  board.Messages = {MessageFrom("Ann", 1), damaged};
+  WriteBase(run, board);
+  // Board 1 never reaches the damaged header.
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "One", 1);
+  ScanMessageBase(state);
+  EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:"}));
+  state.Posters.assign(kPosterCapacity, PosterRecord{});
+  SetCurrentArea(state, 2, "Two", 2);
+  EXPECT_EXIT(
+      {
+        ScanMessageBase(state);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(100), "");
+}
+
+}  // namespace
+}  // namespace reporter

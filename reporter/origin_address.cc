@@ -1,0 +1,110 @@
+// Origin line address extraction. Only the message's last one or two blocks are looked
+// at, so an origin line further up in a long message is never found.
+#include "reporter/origin_address.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace reporter {
+namespace {
+
+// A block's text never holds more; longer input is cut as a string[255] would cut it.
+constexpr size_t kBlockTextLength = 255;
+
+std::string_view AsBlockText(std::string_view text) {
+  return text.substr(0, std::min(text.size(), kBlockTextLength));
+}
+
+// Position (from 1) of the last `c` in text, or 0.
+size_t LastPosition(std::string_view text, char c) {
+  size_t found = text.rfind(c);
+  return found == std::string_view::npos ? 0 : found + 1;
+}
+
+// Characters `first` to `last` (from 1, both included) of text; none when last < first.
+std::string_view Characters(std::string_view text, size_t first, size_t last) {
+  if (first == 0 || last < first || first > text.size()) return {};
+  return text.substr(first - 1, std::min(last, text.size()) - first + 1);
+}
+
+}  // namespace
+
+int FindMarker(std::string_view marker, std::string_view text) {
+  if (marker.empty()) return 0;
+  size_t found = text.find(marker);
+  return found == std::string_view::npos ? 0 : static_cast<int>(found + 1);
+}
+
+std::string KeepAddressCharacters(std::string_view text) {
+  std::string kept;
+  for (char c : text) {
+    if (c == '(' || c == ')' || c == '-') continue;
+    unsigned char code = static_cast<unsigned char>(c);
+    if ((code >= 1 && code <= 39) || code >= 59) continue;
+    kept.push_back(c);
+  }
+  return kept;
+}
+
+bool FindOriginText(std::string_view previousBlock, std::string_view finalBlock,
+                    std::string& originText) {
+  std::string_view previous = AsBlockText(previousBlock);
+  std::string_view last = AsBlockText(finalBlock);
+  size_t lf = last.size();
+  size_t p = static_cast<size_t>(FindMarker(kOriginMarker, last));
+  if (p > 0) {
+    // The block's last character (as a rule the line's CR) is left out.
+    originText = std::string(Characters(last, p, lf - 1));
+    return true;
+  }
+  // The marker may start in the previous block and run into the final one. Only the
+  // previous block's characters beyond the final block's length are joined, so the
+  // text searched is as long as the longer of the two blocks.
+  originText = std::string(Characters(previous, lf + 1, previous.size()));
+  originText.append(last);
+  if (FindMarker(kOriginMarker, originText) > 0) return true;
+  originText.clear();
+  return false;
+}
+
+std::string AddressFromOriginText(std::string_view originText) {
+  size_t a = LastPosition(originText, '(');
+  size_t b = LastPosition(originText, ')');
+  std::string_view address;
+  if (a == 0 && b > 0) {
+    address = Characters(originText, 1, b);
+  } else if (a > 0 && b > a) {
+    address = Characters(originText, a + 1, b);   // the ')' goes with the cleaning
+  } else if (a > 0) {
+    address = Characters(originText, a + 1, originText.size());   // never closed
+  }
+  // "(2:280/100@fidonet)": the domain goes; an '@' in front is cleaned away below.
+  size_t at = address.find('@');
+  if (at != std::string_view::npos && at >= 1) address = address.substr(0, at);
+  return KeepAddressCharacters(address);
+}
+
+std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock) {
+  std::string originText;
+  if (!FindOriginText(previousBlock, finalBlock, originText)) return {};
+  return AddressFromOriginText(originText);
+}
+
+std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBlock,
+                                 uint16_t blockCount) {
+  if (blockCount == 0) return {};
+  // Block numbers are words: a damaged header wraps past 65535 rather than reaching
+  // beyond it.
+  uint16_t lastBlock = static_cast<uint16_t>(firstBlock + blockCount - 1);
+  shared::TextBlock previous;
+  shared::TextBlock finalBlock;
+  if (blockCount >= 2) {
+    text.ReadPair(static_cast<uint16_t>(lastBlock - 1), previous, finalBlock);
+  } else {
+    finalBlock = text.Read(lastBlock);
+  }
+  return OriginAddressFromBlocks(previous.Text.Text(), finalBlock.Text.Text());
+}
+
+}  // namespace reporter

@@ -1,0 +1,25 @@
+#include "reporter/read_area_list.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "shared/area_list.h"
+
+namespace reporter {
+
+void ReadAreaList(RunState& state) {
+  std::string fileName = shared::AreaListFileName(state.Config.AreaListPath.Text());
+  dos::TextReader reader = dos::TextReader::Open(fileName);
+  std::vector<shared::AreaListItem> items = shared::ParseAreaList(reader, state.Areas.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    AreaEntry& area = state.Areas[k];
+    area.Name = items[k].Name;
+    area.BoardNumber = items[k].BoardNumber;
+    area.MessageCount = 0;
+    area.PosterCount = 0;
+    area.PeriodStart = state.ReportPeriodStart;
+  }
+}
+
+}  // namespace reporter

@@ -1,0 +1,112 @@
+#include "reporter/read_area_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "shared/area_list.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace reporter {
+namespace {
+
+class ReadAreaListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = fixture::MakeScratchFolder("read_area_list");
+    OldFolder = std::filesystem::current_path();
+    std::filesystem::current_path(Folder);
+    std::filesystem::create_directory("lists");
+    State.Config.AreaListPath.Assign("lists");
+    State.ReportPeriodStart = 740394;
+  }
+  void TearDown() override { std::filesystem::current_path(OldFolder); }
+
+  void WriteList(const std::string& name, const std::string& text) {
+    fixture::WriteBytes(Folder / "lists" / name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+
+  std::filesystem::path Folder;
+  std::filesystem::path OldFolder;
+  RunState State;
+};
+
+TEST_F(ReadAreaListTest, FillsEntriesInLineOrder) {
+  WriteList("AREAS.BBS",
+            "; header\r\n; header\r\n  1 General Chat\r\n;;;\r\n"
+            "300 Net_280 Announcements\r\n");
+  // Whatever the entries held before is replaced.
+  State.Areas[0].MessageCount = 9;
+  State.Areas[0].PosterCount = 9;
+  State.Areas[1].PeriodStart = 5;
+  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(106), "")
+      << "a line of only ';' after the headers is not a number";
+
+  WriteList("AREAS.BBS",
+            "; header\r\n; header\r\n  1 General Chat\r\n\r\n"
+            "300 Net_280 Announcements\r\n 7 ---\r\n");
+  ReadAreaList(State);
+  EXPECT_EQ(State.Areas[0].Name, "GeneralChat");
+  EXPECT_EQ(State.Areas[0].BoardNumber, 1);
+  EXPECT_EQ(State.Areas[0].MessageCount, 0);
+  EXPECT_EQ(State.Areas[0].PosterCount, 0);
+  EXPECT_EQ(State.Areas[0].PeriodStart, 740394);
+  EXPECT_EQ(State.Areas[1].Name, "Net280Announcem");
+  EXPECT_EQ(State.Areas[1].BoardNumber, 44);
+  EXPECT_EQ(State.Areas[1].PeriodStart, 740394);
+  EXPECT_EQ(State.Areas[2].Name, "");
+  EXPECT_EQ(State.Areas[2].BoardNumber, 0);
+}
+
+TEST_F(ReadAreaListTest, PrefersAreasRptWhenItCanBeOpened) {
+  WriteList("AREAS.RPT", "   Board\r\n;\r\n  2 FromRpt\r\n");
+  WriteList("AREAS.BBS", "x\r\nx\r\n3 FromBbs\r\n");
+  EXPECT_EQ(shared::AreaListFileName("lists"), "lists\\AREAS.RPT");
+  ReadAreaList(State);
+  EXPECT_EQ(State.Areas[0].Name, "FromRpt");
+
+  // A read-only AREAS.RPT fails the read-and-write probe, so AREAS.BBS is read.
+  std::filesystem::permissions(Folder / "lists" / "AREAS.RPT",
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
+  EXPECT_EQ(shared::AreaListFileName("lists"), "lists\\AREAS.BBS");
+  ReadAreaList(State);
+  EXPECT_EQ(State.Areas[0].Name, "FromBbs");
+  EXPECT_EQ(State.Areas[0].BoardNumber, 3);
+}
+
+TEST_F(ReadAreaListTest, LowerCaseFileNameIsFoundAsDosWould) {
+  WriteList("areas.bbs", "x\r\nx\r\n3 Lower\r\n");
+  ReadAreaList(State);
+  EXPECT_EQ(State.Areas[0].Name, "Lower");
+}
+
+TEST_F(ReadAreaListTest, NoAreaListStopsWithFileNotFound) {
+  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(2), "");
+}
+
+TEST_F(ReadAreaListTest, RealBoardAreaListGivesTheManifestNames) {
+  std::filesystem::copy_file(std::filesystem::path(REAL_BOARDS_DIR) / "mk-3000/lists/AREAS.BBS",
+                             Folder / "lists" / "AREAS.BBS");
+  ReadAreaList(State);
+  struct Expected {
+    uint16_t Board;
+    const char* Name;
+  };
+  const Expected expected[] = {
+      {1, "GeneralChat"},      {2, "Net280Announcem"},  {3, "ProgrammingLang"},
+      {5, "HamRadioAntenna"},  {7, "CoSysopsLounge"},   {10, "BuySellTrade"},
+      {20, "PascalProgrammi"}, {45, "SysopOnly2"},      {100, "Net280Echolocal"},
+      {150, "WeatherTalk"},    {199, "TestAreadonotr"}, {200, "NetmailBadMsgs"},
+  };
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(State.Areas[k].Name, expected[k].Name) << k;
+    EXPECT_EQ(State.Areas[k].BoardNumber, expected[k].Board) << k;
+  }
+  EXPECT_EQ(State.Areas[12].Name, "");
+}
+
+}  // namespace
+}  // namespace reporter

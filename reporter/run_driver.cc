@@ -1,0 +1,65 @@
+#include "reporter/run_driver.h"
+
+#include "console/console.h"
+#include "reporter/elapsed_time.h"
+#include "reporter/switches.h"
+#include "reporter/tables.h"
+#include "shared/calendar.h"
+#include "shared/config_record.h"
+#include "shared/status_header.h"
+
+namespace reporter {
+
+std::vector<std::string_view> ArgumentsOf(int argc, char** argv) {
+  std::vector<std::string_view> arguments;
+  for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
+  return arguments;
+}
+
+void InitialiseRun(RunState& state) {
+  state.SavedTextAttr = con::TextAttr();
+  state.StartTime = shared::SecondsOfDay();
+  state.NewPeriod = false;
+  state.WriteReports = false;
+  state.LocalPostersOnly = false;
+  state.RunMessageTotal = 0;
+  InitialiseTables(state);
+}
+
+void ExamineSwitches(RunState& state, std::span<const std::string_view> arguments) {
+  if (ParseSwitches(state, arguments)) ShowUsage();
+}
+
+void ShowStartupScreen() {
+  con::SetTextAttr(kNormalAttr);
+  con::ClrScr();
+  shared::DrawStatusHeader();
+  con::WriteLn();
+  con::WriteLn("Quillmar's Little Hudson Messagebase Traffic Report");
+}
+
+void LoadConfiguration(RunState& state) {
+  state.Config = shared::LoadConfigOrStop();
+  state.ReportPeriodStart = state.Config.ReportStart;
+}
+
+void ShowVersionLine(const RunState& state) {
+  con::SetTextAttr(kVersionAttr);
+  con::WriteLn();
+  con::WriteLn(shared::VersionLine(state.Config, ", "));
+  con::WriteLn();
+  con::SetTextAttr(kNormalAttr);
+  con::WriteLn();
+}
+
+void ShowFarewell(RunState& state) {
+  con::GotoXY(30, 4);
+  state.EndTime = shared::SecondsOfDay();
+  con::SetTextAttr(kClosingAttr);
+  ShowElapsedTime(state.StartTime, state.EndTime);
+  con::GotoXY(1, 22);
+  con::WriteLn("Thank you for using a Oskel-Quillmar product.");
+  con::SetTextAttr(state.SavedTextAttr);
+}
+
+}  // namespace reporter

@@ -1,0 +1,51 @@
+#include "reporter/scan_pointer.h"
+
+#include <array>
+
+#include "platform/dos.h"
+#include "shared/coding.h"
+#include "shared/file_probe.h"
+#include "shared/hudson.h"
+
+namespace reporter {
+
+namespace {
+
+constexpr const char* kScanPointerFile = "korvan.num";
+
+// Written deferred like every file of the area work: in place only when the run ends well.
+void WriteScanPointerFile(uint16_t pointer) {
+  std::array<uint8_t, 2> bytes{};
+  shared::Write16(bytes, 0, pointer);
+  dos::File file = dos::Create(kScanPointerFile);
+  dos::Write(file, bytes);
+  dos::CloseDeferred(file);
+}
+
+}  // namespace
+
+void LoadScanPointer(RunState& state) {
+  if (!shared::FileExists(kScanPointerFile)) {
+    SeedScanPointer(state);
+    return;
+  }
+  dos::File file = dos::OpenReadWrite(kScanPointerFile);
+  std::array<uint8_t, 2> bytes{};
+  dos::ReadExact(file, bytes);
+  dos::Close(file);
+  state.ScanPointer = shared::Read16(bytes, 0);
+}
+
+void SeedScanPointer(RunState& state) {
+  const shared::MessageInfo info = shared::ReadMessageInfo(state.Config.MessageBasePath.Text());
+  state.ScanPointer =
+      info.LowMessage > 0 ? static_cast<uint16_t>(info.LowMessage - 1) : uint16_t{0};
+  WriteScanPointerFile(state.ScanPointer);
+}
+
+void SaveScanPointer(RunState& state, uint16_t messageNumber) {
+  state.ScanPointer = messageNumber;
+  WriteScanPointerFile(state.ScanPointer);
+}
+
+}  // namespace reporter

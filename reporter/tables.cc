@@ -1,0 +1,44 @@
+#include "reporter/tables.h"
+
+#include "platform/dos.h"
+
+namespace reporter {
+
+const AreaEntry& CurrentAreaEntry(const RunState& state) {
+  return state.Areas[static_cast<size_t>(state.CurrentArea - 1)];
+}
+
+void InitialiseTables(RunState& state) {
+  for (AreaEntry& area : state.Areas) {
+    area.Name.clear();
+    area.BoardNumber = 0;
+    area.MessageCount = 0;
+    area.PosterCount = 0;
+  }
+  // The records live for the whole run and are reused by every area.
+  dos::InstallOutOfMemoryStop();
+  if (state.Posters.size() != static_cast<size_t>(kPosterCapacity)) {
+    state.Posters.resize(kPosterCapacity);
+  }
+  ClearPosterTable(state);
+}
+
+void ClearPosterTable(RunState& state) {
+  for (PosterRecord& record : state.Posters) record = PosterRecord{};
+}
+
+std::string FileBaseName(std::string_view areaName) {
+  std::string base;
+  for (char c : areaName) {
+    if (c == '_') continue;
+    if (base.size() == 8) break;
+    base += c;
+  }
+  return base;
+}
+
+void FormFileBaseName(RunState& state) {
+  state.FileBaseName = FileBaseName(CurrentAreaEntry(state).Name);
+}
+
+}  // namespace reporter

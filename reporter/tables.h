@@ -1,0 +1,22 @@
+// The area table and the poster table of KORVANEX.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reporter/reporter_state.h"
+
+namespace reporter {
+
+// Empties every area entry and obtains the 1024 poster records, once per run, cleared.
+// Memory that can't be had stops the program with error 203.
+void InitialiseTables(RunState& state);
+// Every poster record empty with posts and text blocks 0; poster counts are not touched.
+void ClearPosterTable(RunState& state);
+
+// The area's name without "_", cut to 8 characters: names its tally and report files.
+std::string FileBaseName(std::string_view areaName);
+// Sets the run state's file base name from the current area's name.
+void FormFileBaseName(RunState& state);
+
+}  // namespace reporter

@@ -1,0 +1,95 @@
+#include "reporter/tally_files.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/dos.h"
+#include "shared/calendar.h"
+#include "shared/coding.h"
+
+namespace reporter {
+
+namespace {
+
+constexpr size_t kPeriodStartSize = 4;
+
+// Looked up as DOS does, without regard to letter case; created empty when missing.
+dos::File OpenOrCreateTallyFile(RunState& state) {
+  const std::string name = TallyFileName(state, ".DAT");
+  std::string found;
+  if (!dos::FindFirst(name, false, found)) {
+    CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
+    dos::File created = dos::Create(name);
+    dos::CloseDeferred(created);
+  }
+  return dos::OpenReadWrite(name);
+}
+
+// Reads the poster records behind the period start. A file holding more than the
+// table's 1024 records gives the first 1024; the rest is left unread. A piece shorter
+// than a record is a read beyond the end of the file.
+void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
+  const size_t capacityBytes = kPosterCapacity * kPosterRecordSize;
+  const size_t wanted = std::min(static_cast<size_t>(bytesLeft), capacityBytes);
+  std::vector<uint8_t> bytes(wanted);
+  dos::ReadExact(file, bytes);
+  AreaEntry& area = CurrentAreaEntry(state);
+  for (size_t offset = 0;
+       offset + kPosterRecordSize <= wanted && area.PosterCount < kPosterCapacity;
+       offset += kPosterRecordSize) {
+    PosterRecord& record = state.Posters[area.PosterCount];
+    record = DecodePosterRecord(
+        std::span<const uint8_t, kPosterRecordSize>(bytes.data() + offset, kPosterRecordSize));
+    record.Name.ClampLength();
+    record.Address.ClampLength();
+    area.PosterCount = static_cast<uint16_t>(area.PosterCount + 1);
+    area.MessageCount = static_cast<uint16_t>(area.MessageCount + record.Posts);
+    state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + record.Posts);
+  }
+  if (wanted % kPosterRecordSize != 0) dos::RunTimeError(dos::kReadPastEnd);
+}
+
+}  // namespace
+
+std::string TallyFileName(const RunState& state, std::string_view extension) {
+  return state.Config.DataPath.Text() + "\\" + state.FileBaseName + std::string(extension);
+}
+
+void LoadTallyFile(RunState& state) {
+  dos::File file = OpenOrCreateTallyFile(state);
+  const int64_t size = dos::FileSize(file);
+  if (size > 0) {
+    std::array<uint8_t, kPeriodStartSize> start{};
+    dos::ReadExact(file, start);
+    CurrentAreaEntry(state).PeriodStart = shared::ReadSigned32(start, 0);
+    if (size > static_cast<int64_t>(kPeriodStartSize)) {
+      ReadPosterRecords(state, file, size - static_cast<int64_t>(kPeriodStartSize));
+    }
+  } else {
+    CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
+  }
+  dos::Close(file);
+}
+
+void SaveTallyFile(RunState& state) {
+  const AreaEntry& area = CurrentAreaEntry(state);
+  std::vector<uint8_t> bytes(kPeriodStartSize + area.PosterCount * kPosterRecordSize);
+  shared::Write32(bytes, 0, static_cast<uint32_t>(area.PeriodStart));
+  for (size_t k = 0; k < area.PosterCount; ++k) {
+    EncodePosterRecord(
+        state.Posters[k],
+        std::span<uint8_t, kPosterRecordSize>(
+            bytes.data() + kPeriodStartSize + k * kPosterRecordSize, kPosterRecordSize));
+  }
+  dos::File file = dos::Create(TallyFileName(state, ".dat"));
+  dos::Write(file, bytes);
+  dos::CloseDeferred(file);
+}
+
+void EmptyTallyFile(RunState& state) {
+  dos::File file = dos::Create(TallyFileName(state, ".dat"));
+  dos::CloseDeferred(file);
+}
+
+}  // namespace reporter

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "platform/test_folder.h"
+#include "shared/config_record.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace shared {
+namespace {
+
+namespace fs = std::filesystem;
+using dos::testing::ScratchFolder;
+
+// A configuration file of `size` bytes: the test record, cut or followed by 0xEE bytes.
+void PutConfig(size_t size, const fs::path& name = "korvanex.cfg") {
+  fixture::WriteConfig(name, fixture::TestConfig("Sized Board", "2:280/100", 740394));
+  std::vector<uint8_t> bytes = fixture::ReadBytes(name);
+  bytes.resize(size, 0xEE);
+  fixture::WriteBytes(name, bytes);
+}
+
+TEST(ConfigFileTest, ReadOutcomeFollowsTheFileSize) {
+  ScratchFolder folder;
+  for (size_t size = 0; size <= 300; ++size) {
+    PutConfig(size);
+    ConfigRecord record;
+    ConfigReadResult result = ReadConfigFile(record);
+    ASSERT_EQ(result, size < kConfigRecordSize ? ConfigReadResult::TooShort : ConfigReadResult::Ok)
+        << size;
+    if (result == ConfigReadResult::Ok) {
+      ASSERT_EQ(record.BoardName.Text(), "Sized Board") << size;
+      ASSERT_EQ(record.Reserved274, 0) << size;  // the bytes after 276 are not read
+    }
+  }
+}
+
+TEST(ConfigFileTest, MissingReadOnlyOrFolderCountsAsMissing) {
+  ScratchFolder folder;
+  ConfigRecord record;
+  EXPECT_EQ(ReadConfigFile(record), ConfigReadResult::Missing);
+  PutConfig(276);
+  chmod("korvanex.cfg", 0444);
+  EXPECT_EQ(ReadConfigFile(record), ConfigReadResult::Missing);
+  fs::remove("korvanex.cfg");
+  fs::create_directory("korvanex.cfg");
+  EXPECT_EQ(ReadConfigFile(record), ConfigReadResult::Missing);
+}
+
+TEST(ConfigFileTest, NameIsMatchedWithoutRegardToCase) {
+  ScratchFolder folder;
+  PutConfig(276, "KORVANEX.CFG");
+  ConfigRecord record;
+  EXPECT_EQ(ReadConfigFile(record), ConfigReadResult::Ok);
+  EXPECT_EQ(record.NetAddress.Text(), "2:280/100");
+}
+
+TEST(ConfigFileTest, WriteLeavesExactlyOneRecord) {
+  ScratchFolder folder;
+  PutConfig(300);
+  ConfigRecord record;
+  ASSERT_EQ(ReadConfigFile(record), ConfigReadResult::Ok);
+  std::vector<uint8_t> before = fixture::ReadBytes("korvanex.cfg");
+  record.ReportStart = 740400;
+  WriteConfigFile(record);
+  std::vector<uint8_t> after = fixture::ReadBytes("korvanex.cfg");
+  ASSERT_EQ(after.size(), kConfigRecordSize);
+  for (size_t i = 0; i < kConfigRecordSize; ++i) {
+    if (i < 140 || i >= 144) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
+  }
+  EXPECT_EQ(ReadSigned32(after, 140), 740400);
+}
+
+TEST(ConfigFileTest, DeferredWriteReplacesTheFileOnCommit) {
+  ScratchFolder folder;
+  PutConfig(276);
+  ConfigRecord record = NewConfigRecord(740000);
+  WriteConfigFile(record, true);
+  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 11);  // "Sized Board" still on disk
+  dos::CommitReplacements();
+  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 0);
+  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[88], 2);
+}
+
+TEST(ConfigFileDeathTest, WriteOverReadOnlyFileStopsWithAccessDenied) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchFolder folder;
+  PutConfig(276);
+  chmod("korvanex.cfg", 0444);
+  EXPECT_EXIT(WriteConfigFile(NewConfigRecord(0)), testing::ExitedWithCode(5), "");
+  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 11);
+}
+
+// The stop lines go to standard output; the child sends it to standard error, where
+// the death test can read it.
+void LoadWithOutputOnStderr() {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  con::Start();
+  LoadConfigOrStop();
+  con::WriteLn("loaded");
+  dos::Exit(0);
+}
+
+TEST(ConfigFileDeathTest, LoadStopsWithFiveOrTen) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchFolder folder;
+  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(5),
+              "\nKORVANEX.CFG Not found, exiting errorlevel 5\r?\n");
+  PutConfig(275);
+  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(10),
+              "\nConfiguration Incorrect, exiting errorlevel 10\r?\n");
+  PutConfig(276);
+  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(0), "loaded");
+}
+
+}  // namespace
+}  // namespace shared

@@ -1,0 +1,25 @@
+// The open probe and the a-to-z upper-case copy.
+#include "shared/file_probe.h"
+
+#include "platform/dos.h"
+
+namespace shared {
+
+// Asks the question the caller's next open will ask: can it be opened for reading and
+// writing? The failed open is consumed here; a failed close is the error stop.
+bool FileExists(std::string_view dosName) {
+  dos::File file;
+  if (dos::TryOpenReadWrite(dosName, file) != 0) return false;
+  dos::Close(file);
+  return true;
+}
+
+std::string UpperCopy(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return result;
+}
+
+}  // namespace shared

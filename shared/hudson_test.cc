@@ -1,0 +1,267 @@
+#include "shared/hudson.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/test_folder.h"
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace shared {
+namespace {
+
+namespace fs = std::filesystem;
+using dos::testing::ScratchFolder;
+
+fixture::Board ThreeMessages() {
+  fixture::Board board;
+  fixture::Message first;
+  first.From = "Sandra Keller";
+  first.OriginNet = 280;
+  first.OriginNode = 102;
+  first.Board = 7;
+  first.Body = std::string(600, 'x') + "\r";  // three blocks with the kludges and ending
+  fixture::Message second;
+  second.Number = -1;  // FF FF on disk
+  second.From = "Alexander Maximilian von Hohenstein";
+  second.Board = 200;
+  fixture::Message third;
+  third.Number = 40000 - 65536;  // bit 15 set
+  third.From = "";
+  third.OriginNet = 65535;
+  third.OriginNode = 0;
+  third.Board = 255;
+  board.Messages = {first, second, third};
+  return board;
+}
+
+std::vector<MessageHeader> ReadAllHeaders(const std::string& base) {
+  std::vector<MessageHeader> headers;
+  HeaderReader reader = HeaderReader::Open(base);
+  MessageHeader header;
+  while (reader.ReadNext(header)) headers.push_back(header);
+  reader.Close();
+  return headers;
+}
+
+TEST(HudsonDecodeTest, HeaderFieldsAtTheirOffsets) {
+  fixture::Board board = ThreeMessages();
+  std::vector<uint8_t> bytes = fixture::EncodeHeaders(board);
+  ASSERT_EQ(bytes.size(), 3 * kHeaderSize);
+  std::vector<uint8_t> blocks = fixture::EncodeTextBlocks(board);
+  auto header = [&](size_t i) {
+    return DecodeMessageHeader(
+        std::span<const uint8_t, kHeaderSize>(&bytes[i * kHeaderSize], kHeaderSize));
+  };
+  MessageHeader first = header(0), second = header(1), third = header(2);
+  EXPECT_EQ(first.MessageNumber, 1);
+  EXPECT_EQ(first.FirstBlock, 0);
+  EXPECT_EQ(first.BlockCount, 3);
+  EXPECT_EQ(first.OriginNet, 280);
+  EXPECT_EQ(first.OriginNode, 102);
+  EXPECT_EQ(first.Board, 7);
+  EXPECT_EQ(first.FromName.Text(), "Sandra Keller");
+  EXPECT_EQ(second.MessageNumber, -1);
+  EXPECT_EQ(second.FirstBlock, 3);
+  EXPECT_EQ(second.Board, 200);
+  EXPECT_EQ(second.FromName.Text(), "Alexander Maximilian von Hohenstein");
+  EXPECT_EQ(third.MessageNumber, 40000 - 65536);
+  EXPECT_EQ(third.FirstBlock, 4);
+  EXPECT_EQ(third.OriginNet, 65535);
+  EXPECT_EQ(third.Board, 255);
+  EXPECT_EQ(third.FromName.Text(), "");
+  EXPECT_EQ(blocks.size(), (third.FirstBlock + third.BlockCount) * kTextBlockSize);
+}
+
+// Whatever stands behind a string's length byte is never part of the text; a length
+// above the field counts as the whole field.
+TEST(HudsonDecodeTest, FromNameHonoursItsLengthByte) {
+  std::array<uint8_t, kHeaderSize> bytes{};
+  for (size_t i = 79; i < 114; ++i) bytes[i] = static_cast<uint8_t>('A' + i % 26);
+  bytes[114] = 'Z';  // the subject's length byte, never part of the name
+  struct {
+    uint8_t Length;
+    size_t Expected;
+  } cases[] = {{0, 0}, {9, 9}, {35, 35}, {36, 35}, {255, 35}};
+  for (const auto& c : cases) {
+    bytes[78] = c.Length;
+    PascalString<35> name = DecodeMessageHeader(bytes).FromName;
+    EXPECT_EQ(name.Text(), std::string(reinterpret_cast<const char*>(&bytes[79]), c.Expected))
+        << int{c.Length};
+  }
+}
+
+TEST(HudsonDecodeTest, TextBlockHonoursItsLengthByte) {
+  std::array<uint8_t, kTextBlockSize> bytes;
+  bytes.fill(static_cast<uint8_t>('*'));
+  for (uint8_t length : std::initializer_list<uint8_t>{0, 1, 200, 255}) {
+    bytes[0] = length;
+    EXPECT_EQ(DecodeTextBlock(bytes).Text.Text(), std::string(length, '*')) << int{length};
+  }
+}
+
+TEST(HudsonDecodeTest, MessageInfoWordsAreUnsigned) {
+  std::array<uint8_t, kMessageInfoSize> bytes{};
+  bytes.fill(0x55);
+  bytes[0] = 0xF3;
+  bytes[1] = 0x01;
+  bytes[2] = 0xFF;
+  bytes[3] = 0xFF;
+  bytes[4] = 0x00;
+  bytes[5] = 0x80;
+  MessageInfo info = DecodeMessageInfo(bytes);
+  EXPECT_EQ(info.LowMessage, 499);
+  EXPECT_EQ(info.HighMessage, 65535);
+  EXPECT_EQ(info.MessageTotal, 32768);
+}
+
+TEST(HudsonFilesTest, ReadsTheWholeBaseBack) {
+  ScratchFolder folder;
+  fixture::Board board = ThreeMessages();
+  fixture::WriteMessageBase("base", board);
+  MessageInfo info = ReadMessageInfo("base");
+  EXPECT_EQ(info.MessageTotal, 3);
+  std::vector<MessageHeader> headers = ReadAllHeaders("base");
+  ASSERT_EQ(headers.size(), 3u);
+  EXPECT_EQ(headers[1].MessageNumber, -1);
+  TextBlockReader text = TextBlockReader::Open("base");
+  std::string all;
+  for (uint32_t n = 0; n < headers[0].BlockCount; ++n) all += text.Read(n).Text.Text();
+  EXPECT_EQ(all, fixture::MessageText(board.Messages[0]));
+  TextBlock a, b;
+  text.ReadPair(1, a, b);
+  EXPECT_EQ(a.Text.Size(), 255u);
+  EXPECT_EQ(a.Text.Text() + b.Text.Text(), all.substr(255));
+  text.Close();
+}
+
+TEST(HudsonFilesTest, ManyHeadersAcrossSeveralPieces) {
+  ScratchFolder folder;
+  fixture::Board board;
+  for (int i = 0; i < 1000; ++i) {
+    fixture::Message m;
+    m.Board = static_cast<uint8_t>(1 + i % 200);
+    m.From = "Poster " + std::to_string(i);
+    board.Messages.push_back(m);
+  }
+  fixture::WriteMessageBase("base", board);
+  std::vector<MessageHeader> headers = ReadAllHeaders("base");
+  ASSERT_EQ(headers.size(), 1000u);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(headers[static_cast<size_t>(i)].MessageNumber, i + 1);
+    ASSERT_EQ(headers[static_cast<size_t>(i)].FromName.Text(), "Poster " + std::to_string(i));
+  }
+}
+
+TEST(HudsonFilesTest, EmptyHeaderFileHasNoHeader) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", fixture::Board{});
+  HeaderReader reader = HeaderReader::Open("base");
+  EXPECT_EQ(reader.HeaderCount(), 0);
+  MessageHeader header;
+  EXPECT_FALSE(reader.ReadNext(header));
+  EXPECT_FALSE(reader.ReadNext(header));
+  reader.Close();
+}
+
+// The base folder named with a trailing separator, as a new configuration has it.
+TEST(HudsonFilesTest, DoubledSeparatorFindsTheFiles) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", ThreeMessages());
+  EXPECT_EQ(ReadMessageInfo("BASE\\").MessageTotal, 3);
+  EXPECT_EQ(ReadAllHeaders("Base\\").size(), 3u);
+}
+
+// Reads every header of a cut file, naming each on standard error, then ends with 0.
+void ReadHeadersNamingEach(const std::string& base) {
+  HeaderReader reader = HeaderReader::Open(base);
+  MessageHeader header;
+  while (reader.ReadNext(header)) std::fprintf(stderr, "<%d>", header.MessageNumber);
+  std::fprintf(stderr, "end");
+  std::exit(0);
+}
+
+class HudsonDeathTest : public testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+};
+
+// A header file cut at every length: the whole headers before the cut are read, and
+// the incomplete one stops the run with 100 when it is reached.
+TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
+  ScratchFolder folder;
+  fixture::Board board;
+  board.Messages.resize(3);
+  fixture::WriteMessageBase("base", board);
+  std::vector<uint8_t> whole = fixture::ReadBytes("base/MSGHDR.BBS");
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    fixture::WriteBytes(
+        "base/MSGHDR.BBS",
+        std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+    std::string named;
+    for (size_t k = 1; k <= length / kHeaderSize; ++k) named += "<" + std::to_string(k) + ">";
+    if (length % kHeaderSize == 0) {
+      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(0), "^" + named + "end$")
+          << length;
+    } else {
+      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(100), "^" + named + "$")
+          << length;
+    }
+  }
+}
+
+TEST_F(HudsonDeathTest, MessageInfoShortOrMissingStops) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", ThreeMessages());
+  std::vector<uint8_t> info = fixture::ReadBytes("base/MSGINFO.BBS");
+  info.resize(500, 0x77);  // a longer file is read from its first 406 bytes
+  fixture::WriteBytes("base/MSGINFO.BBS", info);
+  EXPECT_EQ(ReadMessageInfo("base").MessageTotal, 3);
+  info.resize(405);
+  fixture::WriteBytes("base/MSGINFO.BBS", info);
+  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(100), "");
+  EXPECT_EXIT(ReadMessageInfo("nobase"), testing::ExitedWithCode(3), "");
+  fs::remove("base/MSGINFO.BBS");
+  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(2), "");
+  info.resize(406);
+  fixture::WriteBytes("base/MSGINFO.BBS", info);
+  chmod("base/MSGINFO.BBS", 0444);
+  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(5), "");
+}
+
+TEST_F(HudsonDeathTest, HeaderAndTextFilesMissingOrReadOnlyStop) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", ThreeMessages());
+  chmod("base/MSGHDR.BBS", 0444);
+  EXPECT_EXIT(HeaderReader::Open("base"), testing::ExitedWithCode(5), "");
+  fs::remove("base/MSGTXT.BBS");
+  EXPECT_EXIT(TextBlockReader::Open("base"), testing::ExitedWithCode(2), "");
+}
+
+TEST_F(HudsonDeathTest, BlockBeyondTheEndStops) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", ThreeMessages());  // five blocks
+  TextBlockReader text = TextBlockReader::Open("base");
+  EXPECT_EQ(text.Read(4).Text.Size(), fixture::EncodeTextBlocks(ThreeMessages())[4 * 256]);
+  EXPECT_EXIT(text.Read(5), testing::ExitedWithCode(100), "");
+  EXPECT_EXIT(text.Read(0xFFFFFFFFu), testing::ExitedWithCode(100), "");
+  TextBlock a, b;
+  EXPECT_EXIT(text.ReadPair(4, a, b), testing::ExitedWithCode(100), "");
+  text.Close();
+  // A last block cut short is beyond the end too.
+  std::vector<uint8_t> blocks = fixture::ReadBytes("base/MSGTXT.BBS");
+  blocks.resize(blocks.size() - 1);
+  fixture::WriteBytes("base/MSGTXT.BBS", blocks);
+  TextBlockReader cut = TextBlockReader::Open("base");
+  cut.Read(3);
+  EXPECT_EXIT(cut.Read(4), testing::ExitedWithCode(100), "");
+  cut.Close();
+}
+
+}  // namespace
+}  // namespace shared

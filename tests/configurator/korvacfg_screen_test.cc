@@ -1,0 +1,204 @@
+// KORVACFG in a real terminal: the built program under tmux at 80 by 25, driven with real
+// key presses, its screen read back with colours, then the bytes it saved.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/configurator/tmux_screen.h"
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tmux_screen::Screen;
+using tmux_screen::Utf8;
+
+// Form interior positions on the whole screen.
+int FormX(int column) { return column + 5; }
+int FormY(int row) { return row + 5; }
+
+// Text (code page 437) at a place, every cell in one attribute.
+testing::AssertionResult Shows(const Screen& screen, int column, int row, const std::string& text,
+                               int attr = -1) {
+  std::string found = screen.Text(column, row, static_cast<int>(text.size()));
+  if (found != Utf8(text)) {
+    return testing::AssertionFailure() << "at column " << column << " row " << row << ": \""
+                                       << found << "\", wanted \"" << Utf8(text) << "\"";
+  }
+  for (int i = 0; attr >= 0 && i < static_cast<int>(text.size()); ++i) {
+    int cellAttr = screen.At(column + i, row).Attr;
+    if (cellAttr != attr) {
+      return testing::AssertionFailure() << "column " << column + i << " row " << row
+                                         << " attribute " << std::hex << cellAttr << ", wanted "
+                                         << attr;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+std::string Dump(const Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= static_cast<int>(screen.Rows.size()); ++row) {
+    text += screen.Text(1, row, 80) + "\n";
+  }
+  return text;
+}
+
+std::string Shade(int count) { return std::string(static_cast<size_t>(count), '\xB0'); }
+
+class KorvacfgScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    int status = 0;
+    tmux_screen::Shell("tmux -V >/dev/null 2>&1", &status);
+    ASSERT_EQ(status, 0) << "tmux is needed for this test and was not found";
+    Root = fixture::MakeScratchFolder("korvacfg_tmux");
+    Board = Root / "board";
+    fs::path drive = Board / "dosdevices" / "c:";
+    fs::create_directories(drive / "RA" / "MSGBASE");
+    fixture::WriteBytes(drive / "RA" / "MSGBASE" / "MSGHDR.BBS", {});
+    fixture::WriteBytes(drive / "RA" / "AREAS.BBS", {});
+  }
+  void TearDown() override { fs::remove_all(Root, Ignored); }
+
+  // Waits for a text, failing with the screen when it does not come.
+  Screen Expect(const tmux_screen::Session& session, int column, int row,
+                const std::string& text) {
+    Screen screen;
+    bool seen = session.WaitFor(
+        [&](const Screen& s) { return Shows(s, column, row, text); }, screen);
+    EXPECT_TRUE(seen) << "waited for \"" << Utf8(text) << "\" at column " << column << " row "
+                      << row << "\n" << Dump(screen);
+    return screen;
+  }
+
+  fs::path Root, Board;
+  std::error_code Ignored;
+};
+
+TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
+  tmux_screen::Session session("korvacfg-" + std::to_string(getpid()),
+                               fixture::BinFolder() / "korvacfg", Board, Root / "rc");
+  ASSERT_TRUE(session.Started());
+
+  // The create question over the start screen.
+  Screen s = Expect(session, 25, 11, "KORVANEX.CFG file not found");
+  EXPECT_TRUE(Shows(s, 25, 11, "KORVANEX.CFG file not found", 0x4E));
+  EXPECT_TRUE(Shows(s, 26, 13, "Create New File? ", 0x4E));
+  EXPECT_TRUE(Shows(s, 43, 13, "Y", 0x4F));
+  EXPECT_TRUE(Shows(s, 47, 13, "N", 0x4F));
+  EXPECT_NE(s.Text(1, 9, 80).find(" QuillMar Echo Traffic Report Configuration "),
+            std::string::npos);
+  EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x4E));
+  EXPECT_TRUE(Shows(s, 1, 1, "    0     ", 0x2F));
+  EXPECT_TRUE(Shows(s, 1, 24, Shade(20), 0x0A));
+
+  session.SendText("y");
+  s = Expect(session, FormX(5), FormY(4), "Enter Your Name: ");
+  EXPECT_TRUE(Shows(s, 5, 5, "\xDA", 0x1D));
+  EXPECT_TRUE(Shows(s, 75, 23, "\xD9", 0x1D));
+  EXPECT_TRUE(Shows(s, FormX(15), FormY(2), "Version 1.40 - Fri, Jul  3, 1992", 0x1C));
+  EXPECT_TRUE(Shows(s, FormX(5), FormY(4), "Enter Your Name: ", 0x1F));
+  EXPECT_TRUE(Shows(s, FormX(5), FormY(8),
+                    "Enter Report Starting Date: Month         Day       Year", 0x1F));
+  EXPECT_TRUE(Shows(s, FormX(5), FormY(12), "Enter Path to AREAS.BBS", 0x1F));
+  EXPECT_TRUE(Shows(s, FormX(29), FormY(12), "or MESSAGES.RA if TALVERIN.EXE IS used.", 0x1D));
+  EXPECT_TRUE(Shows(s, FormX(5), FormY(14), "Enter Directory for Report Summary: ", 0x1F));
+  EXPECT_TRUE(Shows(s, FormX(40), FormY(15), "Press ", 0x1B));
+  EXPECT_TRUE(Shows(s, FormX(46), FormY(15), "F10", 0x1C));
+  EXPECT_TRUE(Shows(s, FormX(49), FormY(15), " to accept data.", 0x1B));
+  EXPECT_TRUE(Shows(s, FormX(28), FormY(4), Shade(25), 0x1E));   // field 1 open and empty
+
+  session.SendText("Joe Sysop");   // typed afresh: a blank stays behind the cursor
+  Expect(session, FormX(28), FormY(4), "Joe Sysop " + Shade(15));
+  session.SendKeys("Enter");
+  Expect(session, FormX(28), FormY(5), Shade(25));
+  session.SendText("Test Board");
+  session.SendKeys("Down");
+  Expect(session, FormX(28), FormY(6), Shade(25));
+  session.SendKeys("Tab");
+  Expect(session, FormX(28), FormY(7), "()" + Shade(23));
+  session.SendText("2:280/100");
+  session.SendKeys("Enter");
+  session.SendText("2");
+  Expect(session, FormX(40), FormY(8), "2     ");
+  session.SendKeys("Enter");
+  session.SendText("30");
+  session.SendKeys("Tab");
+  session.SendText("1993");
+  session.SendKeys("Enter");
+  s = Expect(session, FormX(44), FormY(10), "C:\\RA\\MSGBASE\\" + Shade(11));
+  EXPECT_TRUE(Shows(s, FormX(28), FormY(5), "Test Board ", 0x1E));
+  EXPECT_TRUE(Shows(s, FormX(63), FormY(8), "1993", 0x1E));
+
+  // Esc in the year puts its value back and moves on to field 8.
+  session.SendKeys("Up");
+  session.SendText("1");
+  Expect(session, FormX(63), FormY(8), "1     ");
+  session.SendKeys("Escape");
+  Expect(session, FormX(63), FormY(8), "1993  ");
+
+  session.SendKeys("Enter");   // field 8 loses its trailing backslash
+  s = Expect(session, FormX(44), FormY(11), "C:\\RA\\MSGBASE\\" + Shade(11));
+  EXPECT_TRUE(Shows(s, FormX(44), FormY(10), "C:\\RA\\MSGBASE ", 0x1E));
+  session.SendKeys("NPage");   // to field 12
+  Expect(session, FormX(44), FormY(14), "C:\\FD\\STAT\\" + Shade(14));
+  session.SendKeys("PPage");   // to field 1
+  Expect(session, FormX(28), FormY(4), "Joe Sysop" + Shade(16));
+  session.SendKeys("Up");      // round to field 12
+  Expect(session, FormX(28), FormY(4), "Joe Sysop ");
+  session.SendKeys("Up");      // field 12 is checked on leaving: C:\FD\STAT does not exist
+  s = Expect(session, FormX(10), FormY(16), "I can not find that directory.");
+  EXPECT_TRUE(Shows(s, FormX(10), FormY(16), "I can not find that directory.", 0x1E));
+  EXPECT_TRUE(Shows(s, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E));
+
+  session.SendKeys("F10");
+  s = Expect(session, 25, 11, "Save New Data? ");
+  EXPECT_TRUE(Shows(s, 25, 11, "Save New Data? ", 0x2E));
+  EXPECT_TRUE(Shows(s, 40, 11, "Y", 0x2F));
+  EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x2E));
+  session.SendText("y");
+
+  s = Expect(session, 30, 20, " Have a good 'un ");
+  EXPECT_TRUE(Shows(s, 30, 20, " Have a good 'un ", 0x1E));
+  EXPECT_TRUE(Shows(s, 15, 9, "Thank you for using a ", 0x4E));
+  EXPECT_TRUE(Shows(s, 37, 9, "Oskel-Quillmar", 0x4F));
+  EXPECT_NE(s.Text(1, 7, 80).find(" Session Completed "), std::string::npos);
+
+  Screen ignored;
+  ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
+                                                   fs::file_size(Root / "rc") > 0; },
+                              ignored));
+  std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
+  EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
+
+  // The saved record, byte for byte.
+  std::vector<uint8_t> expected(276, 0);
+  auto text = [&](size_t offset, const std::string& value) {
+    expected[offset] = static_cast<uint8_t>(value.size());
+    for (size_t i = 0; i < value.size(); ++i) expected[offset + 1 + i] = uint8_t(value[i]);
+  };
+  auto number = [&](size_t offset, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) expected[offset + i] = uint8_t(value >> (8 * i));
+  };
+  const uint8_t version[] = {0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
+  for (size_t i = 0; i < 6; ++i) expected[i] = version[i];
+  text(6, "Version");
+  number(32, 727825);
+  text(36, "Joe Sysop");
+  text(62, "Test Board");
+  text(88, "2:280/100");
+  text(114, "");
+  number(140, 728067);   // 30 February 1993 counts on to 2 March
+  text(144, "C:\\RA\\MSGBASE");
+  text(170, "C:\\RA\\MSGBASE");   // left with PgDn: normalised too
+  text(196, "C:\\RA\\");          // never opened
+  text(222, "C:\\FD\\STAT");
+  text(248, "C:\\FD\\STAT");
+  EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), expected);
+}
+
+}  // namespace

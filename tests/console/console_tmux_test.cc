@@ -1,0 +1,185 @@
+// The demo on a real terminal (a private tmux server at 80 by 25): the screen shows the
+// model's cells and colours, keys are decoded, and every way out leaves the terminal as
+// it was found.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "console/console.h"
+#include "console/glyphs.h"
+#include "tests/console/demo_screen.h"
+#include "tests/console/test_shell.h"
+#include "tests/console/tmux_pane.h"
+
+namespace {
+
+using console_test::ParseCapture;
+using console_test::PcAttrOf;
+using console_test::ReadFile;
+using console_test::TmuxPane;
+using console_test::WaitUntil;
+
+// The demo run by a shell that notes its process id and exit code and the terminal
+// mode afterwards, then writes AFTER at the cursor and stays, so the pane can be read.
+struct DemoRun {
+  std::filesystem::path Folder;
+  std::string Command;
+
+  explicit DemoRun(const std::string& name, const std::string& arguments = {})
+      : Folder(console_test::ScratchFolder(name)) {
+    std::string demo = console_test::DemoPath() + " " + arguments;
+    // The shell outlives a Ctrl-C (its trap), while the demo gets the default action.
+    Command = "cd " + Folder.string() + " && trap : INT && sh -c 'echo $$ > pid; exec " + demo +
+              "'; echo $? > rc.tmp; mv rc.tmp rc; stty -a > stty.txt; printf AFTER; exec sleep 600";
+  }
+  ~DemoRun() { std::filesystem::remove_all(Folder); }
+
+  bool WaitForExit() const {
+    return WaitUntil([&] { return std::filesystem::exists(Folder / "rc"); });
+  }
+  std::string ExitCode() const {
+    std::string rc = ReadFile(Folder / "rc");
+    while (!rc.empty() && rc.back() == '\n') rc.pop_back();
+    return rc;
+  }
+  std::string Pid() const {
+    std::string pid = ReadFile(Folder / "pid");
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    return pid;
+  }
+};
+
+void RequireTmux() {
+  ASSERT_TRUE(console_test::TmuxAvailable())
+      << "tmux is needed for the console's terminal tests and was not found";
+}
+
+// Every cell of the pane against the demo screen drawn on the memory backend.
+void ExpectPaneShowsDemoScreen(const TmuxPane& pane) {
+  con::StartMemory();
+  demo::DrawDemoScreen();
+  auto rows = ParseCapture(pane.Capture());
+  ASSERT_EQ(rows.size(), 25u);
+  int wrong = 0;
+  for (int row = 1; row <= con::kRows; ++row) {
+    const auto& cells = rows[static_cast<size_t>(row - 1)];
+    ASSERT_EQ(cells.size(), 80u) << "row " << row;
+    for (int column = 1; column <= con::kColumns; ++column) {
+      con::Cell want = con::CellAt(column, row);
+      const auto& got = cells[static_cast<size_t>(column - 1)];
+      bool same = got.CodePoint == con::GlyphCodePoint(want.Char) && PcAttrOf(got) == want.Attr;
+      EXPECT_TRUE(same) << "row " << row << " column " << column << ": pane U+" << std::hex
+                        << static_cast<uint32_t>(got.CodePoint) << " attr " << PcAttrOf(got)
+                        << ", model byte " << int{want.Char} << " attr " << int{want.Attr};
+      if (!same && ++wrong > 10) return;
+    }
+  }
+}
+
+// After the demo: cooked mode with echo, colours reset, auto-wrap and the cursor back.
+void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run, int afterRow) {
+  std::string stty = ReadFile(run.Folder / "stty.txt");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-echo "), std::string::npos) << stty;
+  EXPECT_EQ(stty.find("-icrnl"), std::string::npos) << stty;
+  ASSERT_TRUE(pane.WaitForText("AFTER"));
+  auto rows = ParseCapture(pane.Capture());
+  ASSERT_GE(rows.size(), static_cast<size_t>(afterRow));
+  const auto& cells = rows[static_cast<size_t>(afterRow - 1)];
+  ASSERT_GE(cells.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(cells[i].CodePoint, static_cast<char32_t>("AFTER"[i])) << "row " << afterRow;
+    EXPECT_EQ(cells[i].Foreground, -1) << "colours not reset";
+    EXPECT_EQ(cells[i].Background, -1) << "colours not reset";
+  }
+  EXPECT_EQ(pane.Display("#{wrap_flag} #{cursor_flag}"), "1 1");
+}
+
+TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
+  RequireTmux();
+  DemoRun run("keys");
+  TmuxPane pane(run.Command);
+  ASSERT_TRUE(pane.WaitForText("Press keys; q ends")) << pane.PlainCapture();
+  ExpectPaneShowsDemoScreen(pane);
+  EXPECT_EQ(pane.Display("#{wrap_flag}"), "0") << "auto-wrap is off while the console runs";
+  std::string tty = pane.Display("#{pane_tty}");
+  ASSERT_TRUE(WaitUntil([&] {
+    std::string mode = console_test::Shell("stty -a -F " + tty + " > " +
+                                           (run.Folder / "raw.txt").string()) == 0
+                           ? ReadFile(run.Folder / "raw.txt") : "";
+    return mode.find("-icanon") != std::string::npos;
+  })) << "raw mode while reading keys";
+  std::string raw = ReadFile(run.Folder / "raw.txt");
+  EXPECT_NE(raw.find("-echo "), std::string::npos) << raw;
+  EXPECT_TRUE(std::regex_search(raw, std::regex("(^|\\s)isig\\s")))
+      << "Ctrl-C must still work: " << raw;
+  EXPECT_EQ(raw.find("-isig"), std::string::npos) << raw;
+
+  pane.SendKeys("Escape");   // alone: waited for until it shows, longer than the Esc wait
+  ASSERT_TRUE(pane.WaitForText("Key 27")) << pane.PlainCapture();
+  pane.SendKeys("Up");
+  ASSERT_TRUE(pane.WaitForText("Key 0 72")) << pane.PlainCapture();
+  pane.SendKeys("F10");
+  ASSERT_TRUE(pane.WaitForText("Key 0 68")) << pane.PlainCapture();
+  pane.SendKeys("BSpace Enter");
+  ASSERT_TRUE(pane.WaitForText("Key 13")) << pane.PlainCapture();
+  EXPECT_NE(pane.PlainCapture().find("Key 8"), std::string::npos);
+  pane.SendKeys("q");
+  ASSERT_TRUE(run.WaitForExit());
+  EXPECT_EQ(run.ExitCode(), "0");
+  // Six rows of the demo, five key lines and "Done": the cursor stands on row 13.
+  ExpectTerminalPutBack(pane, run, 13);
+}
+
+TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
+  RequireTmux();
+  DemoRun run("ctrlc");
+  TmuxPane pane(run.Command);
+  ASSERT_TRUE(pane.WaitForText("Press keys; q ends")) << pane.PlainCapture();
+  pane.SendKeys("C-c");
+  ASSERT_TRUE(run.WaitForExit());
+  EXPECT_EQ(run.ExitCode(), "130");
+  ExpectTerminalPutBack(pane, run, 7);
+}
+
+TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
+  RequireTmux();
+  DemoRun run("stop", "stop");
+  TmuxPane pane(run.Command);
+  ASSERT_TRUE(run.WaitForExit());
+  EXPECT_EQ(run.ExitCode(), "2");
+  ASSERT_TRUE(pane.WaitForText("Runtime error 002 at ")) << pane.PlainCapture();
+  auto rows = ParseCapture(pane.Capture());
+  ASSERT_GE(rows.size(), 7u);
+  EXPECT_EQ(rows[6][0].CodePoint, U'R');
+  EXPECT_EQ(PcAttrOf(rows[6][0]), 0x07);
+  ExpectTerminalPutBack(pane, run, 8);
+}
+
+TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
+  RequireTmux();
+  DemoRun run("tstp");
+  TmuxPane pane(run.Command);
+  ASSERT_TRUE(pane.WaitForText("Press keys; q ends")) << pane.PlainCapture();
+  std::string tty = pane.Display("#{pane_tty}");
+  pane.SendKeys("C-z");
+  ASSERT_TRUE(WaitUntil([&] { return pane.Display("#{wrap_flag}") == "1"; }))
+      << "a stopped program leaves the terminal as it was found";
+  // Spoil the screen while the demo is stopped; continuing must draw it again.
+  console_test::Shell("printf '\\033[1;1HSPOILT\\033[10;30HSPOILT' > " + tty);
+  ASSERT_TRUE(pane.WaitForText("SPOILT"));
+  ASSERT_EQ(console_test::Shell("kill -CONT " + run.Pid()), 0);
+  ASSERT_TRUE(WaitUntil([&] { return pane.PlainCapture().find("SPOILT") == std::string::npos; }))
+      << pane.PlainCapture();
+  ExpectPaneShowsDemoScreen(pane);
+  EXPECT_EQ(pane.Display("#{wrap_flag}"), "0");
+  pane.SendKeys("q");
+  ASSERT_TRUE(run.WaitForExit());
+  EXPECT_EQ(run.ExitCode(), "0");
+  ExpectTerminalPutBack(pane, run, 8);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The status header's cells and attributes on the screen model.
+#include "shared/status_header.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace {
+
+const std::string kShade = "\xb1";
+
+struct CellRun {
+  int Row, Column;
+  std::string Text;
+  uint8_t Attr;
+};
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// The header over a screen filled with 0xB0 in 0x0A: the listed runs are drawn, every
+// other cell is left as it was.
+void ExpectHeader(int64_t freeBytes, const std::vector<CellRun>& runs) {
+  con::StartMemory();
+  con::FillScreen(0xB0, 0x0A);
+  con::GotoXY(33, 12);
+  shared::DrawStatusHeader(freeBytes);
+  std::vector<std::vector<bool>> drawn(26, std::vector<bool>(81, false));
+  for (const CellRun& run : runs) {
+    for (size_t i = 0; i < run.Text.size(); ++i) {
+      int column = run.Column + static_cast<int>(i);
+      con::Cell cell = con::CellAt(column, run.Row);
+      EXPECT_EQ(cell.Char, static_cast<uint8_t>(run.Text[i]))
+          << freeBytes << ": row " << run.Row << " column " << column;
+      EXPECT_EQ(cell.Attr, run.Attr) << freeBytes << ": row " << run.Row << " column " << column;
+      drawn[static_cast<size_t>(run.Row)][static_cast<size_t>(column)] = true;
+    }
+  }
+  for (int row = 1; row <= con::kRows; ++row) {
+    for (int column = 1; column <= con::kColumns; ++column) {
+      if (drawn[static_cast<size_t>(row)][static_cast<size_t>(column)]) continue;
+      EXPECT_EQ(con::CellAt(column, row).Char, 0xB0) << freeBytes << ": row " << row << " col " << column;
+      EXPECT_EQ(con::CellAt(column, row).Attr, 0x0A) << freeBytes << ": row " << row << " col " << column;
+    }
+  }
+  EXPECT_EQ(con::WhereX(), 1);
+  EXPECT_EQ(con::WhereY(), 5);
+}
+
+std::vector<CellRun> Picture() {
+  return {
+      {1, 1, "    0     ", 0x2F},
+      {2, 1, "///{|}\\\\\\ ", 0x2F},
+      {2, 11, Repeat(kShade, 2), 0x20},
+      {3, 1, "   /|\\    ", 0x2F},
+      {3, 11, Repeat(kShade, 2), 0x20},
+      {4, 3, Repeat(kShade, 10), 0x20},
+      {2, 56, Repeat(kShade, 25), 0x20},
+  };
+}
+
+TEST(StatusHeader, SixDigitFigureFillsColumns54To80) {
+  std::vector<CellRun> runs = Picture();
+  runs.push_back({1, 54, " Memory Available = 412345 ", 0x2F});
+  ASSERT_EQ(runs.back().Text.size(), 27u);
+  ExpectHeader(412345, runs);
+}
+
+TEST(StatusHeader, FiveDigitFigureEndsInColumn79WhileTheShadowRunsTo80) {
+  std::vector<CellRun> runs = Picture();
+  runs.push_back({1, 54, " Memory Available = 98765 ", 0x2F});
+  ASSERT_EQ(runs.back().Text.size(), 26u);
+  ExpectHeader(98765, runs);
+}
+
+TEST(StatusHeader, LongerFigureIsCutAtColumn80) {
+  std::vector<CellRun> runs = Picture();
+  runs.push_back({1, 54, " Memory Available = 2147483", 0x2F});
+  ExpectHeader(int64_t{1} << 40, runs);   // more than 32 bits: shown as the largest figure
+}
+
+TEST(StatusHeader, RealFigureIsANumberInTheBox) {
+  con::StartMemory();
+  shared::DrawStatusHeader();
+  std::string box = con::RowText(1).substr(53);
+  ASSERT_EQ(box.substr(0, 20), " Memory Available = ");
+  std::string digits = box.substr(20, box.find(' ', 20) - 20);
+  ASSERT_FALSE(digits.empty()) << box;
+  EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << box;
+  // The figure itself is the platform's (a sanitizer's allocator reports 0).
+  EXPECT_GE(std::stoll(digits), 0);
+}
+
+TEST(IntToText, DigitsWithMinusAndNoPadding) {
+  EXPECT_EQ(shared::IntToText(0), "0");
+  EXPECT_EQ(shared::IntToText(7), "7");
+  EXPECT_EQ(shared::IntToText(-1), "-1");
+  EXPECT_EQ(shared::IntToText(412345), "412345");
+  EXPECT_EQ(shared::IntToText(INT32_MAX), "2147483647");
+  EXPECT_EQ(shared::IntToText(INT32_MIN), "-2147483648");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+// A private tmux server with one 80 by 25 pane, and its screen read back as cells with
+// PC attributes, for the console's end-to-end tests on a real terminal.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace console_test {
+
+struct PaneCell {
+  char32_t CodePoint = ' ';
+  int Foreground = -1;   // ANSI colour index 0 to 15, -1 for the terminal's default
+  int Background = -1;
+};
+
+// The PC attribute of a cell's colours, or -1 when either is the terminal's default.
+int PcAttrOf(const PaneCell& cell);
+
+// Turns `capture-pane -p -e -N` text into rows of cells. The colour codes carry over
+// from row to row, as tmux writes each one only when it changes.
+std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture);
+
+class TmuxPane {
+ public:
+  // Starts a private server running `command` through /bin/sh in an 80 by 25 pane.
+  explicit TmuxPane(const std::string& command);
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  std::string Capture() const;                    // with colour codes
+  std::string PlainCapture() const;               // text only
+  std::string Display(const std::string& format) const;
+  void SendKeys(const std::string& keys) const;   // tmux key names, e.g. "Escape"
+  // Polls the plain capture until `text` appears or `seconds` pass.
+  bool WaitForText(const std::string& text, double seconds = 10) const;
+
+ private:
+  std::string Tmux(const std::string& arguments) const;
+  std::string Socket;
+};
+
+// Polls `done` every 20 ms until it is true or `seconds` pass.
+bool WaitUntil(const std::function<bool()>& done, double seconds = 10);
+
+// True when the tmux command can be run at all.
+bool TmuxAvailable();
+
+}  // namespace console_test

@@ -1,0 +1,222 @@
+// The fixture writer's files, checked byte by byte at their offsets, and RunProgram.
+#include "tests/fixture_writer/fixture_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+#include "tests/fixture_writer/raw_bytes.h"
+#include "tests/fixture_writer/run_program.h"
+
+namespace fixture {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint16_t Word(const std::vector<uint8_t>& bytes, size_t offset) {
+  return raw::Get16(bytes.data(), offset);
+}
+std::string Text(const std::vector<uint8_t>& bytes, size_t offset) {
+  return std::string(reinterpret_cast<const char*>(&bytes[offset + 1]), bytes[offset]);
+}
+
+Message WithText(std::string text, uint8_t board = 1) {
+  Message m;
+  m.RawText = std::move(text);
+  m.Board = board;
+  return m;
+}
+
+TEST(FixtureWriterTest, TextIsSplitIntoFullBlocksAndALastOne) {
+  struct {
+    size_t Length;
+    size_t Blocks;
+    size_t LastLength;
+  } cases[] = {{1, 1, 1}, {255, 1, 255}, {256, 2, 1}, {510, 2, 255}, {511, 3, 1}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.Length; ++i) text += static_cast<char>('a' + i % 26);
+    Board board;
+    board.Messages = {WithText("first"), WithText(text), WithText("after")};
+    std::vector<uint8_t> headers = EncodeHeaders(board);
+    std::vector<uint8_t> blocks = EncodeTextBlocks(board);
+    SCOPED_TRACE(c.Length);
+    ASSERT_EQ(blocks.size(), (2 + c.Blocks) * 256);
+    EXPECT_EQ(Word(headers, 187 + 8), 1);          // FirstBlock
+    EXPECT_EQ(Word(headers, 187 + 10), c.Blocks);  // BlockCount
+    EXPECT_EQ(Word(headers, 2 * 187 + 8), 1 + c.Blocks);
+    std::string joined;
+    for (size_t b = 1; b <= c.Blocks; ++b) {
+      EXPECT_EQ(blocks[b * 256], b < c.Blocks ? 255 : c.LastLength);
+      joined += Text(blocks, b * 256);
+    }
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(Text(blocks, (1 + c.Blocks) * 256), "after");
+  }
+}
+
+TEST(FixtureWriterTest, HeaderFieldsAreFilled) {
+  Message m;
+  m.Number = 42;
+  m.Board = 45;
+  m.From = "Pat O'Brien";
+  m.To = "Sandra Keller";
+  m.Subject = "Re: Antennas";
+  m.OriginZone = 1;
+  m.OriginNet = 343;
+  m.OriginNode = 77;
+  Board board;
+  board.Messages = {m, Message{}};
+  std::vector<uint8_t> h = EncodeHeaders(board);
+  ASSERT_EQ(h.size(), 2 * 187u);
+  EXPECT_EQ(Word(h, 0), 42);
+  EXPECT_EQ(Word(h, 187), 43);  // numbered on from the one before
+  EXPECT_EQ(Word(h, 16), 343);
+  EXPECT_EQ(Word(h, 18), 77);
+  EXPECT_EQ(h[21], 1);
+  EXPECT_EQ(h[24], 0x60);
+  EXPECT_EQ(h[26], 45);
+  EXPECT_EQ(Text(h, 27).size(), 5u);
+  EXPECT_EQ(Text(h, 33), "12-01-26");
+  EXPECT_EQ(Text(h, 42), "Sandra Keller");
+  EXPECT_EQ(Text(h, 78), "Pat O'Brien");
+  EXPECT_EQ(Text(h, 114), "Re: Antennas");
+}
+
+TEST(FixtureWriterTest, MessageTextPieces) {
+  Message m;
+  m.Kludges = {"MSGID: 2:280/100 1"};
+  m.Body = "Hi.\r";
+  m.OriginLine = " * Origin: Test (2:280/100)";
+  m.SeenBy = {"SEEN-BY: 280/100"};
+  EXPECT_EQ(MessageText(m),
+            "\x01MSGID: 2:280/100 1\rHi.\r--- \r * Origin: Test (2:280/100)\rSEEN-BY: 280/100\r");
+}
+
+TEST(FixtureWriterTest, MessageInfoCountsTheBoardsAndTakesOverrides) {
+  Board board;
+  board.Messages = {WithText("a", 1), WithText("b", 200), WithText("c", 1), WithText("d", 0)};
+  board.Messages[0].Number = 500;
+  std::vector<uint8_t> info = EncodeMessageInfo(board);
+  ASSERT_EQ(info.size(), 406u);
+  EXPECT_EQ(Word(info, 0), 500);
+  EXPECT_EQ(Word(info, 2), 503);
+  EXPECT_EQ(Word(info, 4), 4);
+  EXPECT_EQ(Word(info, 6), 2);            // board 1
+  EXPECT_EQ(Word(info, 6 + 2 * 199), 1);  // board 200
+  board.LowMessage = 7;
+  board.MessageTotal = 9;
+  board.Messages[1].StoredBlockCount = 0;
+  board.Messages[1].StoredFirstBlock = 60000;
+  info = EncodeMessageInfo(board);
+  EXPECT_EQ(Word(info, 0), 7);
+  EXPECT_EQ(Word(info, 4), 9);
+  std::vector<uint8_t> h = EncodeHeaders(board);
+  EXPECT_EQ(Word(h, 187 + 8), 60000);
+  EXPECT_EQ(Word(h, 187 + 10), 0);
+  EXPECT_EQ(Word(h, 2 * 187 + 8), 2);  // the blocks are still written in order
+  EXPECT_EQ(EncodeTextBlocks(board).size(), 4 * 256u);
+}
+
+TEST(FixtureWriterTest, SmallFiles) {
+  fs::path folder = MakeScratchFolder("fixture-small");
+  WriteScanPointer(folder / "korvan.num", 499);
+  EXPECT_EQ(ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{0xF3, 0x01}));
+  WriteTallyFile(folder / "GENERALC.DAT", 740394, {{"Joe Miller", "2:280/101", 3, 7}});
+  std::vector<uint8_t> tally = ReadBytes(folder / "GENERALC.DAT");
+  ASSERT_EQ(tally.size(), 70u);
+  EXPECT_EQ(Word(tally, 0) | Word(tally, 2) << 16, 740394);
+  EXPECT_EQ(Text(tally, 4), "Joe Miller");
+  EXPECT_EQ(Text(tally, 40), "2:280/101");
+  EXPECT_EQ(Word(tally, 66), 3);
+  EXPECT_EQ(Word(tally, 68), 7);
+  WriteMessagesRa(folder / "MESSAGES.RA", {"General Chat", "", "Sysop"});
+  std::vector<uint8_t> ra = ReadBytes(folder / "MESSAGES.RA");
+  ASSERT_EQ(ra.size(), 25600u);
+  EXPECT_EQ(Text(ra, 0), "General Chat");
+  EXPECT_EQ(ra[128], 0);
+  EXPECT_EQ(Text(ra, 256), "Sysop");
+  WriteMessagesRa(folder / "SHORT.RA", {"A"}, 1000);
+  EXPECT_EQ(ReadBytes(folder / "SHORT.RA").size(), 1000u);
+  WriteAreaList(folder / "AREAS.BBS", {{1, "General Chat"}, {45, "Sysop-Only #2"}});
+  std::vector<uint8_t> list = ReadBytes(folder / "AREAS.BBS");
+  std::string text(list.begin(), list.end());
+  EXPECT_NE(text.find("\r\n1 General Chat\r\n45 Sysop-Only #2\r\n"), std::string::npos);
+  fs::remove_all(folder);
+}
+
+// The demo board: consistent, the same on every write, and as varied as promised.
+TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
+  fs::path one = MakeScratchFolder("demo-one"), two = MakeScratchFolder("demo-two");
+  WriteDemoBoard(one);
+  WriteDemoBoard(two);
+  for (const char* file : {"korvanex.cfg", "lists/AREAS.BBS", "msgbase/MSGINFO.BBS",
+                           "msgbase/MSGHDR.BBS", "msgbase/MSGTXT.BBS"}) {
+    EXPECT_EQ(ReadBytes(one / file), ReadBytes(two / file)) << file;
+  }
+  EXPECT_TRUE(fs::is_directory(one / "data"));
+  EXPECT_TRUE(fs::is_directory(one / "reports"));
+  std::vector<uint8_t> info = ReadBytes(one / "msgbase/MSGINFO.BBS");
+  std::vector<uint8_t> h = ReadBytes(one / "msgbase/MSGHDR.BBS");
+  std::vector<uint8_t> t = ReadBytes(one / "msgbase/MSGTXT.BBS");
+  size_t count = h.size() / 187;
+  EXPECT_EQ(h.size() % 187, 0u);
+  EXPECT_GE(count, 200u);
+  EXPECT_EQ(Word(info, 4), count);
+  std::map<int, int> perBoard;
+  std::set<std::string> names, folded;
+  size_t nextBlock = 0, withoutOrigin = 0;
+  for (size_t i = 0; i < count; ++i) {
+    size_t at = i * 187;
+    ASSERT_EQ(Word(h, at + 8), nextBlock) << i;
+    nextBlock += Word(h, at + 10);
+    ++perBoard[h[at + 26]];
+    std::string name = Text(h, at + 78);
+    names.insert(name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    folded.insert(name);
+    std::string body;
+    for (size_t b = Word(h, at + 8); b < nextBlock; ++b) body += Text(t, b * 256);
+    withoutOrigin += body.find(" * Origin: ") == std::string::npos;
+  }
+  EXPECT_EQ(nextBlock * 256, t.size());
+  for (const auto& [board, messages] : perBoard)
+    EXPECT_EQ(Word(info, 6 + 2 * static_cast<size_t>(board - 1)), messages);
+  EXPECT_GE(perBoard.size(), 3u);
+  EXPECT_GE(folded.size(), 24u);
+  EXPECT_GT(names.size(), folded.size());  // some names differ only in case
+  EXPECT_GT(withoutOrigin, 10u);
+  EXPECT_LT(withoutOrigin, count / 2);
+  fs::remove_all(one);
+  fs::remove_all(two);
+}
+
+TEST(RunProgramTest, RunsMakeBoardFromTheBinFolder) {
+  fs::path folder = MakeScratchFolder("run-make-board");
+  ProgramResult result = RunProgram("make_board", {"DEMO", "board"}, folder);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Output, "Demo board written to board\n");
+  EXPECT_TRUE(fs::exists(folder / "board/msgbase/MSGHDR.BBS"));
+  EXPECT_EQ(RunProgram("make_board", {}, folder).ExitCode, 2);
+  fs::remove_all(folder);
+}
+
+// An absolute name runs that program instead of one of the build's.
+TEST(RunProgramTest, FeedsInputCapturesOutputAndUnsetsTerm) {
+  fs::path folder = MakeScratchFolder("run-shell");
+  std::string big(200000, 'k');
+  ProgramResult result =
+      RunProgram("/bin/sh", {"-c", "wc -c; echo \"TERM=${TERM-unset}\"; pwd; exit 7"}, folder, big);
+  EXPECT_EQ(result.ExitCode, 7);
+  EXPECT_EQ(result.Output, "200000\nTERM=unset\n" + fs::canonical(folder).string() + "\n");
+  result = RunProgram("/bin/sh", {"-c", "kill -TERM $$"}, folder, big);
+  EXPECT_EQ(result.ExitCode, 128 + 15);
+  EXPECT_EQ(RunProgram("no-such-program", {}, folder).ExitCode, 127);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace fixture

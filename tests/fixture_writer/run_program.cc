@@ -1,0 +1,111 @@
+// Runs a built program of the suite as a subprocess with a pipe for standard input and
+// one for standard output, the way cron or a batch file would start it.
+#include "tests/fixture_writer/run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef SUITE_BINARY_DIR
+#error "SUITE_BINARY_DIR names the build folder"
+#endif
+
+namespace fixture {
+namespace {
+
+void MakePipe(int fds[2]) {
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    std::perror("fixture: pipe");
+    std::abort();
+  }
+}
+
+// In the child: never returns.
+[[noreturn]] void StartChild(const std::filesystem::path& program,
+                             const std::vector<std::string>& arguments,
+                             const std::filesystem::path& folder, int inputFd, int outputFd) {
+  if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) _exit(126);
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  unsetenv("TERM");
+  std::vector<std::string> storage{program.string()};
+  storage.insert(storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& item : storage) argv.push_back(item.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+// Feeds `input` and collects the output together, so that neither side can block the
+// other on a full pipe.
+std::string Exchange(int inputFd, int outputFd, const std::string& input) {
+  std::string output;
+  size_t written = 0;
+  if (input.empty()) {
+    close(inputFd);
+    inputFd = -1;
+  }
+  char buffer[65536];
+  while (true) {
+    pollfd fds[2] = {{outputFd, POLLIN, 0}, {inputFd, POLLOUT, 0}};
+    if (poll(fds, inputFd >= 0 ? 2 : 1, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (inputFd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+      ssize_t n = write(inputFd, input.data() + written, input.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      if (n < 0 || written == input.size()) {
+        close(inputFd);
+        inputFd = -1;
+      }
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      ssize_t n = read(outputFd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      output.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  if (inputFd >= 0) close(inputFd);
+  return output;
+}
+
+}  // namespace
+
+std::filesystem::path BinFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "bin"; }
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::string& input) {
+  // A program that ends without reading all of its input must not kill the test.
+  signal(SIGPIPE, SIG_IGN);
+  int inputPipe[2], outputPipe[2];
+  MakePipe(inputPipe);
+  MakePipe(outputPipe);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) {
+    std::perror("fixture: fork");
+    std::abort();
+  }
+  if (child == 0) StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1]);
+  close(inputPipe[0]);
+  close(outputPipe[1]);
+  ProgramResult result;
+  result.Output = Exchange(inputPipe[1], outputPipe[0], input);
+  close(outputPipe[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace fixture

@@ -1,0 +1,99 @@
+// The start of a run: the usage screen, and a missing or short configuration file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
+#include "tests/reporter/expected_reports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BoardFolder(std::string_view name) {
+  const fs::path folder = fixture::MakeScratchFolder(name);
+  fixture::Board board;
+  board.Messages.resize(3);
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
+  return folder;
+}
+
+const char* const kUsage =
+    "\n"
+    "Tavo Oskel's little Quillmar Hudson Messagebase Traffic report\n"
+    "\n"
+    "USAGE:\n"
+    "\n"
+    "KORVANEX     [switches] \n"
+    "\n"
+    "   Switches:\n"
+    "        /n        Begin new report period\n"
+    "        /r        Write report.\n"
+    "        /l        Local posters only.\n"
+    "        /h        Display this screen.\n"
+    "\n";
+
+TEST(KorvanexStartTest, UsageScreenEndsBeforeTheConfigurationIsRead) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    bool WithConfig;
+  };
+  const Case cases[] = {{{"/h"}, true}, {{"/n", "/H", "/r"}, true}, {{"/h"}, false}};
+  for (const Case& c : cases) {
+    const fs::path folder = BoardFolder("kvx-usage");
+    if (!c.WithConfig) fs::remove(folder / "korvanex.cfg");
+    const auto before = expected::Snapshot(folder);
+    const fixture::ProgramResult result = fixture::RunProgram("korvanex", c.Arguments, folder);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Output, kUsage);
+    EXPECT_EQ(expected::Snapshot(folder), before);  // no tally, no korvan.num, nothing
+    fs::remove_all(folder);
+  }
+}
+
+TEST(KorvanexStartTest, MissingOrShortConfigurationStops) {
+  struct Case {
+    std::string Name;
+    int Size;  // -1: no file at all
+    int ExitCode;
+    std::string Line;
+  };
+  const Case cases[] = {
+      {"missing", -1, 5, "KORVANEX.CFG Not found, exiting errorlevel 5"},
+      {"empty", 0, 10, "Configuration Incorrect, exiting errorlevel 10"},
+      {"275 bytes", 275, 10, "Configuration Incorrect, exiting errorlevel 10"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = BoardFolder("kvx-config");
+    if (c.Size < 0) {
+      fs::remove(folder / "korvanex.cfg");
+    } else {
+      std::vector<uint8_t> bytes = fixture::ReadBytes(folder / "korvanex.cfg");
+      bytes.resize(static_cast<size_t>(c.Size));
+      fixture::WriteBytes(folder / "korvanex.cfg", bytes);
+    }
+    const auto before = expected::Snapshot(folder);
+    const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r", "/n"}, folder);
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name;
+    // The title on row 6, an empty line, the message on row 8.
+    EXPECT_EQ(result.Output,
+              "\nQuillmar's Little Hudson Messagebase Traffic Report\n\n" + c.Line + "\n")
+        << c.Name;
+    EXPECT_EQ(expected::Snapshot(folder), before) << c.Name;
+    fs::remove_all(folder);
+  }
+}
+
+TEST(KorvanexStartTest, ReadOnlyConfigurationCountsAsMissing) {
+  const fs::path folder = BoardFolder("kvx-rocfg");
+  fs::permissions(folder / "korvanex.cfg", fs::perms::owner_read | fs::perms::group_read);
+  const fixture::ProgramResult result = fixture::RunProgram("korvanex", {}, folder);
+  EXPECT_EQ(result.ExitCode, 5);
+  EXPECT_FALSE(fs::exists(folder / "korvan.num"));
+  fs::remove_all(folder);
+}
+
+}  // namespace

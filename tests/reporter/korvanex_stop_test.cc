@@ -1,0 +1,105 @@
+// A run that stops with the run-time error leaves every file as it was and creates
+// none; once the base is mended, the next run reports what a clean run reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
+#include "tests/reporter/expected_reports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fixture::Message Post(std::string from, uint8_t board) {
+  fixture::Message message;
+  message.From = std::move(from);
+  message.Board = board;
+  message.OriginLine = " * Origin: Somewhere (2:280/" + std::to_string(board) + ")";
+  return message;
+}
+
+// Three areas with messages; the third area's author has no address yet, so the scan
+// reads the message's last block.
+fixture::Board ThreeAreaBoard(bool damaged) {
+  fixture::Board board;
+  fixture::Message third = Post("Cid", 3);
+  if (damaged) third.StoredFirstBlock = 4000;  // beyond the end of MSGTXT.BBS
+  board.Messages = {Post("Ann", 1), Post("Bob", 2), third, Post("Ann", 1)};
+  return board;
+}
+
+void WriteThreeAreaFolder(const fs::path& folder, bool damaged) {
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), ThreeAreaBoard(damaged),
+                           {{1, "First"}, {2, "Second"}, {3, "Third"}});
+  fixture::WriteTallyFile(folder / "data" / "FIRST.DAT", 740300, {{"Old Timer", "", 2, 2}});
+}
+
+struct Damage {
+  std::string Name;
+  std::function<void(const fs::path&)> Apply;
+  bool WithKorvanNum;
+  std::string LastScanned;  // the area whose scan meets the damage
+};
+
+void CutLastHeader(const fs::path& folder) {
+  std::vector<uint8_t> headers = fixture::ReadBytes(folder / "msgbase" / "MSGHDR.BBS");
+  headers.resize(headers.size() - 100);
+  fixture::WriteBytes(folder / "msgbase" / "MSGHDR.BBS", headers);
+}
+
+TEST(KorvanexStopTest, FailedRunChangesNothing) {
+  const Damage cases[] = {
+      {"text block beyond the end", [](const fs::path&) {}, true, "Third"},
+      {"text block beyond the end, first run", [](const fs::path&) {}, false, "Third"},
+      {"incomplete last header", CutLastHeader, true, "First"},
+  };
+  for (const Damage& c : cases) {
+    const fs::path folder = fixture::MakeScratchFolder("kvx-stop");
+    WriteThreeAreaFolder(folder, true);
+    if (c.WithKorvanNum) fixture::WriteScanPointer(folder / "korvan.num", 0);
+    c.Apply(folder);
+    const auto before = expected::Snapshot(folder);
+    const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/n", "/r"}, folder);
+    EXPECT_EQ(result.ExitCode, 100) << c.Name << "\n" << result.Output;
+    EXPECT_NE(result.Output.find("Runtime error 100 at "), std::string::npos) << c.Name;
+    EXPECT_NE(result.Output.find("Scanning " + c.LastScanned), std::string::npos) << c.Name;
+    EXPECT_EQ(result.Output.find("Writing Summary Report."), std::string::npos) << c.Name;
+    if (c.LastScanned == "First") {
+      EXPECT_EQ(result.Output.find("Scanning Second"), std::string::npos) << c.Name;
+    }
+    // Every file byte for byte as before, and no new one (no temporary file either).
+    EXPECT_EQ(expected::Snapshot(folder), before) << c.Name;
+    fs::remove_all(folder);
+  }
+}
+
+TEST(KorvanexStopTest, AfterMendingTheBaseTheRunEqualsACleanRun) {
+  const fs::path failed = fixture::MakeScratchFolder("kvx-mended");
+  const fs::path clean = fixture::MakeScratchFolder("kvx-clean");
+  WriteThreeAreaFolder(failed, true);
+  WriteThreeAreaFolder(clean, false);
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, failed).ExitCode, 100);
+  fixture::WriteMessageBase(failed / "msgbase", ThreeAreaBoard(false));
+  const fixture::ProgramResult mended = fixture::RunProgram("korvanex", {"/r"}, failed);
+  const fixture::ProgramResult reference = fixture::RunProgram("korvanex", {"/r"}, clean);
+  ASSERT_EQ(mended.ExitCode, 0) << mended.Output;
+  ASSERT_EQ(reference.ExitCode, 0) << reference.Output;
+  const auto after = expected::Snapshot(failed);
+  EXPECT_EQ(after, expected::Snapshot(clean));
+  // And the clean run is what it should be.
+  EXPECT_EQ(expected::FileText(clean / "reports" / "First.rpt"),
+            expected::AreaReport("First", "Test Board 2:280/100", 740300,
+                                 {{2, "Old Timer", 2, ""}, {2, "Ann", 2, "2:280/1"}}));
+  EXPECT_EQ(expected::FileText(clean / "reports" / "SUMMARY.RPT"),
+            expected::Summary("Test Board 2:280/100", 740394,
+                              {{"First", 4, 2}, {"Second", 1, 1}, {"Third", 1, 1}}, 6));
+  fs::remove_all(failed);
+  fs::remove_all(clean);
+}
+
+}  // namespace
