@@ -18,8 +18,6 @@ std::string AreaLineText(int boardNumber, std::string_view boardName) {
   return con::RightJustify(std::to_string(boardNumber), 3) + " " + name;
 }
 
-std::string AreaListTitleLine(std::string_view boardName) {
-  return "   " + std::string(boardName);
-}
+std::string AreaListTitleLine(std::string_view boardName) { return "   " + std::string(boardName); }
 
 }  // namespace area_list_maker

@@ -10,7 +10,7 @@ namespace {
 
 struct NameCase {
   uint8_t LengthByte;
-  std::string Stored;     // bytes after the length byte (the rest of the record is 'x')
+  std::string Stored;  // bytes after the length byte (the rest of the record is 'x')
   std::string Expected;
 };
 
@@ -26,9 +26,9 @@ std::array<uint8_t, kBoardRecordSize> MakeRecord(const NameCase& c) {
 
 TEST(BoardRecordTest, NameFollowsTheLengthByte) {
   const NameCase cases[] = {
-      {0, "General Chat", ""},                         // not in use, whatever follows
+      {0, "General Chat", ""},  // not in use, whatever follows
       {12, "General Chat", "General Chat"},
-      {5, "Sysop Only", "Sysop"},                      // the length byte decides
+      {5, "Sysop Only", "Sysop"},  // the length byte decides
       {3, "   ", "   "},
       {127, std::string(127, 'n'), std::string(127, 'n')},
       // A length byte past the record's end takes the rest of the record, never more.

@@ -8,7 +8,7 @@ namespace area_list_maker {
 // The state of one run, owned by main.
 struct AreaListRun {
   shared::ConfigRecord Config;
-  int AreaLinesWritten = 0;   // boards in use, one line each
+  int AreaLinesWritten = 0;  // boards in use, one line each
 };
 
 // Shows the banner, loads korvanex.cfg (ending with 5 or 10 when it is missing or

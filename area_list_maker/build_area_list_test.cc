@@ -54,8 +54,7 @@ TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
   BuildAreaList(run);
   EXPECT_EQ(run.AreaLinesWritten, 2);
   EXPECT_EQ(con::RowText(1), std::string(80, ' '));
-  EXPECT_EQ(con::RowText(2).substr(0, 53),
-            "Tavo Oskel's little Area Maker utility for KORVANEX. ");
+  EXPECT_EQ(con::RowText(2).substr(0, 53), "Tavo Oskel's little Area Maker utility for KORVANEX. ");
   EXPECT_EQ(con::RowText(3), std::string(80, ' '));
   for (int row : {1, 2, 25})
     for (int column : {1, 80}) EXPECT_EQ(con::CellAt(column, row).Attr, 0x1E) << row;

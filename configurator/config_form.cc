@@ -14,7 +14,7 @@ namespace {
 constexpr int kTextMaxLen = 25;
 constexpr uint8_t kFieldAttr = 0x1E;
 
-struct FieldSpec {
+struct FormField {
   int Column, Row;
   std::string FormFields::*Text;    // a text field, or
   int16_t FormFields::*Number;      // a number field with its limits
@@ -23,7 +23,7 @@ struct FieldSpec {
 
 // Fields in the order of FieldIndex, at their places in the form's interior. The year
 // runs to 2099: the day numbering agrees with the calendar up to 28 February 2100.
-const std::array<FieldSpec, kFieldCount> kFields = {{
+const std::array<FormField, kFieldCount> kFields = {{
     {28, 4, &FormFields::OperatorName, nullptr, 0, 0},
     {28, 5, &FormFields::BoardName, nullptr, 0, 0},
     {28, 6, &FormFields::CityAndState, nullptr, 0, 0},
@@ -75,21 +75,21 @@ void DrawFixedTexts(const ConfigProgram& program) {
 
 // Runs the editor of the field at FieldIndex on its edit copy.
 void EditField(ConfigProgram& program) {
-  const FieldSpec& spec = kFields[static_cast<size_t>(program.FieldIndex - 1)];
-  con::GotoXY(spec.Column, spec.Row);
-  if (spec.Text != nullptr) {
-    std::string& value = program.Edit.*spec.Text;
+  const FormField& field = kFields[static_cast<size_t>(program.FieldIndex - 1)];
+  con::GotoXY(field.Column, field.Row);
+  if (field.Text != nullptr) {
+    std::string& value = program.Edit.*field.Text;
     value = EditText(value, kTextMaxLen, program.ExitCode);
     if (value.size() > kTextMaxLen) value.resize(kTextMaxLen);
     if (program.FieldIndex >= kFirstDirectoryField) {
       value = NormaliseDirectory(value);
       CheckDirectoryField(program.FieldIndex, value);
     }
-    if (value != program.Original.*spec.Text) program.Changed = true;
+    if (value != program.Original.*field.Text) program.Changed = true;
   } else {
-    int16_t& value = program.Edit.*spec.Number;
-    value = EditNumber("", value, spec.Min, spec.Max, program.ExitCode);
-    if (value != program.Original.*spec.Number) program.Changed = true;
+    int16_t& value = program.Edit.*field.Number;
+    value = EditNumber("", value, field.Min, field.Max, program.ExitCode);
+    if (value != program.Original.*field.Number) program.Changed = true;
   }
 }
 

@@ -9,50 +9,50 @@ namespace {
 
 con::WindowSpec Window(int x1, int y1, int x2, int y2, con::FrameStyle frame,
                        uint8_t border, uint8_t body, uint8_t title, uint8_t icon) {
-  con::WindowSpec spec;
-  spec.X1 = x1;
-  spec.Y1 = y1;
-  spec.X2 = x2;
-  spec.Y2 = y2;
-  spec.Frame = frame;
-  spec.BorderAttr = border;
-  spec.BodyAttr = body;
-  spec.TitleAttr = title;
-  spec.IconAttr = icon;
-  spec.CloseIcon = false;
-  return spec;
+  con::WindowSpec window;
+  window.X1 = x1;
+  window.Y1 = y1;
+  window.X2 = x2;
+  window.Y2 = y2;
+  window.Frame = frame;
+  window.BorderAttr = border;
+  window.BodyAttr = body;
+  window.TitleAttr = title;
+  window.IconAttr = icon;
+  window.CloseIcon = false;
+  return window;
 }
 
 }  // namespace
 
 con::WindowSpec CreateFileWindow(CreateReason reason) {
-  auto spec = Window(10, 9, 65, 15, con::FrameStyle::Double, 0x4E, 0x4F, 0x4D, 0x4E);
-  spec.Title = reason == CreateReason::Missing
+  auto window = Window(10, 9, 65, 15, con::FrameStyle::Double, 0x4E, 0x4F, 0x4D, 0x4E);
+  window.Title = reason == CreateReason::Missing
                    ? " QuillMar Echo Traffic Report Configuration "
                    : " QuillMar Hudson Messagebase Traffic Report Configuration ";
-  spec.RestoreOnClose = true;
-  return spec;
+  window.RestoreOnClose = true;
+  return window;
 }
 
 con::WindowSpec FormWindow() {
-  auto spec = Window(5, 5, 75, 23, con::FrameStyle::Single, 0x1D, 0x1D, 0x1D, 0x4E);
-  spec.Title = " Quillmar Hudson Messagebase Traffic Report Configuration ";
-  spec.RestoreOnClose = true;
-  return spec;
+  auto window = Window(5, 5, 75, 23, con::FrameStyle::Single, 0x1D, 0x1D, 0x1D, 0x4E);
+  window.Title = " Quillmar Hudson Messagebase Traffic Report Configuration ";
+  window.RestoreOnClose = true;
+  return window;
 }
 
 con::WindowSpec SaveWindow() {
-  auto spec = Window(10, 9, 65, 13, con::FrameStyle::Double, 0x2E, 0x2F, 0x2D, 0x2E);
-  spec.Title = " QuillMar Hudson Messagebase Traffic Report Configuration ";
-  spec.RestoreOnClose = false;
-  return spec;
+  auto window = Window(10, 9, 65, 13, con::FrameStyle::Double, 0x2E, 0x2F, 0x2D, 0x2E);
+  window.Title = " QuillMar Hudson Messagebase Traffic Report Configuration ";
+  window.RestoreOnClose = false;
+  return window;
 }
 
 con::WindowSpec ClosingWindow() {
-  auto spec = Window(10, 7, 65, 14, con::FrameStyle::Double, 0x4E, 0x4F, 0x4D, 0x4E);
-  spec.Title = " Session Completed ";
-  spec.RestoreOnClose = false;
-  return spec;
+  auto window = Window(10, 7, 65, 14, con::FrameStyle::Double, 0x4E, 0x4F, 0x4D, 0x4E);
+  window.Title = " Session Completed ";
+  window.RestoreOnClose = false;
+  return window;
 }
 
 char ReadYesNo() {

@@ -18,9 +18,9 @@ TEST(Colours, PcIndexBecomesAnsiWithRedAndBlueSwapped) {
     const char* Sgr;
   };
   const Case cases[] = {
-      {0x1E, "\x1b[0;93;44m"}, {0x07, "\x1b[0;37;40m"}, {0x2F, "\x1b[0;97;42m"},
-      {0x20, "\x1b[0;30;42m"}, {0x4E, "\x1b[0;93;41m"}, {0x31, "\x1b[0;34;46m"},
-      {0x0A, "\x1b[0;92;40m"}, {0x6C, "\x1b[0;91;43m"}, {0xF0, "\x1b[0;30;107m"},
+      {0x1E, "\x1b[0;93;44m"},  {0x07, "\x1b[0;37;40m"}, {0x2F, "\x1b[0;97;42m"},
+      {0x20, "\x1b[0;30;42m"},  {0x4E, "\x1b[0;93;41m"}, {0x31, "\x1b[0;34;46m"},
+      {0x0A, "\x1b[0;92;40m"},  {0x6C, "\x1b[0;91;43m"}, {0xF0, "\x1b[0;30;107m"},
       {0x98, "\x1b[0;90;104m"}, {0x5D, "\x1b[0;95;45m"},
   };
   for (const Case& c : cases) EXPECT_EQ(SgrOfAttr(c.Attr), c.Sgr) << int{c.Attr};
@@ -87,14 +87,18 @@ TEST(TerminalBackend, ScrollingRepaintsTheRowsInsteadOfScrollingTheTerminal) {
   std::string out = TakeCapturedOutput();
   EXPECT_EQ(out, "\x1b[24;1Hx\x1b[25;1H");
   EXPECT_EQ(out.find('\n'), std::string::npos) << "no line feed ever reaches the terminal";
-  EXPECT_EQ(out.find("\x1b" "D"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b"
+                     "D"),
+            std::string::npos);
   Finish();
 }
 
 TEST(TerminalBackend, PictureGlyphsAreFollowedByACursorPlacement) {
   StartCapture(Backend::Terminal);
   TakeCapturedOutput();
-  PutTextAt(1, 2, 0x07, "\x01" "b");
+  PutTextAt(1, 2, 0x07,
+            "\x01"
+            "b");
   EXPECT_EQ(TakeCapturedOutput(), "\x1b[2;1H\u263A\x1b[2;2Hb\x1b[1;1H");
   Finish();
 }
@@ -106,13 +110,13 @@ TEST(PlainBackend, LineOutputBecomesLinesAndNothingElseGoesOut) {
   CloseWindow();
   WriteLn("Scanning area ALPHA");
   Write("partial");
-  GotoXY(1, 10);   // a cursor move ends a line that holds text
-  GotoXY(1, 11);   // and an empty one writes nothing
+  GotoXY(1, 10);  // a cursor move ends a line that holds text
+  GotoXY(1, 11);  // and an empty one writes nothing
   std::string box = "box \xb1\xc9";
   WriteLn(box);
   WriteLn();
   Write("ab\x08X\x07");
-  Write("\rover");   // a CR without a LF starts a new line
+  Write("\rover");  // a CR without a LF starts a new line
   WriteLn("!");
   Write("left open");
   Finish();
@@ -145,7 +149,7 @@ TEST(TerminalPainter, SmallerTerminalClipsTheScreen) {
   TerminalPainter painter;
   painter.SetTerminalSize(40, 10);
   std::string first = painter.Paint(screen);
-  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 40 * 10 + 1);   // "ESC[0 q"
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 40 * 10 + 1);  // "ESC[0 q"
   CellRef(screen, 41, 1) = Cell{'x', 0x07};
   CellRef(screen, 1, 11) = Cell{'y', 0x07};
   CellRef(screen, 40, 10) = Cell{'z', 0x07};

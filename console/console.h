@@ -22,7 +22,7 @@ struct Cell {
 };
 
 struct CursorShape {
-  int Top = 6;      // scan lines of the text-mode cursor
+  int Top = 6;  // scan lines of the text-mode cursor
   int Bottom = 7;
 };
 
@@ -55,9 +55,9 @@ void FeedKeys(std::string_view keys);
 
 // ---- the model, for tests -------------------------------------------------------------
 
-Cell CellAt(int column, int row);          // whole-screen position
-std::string RowText(int row);              // the 80 characters of a row
-std::string ScreenText();                  // 25 rows joined by '\n'
+Cell CellAt(int column, int row);  // whole-screen position
+std::string RowText(int row);      // the 80 characters of a row
+std::string ScreenText();          // 25 rows joined by '\n'
 CursorShape CurrentCursorShape();
 // 25 rows of 80 attributes, each as two hex digits, rows joined by '\n'.
 std::string AttrMap();
@@ -66,8 +66,8 @@ std::string AttrMap();
 
 uint8_t TextAttr();
 void SetTextAttr(uint8_t attr);
-void ClrScr();                 // the window, in the current attribute; cursor to 1,1
-void ClrEol();                 // from the cursor to the window's right edge
+void ClrScr();  // the window, in the current attribute; cursor to 1,1
+void ClrEol();  // from the cursor to the window's right edge
 void GotoXY(int column, int row);
 int WhereX();
 int WhereY();
@@ -75,8 +75,8 @@ int WhereY();
 // window's right edge and scrolls only the window.
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
-void SetWindow(int x1, int y1, int x2, int y2);   // whole-screen corners
-void ResetWindow();                                // the whole screen again
+void SetWindow(int x1, int y1, int x2, int y2);  // whole-screen corners
+void ResetWindow();                              // the whole screen again
 void SetCursorShape(int top, int bottom);
 
 // One key: a byte 1 to 255, or 0 followed (on the next call) by the scan code of an
@@ -95,7 +95,7 @@ void FillScreen(uint8_t character, uint8_t attr);
 enum class FrameStyle { Single, Double };
 
 struct WindowSpec {
-  int X1 = 1, Y1 = 1, X2 = kColumns, Y2 = kRows;   // whole-screen corners, frame included
+  int X1 = 1, Y1 = 1, X2 = kColumns, Y2 = kRows;  // whole-screen corners, frame included
   FrameStyle Frame = FrameStyle::Single;
   uint8_t BorderAttr = 0x07, BodyAttr = 0x07, TitleAttr = 0x07, IconAttr = 0x07;
   std::string Title;

@@ -17,7 +17,7 @@ namespace con {
 struct OpenedWindow {
   WindowSpec Spec;
   Rect Frame;
-  std::vector<Cell> Under;        // the cells under the frame, row by row
+  std::vector<Cell> Under;  // the cells under the frame, row by row
   Rect SavedWindow;
   int SavedX = 1, SavedY = 1;
   CursorShape SavedShape;
@@ -27,8 +27,8 @@ struct ConsoleState {
   Screen Model;
   Backend Active = Backend::Memory;
   bool Running = false;
-  bool Capture = false;           // keep the backend's bytes instead of sending them
-  bool ScriptedKeys = true;       // keys from the script, not from standard input
+  bool Capture = false;      // keep the backend's bytes instead of sending them
+  bool ScriptedKeys = true;  // keys from the script, not from standard input
   bool InputEnded = false;
   std::string Captured;
   TerminalPainter Painter;

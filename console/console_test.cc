@@ -62,7 +62,7 @@ TEST(Console, OutputWindowClipsScrollsAndCountsPositionsFromItsCorner) {
   SetWindow(11, 6, 20, 8);
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 1);
-  Write("0123456789abc");   // ten columns wide: wraps inside the window
+  Write("0123456789abc");  // ten columns wide: wraps inside the window
   EXPECT_EQ(RowText(6).substr(10, 10), "0123456789");
   EXPECT_EQ(RowText(7).substr(10, 3), "abc");
   EXPECT_EQ(CellAt(21, 6).Char, '.');
@@ -75,13 +75,13 @@ TEST(Console, OutputWindowClipsScrollsAndCountsPositionsFromItsCorner) {
   EXPECT_EQ(RowText(8).substr(10, 10), std::string(10, ' '));
   EXPECT_EQ(RowText(5), std::string(80, '.'));
   EXPECT_EQ(RowText(9), std::string(80, '.'));
-  GotoXY(11, 1);   // off the window: ignored
+  GotoXY(11, 1);  // off the window: ignored
   EXPECT_EQ(WhereX(), 1);
   EXPECT_EQ(WhereY(), 3);
   GotoXY(4, 2);
   ClrEol();
   EXPECT_EQ(RowText(7).substr(10, 11), "bot       .");
-  PutTextAt(8, 1, 0x70, "XYZW");   // the kit clips at the window too
+  PutTextAt(8, 1, 0x70, "XYZW");  // the kit clips at the window too
   EXPECT_EQ(RowText(6).substr(17, 4), "XYZ.");
   EXPECT_EQ(WhereX(), 4) << "a kit write does not move the cursor";
   ClrScr();
@@ -96,9 +96,9 @@ TEST(Console, MarkedWriteSwitchesAttributesAndHidesTheMarks) {
   PutMarkedText(16, 4, 0x4F, 0x4E, "Create New File? ~Y~ / ~N~ ");
   EXPECT_EQ(RowText(4).substr(15, 25), "Create New File? Y / N   ");
   EXPECT_EQ(CellAt(16, 4).Attr, 0x4E);
-  EXPECT_EQ(CellAt(33, 4).Attr, 0x4F);   // the Y
+  EXPECT_EQ(CellAt(33, 4).Attr, 0x4F);  // the Y
   EXPECT_EQ(CellAt(34, 4).Attr, 0x4E);
-  EXPECT_EQ(CellAt(37, 4).Attr, 0x4F);   // the N
+  EXPECT_EQ(CellAt(37, 4).Attr, 0x4F);  // the N
   EXPECT_EQ(CellAt(38, 4).Attr, 0x4E);
   EXPECT_EQ(CellAt(39, 4).Attr, 0x07) << "nothing past the text";
   PutMarkedText(1, 1, 0x20, 0x2F, "~~~");

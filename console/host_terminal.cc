@@ -20,7 +20,7 @@ namespace {
 struct termios gSavedMode;
 volatile sig_atomic_t gHaveSavedMode = 0;
 volatile sig_atomic_t gRaw = 0;
-volatile sig_atomic_t gDrawing = 0;      // the terminal backend has changed the terminal
+volatile sig_atomic_t gDrawing = 0;  // the terminal backend has changed the terminal
 volatile sig_atomic_t gRestoreColumn = 1, gRestoreRow = 1;
 volatile sig_atomic_t gRedraw = 0;
 volatile sig_atomic_t gInSignal = 0;
@@ -60,7 +60,7 @@ void SetRawMode() {
 }
 
 void SendDrawingSetUp() {
-  static const char kSetUp[] = "\x1b[?7l";   // auto-wrap off
+  static const char kSetUp[] = "\x1b[?7l";  // auto-wrap off
   WriteRaw(kSetUp, sizeof kSetUp - 1);
 }
 
@@ -79,14 +79,14 @@ void OnStopOrContinue(int sig) {
   if (sig == SIGTSTP) {
     PutBack();
     signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);   // stops once this handler returns
+    raise(SIGTSTP);  // stops once this handler returns
   } else if (sig == SIGCONT) {
     InstallStopHandler();
     if (gDrawing) SendDrawingSetUp();
     if (gRaw) SetRawMode();
     gRedraw = 1;
   } else {
-    gRedraw = 1;      // SIGWINCH
+    gRedraw = 1;  // SIGWINCH
   }
   errno = savedErrno;
 }
@@ -120,7 +120,7 @@ void InstallSignalHandlers() {
     sigaction(sig, &ending, nullptr);
   }
   struct sigaction other {};
-  other.sa_handler = OnStopOrContinue;   // no SA_RESTART: a waiting read comes back
+  other.sa_handler = OnStopOrContinue;  // no SA_RESTART: a waiting read comes back
   sigemptyset(&other.sa_mask);
   sigaction(SIGCONT, &other, nullptr);
   sigaction(SIGWINCH, &other, nullptr);
@@ -187,7 +187,9 @@ void TerminalSize(int& columns, int& rows) {
 }
 
 int ReadInput(char* buffer, size_t size, int timeoutMs) {
-  struct pollfd fd {STDIN_FILENO, POLLIN, 0};
+  struct pollfd fd {
+    STDIN_FILENO, POLLIN, 0
+  };
   int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? kReadInterrupted : 0;
   if (ready == 0) return kReadTimedOut;

@@ -6,7 +6,7 @@ namespace con {
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr size_t kLongestSequence = 32;   // a longer escape sequence is dropped
+constexpr size_t kLongestSequence = 32;  // a longer escape sequence is dropped
 
 uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
@@ -19,36 +19,61 @@ int ScanOfCsi(std::string_view params, uint8_t final) {
     if (first > 1000) return 0;
   }
   switch (final) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
-    case 'H': return kScanHome;
-    case 'F': return kScanEnd;
-    case '~': break;
-    default: return 0;
+    case 'A':
+      return kScanUp;
+    case 'B':
+      return kScanDown;
+    case 'C':
+      return kScanRight;
+    case 'D':
+      return kScanLeft;
+    case 'H':
+      return kScanHome;
+    case 'F':
+      return kScanEnd;
+    case '~':
+      break;
+    default:
+      return 0;
   }
   switch (first) {
-    case 1: case 7: return kScanHome;
-    case 2: return kScanIns;
-    case 3: return kScanDel;
-    case 4: case 8: return kScanEnd;
-    case 5: return kScanPgUp;
-    case 6: return kScanPgDn;
-    case 21: return kScanF10;
-    default: return 0;
+    case 1:
+    case 7:
+      return kScanHome;
+    case 2:
+      return kScanIns;
+    case 3:
+      return kScanDel;
+    case 4:
+    case 8:
+      return kScanEnd;
+    case 5:
+      return kScanPgUp;
+    case 6:
+      return kScanPgDn;
+    case 21:
+      return kScanF10;
+    default:
+      return 0;
   }
 }
 
 int ScanOfSs3(uint8_t final) {
   switch (final) {
-    case 'A': return kScanUp;
-    case 'B': return kScanDown;
-    case 'C': return kScanRight;
-    case 'D': return kScanLeft;
-    case 'H': return kScanHome;
-    case 'F': return kScanEnd;
-    default: return 0;
+    case 'A':
+      return kScanUp;
+    case 'B':
+      return kScanDown;
+    case 'C':
+      return kScanRight;
+    case 'D':
+      return kScanLeft;
+    case 'H':
+      return kScanHome;
+    case 'F':
+      return kScanEnd;
+    default:
+      return 0;
   }
 }
 
@@ -78,7 +103,7 @@ size_t KeyDecoder::DecodeOne(bool final) {
   if (b >= 0x80) return DecodeUtf8(final);
   switch (b) {
     case 0:
-      return 1;                      // no key of its own
+      return 1;  // no key of its own
     case 0x7F:
     case 0x08:
       Keys.push_back(8);
@@ -113,7 +138,7 @@ size_t KeyDecoder::DecodeEscape(bool final) {
     if (int scan = ScanOfSs3(At(Buffer, 2)); scan != 0) PushExtended(scan);
     return 3;
   }
-  Keys.push_back(kEsc);   // Esc followed by an ordinary key: two keys
+  Keys.push_back(kEsc);  // Esc followed by an ordinary key: two keys
   return 1;
 }
 
@@ -121,14 +146,14 @@ size_t KeyDecoder::DecodeCsi(bool final) {
   size_t i = 2;
   while (i < Buffer.size() && At(Buffer, i) >= 0x30 && At(Buffer, i) <= 0x3F) ++i;
   while (i < Buffer.size() && At(Buffer, i) >= 0x20 && At(Buffer, i) <= 0x2F) ++i;
-  if (i >= kLongestSequence) return i;   // runaway sequence: dropped
+  if (i >= kLongestSequence) return i;  // runaway sequence: dropped
   if (i >= Buffer.size()) {
     if (!final) return 0;
     Keys.push_back(kEsc);
     return 1;
   }
   uint8_t last = At(Buffer, i);
-  if (last < 0x40 || last > 0x7E) return i;   // broken off by a stray byte: dropped
+  if (last < 0x40 || last > 0x7E) return i;  // broken off by a stray byte: dropped
   if (last == '[' && i == 2) {
     // The Linux console's function keys: "ESC [ [ letter".
     if (Buffer.size() < 4) {
@@ -147,7 +172,7 @@ size_t KeyDecoder::DecodeUtf8(bool final) {
   uint8_t lead = At(Buffer, 0);
   size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
   if (length == 0 || lead >= 0xF8) {
-    Keys.push_back(lead);   // not UTF-8: the byte as it came
+    Keys.push_back(lead);  // not UTF-8: the byte as it came
     return 1;
   }
   char32_t cp = lead & (0x7F >> length);
@@ -165,7 +190,7 @@ size_t KeyDecoder::DecodeUtf8(bool final) {
     cp = (cp << 6) | (next & 0x3F);
   }
   if (uint8_t byte = Cp437FromCodePoint(cp); byte != 0) Keys.push_back(byte);
-  return length;   // a character the code page lacks is dropped
+  return length;  // a character the code page lacks is dropped
 }
 
 }  // namespace con

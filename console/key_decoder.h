@@ -37,7 +37,7 @@ class KeyDecoder {
   bool Decode(bool final);
   bool HasPending() const { return !Buffer.empty(); }
 
-  std::deque<int> Keys;   // decoded codes, extended keys as 0 then the scan code
+  std::deque<int> Keys;  // decoded codes, extended keys as 0 then the scan code
 
  private:
   // Decodes one key at the start of Buffer; returns the bytes used, 0 if incomplete.
@@ -48,7 +48,7 @@ class KeyDecoder {
   void PushExtended(int scan);
 
   std::string Buffer;
-  bool AfterCr = false;   // a LF straight after a CR is the same Enter
+  bool AfterCr = false;  // a LF straight after a CR is the same Enter
 };
 
 }  // namespace con

@@ -24,7 +24,7 @@ void ReadMoreInput(bool sequenceWaiting) {
   if (n == host::kReadTimedOut) {
     s.Keys.Decode(true);
   } else if (n == host::kReadInterrupted) {
-    Sync();   // a continue or resize repaints the screen
+    Sync();  // a continue or resize repaints the screen
   } else if (n == 0) {
     s.InputEnded = true;
   } else {

@@ -25,7 +25,7 @@ class PlainLines {
  private:
   void EmitLine();
 
-  std::string Line;      // code-page-437 bytes of the line being written
+  std::string Line;  // code-page-437 bytes of the line being written
   bool AfterCr = false;
   std::string Out;
 };

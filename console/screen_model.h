@@ -11,12 +11,12 @@
 namespace con {
 
 struct Rect {
-  int X1 = 1, Y1 = 1, X2 = kColumns, Y2 = kRows;   // whole-screen corners, inclusive
+  int X1 = 1, Y1 = 1, X2 = kColumns, Y2 = kRows;  // whole-screen corners, inclusive
 };
 
 struct Screen {
   std::array<Cell, kColumns * kRows> Cells{};
-  int CursorX = 1, CursorY = 1;    // whole-screen position
+  int CursorX = 1, CursorY = 1;  // whole-screen position
   uint8_t Attr = 0x07;
   Rect Window;
   CursorShape Shape;
@@ -25,7 +25,7 @@ struct Screen {
 // The fresh screen of a start: blanks in 0x07, cursor home, whole-screen window.
 void ResetScreen(Screen& screen);
 
-Cell& CellRef(Screen& screen, int column, int row);          // whole-screen, must be on it
+Cell& CellRef(Screen& screen, int column, int row);  // whole-screen, must be on it
 const Cell& CellRef(const Screen& screen, int column, int row);
 bool OnScreen(int column, int row);
 

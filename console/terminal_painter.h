@@ -31,8 +31,8 @@ class TerminalPainter {
 
   Screen Shown;
   bool Valid = false;
-  int SentAttr = -1;               // -1: unknown, the next cell sends its colours
-  int TermX = -1, TermY = -1;      // where the terminal's cursor is, -1 unknown
+  int SentAttr = -1;           // -1: unknown, the next cell sends its colours
+  int TermX = -1, TermY = -1;  // where the terminal's cursor is, -1 unknown
   int Columns = kColumns, Rows = kRows;
   CursorShape SentShape{-1, -1};
 };

@@ -30,7 +30,7 @@ std::string NextToken(std::string_view text, std::string_view delimiters, int& p
     position = 0;
     return std::string(text.substr(start));
   }
-  position = static_cast<int>(found) + 2;   // 1-based, one past the delimiter
+  position = static_cast<int>(found) + 2;  // 1-based, one past the delimiter
   return std::string(text.substr(start, found - start));
 }
 

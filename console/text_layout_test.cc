@@ -29,11 +29,11 @@ TEST(TextLayout, TableOfCases) {
       {"Char", "~", 0, ""},
       {"Char", "~", -3, ""},
       {"Centre", "ab", 6, "  ab  "},
-      {"Centre", "ab", 7, "  ab   "},        // the odd blank goes to the right
+      {"Centre", "ab", 7, "  ab   "},  // the odd blank goes to the right
       {"Centre", "abc", 4, "abc "},
       {"Centre", "", 3, "   "},
       {"Centre", "abcdef", 6, "abcdef"},
-      {"Centre", "abcdefgh", 6, "abcdefgh"},   // never cut
+      {"Centre", "abcdefgh", 6, "abcdefgh"},  // never cut
       {"Centre", "x", -2, "x"},
       {"Right", "42", 5, "   42"},
       {"Right", "12345", 5, "12345"},
@@ -51,15 +51,15 @@ TEST(TextLayout, TableOfCases) {
 TEST(TextLayout, CentreTextOfEightyColumnSummaryHeading) {
   std::string line = CentreText("Received by: Board 1:2/3", 78);
   ASSERT_EQ(line.size(), 78u);
-  EXPECT_EQ(line.find('R'), 27u);   // (78 - 24) div 2 blanks in front
+  EXPECT_EQ(line.find('R'), 27u);  // (78 - 24) div 2 blanks in front
 }
 
 struct TokenCase {
   std::string Text;
   std::string Delimiters;
   int Start;
-  std::vector<std::string> Tokens;   // successive calls
-  std::vector<int> Positions;        // the position after each call
+  std::vector<std::string> Tokens;  // successive calls
+  std::vector<int> Positions;       // the position after each call
 };
 
 TEST(NextToken, TableOfCases) {
@@ -71,8 +71,8 @@ TEST(NextToken, TableOfCases) {
       {"()", ":/", 1, {"()", "()"}, {0, 0}},
       {"", ":/", 1, {"", ""}, {0, 0}},
       {"a::b", ":", 1, {"a", "", "b"}, {3, 4, 0}},
-      {"a:", ":", 1, {"a", ""}, {3, 0}},   // a position past the last character
-      {"abc", ":", 0, {"abc"}, {0}},       // 0 counts as 1
+      {"a:", ":", 1, {"a", ""}, {3, 0}},  // a position past the last character
+      {"abc", ":", 0, {"abc"}, {0}},      // 0 counts as 1
       {"abc", ":", 9, {""}, {0}},
       {"x/y", "", 1, {"x/y"}, {0}},
   };

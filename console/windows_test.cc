@@ -61,9 +61,9 @@ TEST(Windows, PositionsCountFromTheInteriorAndOutputStaysInside) {
   OpenWindow(SaveWindowSpec(true));
   PutMarkedText(15, 2, 0x2F, 0x2E, "Save New Data? ~Y~ / ~N~ ");
   EXPECT_EQ(RowText(11).substr(24, 20), "Save New Data? Y / N");
-  EXPECT_EQ(CellAt(40, 11).Attr, 0x2F);   // the Y
+  EXPECT_EQ(CellAt(40, 11).Attr, 0x2F);  // the Y
   GotoXY(54, 3);
-  Write("xyz");   // wraps within the interior, then scrolls it
+  Write("xyz");  // wraps within the interior, then scrolls it
   EXPECT_EQ(CellAt(65, 12).Char, 0xBA) << "the frame is not written over";
   EXPECT_EQ(RowText(12).substr(10, 2), "yz");
   EXPECT_EQ(CellAt(64, 11).Char, 'x') << "the interior scrolled up by one";
@@ -87,7 +87,8 @@ TEST(Windows, CloseWithRestorePutsBackScreenWindowCursorAndShape) {
   OpenWindow(inner);
   EXPECT_EQ(CellAt(30, 5).Char, 0xDA);
   CloseWindow();
-  EXPECT_EQ(RowText(10).substr(10, 6), "inside") << "the inner window's close restores the outer one";
+  EXPECT_EQ(RowText(10).substr(10, 6), "inside")
+      << "the inner window's close restores the outer one";
   EXPECT_EQ(CurrentCursorShape().Top, 8);
   CloseWindow();
   EXPECT_EQ(ScreenText(), screen);
@@ -97,7 +98,7 @@ TEST(Windows, CloseWithRestorePutsBackScreenWindowCursorAndShape) {
   EXPECT_EQ(CurrentCursorShape().Top, 6);
   EXPECT_EQ(CurrentCursorShape().Bottom, 7);
   GotoXY(1, 20);
-  WriteLn("x");   // the output area of before the window: rows 1 to 20 scroll
+  WriteLn("x");  // the output area of before the window: rows 1 to 20 scroll
   EXPECT_EQ(CellAt(1, 19).Char, 'x');
   EXPECT_EQ(RowText(21), screen.substr(20 * 81, 80));
 }
@@ -118,7 +119,7 @@ TEST(Windows, CloseWithoutRestoreLeavesItShownAndOutputConfined) {
   GotoXY(30, 20);
   Write(" Have a good 'un ");
   EXPECT_EQ(RowText(20).substr(29, 17), " Have a good 'un ");
-  CloseWindow();   // no window left: nothing happens
+  CloseWindow();  // no window left: nothing happens
   EXPECT_EQ(RowText(8).substr(10, 3), "abc");
 }
 

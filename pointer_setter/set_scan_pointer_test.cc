@@ -35,10 +35,10 @@ class SetScanPointerTest : public testing::Test {
     fs::create_directories(Folder / "msgbase");
     fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig());
     std::vector<uint8_t> messageInfo(406, 0);
-    messageInfo[0] = 5;      // LowMessage 5
-    messageInfo[2] = 0x40;   // HighMessage 40000
+    messageInfo[0] = 5;     // LowMessage 5
+    messageInfo[2] = 0x40;  // HighMessage 40000
     messageInfo[3] = 0x9C;
-    messageInfo[4] = 9;      // MessageTotal 9
+    messageInfo[4] = 9;  // MessageTotal 9
     fixture::WriteBytes(Folder / "msgbase" / "MSGINFO.BBS", messageInfo);
     fixture::WriteBytes(Folder / "korvan.num", kOldPointer);
     Home = fs::current_path();

@@ -8,8 +8,8 @@
 namespace shared {
 namespace {
 
-constexpr uint8_t kBright = 0x2F;    // bright white on green
-constexpr uint8_t kShadow = 0x20;    // black on green
+constexpr uint8_t kBright = 0x2F;  // bright white on green
+constexpr uint8_t kShadow = 0x20;  // black on green
 constexpr char kShade = static_cast<char>(0xB1);
 constexpr int kMemoryBoxColumn = 54;
 
@@ -27,8 +27,9 @@ void DrawStatusHeader(int64_t freeBytes) {
   con::PutMarkedText(1, 3, kShadow, kBright, "   /|\\    ~" + shades + "~");
   con::PutTextAt(3, 4, kShadow, std::string(10, kShade));
   // The memory box; a figure too long for the row is cut at column 80.
-  int32_t figure = freeBytes > INT32_MAX ? INT32_MAX : freeBytes < INT32_MIN ? INT32_MIN
-                                                                             : static_cast<int32_t>(freeBytes);
+  int32_t figure = freeBytes > INT32_MAX   ? INT32_MAX
+                   : freeBytes < INT32_MIN ? INT32_MIN
+                                           : static_cast<int32_t>(freeBytes);
   std::string box = " Memory Available = " + IntToText(figure) + " ";
   box.resize(std::min<size_t>(box.size(), con::kColumns - kMemoryBoxColumn + 1));
   con::PutTextAt(kMemoryBoxColumn, 1, kBright, box);

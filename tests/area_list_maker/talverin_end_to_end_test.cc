@@ -20,8 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kBannerOutput =
-    "\nTavo Oskel's little Area Maker utility for KORVANEX.\n\n";
+const std::string kBannerOutput = "\nTavo Oskel's little Area Maker utility for KORVANEX.\n\n";
 
 std::string AsText(const std::vector<uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -45,8 +44,7 @@ std::vector<uint8_t> RawBoardFile(const std::map<int, std::string>& names,
     for (size_t i = 0; i < name.size() && i < 127; ++i)
       bytes[start + 1 + i] = static_cast<uint8_t>(name[i]);
   }
-  for (const auto& [board, length] : lengths)
-    bytes[static_cast<size_t>(board - 1) * 128] = length;
+  for (const auto& [board, length] : lengths) bytes[static_cast<size_t>(board - 1) * 128] = length;
   return bytes;
 }
 
@@ -115,18 +113,22 @@ struct ListCase {
 };
 
 TEST_F(TalverinTest, AreaLinesFollowTheBoardRecords) {
-  const std::string forty = "Programming Languages and Compilers Talk";   // 40 characters
+  const std::string forty = "Programming Languages and Compilers Talk";  // 40 characters
   ASSERT_EQ(forty.size(), 40u);
   const ListCase cases[] = {
-      {"two-digit and three-digit boards", "Test Board",
+      {"two-digit and three-digit boards",
+       "Test Board",
        {{45, "Local Users"}, {200, "Netmail"}},
        {" 45 Local_Users", "200 Netmail"}},
       {"empty board name", "", {{1, "Chat"}}, {"  1 Chat"}},
       {"a name of blanks only", "Test Board", {{2, "    "}}, {"  2 ____"}},
-      {"a name of 40 characters", "Test Board", {{9, forty}},
+      {"a name of 40 characters",
+       "Test Board",
+       {{9, forty}},
        {"  9 Programming_Languages_and_Compilers_Talk"}},
       {"board name of 25 characters", "The Twenty-Five Char Name", {{100, "A"}}, {"100 A"}},
-      {"every board in use is listed", "B",
+      {"every board in use is listed",
+       "B",
        {{1, "One"}, {2, "Two"}, {199, "Last But One"}, {200, "Last"}},
        {"  1 One", "  2 Two", "199 Last_But_One", "200 Last"}},
       {"no board in use", "Test Board", {}, {}},
@@ -164,8 +166,8 @@ TEST_F(TalverinTest, ReadsOnlyTheFirst200Records) {
 TEST_F(TalverinTest, NameBytesAreTakenAsTheyStand) {
   // A length byte above 127 takes the rest of its record and nothing of the next one;
   // the record after it is read from its own start. Other bytes pass unchanged.
-  std::vector<uint8_t> boards = RawBoardFile(
-      {{4, std::string(127, 'n')}, {5, "Next"}, {6, "Caf\x82-Talk"}}, {{4, 200}});
+  std::vector<uint8_t> boards =
+      RawBoardFile({{4, std::string(127, 'n')}, {5, "Next"}, {6, "Caf\x82-Talk"}}, {{4, 200}});
   fixture::WriteBytes(MessagesRa(), boards);
   ASSERT_EQ(Run().ExitCode, 0);
   EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  4 " + std::string(127, 'n'), "  5 Next",
@@ -178,8 +180,8 @@ TEST_F(TalverinTest, ShortBoardFileKeepsTheEarlierList) {
   for (size_t size : {size_t{0}, size_t{127}, size_t{3 * 128 + 10}, size_t{25599}}) {
     SCOPED_TRACE("MESSAGES.RA of " + std::to_string(size) + " bytes");
     fixture::WriteBytes(AreasRpt(), std::vector<uint8_t>(earlier.begin(), earlier.end()));
-    fixture::WriteBytes(MessagesRa(), std::vector<uint8_t>(full.begin(), full.begin() +
-                                                           static_cast<long>(size)));
+    fixture::WriteBytes(MessagesRa(),
+                        std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(size)));
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, 100);
     EXPECT_TRUE(IsErrorStop(result.Output, 100));
@@ -210,7 +212,7 @@ TEST_F(TalverinTest, ListReadsBackAsTheAreasOfTheBoards) {
   std::vector<shared::AreaListItem> items = shared::ParseAreaList(reader, 200);
   // The reader sees 20 characters of the 40-character name and keeps 15 letters.
   const std::vector<std::pair<int, std::string>> expected = {
-      {1, "GeneralChat"}, {3, "GeneralChat1"}, {7, "SysopOnly"},  {9, "ProgrammingLang"},
+      {1, "GeneralChat"}, {3, "GeneralChat1"}, {7, "SysopOnly"}, {9, "ProgrammingLang"},
       {45, "sysop"},      {46, "SYSOP"},       {200, "NetMail"}};
   ASSERT_EQ(items.size(), expected.size());
   for (size_t i = 0; i < items.size(); ++i) {
@@ -231,7 +233,7 @@ TEST_F(TalverinTest, AreaListPathIsJoinedAsItStands) {
 
 struct ConfigCase {
   const char* Title;
-  int Size;           // -1: no korvanex.cfg
+  int Size;  // -1: no korvanex.cfg
   int ExpectedExit;
   std::string ExpectedOutput;
 };

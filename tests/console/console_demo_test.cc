@@ -17,8 +17,7 @@ TEST(DemoIntoAFile, WritesPlainLinesOfLineOutputOnly) {
   auto folder = ScratchFolder("plain");
   WriteFile(folder / "keys", "a\x1b[A\x1b\r\nq");
   // TERM names a real terminal, but the output is a file: the plain backend is chosen.
-  int rc = Shell("cd " + folder.string() + " && TERM=xterm " + DemoPath() +
-                 " < keys > out.txt");
+  int rc = Shell("cd " + folder.string() + " && TERM=xterm " + DemoPath() + " < keys > out.txt");
   EXPECT_EQ(rc, 0);
   std::string out = ReadFile(folder / "out.txt");
   EXPECT_EQ(out, "Console demo\nPress keys; q ends\nKey 97\nKey 0 72\nKey 27\nKey 13\nDone\n");

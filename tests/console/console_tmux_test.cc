@@ -107,9 +107,10 @@ TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
   EXPECT_EQ(pane.Display("#{wrap_flag}"), "0") << "auto-wrap is off while the console runs";
   std::string tty = pane.Display("#{pane_tty}");
   ASSERT_TRUE(WaitUntil([&] {
-    std::string mode = console_test::Shell("stty -a -F " + tty + " > " +
-                                           (run.Folder / "raw.txt").string()) == 0
-                           ? ReadFile(run.Folder / "raw.txt") : "";
+    std::string mode =
+        console_test::Shell("stty -a -F " + tty + " > " + (run.Folder / "raw.txt").string()) == 0
+            ? ReadFile(run.Folder / "raw.txt")
+            : "";
     return mode.find("-icanon") != std::string::npos;
   })) << "raw mode while reading keys";
   std::string raw = ReadFile(run.Folder / "raw.txt");
@@ -118,7 +119,7 @@ TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
       << "Ctrl-C must still work: " << raw;
   EXPECT_EQ(raw.find("-isig"), std::string::npos) << raw;
 
-  pane.SendKeys("Escape");   // alone: waited for until it shows, longer than the Esc wait
+  pane.SendKeys("Escape");  // alone: waited for until it shows, longer than the Esc wait
   ASSERT_TRUE(pane.WaitForText("Key 27")) << pane.PlainCapture();
   pane.SendKeys("Up");
   ASSERT_TRUE(pane.WaitForText("Key 0 72")) << pane.PlainCapture();

@@ -46,8 +46,10 @@ void ExpectHeader(int64_t freeBytes, const std::vector<CellRun>& runs) {
   for (int row = 1; row <= con::kRows; ++row) {
     for (int column = 1; column <= con::kColumns; ++column) {
       if (drawn[static_cast<size_t>(row)][static_cast<size_t>(column)]) continue;
-      EXPECT_EQ(con::CellAt(column, row).Char, 0xB0) << freeBytes << ": row " << row << " col " << column;
-      EXPECT_EQ(con::CellAt(column, row).Attr, 0x0A) << freeBytes << ": row " << row << " col " << column;
+      EXPECT_EQ(con::CellAt(column, row).Char, 0xB0)
+          << freeBytes << ": row " << row << " col " << column;
+      EXPECT_EQ(con::CellAt(column, row).Attr, 0x0A)
+          << freeBytes << ": row " << row << " col " << column;
     }
   }
   EXPECT_EQ(con::WhereX(), 1);
@@ -56,12 +58,9 @@ void ExpectHeader(int64_t freeBytes, const std::vector<CellRun>& runs) {
 
 std::vector<CellRun> Picture() {
   return {
-      {1, 1, "    0     ", 0x2F},
-      {2, 1, "///{|}\\\\\\ ", 0x2F},
-      {2, 11, Repeat(kShade, 2), 0x20},
-      {3, 1, "   /|\\    ", 0x2F},
-      {3, 11, Repeat(kShade, 2), 0x20},
-      {4, 3, Repeat(kShade, 10), 0x20},
+      {1, 1, "    0     ", 0x2F},        {2, 1, "///{|}\\\\\\ ", 0x2F},
+      {2, 11, Repeat(kShade, 2), 0x20},  {3, 1, "   /|\\    ", 0x2F},
+      {3, 11, Repeat(kShade, 2), 0x20},  {4, 3, Repeat(kShade, 10), 0x20},
       {2, 56, Repeat(kShade, 25), 0x20},
   };
 }
@@ -83,7 +82,7 @@ TEST(StatusHeader, FiveDigitFigureEndsInColumn79WhileTheShadowRunsTo80) {
 TEST(StatusHeader, LongerFigureIsCutAtColumn80) {
   std::vector<CellRun> runs = Picture();
   runs.push_back({1, 54, " Memory Available = 2147483", 0x2F});
-  ExpectHeader(int64_t{1} << 40, runs);   // more than 32 bits: shown as the largest figure
+  ExpectHeader(int64_t{1} << 40, runs);  // more than 32 bits: shown as the largest figure
 }
 
 TEST(StatusHeader, RealFigureIsANumberInTheBox) {

@@ -80,7 +80,8 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
     } else if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
       size_t end = i + 2;
       while (end < capture.size() && (capture[end] < 0x40 || capture[end] > 0x7e)) ++end;
-      if (end < capture.size() && capture[end] == 'm') ApplySgr(capture.substr(i + 2, end - i - 2), pen);
+      if (end < capture.size() && capture[end] == 'm')
+        ApplySgr(capture.substr(i + 2, end - i - 2), pen);
       i = end + 1;
     } else {
       size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;

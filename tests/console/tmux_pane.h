@@ -12,7 +12,7 @@ namespace console_test {
 
 struct PaneCell {
   char32_t CodePoint = ' ';
-  int Foreground = -1;   // ANSI colour index 0 to 15, -1 for the terminal's default
+  int Foreground = -1;  // ANSI colour index 0 to 15, -1 for the terminal's default
   int Background = -1;
 };
 
@@ -31,10 +31,10 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
-  std::string Capture() const;                    // with colour codes
-  std::string PlainCapture() const;               // text only
+  std::string Capture() const;       // with colour codes
+  std::string PlainCapture() const;  // text only
   std::string Display(const std::string& format) const;
-  void SendKeys(const std::string& keys) const;   // tmux key names, e.g. "Escape"
+  void SendKeys(const std::string& keys) const;  // tmux key names, e.g. "Escape"
   // Polls the plain capture until `text` appears or `seconds` pass.
   bool WaitForText(const std::string& text, double seconds = 10) const;
 

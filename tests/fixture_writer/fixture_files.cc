@@ -136,8 +136,31 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& b
   }
 }
 
+namespace {
+
+// Scratch folders made by this process; removed when it ends normally. A forked child
+// (a death test) ends with exit() too, so each folder remembers the process that made
+// it and only that process removes it. FIXTURE_KEEP_SCRATCH=1 keeps them for a look.
+struct ScratchRegistry {
+  std::vector<std::pair<pid_t, std::filesystem::path>> Folders;
+  ~ScratchRegistry() {
+    if (std::getenv("FIXTURE_KEEP_SCRATCH") != nullptr) return;
+    for (const auto& [owner, path] : Folders) {
+      std::error_code ignored;
+      if (owner == getpid()) std::filesystem::remove_all(path, ignored);
+    }
+  }
+};
+
+ScratchRegistry& Registry() {
+  static ScratchRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
 // A new folder /tmp/<name>-XXXXXX; characters other than letters, digits, "-" and "_"
-// in the name become "_".
+// in the name become "_". It is removed when the test process ends normally.
 std::filesystem::path MakeScratchFolder(std::string_view name) {
   std::string pattern = "/tmp/";
   for (char c : name) pattern += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
@@ -146,6 +169,7 @@ std::filesystem::path MakeScratchFolder(std::string_view name) {
     std::perror("fixture: mkdtemp");
     std::abort();
   }
+  Registry().Folders.emplace_back(getpid(), pattern);
   return pattern;
 }
 

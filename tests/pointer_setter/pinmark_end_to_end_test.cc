@@ -30,10 +30,17 @@ std::vector<uint8_t> MessageInfoBytes(uint16_t low, uint16_t high, uint16_t tota
 
 std::string SuccessOutput(uint16_t low, uint16_t high, uint16_t total) {
   return "\nTavo Oskel's little Pinmark utility for KORVANEX.\n\n"
-         "Low msg = " + std::to_string(low) + "\n"
-         "High msg = " + std::to_string(high) + "\n"
-         "Number = " + std::to_string(total) + "\n"
-         "\nKORVANEX Last-read pointer set at message number " + std::to_string(high) + "\n";
+         "Low msg = " +
+         std::to_string(low) +
+         "\n"
+         "High msg = " +
+         std::to_string(high) +
+         "\n"
+         "Number = " +
+         std::to_string(total) +
+         "\n"
+         "\nKORVANEX Last-read pointer set at message number " +
+         std::to_string(high) + "\n";
 }
 
 // Nothing but the run-time error line with `number` as three digits.
@@ -52,7 +59,7 @@ std::set<std::string> EntriesOf(const fs::path& folder) {
   return names;
 }
 
-const std::vector<uint8_t> kOldPointer = {0x34, 0x12, 0x99};   // 3 bytes: replaced whole
+const std::vector<uint8_t> kOldPointer = {0x34, 0x12, 0x99};  // 3 bytes: replaced whole
 
 class PinmarkTest : public testing::Test {
  protected:
@@ -87,10 +94,10 @@ struct CounterCase {
 TEST_F(PinmarkTest, ShowsTheCountersAndStoresHighMessage) {
   const CounterCase cases[] = {
       {1, 120, 120, {0x78, 0x00}},
-      {0, 0, 0, {0x00, 0x00}},                  // an empty base sets the pointer to 0
-      {32768, 40000, 65535, {0x40, 0x9C}},      // shown unsigned, never negative
+      {0, 0, 0, {0x00, 0x00}},              // an empty base sets the pointer to 0
+      {32768, 40000, 65535, {0x40, 0x9C}},  // shown unsigned, never negative
       {500, 65535, 3, {0xFF, 0xFF}},
-      {258, 513, 256, {0x01, 0x02}},            // both bytes, low byte first
+      {258, 513, 256, {0x01, 0x02}},  // both bytes, low byte first
   };
   for (const CounterCase& c : cases) {
     SCOPED_TRACE(SuccessOutput(c.Low, c.High, c.Total));
@@ -165,7 +172,7 @@ TEST_F(PinmarkTest, ConfigurationMissingOrShortLeavesThePointerAlone) {
   std::vector<uint8_t> config = fixture::ReadBytes(Folder / "korvanex.cfg");
   const struct {
     const char* Title;
-    int Size;   // -1: no korvanex.cfg
+    int Size;  // -1: no korvanex.cfg
     int ExpectedExit;
     std::string ExpectedOutput;
   } cases[] = {
@@ -190,7 +197,7 @@ TEST_F(PinmarkTest, ConfigurationMissingOrShortLeavesThePointerAlone) {
 TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
   const struct {
     const char* Title;
-    int InfoSize;       // -1: no MSGINFO.BBS
+    int InfoSize;  // -1: no MSGINFO.BBS
     bool InfoReadOnly;
     bool FolderMissing;
     int ExpectedExit;
