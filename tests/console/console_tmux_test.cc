@@ -30,9 +30,9 @@ struct DemoRun {
   explicit DemoRun(const std::string& name, const std::string& arguments = {})
       : Folder(console_test::ScratchFolder(name)) {
     std::string demo = console_test::DemoPath() + " " + arguments;
-    // The shell outlives a Ctrl-C (its trap), while the demo gets the default action.
-    Command = "cd " + Folder.string() + " && trap : INT && sh -c 'echo $$ > pid; exec " + demo +
-              "'; echo $? > rc.tmp; mv rc.tmp rc; stty -a > stty.txt; printf AFTER; exec sleep 600";
+    // The shell outlives a Ctrl-C or Ctrl-Z (its traps), while the demo gets the default.
+    Command = "cd " + Folder.string() + " && trap : INT TSTP && sh -c 'echo $$ > pid; exec " + demo +
+              "'; echo $? > rc.tmp; stty -a > stty.txt; printf AFTER; mv rc.tmp rc; exec sleep 600";
   }
   ~DemoRun() { std::filesystem::remove_all(Folder); }
 

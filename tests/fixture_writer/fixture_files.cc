@@ -141,13 +141,26 @@ namespace {
 // Scratch folders made by this process; removed when it ends normally. A forked child
 // (a death test) ends with exit() too, so each folder remembers the process that made
 // it and only that process removes it. FIXTURE_KEEP_SCRATCH=1 keeps them for a look.
+void RemoveFolder(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  // Folders a test made read-only must be writable again before their entries go.
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (auto it = fs::recursive_directory_iterator(path, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(path, ignored);
+}
+
 struct ScratchRegistry {
   std::vector<std::pair<pid_t, std::filesystem::path>> Folders;
   ~ScratchRegistry() {
     if (std::getenv("FIXTURE_KEEP_SCRATCH") != nullptr) return;
     for (const auto& [owner, path] : Folders) {
-      std::error_code ignored;
-      if (owner == getpid()) std::filesystem::remove_all(path, ignored);
+      if (owner == getpid()) RemoveFolder(path);
     }
   }
 };

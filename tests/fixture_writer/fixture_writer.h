@@ -100,6 +100,7 @@ void WriteDemoBoard(const std::filesystem::path& folder);
 // Small helpers for tests.
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
-std::filesystem::path MakeScratchFolder(std::string_view name);  // fresh, under /tmp
+// A fresh folder under /tmp, removed when the test process ends normally.
+std::filesystem::path MakeScratchFolder(std::string_view name);
 
 }  // namespace fixture
