@@ -105,7 +105,7 @@ struct WindowSpec {
 
 // Draws a framed window over the screen, fills its interior with blanks in the body
 // attribute, and confines output to the interior.
-void OpenWindow(const WindowSpec& spec);
+void OpenWindow(const WindowSpec& look);
 // Closes the newest window. With RestoreOnClose the screen under it, the output area,
 // the cursor position and the cursor shape of the moment it was opened come back;
 // otherwise it stays on screen and output stays confined to its interior.

@@ -15,7 +15,7 @@ namespace con {
 
 // A window of the kit as it was opened, with what it covers and what it replaced.
 struct OpenedWindow {
-  WindowSpec Spec;
+  WindowSpec Look;
   Rect Frame;
   std::vector<Cell> Under;  // the cells under the frame, row by row
   Rect SavedWindow;

@@ -91,11 +91,11 @@ void OnStopOrContinue(int sig) {
   errno = savedErrno;
 }
 
-// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and the fatal signals: put everything back (the
-// console's cleanup restores the terminal), then end the way the signal would.
+// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and the fatal signals: remove the temporary files of
+// unfinished replacements, put the terminal back, then end the way the signal would.
 void OnEndingSignal(int sig) {
   gInSignal = 1;
-  dos::RunCleanups();
+  dos::RemoveTemporaryFilesAfterSignal();
   RestoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);

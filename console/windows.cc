@@ -16,9 +16,9 @@ constexpr FrameGlyphs kDoubleFrame{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 constexpr uint8_t kCloseIconGlyph = 0xFE;
 
 // The frame's corners clipped to the screen; a frame needs room for an interior.
-bool FrameOf(const WindowSpec& spec, Rect& frame) {
-  frame = Rect{std::max(spec.X1, 1), std::max(spec.Y1, 1), std::min(spec.X2, kColumns),
-               std::min(spec.Y2, kRows)};
+bool FrameOf(const WindowSpec& look, Rect& frame) {
+  frame = Rect{std::max(look.X1, 1), std::max(look.Y1, 1), std::min(look.X2, kColumns),
+               std::min(look.Y2, kRows)};
   return frame.X2 - frame.X1 >= 2 && frame.Y2 - frame.Y1 >= 2;
 }
 
@@ -41,9 +41,9 @@ void RestoreUnder(const OpenedWindow& window, Screen& m) {
   }
 }
 
-void DrawFrame(Screen& m, const Rect& f, const WindowSpec& spec) {
-  const FrameGlyphs& g = spec.Frame == FrameStyle::Double ? kDoubleFrame : kSingleFrame;
-  uint8_t a = spec.BorderAttr;
+void DrawFrame(Screen& m, const Rect& f, const WindowSpec& look) {
+  const FrameGlyphs& g = look.Frame == FrameStyle::Double ? kDoubleFrame : kSingleFrame;
+  uint8_t a = look.BorderAttr;
   FillRect(m, Rect{f.X1 + 1, f.Y1, f.X2 - 1, f.Y1}, Cell{g.Horizontal, a});
   FillRect(m, Rect{f.X1 + 1, f.Y2, f.X2 - 1, f.Y2}, Cell{g.Horizontal, a});
   FillRect(m, Rect{f.X1, f.Y1 + 1, f.X1, f.Y2 - 1}, Cell{g.Vertical, a});
@@ -55,42 +55,42 @@ void DrawFrame(Screen& m, const Rect& f, const WindowSpec& spec) {
 }
 
 // The title stands centred on the top of the frame, cut to fit between the corners.
-void DrawTitle(Screen& m, const Rect& f, const WindowSpec& spec) {
+void DrawTitle(Screen& m, const Rect& f, const WindowSpec& look) {
   int room = f.X2 - f.X1 - 1;
-  int length = std::min(static_cast<int>(spec.Title.size()), room);
+  int length = std::min(static_cast<int>(look.Title.size()), room);
   int start = f.X1 + 1 + (room - length) / 2;
   for (int i = 0; i < length; ++i) {
     CellRef(m, start + i, f.Y1) =
-        Cell{static_cast<uint8_t>(spec.Title[static_cast<size_t>(i)]), spec.TitleAttr};
+        Cell{static_cast<uint8_t>(look.Title[static_cast<size_t>(i)]), look.TitleAttr};
   }
 }
 
-void DrawCloseIcon(Screen& m, const Rect& f, const WindowSpec& spec) {
-  if (!spec.CloseIcon || f.X2 - f.X1 < 4) return;
-  CellRef(m, f.X1 + 1, f.Y1) = Cell{'[', spec.IconAttr};
-  CellRef(m, f.X1 + 2, f.Y1) = Cell{kCloseIconGlyph, spec.IconAttr};
-  CellRef(m, f.X1 + 3, f.Y1) = Cell{']', spec.IconAttr};
+void DrawCloseIcon(Screen& m, const Rect& f, const WindowSpec& look) {
+  if (!look.CloseIcon || f.X2 - f.X1 < 4) return;
+  CellRef(m, f.X1 + 1, f.Y1) = Cell{'[', look.IconAttr};
+  CellRef(m, f.X1 + 2, f.Y1) = Cell{kCloseIconGlyph, look.IconAttr};
+  CellRef(m, f.X1 + 3, f.Y1) = Cell{']', look.IconAttr};
 }
 
 }  // namespace
 
-void OpenWindow(const WindowSpec& spec) {
+void OpenWindow(const WindowSpec& look) {
   ConsoleState& s = State();
   Screen& m = s.Model;
   OpenedWindow window;
-  window.Spec = spec;
+  window.Look = look;
   window.SavedWindow = m.Window;
   window.SavedX = m.CursorX;
   window.SavedY = m.CursorY;
   window.SavedShape = m.Shape;
-  if (FrameOf(spec, window.Frame)) {
+  if (FrameOf(look, window.Frame)) {
     SaveUnder(window, m);
     const Rect& f = window.Frame;
-    DrawFrame(m, f, spec);
-    DrawTitle(m, f, spec);
-    DrawCloseIcon(m, f, spec);
+    DrawFrame(m, f, look);
+    DrawTitle(m, f, look);
+    DrawCloseIcon(m, f, look);
     Rect interior{f.X1 + 1, f.Y1 + 1, f.X2 - 1, f.Y2 - 1};
-    FillRect(m, interior, Cell{' ', spec.BodyAttr});
+    FillRect(m, interior, Cell{' ', look.BodyAttr});
     SetOutputWindow(m, interior);
     if (s.Active == Backend::Plain) s.Plain.CursorMoved();
   }
@@ -103,7 +103,7 @@ void CloseWindow() {
   if (s.Windows.empty()) return;
   OpenedWindow window = std::move(s.Windows.back());
   s.Windows.pop_back();
-  if (window.Spec.RestoreOnClose) {
+  if (window.Look.RestoreOnClose) {
     Screen& m = s.Model;
     RestoreUnder(window, m);
     m.Window = window.SavedWindow;

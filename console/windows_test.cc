@@ -9,13 +9,13 @@ namespace con {
 namespace {
 
 WindowSpec SaveWindowSpec(bool restore) {
-  WindowSpec spec;
-  spec.X1 = 10, spec.Y1 = 9, spec.X2 = 65, spec.Y2 = 13;
-  spec.Frame = FrameStyle::Double;
-  spec.BorderAttr = 0x2E, spec.BodyAttr = 0x2F, spec.TitleAttr = 0x2D, spec.IconAttr = 0x2E;
-  spec.Title = " Title ";
-  spec.RestoreOnClose = restore;
-  return spec;
+  WindowSpec look;
+  look.X1 = 10, look.Y1 = 9, look.X2 = 65, look.Y2 = 13;
+  look.Frame = FrameStyle::Double;
+  look.BorderAttr = 0x2E, look.BodyAttr = 0x2F, look.TitleAttr = 0x2D, look.IconAttr = 0x2E;
+  look.Title = " Title ";
+  look.RestoreOnClose = restore;
+  return look;
 }
 
 // A screen with something different in every cell, to see what a window changes.
@@ -125,9 +125,9 @@ TEST(Windows, CloseWithoutRestoreLeavesItShownAndOutputConfined) {
 
 TEST(Windows, WindowPartlyOffTheScreenIsClipped) {
   StartMemory();
-  WindowSpec spec = SaveWindowSpec(true);
-  spec.X1 = 70, spec.Y1 = 22, spec.X2 = 95, spec.Y2 = 30;
-  OpenWindow(spec);
+  WindowSpec look = SaveWindowSpec(true);
+  look.X1 = 70, look.Y1 = 22, look.X2 = 95, look.Y2 = 30;
+  OpenWindow(look);
   EXPECT_EQ(CellAt(70, 22).Char, 0xC9);
   EXPECT_EQ(CellAt(80, 25).Char, 0xBC);
   CloseWindow();

@@ -64,6 +64,9 @@ void SetErrorLineWriter(LineWriter writer);
 using CleanupAction = void (*)();
 void AddCleanup(CleanupAction action);
 void RunCleanups();
+// For a handler of an ending signal: removes the temporary files of unfinished
+// replacements without allocating or freeing memory. The old files stay as they were.
+void RemoveTemporaryFilesAfterSignal();
 
 // Makes a failed `new` stop the program with error 203.
 void InstallOutOfMemoryStop();

@@ -88,6 +88,11 @@ void RemoveTemporaryFiles() {
 
 }  // namespace internal
 
+void RemoveTemporaryFilesAfterSignal() {
+  for (const std::string& temp : OpenTemps()) unlink(temp.c_str());
+  for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
+}
+
 void CommitReplacements(const Site& where) {
   auto& list = PendingList();
   for (const internal::Pending& pending : list) {
