@@ -66,10 +66,10 @@ class KorvacfgScreen : public testing::Test {
 
   // Waits for a text, failing with the screen when it does not come.
   Screen Expect(const tmux_screen::Session& session, int column, int row,
-                const std::string& text) {
+                const std::string& text, int attr = -1) {
     Screen screen;
     bool seen = session.WaitFor(
-        [&](const Screen& s) { return Shows(s, column, row, text); }, screen);
+        [&](const Screen& s) { return Shows(s, column, row, text, attr); }, screen);
     EXPECT_TRUE(seen) << "waited for \"" << Utf8(text) << "\" at column " << column << " row "
                       << row << "\n" << Dump(screen);
     return screen;
@@ -85,7 +85,8 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   ASSERT_TRUE(session.Started());
 
   // The create question over the start screen.
-  Screen s = Expect(session, 25, 11, "KORVANEX.CFG file not found");
+  // Each wait is for the last thing drawn, so the rest of the picture is there too.
+  Screen s = Expect(session, 26, 13, "Create New File? Y / N ");
   EXPECT_TRUE(Shows(s, 25, 11, "KORVANEX.CFG file not found", 0x4E));
   EXPECT_TRUE(Shows(s, 26, 13, "Create New File? ", 0x4E));
   EXPECT_TRUE(Shows(s, 43, 13, "Y", 0x4F));
@@ -97,7 +98,7 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   EXPECT_TRUE(Shows(s, 1, 24, Shade(20), 0x0A));
 
   session.SendText("y");
-  s = Expect(session, FormX(5), FormY(4), "Enter Your Name: ");
+  s = Expect(session, FormX(28), FormY(4), Shade(25), 0x1E);
   EXPECT_TRUE(Shows(s, 5, 5, "\xDA", 0x1D));
   EXPECT_TRUE(Shows(s, 75, 23, "\xD9", 0x1D));
   EXPECT_TRUE(Shows(s, FormX(15), FormY(2), "Version 1.40 - Fri, Jul  3, 1992", 0x1C));
@@ -151,12 +152,12 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendKeys("Up");      // round to field 12
   Expect(session, FormX(28), FormY(4), "Joe Sysop ");
   session.SendKeys("Up");      // field 12 is checked on leaving: C:\FD\STAT does not exist
-  s = Expect(session, FormX(10), FormY(16), "I can not find that directory.");
+  s = Expect(session, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E);   // field 11
   EXPECT_TRUE(Shows(s, FormX(10), FormY(16), "I can not find that directory.", 0x1E));
   EXPECT_TRUE(Shows(s, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E));
 
   session.SendKeys("F10");
-  s = Expect(session, 25, 11, "Save New Data? ");
+  s = Expect(session, 25, 11, "Save New Data? Y / N ");
   EXPECT_TRUE(Shows(s, 25, 11, "Save New Data? ", 0x2E));
   EXPECT_TRUE(Shows(s, 40, 11, "Y", 0x2F));
   EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x2E));
