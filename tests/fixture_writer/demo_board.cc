@@ -152,7 +152,44 @@ Message DemoMessage(Dice& dice, int index) {
   return m;
 }
 
+// A message of the benchmark board: any of `areaCount` boards, any of `authorCount`
+// authors, each on a system of their own.
+Message BenchmarkMessage(Dice& dice, int index, int areaCount, int authorCount) {
+  Message m = DemoMessage(dice, index);
+  uint32_t author = dice.Next(static_cast<uint32_t>(authorCount));
+  uint16_t net = static_cast<uint16_t>(100 + author % 900);
+  uint16_t node = static_cast<uint16_t>(1 + author / 900);
+  char name[40];
+  std::snprintf(name, sizeof name, dice.Next(8) == 0 ? "AUTHOR NUMBER %u" : "Author Number %u",
+                author);
+  m.Board = static_cast<uint8_t>(1 + dice.Next(static_cast<uint32_t>(areaCount)));
+  m.From = name;
+  m.OriginNet = net;
+  m.OriginNode = node;
+  if (!m.OriginLine.empty()) {
+    m.OriginLine = " * Origin: Bench Board " + std::to_string(author) + " (2:" +
+                   std::to_string(net) + "/" + std::to_string(node) + ")";
+  }
+  return m;
+}
+
 }  // namespace
+
+void WriteBenchmarkBoard(const std::filesystem::path& folder, int messageCount, int areaCount) {
+  Dice dice;
+  Board board;
+  const int authorCount = 4000;
+  for (int i = 0; i < messageCount; ++i)
+    board.Messages.push_back(BenchmarkMessage(dice, i, areaCount, authorCount));
+  std::vector<AreaLine> areas;
+  for (int area = 1; area <= areaCount; ++area) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Echo%03d", area);
+    areas.push_back({area, name});
+  }
+  std::filesystem::create_directories(folder);
+  WriteTestFolder(folder, TestConfig("Bench Board", "2:280/100", 740394), board, areas);
+}
 
 void WriteDemoBoard(const std::filesystem::path& folder) {
   Dice dice;

@@ -96,6 +96,9 @@ void WriteTestFolder(const std::filesystem::path& folder, const shared::ConfigRe
 // The demo board of the README: a few areas, a few dozen authors, a few hundred
 // messages, some names differing only in case, origin lines in their usual forms.
 void WriteDemoBoard(const std::filesystem::path& folder);
+// A large board for the benchmark: `messageCount` messages (at most 32767) spread over
+// `areaCount` areas (boards 1 to areaCount) by 4000 authors.
+void WriteBenchmarkBoard(const std::filesystem::path& folder, int messageCount, int areaCount);
 
 // Small helpers for tests.
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
