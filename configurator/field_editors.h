@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace cfg {
 
 // Exit codes of both editors.
@@ -22,17 +24,17 @@ constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEsc = 27;
-constexpr int kScanF10 = 68;
-constexpr int kScanHome = 71;
-constexpr int kScanUp = 72;
-constexpr int kScanPgUp = 73;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanDown = 80;
-constexpr int kScanPgDn = 81;
-constexpr int kScanIns = 82;
-constexpr int kScanDel = 83;
+using con::kScanDel;
+using con::kScanDown;
+using con::kScanEnd;
+using con::kScanF10;
+using con::kScanHome;
+using con::kScanIns;
+using con::kScanLeft;
+using con::kScanPgDn;
+using con::kScanPgUp;
+using con::kScanRight;
+using con::kScanUp;
 
 // The light shade that marks the free part of a field.
 constexpr char kShade = static_cast<char>(0xB0);

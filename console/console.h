@@ -26,6 +26,19 @@ struct CursorShape {
   int Bottom = 7;
 };
 
+// Scan codes of the extended keys, as ReadKey gives them after a 0.
+constexpr int kScanF10 = 68;
+constexpr int kScanHome = 71;
+constexpr int kScanUp = 72;
+constexpr int kScanPgUp = 73;
+constexpr int kScanLeft = 75;
+constexpr int kScanRight = 77;
+constexpr int kScanEnd = 79;
+constexpr int kScanDown = 80;
+constexpr int kScanPgDn = 81;
+constexpr int kScanIns = 82;
+constexpr int kScanDel = 83;
+
 // The DOS code of "no more keys" when standard input is a pipe that has ended.
 constexpr int kEndOfInput = -1;
 

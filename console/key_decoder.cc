@@ -10,14 +10,8 @@ constexpr size_t kLongestSequence = 32;  // a longer escape sequence is dropped
 
 uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
-// The key of a CSI sequence "ESC [ params final"; 0 when it names none we use.
-int ScanOfCsi(std::string_view params, uint8_t final) {
-  int first = 0;
-  for (char c : params) {
-    if (c < '0' || c > '9') break;
-    first = first * 10 + (c - '0');
-    if (first > 1000) return 0;
-  }
+// The final byte of ESC O x, and of ESC [ x with no number: arrows, Home and End.
+int ScanOfSs3(uint8_t final) {
   switch (final) {
     case 'A':
       return kScanUp;
@@ -31,11 +25,20 @@ int ScanOfCsi(std::string_view params, uint8_t final) {
       return kScanHome;
     case 'F':
       return kScanEnd;
-    case '~':
-      break;
     default:
       return 0;
   }
+}
+
+// The key of a CSI sequence "ESC [ params final"; 0 when it names none we use.
+int ScanOfCsi(std::string_view params, uint8_t final) {
+  int first = 0;
+  for (char c : params) {
+    if (c < '0' || c > '9') break;
+    first = first * 10 + (c - '0');
+    if (first > 1000) return 0;
+  }
+  if (final != '~') return ScanOfSs3(final);
   switch (first) {
     case 1:
     case 7:
@@ -53,25 +56,6 @@ int ScanOfCsi(std::string_view params, uint8_t final) {
       return kScanPgDn;
     case 21:
       return kScanF10;
-    default:
-      return 0;
-  }
-}
-
-int ScanOfSs3(uint8_t final) {
-  switch (final) {
-    case 'A':
-      return kScanUp;
-    case 'B':
-      return kScanDown;
-    case 'C':
-      return kScanRight;
-    case 'D':
-      return kScanLeft;
-    case 'H':
-      return kScanHome;
-    case 'F':
-      return kScanEnd;
     default:
       return 0;
   }

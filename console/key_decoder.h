@@ -13,20 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace con {
+#include "console/console.h"
 
-// Scan codes of the extended keys.
-constexpr int kScanF10 = 68;
-constexpr int kScanHome = 71;
-constexpr int kScanUp = 72;
-constexpr int kScanPgUp = 73;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanEnd = 79;
-constexpr int kScanDown = 80;
-constexpr int kScanPgDn = 81;
-constexpr int kScanIns = 82;
-constexpr int kScanDel = 83;
+namespace con {
 
 class KeyDecoder {
  public:

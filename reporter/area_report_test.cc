@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "reporter/reporter_state.h"
+#include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
 
 namespace reporter {
@@ -20,13 +21,8 @@ dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 10, 30, 0, 0}; }
 constexpr int32_t kPeriodStart = 740394;
 const std::string kDates = "Tue, Dec  1, 2026 - Tue, Jan  5, 2027";
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using testing::Blanks;
+using testing::Lines;
 
 struct Poster {
   std::string Name;
@@ -38,10 +34,6 @@ struct Poster {
 class AreaReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("area_report");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
-    std::filesystem::create_directory("reports");
     con::StartMemory();
     dos::SetClockForTesting(&FixedNow);
     State.Config.BoardName.Assign("Test Board");
@@ -56,7 +48,6 @@ class AreaReportTest : public ::testing::Test {
   void TearDown() override {
     dos::SetClockForTesting(nullptr);
     con::Finish();
-    std::filesystem::current_path(OldFolder);
   }
 
   AreaEntry& Area() { return State.Areas[2]; }
@@ -97,8 +88,8 @@ class AreaReportTest : public ::testing::Test {
     };
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  testing::ScratchRun Run{"area_report"};
+  const std::filesystem::path& Folder = Run.Path;
   RunState State;
 };
 

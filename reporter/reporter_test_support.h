@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/dos.h"
@@ -60,6 +61,15 @@ inline AreaEntry& SetCurrentArea(RunState& state, int number, std::string_view n
   area.PeriodStart = state.ReportPeriodStart;
   state.FileBaseName = FileBaseName(area.Name);
   return area;
+}
+
+inline std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+// The lines of a DOS text file, each ended with CR LF.
+inline std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 inline std::vector<uint8_t> Bytes(std::string_view text) {

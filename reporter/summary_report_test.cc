@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "reporter/area_report.h"
 #include "reporter/reporter_state.h"
+#include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
 
 namespace reporter {
@@ -15,21 +16,12 @@ namespace {
 
 dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 23, 59, 0, 0}; }
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using testing::Blanks;
+using testing::Lines;
 
 class SummaryReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("summary_report");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
-    std::filesystem::create_directory("reports");
     con::StartMemory();
     dos::SetClockForTesting(&FixedNow);
     State.Config.BoardName.Assign("Test Board");
@@ -40,7 +32,6 @@ class SummaryReportTest : public ::testing::Test {
   void TearDown() override {
     dos::SetClockForTesting(nullptr);
     con::Finish();
-    std::filesystem::current_path(OldFolder);
   }
 
   std::string WriteAndRead() {
@@ -62,8 +53,8 @@ class SummaryReportTest : public ::testing::Test {
     };
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  testing::ScratchRun Run{"summary_report"};
+  const std::filesystem::path& Folder = Run.Path;
   RunState State;
 };
 
