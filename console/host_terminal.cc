@@ -119,6 +119,9 @@ void InstallSignalHandlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     sigaction(sig, &ending, nullptr);
   }
+  // Screen output is not the run's work: when whoever reads it has gone (a pager quit, a
+  // log reader died), the lines are dropped and the run goes on to its end.
+  signal(SIGPIPE, SIG_IGN);
   struct sigaction other {};
   other.sa_handler = OnStopOrContinue;  // no SA_RESTART: a waiting read comes back
   sigemptyset(&other.sa_mask);

@@ -33,6 +33,7 @@ void MakePipe(int fds[2]) {
   if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) _exit(126);
   if (chdir(folder.c_str()) != 0) _exit(126);
   unsetenv("TERM");
+  signal(SIGPIPE, SIG_DFL);   // the program starts as it would from a shell or cron
   std::vector<std::string> storage{program.string()};
   storage.insert(storage.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

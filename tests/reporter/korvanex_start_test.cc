@@ -97,3 +97,23 @@ TEST(KorvanexStartTest, ReadOnlyConfigurationCountsAsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen lines of a cron run go to a reader that may quit early; the run itself
+// must still finish and put its files in place.
+TEST(KorvanexStartTest, RunFinishesWhenTheReaderOfItsOutputHasGone) {
+  const fs::path folder = BoardFolder("kvx-pipe");
+  const std::string korvanex = (fixture::BinFolder() / "korvanex").string();
+  const fixture::ProgramResult result = fixture::RunProgram(
+      "/bin/sh", {"-c", "exec 3>&1; status=$( { sleep 0.3; '" + korvanex + "' /r; echo $? >&3; } | true ); "
+                        "exit 0"},
+      folder);
+  EXPECT_EQ(result.Output, "0\n");   // korvanex's own exit code; the reader quit before it started
+  EXPECT_TRUE(fs::exists(folder / "reports" / "SUMMARY.RPT"));
+  EXPECT_TRUE(fs::exists(folder / "reports" / "General.rpt"));
+  EXPECT_TRUE(fs::exists(folder / "korvan.num"));
+  fs::remove_all(folder);
+}
+
+}  // namespace
