@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/gtest_support.h"
 
 namespace area_list_maker {
 namespace {
@@ -23,31 +24,25 @@ const std::string kEarlierList = "   Old Board\r\n;\r\n  1 Old_Area\r\n";
 class BuildAreaListTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    Folder = fixture::MakeScratchFolder(std::string("build_area_list_") + info->name());
+    Folder = fixture::ScratchFolderForThisTest("build_area_list");
     fs::create_directories(Folder / "lists");
     fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig("Test Board"));
     std::vector<std::string> names(200);
     names[0] = "General Chat";
     names[199] = "Netmail";
     fixture::WriteMessagesRa(Folder / "lists" / "MESSAGES.RA", names);
-    fixture::WriteBytes(Folder / "lists" / "AREAS.RPT",
-                        std::vector<uint8_t>(kEarlierList.begin(), kEarlierList.end()));
-    Home = fs::current_path();
+    fixture::WriteBytes(Folder / "lists" / "AREAS.RPT", fixture::BytesOf(kEarlierList));
   }
-  void TearDown() override { fs::current_path(Home); }
 
   std::string ListOnDisk() const {
-    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "lists" / "AREAS.RPT");
-    return std::string(bytes.begin(), bytes.end());
+    return fixture::TextOf(fixture::ReadBytes(Folder / "lists" / "AREAS.RPT"));
   }
 
   fs::path Folder;
-  fs::path Home;
 };
 
 TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
-  fs::current_path(Folder);
+  fixture::WorkingFolder here(Folder);
   con::StartMemory();
   con::SetTextAttr(0x1E);
   AreaListRun run;
@@ -75,10 +70,8 @@ TEST_F(BuildAreaListTest, FullDiskKeepsTheEarlierList) {
       },
       testing::ExitedWithCode(101), "");
   EXPECT_EQ(ListOnDisk(), kEarlierList);
-  std::set<std::string> entries;
-  for (const auto& entry : fs::directory_iterator(Folder / "lists"))
-    entries.insert(entry.path().filename().string());
-  EXPECT_EQ(entries, (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
+  EXPECT_EQ(fixture::EntriesOf(Folder / "lists"),
+            (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
 }
 
 }  // namespace

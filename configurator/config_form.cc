@@ -73,13 +73,16 @@ void DrawFixedTexts(const ConfigProgram& program) {
   }
 }
 
-// Runs the editor of the field at FieldIndex on its edit copy.
+// Runs the editor of the field at FieldIndex on its edit copy. When the piped input has
+// run out, the copy stays as it was and nothing more is checked or drawn.
 void EditField(ConfigProgram& program) {
   const FormField& field = kFields[static_cast<size_t>(program.FieldIndex - 1)];
   con::GotoXY(field.Column, field.Row);
   if (field.Text != nullptr) {
     std::string& value = program.Edit.*field.Text;
-    value = EditText(value, kTextMaxLen, program.ExitCode);
+    std::string edited = EditText(value, kTextMaxLen, program.ExitCode);
+    if (program.ExitCode == kInputEnded) return;
+    value = edited;
     if (value.size() > kTextMaxLen) value.resize(kTextMaxLen);
     if (program.FieldIndex >= kFirstDirectoryField) {
       value = NormaliseDirectory(value);
@@ -117,7 +120,7 @@ FormEnd EditFields(ConfigProgram& program) {
   con::SetTextAttr(kFieldAttr);
   while (program.FieldIndex <= program.FieldCount) {
     EditField(program);
-    if (program.ExitCode == kQuitForm) return FormEnd::Quit;
+    if (program.ExitCode == kQuitForm || program.ExitCode == kInputEnded) return FormEnd::Quit;
     program.FieldIndex = NextFieldIndex(program.FieldIndex, program.ExitCode, program.FieldCount);
   }
   return FormEnd::Accepted;

@@ -65,9 +65,8 @@ TEST_P(DeclineCreate, TouchesNothingAndShowsClosingWindow) {
   } else {
     EXPECT_EQ(Stored(), shortFile);
   }
-  size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Folder)) ++entries;
-  EXPECT_EQ(entries, c.FileSize < 0 ? 1u : 2u) << "only dosdevices and the file it found";
+  EXPECT_EQ(EntryCount(Folder), c.FileSize < 0 ? 1u : 2u)
+      << "only dosdevices and the file it found";
   // The closing window's interior starts at column 11, row 8.
   EXPECT_EQ(TextAt(15, 9, 45), "Thank you for using a Oskel-Quillmar product ");
   EXPECT_TRUE(AttrAt(15, 9, 22, 0x4E));
@@ -194,6 +193,21 @@ TEST_F(KorvacfgSteps, EscInNumberFieldUndoesOnlyThatField) {
   StoredConfig expected = SavedConfig();
   expected.ReportStart = 728021;   // 15 January 1993
   EXPECT_EQ(Stored(), Encode(expected));
+}
+
+// A stored day number that belongs to no date (a damaged file) is written back as it was
+// when the date fields were not changed; only a changed date is turned into a new number.
+TEST_F(KorvacfgSteps, UntouchedDateKeepsANumberThatIsNoDate) {
+  for (int32_t stored : {0, 122, -1}) {
+    SCOPED_TRACE(stored);
+    StoredConfig c = SavedConfig();
+    c.ReportStart = stored;
+    WriteStored(c);
+    RunToSave("Ann" + kEnter + kF10 + "y");
+    c.OperatorName = "Ann";
+    EXPECT_EQ(Get32(Stored(), 140), stored);
+    EXPECT_EQ(Stored(), Encode(c));
+  }
 }
 
 TEST_F(KorvacfgSteps, SaveAnswerNoKeepsFile) {

@@ -57,8 +57,8 @@ void PrepareForm(ConfigProgram& program);
 
 enum class FormEnd { Accepted, Quit };
 
-// Shows the form and runs the field editors until F10 (Accepted) or Esc in a text
-// field (Quit); the form window is closed either way.
+// Shows the form and runs the field editors until F10 (Accepted), or Esc in a text
+// field or the end of piped input (Quit); the form window is closed either way.
 FormEnd RunForm(ConfigProgram& program);
 // Its two steps, for tests that look at the form before it is closed: the window with
 // its fixed texts, and the field loop.

@@ -7,6 +7,18 @@
 namespace cfg {
 namespace {
 
+// The date of the form as a day number. An unchanged date keeps the number read: for a
+// real date that is the same number, and a damaged one (0, say) is not made worse.
+int32_t ReportStartOf(const ConfigProgram& program) {
+  const FormFields& edit = program.Edit;
+  const FormFields& start = program.Original;
+  if (edit.Month == start.Month && edit.Day == start.Day && edit.Year == start.Year) {
+    return program.Record.ReportStart;
+  }
+  return shared::DayNumber(static_cast<uint16_t>(edit.Year), static_cast<uint16_t>(edit.Month),
+                           static_cast<uint16_t>(edit.Day));
+}
+
 // The edit copies go back into the record, the date as one day number.
 void CopyFormIntoRecord(ConfigProgram& program) {
   shared::ConfigRecord& record = program.Record;
@@ -15,9 +27,7 @@ void CopyFormIntoRecord(ConfigProgram& program) {
   record.BoardName.Assign(edit.BoardName);
   record.CityAndState.Assign(edit.CityAndState);
   record.NetAddress.Assign(edit.NetAddress);
-  record.ReportStart = shared::DayNumber(static_cast<uint16_t>(edit.Year),
-                                         static_cast<uint16_t>(edit.Month),
-                                         static_cast<uint16_t>(edit.Day));
+  record.ReportStart = ReportStartOf(program);
   record.MessageBasePath.Assign(edit.MessageBasePath);
   record.DataPath.Assign(edit.DataPath);
   record.AreaListPath.Assign(edit.AreaListPath);

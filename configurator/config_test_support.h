@@ -137,6 +137,13 @@ class ScratchFolder : public ::testing::Test {
   ConfigProgram Program;
 };
 
+// How many entries a folder holds.
+inline size_t EntryCount(const fs::path& folder) {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  return count;
+}
+
 // The text of a screen row from `column` for `length` cells.
 inline std::string TextAt(int column, int row, int length) {
   return con::RowText(row).substr(static_cast<size_t>(column - 1), static_cast<size_t>(length));

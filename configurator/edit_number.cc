@@ -35,27 +35,12 @@ void ShowOver(const NumberField& field, size_t count, std::string_view text) {
   WriteAt(field, text);
 }
 
-// The value of a well-formed entry ("-"? digits+), saturated far beyond any bound, or
-// nothing for any other entry.
-bool WideValue(const std::string& entry, int64_t& result) {
-  size_t i = 0;
-  bool negative = i < entry.size() && entry[i] == '-';
-  if (negative) ++i;
-  if (i == entry.size()) return false;
-  int64_t value = 0;
-  for (; i < entry.size(); ++i) {
-    if (entry[i] < '0' || entry[i] > '9') return false;
-    value = value * 10 + (entry[i] - '0');
-    if (value > 1'000'000'000) value = 1'000'000'000;
-  }
-  result = negative ? -value : value;
-  return true;
-}
-
 // Converts like the run time's integer conversion: leading blanks skipped, an optional
-// sign, digits. Returns 0 on success, else the 1-based place of the first character that
-// could not be used (one past the end when digits were still wanted).
-int SignedValue(const std::string& entry, int64_t& result) {
+// sign, digits. The value saturates far beyond any bound, so it also serves as the
+// conversion of unlimited range. Returns 0 on success, else the 1-based place of the
+// first character that could not be used (one past the end when digits were still
+// wanted).
+int ConvertEntry(const std::string& entry, int64_t& result) {
   size_t i = entry.find_first_not_of(' ');
   if (i == std::string::npos) return static_cast<int>(entry.size()) + 1;
   bool negative = entry[i] == '-';
@@ -79,14 +64,12 @@ void DiscardEntry(NumberField& field) {
 
 // Tests the entry after every key that neither undoes nor accepts the field.
 void CheckEntry(NumberField& field) {
-  int64_t wide = 0;
-  if (!WideValue(field.Entry, wide)) wide = 0;
-  if (wide > field.Max) {
+  int64_t value = 0;
+  int failedAt = ConvertEntry(field.Entry, value);
+  if (failedAt == 0 && value > field.Max) {   // no number counts as 0: never above Max
     DiscardEntry(field);   // Current keeps its value
     return;
   }
-  int64_t value = 0;
-  int failedAt = SignedValue(field.Entry, value);
   if (failedAt == 0) {
     field.Current = static_cast<int16_t>(value < -32768 ? -32768 : value);
   } else if (failedAt == 2) {
@@ -137,9 +120,9 @@ int16_t Accept(NumberField& field, int min) {
   return field.Current;
 }
 
-}  // namespace
-
-int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uint8_t& exitCode) {
+// The prompt in yellow, then the field after it showing the starting value in white
+// (the shade when it is 0); the cursor at the field's start, the foreground yellow.
+NumberField OpenField(std::string_view prompt, int16_t value, int max) {
   SetForeground(14);
   con::Write(prompt);
   NumberField field;
@@ -152,11 +135,22 @@ int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uin
   con::Write(value != 0 ? std::to_string(value) : std::string(5, kShade));
   con::GotoXY(field.X, field.Y);
   SetForeground(14);
+  return field;
+}
+
+}  // namespace
+
+int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uint8_t& exitCode) {
+  NumberField field = OpenField(prompt, value, max);
   for (;;) {
     int key = ReadEditorKey();
-    if (key == kKeyEsc || key == con::kEndOfInput) {
+    if (key == con::kEndOfInput) {
+      exitCode = kInputEnded;
+      return value;
+    }
+    if (key == kKeyEsc) {
       ShowOver(field, 6, std::to_string(value));
-      exitCode = key == kKeyEsc ? kNextField : kQuitForm;
+      exitCode = kNextField;
       return value;
     }
     if (key == '-' || (key >= '0' && key <= '9')) {

@@ -131,9 +131,9 @@ std::string LeaveByKey(TextField& field) {
   return field.Text;
 }
 
-}  // namespace
-
-std::string EditText(std::string_view value, int maxLen, uint8_t& exitCode) {
+// The field at the cursor: the shade over its whole length, the value over it, the
+// cursor behind the value, in insert mode.
+TextField OpenField(std::string_view value, int maxLen) {
   TextField field;
   field.MaxLen = maxLen < 1 ? 1 : (maxLen > 255 ? 255 : maxLen);
   field.Text = std::string(value.substr(0, static_cast<size_t>(field.MaxLen)));
@@ -144,10 +144,17 @@ std::string EditText(std::string_view value, int maxLen, uint8_t& exitCode) {
   WriteAt(field, field.Text);
   field.Pos = static_cast<int>(field.Text.size()) + 1;
   PlaceCursor(field);
+  return field;
+}
+
+}  // namespace
+
+std::string EditText(std::string_view value, int maxLen, uint8_t& exitCode) {
+  TextField field = OpenField(value, maxLen);
   for (;;) {
     int key = ReadEditorKey();
     if (key == kKeyEsc || key == con::kEndOfInput) {
-      exitCode = kQuitForm;
+      exitCode = key == kKeyEsc ? kQuitForm : kInputEnded;
       return std::string();
     }
     int leaving = LeavingCode(key);

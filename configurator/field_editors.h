@@ -18,6 +18,8 @@ constexpr uint8_t kFirstField = 3;
 constexpr uint8_t kLastField = 4;
 constexpr uint8_t kAcceptForm = 6;    // F10
 constexpr uint8_t kQuitForm = 27;     // Esc in a text field
+// Not a key: piped input has run out. The form ends at once and writes nothing more.
+constexpr uint8_t kInputEnded = 255;
 
 // Key codes the editors act on; extended keys arrive as 0 and then their scan code.
 constexpr int kKeyBackspace = 8;
@@ -41,12 +43,12 @@ constexpr char kShade = static_cast<char>(0xB0);
 
 // Edits `value` (cut to maxLen, 1 to 255) in the field at the cursor and returns the new
 // text. Leaving by a key removes trailing blanks; leaving by filling the field keeps them;
-// Esc (and the end of piped input) returns "" with kQuitForm.
+// Esc returns "" with kQuitForm, the end of piped input "" with kInputEnded.
 std::string EditText(std::string_view value, int maxLen, uint8_t& exitCode);
 
 // Writes `prompt` at the cursor, then edits an integer from `min` to `max` (0 to 32767)
 // in the field after it. Esc puts `value` back and moves on (exit code kNextField); the
-// end of piped input does the same but reports kQuitForm so that the program ends.
+// end of piped input returns `value` with kInputEnded and draws nothing.
 int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uint8_t& exitCode);
 
 // Reads one key as the editors see it: a byte 1 to 255, or 256 + scan code for an

@@ -144,11 +144,14 @@ TEST(EditText, CursorShapeFollowsInsertMode) {
   EXPECT_EQ(con::CurrentCursorShape().Top, 8);
 }
 
-TEST(EditText, EndOfInputQuitsLikeEsc) {
-  StartField("");
+// The end of piped input leaves like Esc but with its own code, so that the form can end
+// without writing anything more; the field stays as the last key left it.
+TEST(EditText, EndOfInputLeavesWithoutRedrawing) {
+  StartField("X");
   uint8_t exitCode = 0;
-  EXPECT_EQ(EditText("Hello", 25, exitCode), "");
-  EXPECT_EQ(exitCode, kQuitForm);
+  EXPECT_EQ(EditText("Hello", 6, exitCode), "");
+  EXPECT_EQ(exitCode, kInputEnded);
+  EXPECT_EQ(Shown(6), "X ####");
 }
 
 TEST(EditText, LongValueIsCutToField) {
@@ -219,12 +222,27 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"DayBeyondMonth", 1, 1, 32000, "400" + kEnter, 400, 0, "400   "}),
     [](const testing::TestParamInfo<NumberCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
-TEST(EditNumber, EndOfInputPutsStartBackAndQuits) {
+TEST(EditNumber, EndOfInputLeavesWithoutRedrawing) {
   StartField("3");
   uint8_t exitCode = 0;
   EXPECT_EQ(EditNumber("", 7, 1, 12, exitCode), 7);
-  EXPECT_EQ(exitCode, kQuitForm);
-  EXPECT_EQ(Shown(6), "7     ");
+  EXPECT_EQ(exitCode, kInputEnded);
+  EXPECT_EQ(Shown(6), "3     ");
+}
+
+// The opening picture, left as it is by the end of the input: the value in white, or
+// the shade for 0; the cursor at the field's start and the foreground yellow again.
+TEST(EditNumber, OpensWithValueInWhiteOrShadeForZero) {
+  for (int16_t value : {int16_t{1992}, int16_t{0}}) {
+    SCOPED_TRACE(value);
+    StartField("");
+    uint8_t exitCode = 0;
+    EditNumber("", value, 1, 12, exitCode);
+    EXPECT_EQ(Shown(6), value == 0 ? "##### " : "1992  ");
+    EXPECT_EQ(con::CellAt(kX, kY).Attr, 0x1F);
+    EXPECT_EQ(con::WhereX(), kX);
+    EXPECT_EQ(con::TextAttr(), 0x1E);
+  }
 }
 
 TEST(EditNumber, PromptComesFirstAndFieldFollowsIt) {

@@ -14,12 +14,6 @@ using namespace cfg::testing_support;
 
 using KorvacfgProgram = ScratchFolder;
 
-size_t EntryCount(const fs::path& folder) {
-  size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
-  return count;
-}
-
 TEST_F(KorvacfgProgram, ReadOnlyConfigStopsWithError5AfterYes) {
   std::vector<uint8_t> bytes = Encode(SavedConfig());
   WriteStored(SavedConfig());
@@ -62,6 +56,48 @@ TEST_F(KorvacfgProgram, PipedSessionSavesTheForm) {
   expected.MessageBasePath = "C:\\RA\\MSGBASE";
   EXPECT_EQ(Stored(), Encode(expected));
 }
+
+// Piped keys that run out inside a field end the program there: the field is not
+// redrawn, no directory is checked, and no closing window follows.
+struct InputEndCase {
+  const char* Name;
+  std::string Keys;
+  std::string Tail;   // the last lines of the output: what the open field drew
+};
+
+void PrintTo(const InputEndCase& c, std::ostream* os) { *os << c.Name; }
+
+class InputEndsInField : public ScratchFolder,
+                         public ::testing::WithParamInterface<InputEndCase> {};
+
+TEST_P(InputEndsInField, WritesNothingMore) {
+  const InputEndCase& c = GetParam();
+  WriteStored(SavedConfig());   // 1 January 1993; no directory of it exists
+  fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, c.Keys);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(Stored(), Encode(SavedConfig()));
+  ASSERT_GE(result.Output.size(), c.Tail.size()) << result.Output;
+  EXPECT_EQ(result.Output.substr(result.Output.size() - c.Tail.size()), c.Tail)
+      << result.Output;
+}
+
+const std::string kShadeLine = [] {
+  std::string line;
+  for (int i = 0; i < 25; ++i) line += "\u2591";
+  return line + "\n";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, InputEndsInField,
+    testing::Values(
+        InputEndCase{"Name", "", kShadeLine + "Joe Sysop\n"},
+        InputEndCase{"Year", Repeat(kEnter, 6), "      \n1\n1993\n"},
+        InputEndCase{"MessageBase", Repeat(kEnter, 7),
+                     "      \n1993\n" + kShadeLine + "C:\\RA\\MSGBASE\n"},
+        InputEndCase{"DataPath", Repeat(kEnter, 8), kShadeLine + "C:\\RA\\DATA\n"}),
+    [](const testing::TestParamInfo<InputEndCase>& caseInfo) {
+      return std::string(caseInfo.param.Name);
+    });
 
 TEST_F(KorvacfgProgram, EscInTextFieldEndsWithExitCode0) {
   WriteStored(SavedConfig());

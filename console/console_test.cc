@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace con {
@@ -89,6 +90,30 @@ TEST(Console, OutputWindowClipsScrollsAndCountsPositionsFromItsCorner) {
   ResetWindow();
   GotoXY(80, 25);
   EXPECT_EQ(WhereX(), 80);
+}
+
+// Positions far off the screen, as a damaged value might give them: nothing is drawn,
+// the cursor stays, and no sum of positions overflows (the sanitizer build checks).
+TEST(Console, PositionsFarOffTheWindowAreIgnored) {
+  struct Case {
+    int Column, Row;
+  } const cases[] = {
+      {INT_MAX, 1}, {1, INT_MAX}, {INT_MAX - 1, INT_MAX - 1}, {INT_MIN, 1}, {1, INT_MIN}, {0, 0},
+  };
+  for (bool inWindow : {false, true}) {
+    StartMemory();
+    if (inWindow) SetWindow(11, 6, 20, 8);
+    GotoXY(2, 2);
+    std::string screen = ScreenText();
+    for (const Case& c : cases) {
+      GotoXY(c.Column, c.Row);
+      PutTextAt(c.Column, c.Row, 0x4F, "abc");
+      PutMarkedText(c.Column, c.Row, 0x4F, 0x4E, "a~b~c");
+      EXPECT_EQ(WhereX(), 2) << c.Column << "," << c.Row;
+      EXPECT_EQ(WhereY(), 2) << c.Column << "," << c.Row;
+    }
+    EXPECT_EQ(ScreenText(), screen);
+  }
 }
 
 TEST(Console, MarkedWriteSwitchesAttributesAndHidesTheMarks) {

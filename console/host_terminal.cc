@@ -116,12 +116,27 @@ void InstallSignalHandlers() {
   struct sigaction ending {};
   ending.sa_handler = OnEndingSignal;
   sigemptyset(&ending.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  // Every signal whose default ends the process, whether sent (kill, a hang-up) or
+  // caused by a fault.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGPWR, SIGSEGV, SIGBUS, SIGFPE,
+                  SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGSTKFLT}) {
     sigaction(sig, &ending, nullptr);
+  }
+  // The timer and user signals end the process too when nobody expects them, but a tool
+  // that runs inside the process (a profiler's timer) may have claimed one: that stays.
+  for (int sig : {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF}) {
+    struct sigaction current {};
+    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+        (current.sa_flags & SA_SIGINFO) == 0) {
+      sigaction(sig, &ending, nullptr);
+    }
   }
   // Screen output is not the run's work: when whoever reads it has gone (a pager quit, a
   // log reader died), the lines are dropped and the run goes on to its end.
   signal(SIGPIPE, SIG_IGN);
+  // A file that outgrows the file-size limit fails its write (EFBIG), which stops the
+  // run with the disk-full error like any other write that does not fit.
+  signal(SIGXFSZ, SIG_IGN);
   struct sigaction other {};
   other.sa_handler = OnStopOrContinue;  // no SA_RESTART: a waiting read comes back
   sigemptyset(&other.sa_mask);

@@ -80,6 +80,9 @@ bool KeyDecoder::Decode(bool final) {
 }
 
 size_t KeyDecoder::DecodeOne(bool final) {
+  if (SkippingSequence) {
+    if (size_t used = SkipRunaway(); used != 0) return used;
+  }
   uint8_t b = At(Buffer, 0);
   bool afterCr = AfterCr;
   AfterCr = false;
@@ -130,7 +133,12 @@ size_t KeyDecoder::DecodeCsi(bool final) {
   size_t i = 2;
   while (i < Buffer.size() && At(Buffer, i) >= 0x30 && At(Buffer, i) <= 0x3F) ++i;
   while (i < Buffer.size() && At(Buffer, i) >= 0x20 && At(Buffer, i) <= 0x2F) ++i;
-  if (i >= kLongestSequence) return i;  // runaway sequence: dropped
+  if (i >= kLongestSequence) {
+    // A runaway sequence: dropped, up to and including its final byte even when that
+    // comes in a later read, so that none of it arrives as typed keys.
+    SkippingSequence = true;
+    return i;
+  }
   if (i >= Buffer.size()) {
     if (!final) return 0;
     Keys.push_back(kEsc);
@@ -150,6 +158,18 @@ size_t KeyDecoder::DecodeCsi(bool final) {
   std::string_view params(Buffer.data() + 2, i - 2);
   if (int scan = ScanOfCsi(params, last); scan != 0) PushExtended(scan);
   return i + 1;
+}
+
+// Drops parameter and intermediate bytes of a runaway sequence and its final byte;
+// returns the bytes dropped (0 when the sequence has ended and decoding goes on).
+size_t KeyDecoder::SkipRunaway() {
+  size_t i = 0;
+  while (i < Buffer.size() && At(Buffer, i) >= 0x20 && At(Buffer, i) <= 0x3F) ++i;
+  if (i < Buffer.size()) {
+    SkippingSequence = false;
+    if (At(Buffer, i) >= 0x40 && At(Buffer, i) <= 0x7E) ++i;
+  }
+  return i;
 }
 
 size_t KeyDecoder::DecodeUtf8(bool final) {

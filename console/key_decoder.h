@@ -34,10 +34,12 @@ class KeyDecoder {
   size_t DecodeEscape(bool final);
   size_t DecodeCsi(bool final);
   size_t DecodeUtf8(bool final);
+  size_t SkipRunaway();
   void PushExtended(int scan);
 
   std::string Buffer;
   bool AfterCr = false;  // a LF straight after a CR is the same Enter
+  bool SkippingSequence = false;  // the rest of a runaway sequence is still coming
 };
 
 }  // namespace con

@@ -126,12 +126,18 @@ TEST(KeyDecoder, LoneEscOnlyWhenNothingFollows) {
   EXPECT_EQ(std::vector<int>(decoder.Keys.begin(), decoder.Keys.end()), std::vector<int>{27});
 }
 
-TEST(KeyDecoder, RunawaySequenceIsDroppedAndDecodingGoesOn) {
-  std::string bytes = "\x1b[" + std::string(100, '1') + "~Q";
-  std::vector<int> keys = DecodeAll(bytes, 7);
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), 'Q');
-  for (int key : keys) EXPECT_NE(key, 0) << "no extended key comes out of the garbage";
+TEST(KeyDecoder, RunawaySequenceIsDroppedWholeAndDecodingGoesOn) {
+  const KeyCase cases[] = {
+      {"\x1b[" + std::string(100, '1') + "~Q", {'Q'}},
+      {"\x1b[" + std::string(40, ';') + "A\x1b[B", {0, kScanDown}},
+      {"\x1b[" + std::string(40, '2') + "\x1b[A", {0, kScanUp}},  // broken off by an Esc
+      {"\x1b[" + std::string(40, '2') + "\r", {13}},
+  };
+  for (const KeyCase& c : cases) {
+    for (size_t step : {size_t{0}, size_t{1}, size_t{7}, size_t{33}}) {
+      EXPECT_EQ(DecodeAll(c.Bytes, step), c.Keys) << Show(c.Bytes) << " in pieces of " << step;
+    }
+  }
 }
 
 }  // namespace

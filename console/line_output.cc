@@ -34,11 +34,9 @@ void ClrEol() {
 
 void GotoXY(int column, int row) {
   Screen& m = Model();
-  int x = m.Window.X1 + column - 1;
-  int y = m.Window.Y1 + row - 1;
-  if (column < 1 || row < 1 || x > m.Window.X2 || y > m.Window.Y2) return;  // off the window
-  m.CursorX = x;
-  m.CursorY = y;
+  if (!InWindow(m, column, row)) return;  // off the window: ignored
+  m.CursorX = m.Window.X1 + column - 1;
+  m.CursorY = m.Window.Y1 + row - 1;
   NoteCursorMove();
   Sync();
 }

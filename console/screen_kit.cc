@@ -5,32 +5,34 @@
 namespace con {
 namespace {
 
-// Puts one cell at a window position, clipped to the window.
-void PutCell(int column, int row, Cell cell) {
+// Puts one cell at a window position, clipped to the window. Positions are checked
+// before any sum is formed, so that no position a caller passes can overflow.
+void PutCell(int64_t column, int64_t row, Cell cell) {
   Screen& m = State().Model;
-  int x = m.Window.X1 + column - 1;
-  int y = m.Window.Y1 + row - 1;
-  if (column < 1 || row < 1 || x > m.Window.X2 || y > m.Window.Y2) return;
-  CellRef(m, x, y) = cell;
+  if (!InWindow(m, column, row)) return;
+  CellRef(m, m.Window.X1 + static_cast<int>(column) - 1, m.Window.Y1 + static_cast<int>(row) - 1) =
+      cell;
 }
 
 }  // namespace
 
 void PutTextAt(int column, int row, uint8_t attr, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    PutCell(column + static_cast<int>(i), row, Cell{static_cast<uint8_t>(text[i]), attr});
+    PutCell(int64_t{column} + static_cast<int64_t>(i), row,
+            Cell{static_cast<uint8_t>(text[i]), attr});
   }
   Sync();
 }
 
 void PutMarkedText(int column, int row, uint8_t highlight, uint8_t normal, std::string_view text) {
   bool highlighted = false;
+  int64_t at = column;
   for (char c : text) {
     if (c == '~') {
       highlighted = !highlighted;
       continue;
     }
-    PutCell(column++, row, Cell{static_cast<uint8_t>(c), highlighted ? highlight : normal});
+    PutCell(at++, row, Cell{static_cast<uint8_t>(c), highlighted ? highlight : normal});
   }
   Sync();
 }

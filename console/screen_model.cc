@@ -10,6 +10,11 @@ bool OnScreen(int column, int row) {
   return column >= 1 && column <= kColumns && row >= 1 && row <= kRows;
 }
 
+bool InWindow(const Screen& screen, int64_t column, int64_t row) {
+  const Rect& w = screen.Window;
+  return column >= 1 && row >= 1 && column <= w.X2 - w.X1 + 1 && row <= w.Y2 - w.Y1 + 1;
+}
+
 Cell& CellRef(Screen& screen, int column, int row) {
   return screen.Cells[static_cast<size_t>((row - 1) * kColumns + (column - 1))];
 }

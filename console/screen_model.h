@@ -28,6 +28,8 @@ void ResetScreen(Screen& screen);
 Cell& CellRef(Screen& screen, int column, int row);  // whole-screen, must be on it
 const Cell& CellRef(const Screen& screen, int column, int row);
 bool OnScreen(int column, int row);
+// Is a window position (counted from the output window's top left cell) inside it?
+bool InWindow(const Screen& screen, int64_t column, int64_t row);
 
 // Fills a rectangle (whole-screen corners, clipped to the screen) with one cell.
 void FillRect(Screen& screen, const Rect& rect, Cell cell);

@@ -68,7 +68,8 @@ void RunCleanups();
 // replacements without allocating or freeing memory. The old files stay as they were.
 void RemoveTemporaryFilesAfterSignal();
 
-// Makes a failed `new` stop the program with error 203.
+// Makes a failed `new` stop the program with error 203. A reserve of memory is held back
+// and given up by the stop, so that its line and cleanups still run on an exhausted heap.
 void InstallOutOfMemoryStop();
 
 // ---- names ----------------------------------------------------------------------------
@@ -93,7 +94,8 @@ bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& fou
 
 // ---- files ----------------------------------------------------------------------------
 
-// An open DOS file. Move-only; the destructor closes without committing anything.
+// An open DOS file. Move-only; the destructor closes without committing anything: a
+// created file given up that way leaves the old file as it was and no temporary file.
 class File {
  public:
   File() = default;
@@ -143,7 +145,8 @@ void CloseQuietly(File& file);
 
 // Closes a created file but keeps its replacement pending: until CommitReplacements the
 // old file stays in place, while every open, FileExists and FindFirst of that name sees
-// the new content. RunTimeError removes pending files.
+// the new content. RunTimeError, Exit and the end of the process remove pending files
+// that were not committed.
 void CloseDeferred(File& file, const Site& where = Site::current());
 // Flushes every pending replacement to the disk, then renames them all into place.
 void CommitReplacements(const Site& where = Site::current());

@@ -26,7 +26,16 @@ void WritePlainLine(std::string_view line) {
 LineWriter errorLineWriter = WritePlainLine;
 bool stopping = false;
 
-void OutOfMemoryHandler() { RunTimeError(kOutOfMemory); }
+// Memory held back for the stop itself: when the heap is exhausted, the stop gives it
+// up first, so that writing its line and running the cleanups can still allocate.
+constexpr size_t kOutOfMemoryReserve = size_t{1} << 20;
+void* outOfMemoryReserve = nullptr;
+
+void OutOfMemoryHandler() {
+  std::free(outOfMemoryReserve);
+  outOfMemoryReserve = nullptr;
+  RunTimeError(kOutOfMemory);
+}
 
 }  // namespace
 
@@ -110,6 +119,9 @@ void RunCleanups() {
   for (auto it = actions.rbegin(); it != actions.rend(); ++it) (*it)();
 }
 
-void InstallOutOfMemoryStop() { std::set_new_handler(OutOfMemoryHandler); }
+void InstallOutOfMemoryStop() {
+  if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
+  std::set_new_handler(OutOfMemoryHandler);
+}
 
 }  // namespace dos

@@ -139,14 +139,26 @@ TEST(RunTimeErrorStop, OutOfMemoryIs203) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
 #endif
-  auto exhaust = [] {
-    InstallOutOfMemoryStop();
-    rlimit limit{256u << 20, 256u << 20};
-    setrlimit(RLIMIT_AS, &limit);
-    std::vector<std::vector<char>> hog;
-    for (;;) hog.emplace_back(1u << 20, 'x');
-  };
-  EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(kOutOfMemory), "");
+  // Large blocks leave small free pieces behind; small ones leave nothing at all, and
+  // the stop must still write its line and run its cleanups.
+  for (size_t blockSize : {size_t{1} << 20, size_t{64}}) {
+    auto exhaust = [blockSize] {
+      SetErrorLineWriter(WriteLineToStderr);
+      AddCleanup([] { std::fputs("cleaned up\n", stderr); });
+      InstallOutOfMemoryStop();
+      rlimit limit{256u << 20, 256u << 20};
+      setrlimit(RLIMIT_AS, &limit);
+      for (;;) {
+        char* block = new char[blockSize];
+        block[0] = 'x';
+        static std::vector<char*>* kept = new std::vector<char*>;
+        if (blockSize > 4096) kept->push_back(block);   // small ones are simply never freed
+      }
+    };
+    EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(kOutOfMemory),
+                "^Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\ncleaned up\n$")
+        << blockSize;
+  }
 }
 
 TEST(RunTimeErrorStop, CleanupsRunLastAddedFirst) {

@@ -61,9 +61,25 @@ void FailWritesForTesting(int hostErrno, int count) {
 
 File::File(File&& other) noexcept { *this = std::move(other); }
 
+namespace {
+
+// A created file given up without Close or CloseDeferred never replaces the old one,
+// and its temporary file goes with it.
+void DropUnfinished(File& file) {
+  if (file.Fd >= 0) close(file.Fd);
+  file.Fd = -1;
+  if (!file.TempPath.empty()) {
+    unlink(file.TempPath.c_str());
+    internal::ForgetOpenTemp(file.TempPath);
+    file.TempPath.clear();
+  }
+}
+
+}  // namespace
+
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (Fd >= 0) close(Fd);
+    DropUnfinished(*this);
     Fd = other.Fd;
     HostPath = std::move(other.HostPath);
     TempPath = std::move(other.TempPath);
@@ -74,9 +90,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File::~File() {
-  if (Fd >= 0) close(Fd);
-}
+File::~File() { DropUnfinished(*this); }
 
 int TryOpenReadWrite(std::string_view dosName, File& file) {
   return OpenExisting(dosName, true, file);
@@ -186,15 +200,7 @@ void Close(File& file, const Site& where) {
   internal::DropPending(file.HostPath);
 }
 
-void CloseQuietly(File& file) {
-  if (file.Fd >= 0) close(file.Fd);
-  file.Fd = -1;
-  if (!file.TempPath.empty()) {
-    unlink(file.TempPath.c_str());
-    internal::ForgetOpenTemp(file.TempPath);
-    file.TempPath.clear();
-  }
-}
+void CloseQuietly(File& file) { DropUnfinished(file); }
 
 void CloseDeferred(File& file, const Site& where) {
   if (file.TempPath.empty()) {

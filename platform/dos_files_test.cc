@@ -42,6 +42,35 @@ TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
   EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});   // no temporary left
 }
 
+TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
+  ScratchFolder folder;
+  PutFile("tally.dat", "old content");
+  {
+    File file = Create("TALLY.DAT");
+    WriteText(file, "new");
+  }
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});
+  File first = Create("TALLY.DAT");
+  first = Create("A.DAT");   // the creation it held is given up
+  File moved = std::move(first);
+  Close(moved);
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  EXPECT_EQ(FileText("tally.dat"), "old content");
+  // A process that returns from main without committing keeps its old files too.
+  EXPECT_EXIT(
+      {
+        File pending = Create("tally.dat");
+        WriteText(pending, "new");
+        CloseDeferred(pending);
+        static File* stillOpen = new File(Create("OPEN.DAT"));   // never closed nor destroyed
+        WriteText(*stillOpen, "new");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  EXPECT_EQ(FileText("tally.dat"), "old content");
+}
+
 TEST(Replace, KeepsThePermissionBits) {
   ScratchFolder folder;
   PutFile("korvan.num", "ab");

@@ -48,6 +48,34 @@ TEST(ResolveDosName, MatchesEveryComponentWithoutRegardToCase) {
   }
 }
 
+// Names out of a damaged configuration: they name nothing, and nothing is harmed.
+TEST(ResolveDosName, DamagedNamesFailWithoutHarm) {
+  ScratchFolder folder;
+  PutFile("msgbase/msghdr.bbs", "x");
+  std::string dots;
+  for (int i = 0; i < 3000; ++i) dots += "\\.";
+  struct Case {
+    std::string DosName;
+    int Error;
+  } const cases[] = {
+      {std::string("msg\0base\\MSGHDR.BBS", 19), kPathNotFound},
+      {std::string("msgbase\\MSG\0HDR.BBS", 19), kFileNotFound},
+      {std::string("msgbase\\MSGHDR.BBS\0", 19), kFileNotFound},
+      {std::string(300, 'A') + "\\MSGHDR.BBS", kPathNotFound},
+      {"msgbase\\" + std::string(300, 'A'), kFileNotFound},
+      {dots + "\\msgbase\\MSGHDR.BBS", kPathNotFound},   // beyond a host path's limit
+  };
+  for (const Case& c : cases) {
+    ResolvedName name = ResolveDosName(c.DosName);
+    EXPECT_EQ(name.Error, c.Error) << c.DosName.size();
+    File file;
+    EXPECT_NE(TryOpenReadWrite(c.DosName, file), 0) << c.DosName.size();
+    std::string found;
+    EXPECT_FALSE(FindFirst(c.DosName, true, found)) << c.DosName.size();
+  }
+  EXPECT_EQ(Entries("msgbase"), std::vector<std::string>{"msghdr.bbs"});
+}
+
 TEST(ResolveDosName, AbsoluteHostPathsStayAbsolute) {
   ScratchFolder folder;
   PutFile("x/y.dat", "1");

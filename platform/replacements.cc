@@ -3,10 +3,12 @@
 // A run that replaces many files keeps them pending, then flushes them all and renames
 // them all, so that a failure on the way leaves every old file as it was.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -25,6 +27,43 @@ std::vector<internal::Pending>& PendingList() {
 std::set<std::string>& OpenTemps() {
   static std::set<std::string> temps;
   return temps;
+}
+
+// Holds back the asynchronous ending signals while a list changes, so that a handler
+// that removes the temporary files never walks a list caught half-way through a change.
+class SignalHold {
+ public:
+  SignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                    SIGVTALRM, SIGPROF, SIGPWR}) {
+      sigaddset(&held, sig);
+    }
+    sigprocmask(SIG_BLOCK, &held, &Previous);
+  }
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &Previous, nullptr); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t Previous;
+};
+
+// A process that ends without Exit or the error stop (a return from main) takes no
+// temporary file with it either: what was not committed is removed.
+void RemoveUnfinishedAtExit() {
+  internal::RemoveTemporaryFiles();
+  DiscardReplacements();
+}
+
+void WatchTheExit() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  PendingList();
+  OpenTemps();
+  std::atexit(RemoveUnfinishedAtExit);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -56,6 +95,8 @@ const Pending* FindPendingInFolder(std::string_view folder, std::string_view nam
 }
 
 void AddPending(std::string targetPath, std::string tempPath) {
+  WatchTheExit();
+  SignalHold hold;
   auto& list = PendingList();
   for (Pending& pending : list) {
     if (pending.TargetPath == targetPath) {
@@ -68,6 +109,7 @@ void AddPending(std::string targetPath, std::string tempPath) {
 }
 
 void DropPending(std::string_view targetPath) {
+  SignalHold hold;
   auto& list = PendingList();
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->TargetPath == targetPath) {
@@ -78,10 +120,19 @@ void DropPending(std::string_view targetPath) {
   }
 }
 
-void TrackOpenTemp(const std::string& tempPath) { OpenTemps().insert(tempPath); }
-void ForgetOpenTemp(const std::string& tempPath) { OpenTemps().erase(tempPath); }
+void TrackOpenTemp(const std::string& tempPath) {
+  WatchTheExit();
+  SignalHold hold;
+  OpenTemps().insert(tempPath);
+}
+
+void ForgetOpenTemp(const std::string& tempPath) {
+  SignalHold hold;
+  OpenTemps().erase(tempPath);
+}
 
 void RemoveTemporaryFiles() {
+  SignalHold hold;
   for (const std::string& temp : OpenTemps()) unlink(temp.c_str());
   OpenTemps().clear();
 }
@@ -109,13 +160,17 @@ void CommitReplacements(const Site& where) {
     internal::Pending pending = list.front();
     if (rename(pending.TempPath.c_str(), pending.TargetPath.c_str()) != 0)
       RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
-    list.erase(list.begin());
+    {
+      SignalHold hold;
+      list.erase(list.begin());
+    }
     folders.insert(internal::FolderOf(pending.TargetPath));
   }
   for (const std::string& folder : folders) SyncFolder(folder);
 }
 
 void DiscardReplacements() {
+  SignalHold hold;
   for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
   PendingList().clear();
 }

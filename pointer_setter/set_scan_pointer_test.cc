@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/gtest_support.h"
 
 namespace pointer_setter {
 namespace {
@@ -30,8 +31,7 @@ TEST(EncodeScanPointerTest, LowByteFirst) {
 class SetScanPointerTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    Folder = fixture::MakeScratchFolder(std::string("set_scan_pointer_") + info->name());
+    Folder = fixture::ScratchFolderForThisTest("set_scan_pointer");
     fs::create_directories(Folder / "msgbase");
     fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig());
     std::vector<uint8_t> messageInfo(406, 0);
@@ -41,16 +41,13 @@ class SetScanPointerTest : public testing::Test {
     messageInfo[4] = 9;  // MessageTotal 9
     fixture::WriteBytes(Folder / "msgbase" / "MSGINFO.BBS", messageInfo);
     fixture::WriteBytes(Folder / "korvan.num", kOldPointer);
-    Home = fs::current_path();
   }
-  void TearDown() override { fs::current_path(Home); }
 
   fs::path Folder;
-  fs::path Home;
 };
 
 TEST_F(SetScanPointerTest, KeepsTheAttributeFoundAtStart) {
-  fs::current_path(Folder);
+  fixture::WorkingFolder here(Folder);
   con::StartMemory();
   con::SetTextAttr(0x4F);
   PointerRun run;
@@ -89,10 +86,8 @@ TEST_F(SetScanPointerTest, FullDiskKeepsTheOldPointer) {
       },
       testing::ExitedWithCode(101), "");
   EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), kOldPointer);
-  std::set<std::string> entries;
-  for (const auto& entry : fs::directory_iterator(Folder))
-    entries.insert(entry.path().filename().string());
-  EXPECT_EQ(entries, (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
+  EXPECT_EQ(fixture::EntriesOf(Folder),
+            (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "reporter/message_scan.h"
 #include "reporter/read_area_list.h"
 #include "reporter/scan_pointer.h"
+#include "reporter/summary_report.h"
 #include "reporter/tables.h"
 #include "reporter/tally_files.h"
 #include "shared/calendar.h"

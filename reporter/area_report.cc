@@ -9,13 +9,13 @@
 #include "console/text_layout.h"
 #include "platform/text_file.h"
 #include "reporter/area_report.h"
+#include "reporter/report_layout.h"
 #include "shared/calendar.h"
 
 namespace reporter {
 namespace {
 
 constexpr int kReportWidth = 69;
-constexpr int kHeadingWidth = kReportWidth - 2;
 constexpr int kProgressRow = 17;
 // One full text block holds this many characters of text.
 constexpr uint32_t kBlockCharacters = 255;
@@ -26,19 +26,16 @@ PosterRecord& Poster(RunState& state, int16_t number) {
   return state.Posters[static_cast<size_t>(number - 1)];
 }
 
-// Framed heading line: "*", the text centred in 67, "*"; a longer text is not cut.
-std::string FramedLine(const std::string& text) {
-  return "*" + con::CentreText(text, kHeadingWidth) + "*";
-}
-
 void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry& area) {
   const shared::ConfigRecord& config = state.Config;
+  const std::string receivedBy =
+      "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
+  const std::string period =
+      shared::DateText(area.PeriodStart) + " - " + shared::DateText(shared::TodayDayNumber());
   out.WriteLine(con::CharLine('*', kReportWidth));
-  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name));
-  out.WriteLine(FramedLine("Messages received by " + config.BoardName.Text() + " " +
-                           config.NetAddress.Text()));
-  out.WriteLine(FramedLine(shared::DateText(area.PeriodStart) + " - " +
-                           shared::DateText(shared::TodayDayNumber())));
+  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
+  out.WriteLine(FramedLine(receivedBy, kReportWidth));
+  out.WriteLine(FramedLine(period, kReportWidth));
   out.WriteLine(con::CharLine('*', kReportWidth));
   out.WriteLine(kColumnHeadings);
   out.WriteLine(con::CharLine('~', kReportWidth));
@@ -54,12 +51,6 @@ std::string PosterLine(PosterRecord& record) {
 }
 
 }  // namespace
-
-std::string NumberText(uint32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) >= width) return digits;
-  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
-}
 
 // Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
 // the order of equal counts depends on these exact steps.

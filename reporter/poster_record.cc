@@ -1,4 +1,4 @@
-// The 66-byte poster record, decoded and encoded field by field, and the current area.
+// The 66-byte poster record, decoded and encoded field by field.
 #include <cstddef>
 #include <span>
 
@@ -35,10 +35,6 @@ void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRe
   shared::EncodePascalString(record.Address, bytes, kAddressOffset);
   shared::Write16(bytes, kPostsOffset, record.Posts);
   shared::Write16(bytes, kTextBlocksOffset, record.TextBlocks);
-}
-
-AreaEntry& CurrentAreaEntry(RunState& state) {
-  return state.Areas[static_cast<size_t>(state.CurrentArea - 1)];
 }
 
 }  // namespace reporter

@@ -4,27 +4,26 @@
 
 #include "console/text_layout.h"
 #include "platform/text_file.h"
-#include "reporter/area_report.h"
+#include "reporter/report_layout.h"
+#include "reporter/summary_report.h"
 #include "shared/calendar.h"
 
 namespace reporter {
 namespace {
 
 constexpr int kSummaryWidth = 80;
-constexpr int kHeadingWidth = kSummaryWidth - 2;
-
-std::string FramedLine(const std::string& text) {
-  return "*" + con::CentreText(text, kHeadingWidth) + "*";
-}
 
 void WriteHeadings(dos::TextWriter& out, const RunState& state) {
   const shared::ConfigRecord& config = state.Config;
+  const std::string receivedBy =
+      "Received by: " + config.BoardName.Text() + " " + config.NetAddress.Text();
+  const std::string period = "From: " + shared::DateText(state.ReportPeriodStart) + " to " +
+                             shared::DateText(shared::TodayDayNumber());
   out.WriteLine(con::CharLine('*', kSummaryWidth));
-  out.WriteLine(FramedLine("Quillmar's Little Hudson Messagebase Statistics Summary"));
-  out.WriteLine(FramedLine("Received by: " + config.BoardName.Text() + " " +
-                           config.NetAddress.Text()));
-  out.WriteLine(FramedLine("From: " + shared::DateText(state.ReportPeriodStart) + " to " +
-                           shared::DateText(shared::TodayDayNumber())));
+  out.WriteLine(FramedLine("Quillmar's Little Hudson Messagebase Statistics Summary",
+                           kSummaryWidth));
+  out.WriteLine(FramedLine(receivedBy, kSummaryWidth));
+  out.WriteLine(FramedLine(period, kSummaryWidth));
   out.WriteLine(con::CharLine('~', kSummaryWidth));
   out.WriteLine();
 }

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
-#include "reporter/area_report.h"
+#include "reporter/summary_report.h"
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"

@@ -4,6 +4,10 @@
 
 namespace reporter {
 
+AreaEntry& CurrentAreaEntry(RunState& state) {
+  return state.Areas[static_cast<size_t>(state.CurrentArea - 1)];
+}
+
 const AreaEntry& CurrentAreaEntry(const RunState& state) {
   return state.Areas[static_cast<size_t>(state.CurrentArea - 1)];
 }

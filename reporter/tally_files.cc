@@ -27,8 +27,9 @@ dos::File OpenOrCreateTallyFile(RunState& state) {
 }
 
 // Reads the poster records behind the period start. A file holding more than the
-// table's 1024 records gives the first 1024; the rest is left unread. A piece shorter
-// than a record is a read beyond the end of the file.
+// table's 1024 records gives the first 1024; the rest is left unread. A length that is
+// not a whole number of records ends in a piece shorter than a record, whose read is a
+// read beyond the end of the file, however many records come before it.
 void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
   const size_t capacityBytes = kPosterCapacity * kPosterRecordSize;
   const size_t wanted = std::min(static_cast<size_t>(bytesLeft), capacityBytes);
@@ -41,13 +42,13 @@ void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
     PosterRecord& record = state.Posters[area.PosterCount];
     record = DecodePosterRecord(
         std::span<const uint8_t, kPosterRecordSize>(bytes.data() + offset, kPosterRecordSize));
-    record.Name.ClampLength();
-    record.Address.ClampLength();
     area.PosterCount = static_cast<uint16_t>(area.PosterCount + 1);
     area.MessageCount = static_cast<uint16_t>(area.MessageCount + record.Posts);
     state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + record.Posts);
   }
-  if (wanted % kPosterRecordSize != 0) dos::RunTimeError(dos::kReadPastEnd);
+  if (static_cast<size_t>(bytesLeft) % kPosterRecordSize != 0) {
+    dos::RunTimeError(dos::kReadPastEnd);
+  }
 }
 
 }  // namespace

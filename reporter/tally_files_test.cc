@@ -169,12 +169,18 @@ TEST(TallyFileTest, MoreThan1024RecordsFillTheTable) {
 }
 
 // Every length that is not 0, 4 or 4 + 66 k stops with a read beyond the end and leaves
-// the file as it was.
+// the file as it was, also when the whole records before the piece fill the table.
 TEST(TallyFileDeathTest, IncompletePiecesStopWith100) {
   ScratchRun run("tally-cut");
-  std::vector<uint8_t> whole(4 + 66, 0);
-  for (size_t size = 1; size <= whole.size() + 1; ++size) {
-    if (size == 4 || size == 4 + 66) continue;
+  std::vector<size_t> sizes;
+  for (size_t size = 1; size <= 4 + 66 + 1; ++size) {
+    if (size != 4 && size != 4 + 66) sizes.push_back(size);
+  }
+  for (size_t records : {1024u, 1030u}) {
+    sizes.push_back(4 + records * 66 + 1);
+    sizes.push_back(4 + records * 66 + 65);
+  }
+  for (size_t size : sizes) {
     std::vector<uint8_t> cut(size, 0);
     fixture::WriteBytes(run.Path / "data" / "CUT.DAT", cut);
     RunState state = MakeState();

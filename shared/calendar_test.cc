@@ -48,31 +48,41 @@ TEST(CalendarTest, DateTableConvertsBothWays) {
   }
 }
 
-// Every day from 1 March of year 0 to the end of year 3000 round-trips and follows
-// the day before it by one; beyond that, a sample of every 97th day up to year 65534.
+// Every day from 1 March of year 0 to 31 December 65534 comes back as the date it was
+// computed from and follows the day before it by one: all 23.9 million of them, since a
+// truncation that goes wrong does so on single days far apart.
 TEST(CalendarTest, ConsecutiveDaysHaveConsecutiveNumbers) {
   const int32_t first = DayNumber(0, 3, 1);
   ASSERT_EQ(first, 123);
-  const int32_t dense = DayNumber(3001, 1, 1);
   const int32_t last = DayNumber(65534, 12, 31);
   CalendarDate previous = DayNumberToDate(first);
-  for (int32_t n = first + 1; n <= last; n += (n < dense ? 1 : 97)) {
+  ASSERT_EQ(previous.Year, 0);
+  ASSERT_EQ(previous.Month, 3);
+  ASSERT_EQ(previous.Day, 1);
+  for (int32_t n = first + 1; n <= last; ++n) {
     CalendarDate date = DayNumberToDate(n);
-    ASSERT_GE(date.Month, 1) << n;
-    ASSERT_LE(date.Month, 12) << n;
-    ASSERT_GE(date.Day, 1) << n;
-    ASSERT_EQ(DayNumber(date.Year, date.Month, date.Day), n) << n;
-    ASSERT_EQ(date.Weekday, static_cast<uint16_t>((n + 5) % 7)) << n;
-    if (n < dense) {
-      bool nextDay = date.Day == previous.Day + 1 && date.Month == previous.Month;
-      bool nextMonth =
-          date.Day == 1 &&
-          (date.Month == previous.Month + 1 ||
-           (date.Month == 1 && previous.Month == 12 && date.Year == previous.Year + 1));
-      ASSERT_TRUE(nextDay || nextMonth) << n;
+    bool nextDay = date.Day == previous.Day + 1 && date.Month == previous.Month &&
+                   date.Year == previous.Year;
+    bool nextMonth = date.Day == 1 && ((date.Month == previous.Month + 1 &&
+                                        date.Year == previous.Year) ||
+                                       (date.Month == 1 && previous.Month == 12 &&
+                                        date.Year == previous.Year + 1));
+    // Inside its month: "32 January" would also count on to the right number.
+    int32_t nextMonthStart = date.Month == 12
+                                 ? DayNumber(static_cast<uint16_t>(date.Year + 1), 1, 1)
+                                 : DayNumber(date.Year, static_cast<uint16_t>(date.Month + 1), 1);
+    bool inMonth = date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && n < nextMonthStart;
+    if (!(nextDay || nextMonth) || !inMonth || DayNumber(date.Year, date.Month, date.Day) != n ||
+        date.Weekday != static_cast<uint16_t>((n + 5) % 7)) {
+      FAIL() << n << " gives " << date.Year << "-" << date.Month << "-" << date.Day
+             << " weekday " << date.Weekday << " after " << previous.Year << "-"
+             << previous.Month << "-" << previous.Day;
     }
     previous = date;
   }
+  EXPECT_EQ(previous.Year, 65534);
+  EXPECT_EQ(previous.Month, 12);
+  EXPECT_EQ(previous.Day, 31);
 }
 
 TEST(CalendarTest, YearsWithoutCenturyExceptionAreLeapYears) {

@@ -58,18 +58,22 @@ struct PascalString {
   void ClampLength() { Length = static_cast<uint8_t>(std::min<size_t>(Length, N)); }
 };
 
+// The field is taken as a checked subspan, so a record too short for it can't be read
+// or written past its end.
 template <size_t N>
 PascalString<N> DecodePascalString(std::span<const uint8_t> bytes, size_t offset) {
+  std::span<const uint8_t> field = bytes.subspan(offset, N + 1);
   PascalString<N> result;
-  result.Length = bytes[offset];
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1), N, result.Chars.begin());
+  result.Length = field[0];
+  std::copy_n(field.begin() + 1, N, result.Chars.begin());
   return result;
 }
 
 template <size_t N>
 void EncodePascalString(const PascalString<N>& value, std::span<uint8_t> bytes, size_t offset) {
-  bytes[offset] = value.Length;
-  std::copy_n(value.Chars.begin(), N, bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+  std::span<uint8_t> field = bytes.subspan(offset, N + 1);
+  field[0] = value.Length;
+  std::copy_n(value.Chars.begin(), N, field.begin() + 1);
 }
 
 }  // namespace shared

@@ -1,5 +1,6 @@
 #include "shared/status_header.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -26,13 +27,16 @@ void DrawStatusHeader(int64_t freeBytes) {
   con::PutMarkedText(1, 2, kShadow, kBright, "///{|}\\\\\\ ~" + shades + "~");
   con::PutMarkedText(1, 3, kShadow, kBright, "   /|\\    ~" + shades + "~");
   con::PutTextAt(3, 4, kShadow, std::string(10, kShade));
-  // The memory box; a figure too long for the row is cut at column 80.
+  // The memory box. A figure of more than six digits keeps every digit: the box loses
+  // its closing blank and then starts further left, so that it always ends by column 80.
   int32_t figure = freeBytes > INT32_MAX   ? INT32_MAX
                    : freeBytes < INT32_MIN ? INT32_MIN
                                            : static_cast<int32_t>(freeBytes);
   std::string box = " Memory Available = " + IntToText(figure) + " ";
-  box.resize(std::min<size_t>(box.size(), con::kColumns - kMemoryBoxColumn + 1));
-  con::PutTextAt(kMemoryBoxColumn, 1, kBright, box);
+  constexpr size_t kRoom = con::kColumns - kMemoryBoxColumn + 1;
+  if (box.size() > kRoom) box.pop_back();
+  int column = std::min(kMemoryBoxColumn, con::kColumns + 1 - static_cast<int>(box.size()));
+  con::PutTextAt(column, 1, kBright, box);
   con::PutTextAt(56, 2, kShadow, std::string(25, kShade));
   con::GotoXY(1, 5);
 }

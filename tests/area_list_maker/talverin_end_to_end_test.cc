@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/text_file.h"
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
 
 namespace {
@@ -21,10 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBannerOutput = "\nTavo Oskel's little Area Maker utility for KORVANEX.\n\n";
-
-std::string AsText(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // The list as TALVERIN writes it: title, ";", the area lines, every line CR LF.
 std::string ListText(const std::string& boardName, const std::vector<std::string>& areaLines) {
@@ -48,29 +43,13 @@ std::vector<uint8_t> RawBoardFile(const std::map<int, std::string>& names,
   return bytes;
 }
 
-// The banner, then the run-time error line with `number` as three digits.
-testing::AssertionResult IsErrorStop(const std::string& output, int number) {
-  std::string digits = std::to_string(number);
-  digits.insert(0, 3 - std::min<size_t>(3, digits.size()), '0');
-  std::regex line(std::string("Runtime error ") + digits + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n");
-  if (output.rfind(kBannerOutput, 0) == 0 &&
-      std::regex_match(output.substr(kBannerOutput.size()), line))
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "output was: " << output;
-}
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
+using fixture::BytesOf;
+using fixture::EntriesOf;
 
 class TalverinTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    Folder = fixture::MakeScratchFolder(std::string("talverin_") + info->name());
+    Folder = fixture::ScratchFolderForThisTest("talverin");
     fs::create_directories(Lists());
     WriteConfig("Test Board");
   }
@@ -91,7 +70,7 @@ class TalverinTest : public testing::Test {
     return names;
   }
   fixture::ProgramResult Run() { return fixture::RunProgram("talverin", {}, Folder); }
-  std::string ListOnDisk() const { return AsText(fixture::ReadBytes(AreasRpt())); }
+  std::string ListOnDisk() const { return fixture::TextOf(fixture::ReadBytes(AreasRpt())); }
 
   fs::path Folder;
 };
@@ -179,12 +158,12 @@ TEST_F(TalverinTest, ShortBoardFileKeepsTheEarlierList) {
   std::vector<uint8_t> full = RawBoardFile({{1, "General Chat"}, {3, "Sysop"}});
   for (size_t size : {size_t{0}, size_t{127}, size_t{3 * 128 + 10}, size_t{25599}}) {
     SCOPED_TRACE("MESSAGES.RA of " + std::to_string(size) + " bytes");
-    fixture::WriteBytes(AreasRpt(), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+    fixture::WriteBytes(AreasRpt(), BytesOf(earlier));
     fixture::WriteBytes(MessagesRa(),
                         std::vector<uint8_t>(full.begin(), full.begin() + static_cast<long>(size)));
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, 100);
-    EXPECT_TRUE(IsErrorStop(result.Output, 100));
+    EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, 100));
     EXPECT_EQ(ListOnDisk(), earlier);
     EXPECT_EQ(EntriesOf(Lists()), (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
   }
@@ -255,7 +234,7 @@ TEST_F(TalverinTest, ConfigurationMissingOrShortStopsBeforeAnyFile) {
     if (c.Size >= 0)
       fixture::WriteBytes(Folder / "korvanex.cfg",
                           std::vector<uint8_t>(config.begin(), config.begin() + c.Size));
-    fixture::WriteBytes(AreasRpt(), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+    fixture::WriteBytes(AreasRpt(), BytesOf(earlier));
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
     EXPECT_EQ(result.Output, c.ExpectedOutput);
@@ -293,12 +272,12 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
     fs::remove(MessagesRa());
     fs::remove(AreasRpt());
     if (c.BoardFilePresent) WriteBoards(BoardNames({{1, "General Chat"}}));
-    fixture::WriteBytes(AreasRpt(), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+    fixture::WriteBytes(AreasRpt(), BytesOf(earlier));
     if (c.BoardFileReadOnly) chmod(MessagesRa().c_str(), 0444);
     if (c.ListReadOnly) chmod(AreasRpt().c_str(), 0444);
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
-    EXPECT_TRUE(IsErrorStop(result.Output, c.ExpectedExit));
+    EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, c.ExpectedExit));
     EXPECT_EQ(ListOnDisk(), earlier);
     chmod(MessagesRa().c_str(), 0644);
     chmod(AreasRpt().c_str(), 0644);

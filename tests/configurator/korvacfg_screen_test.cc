@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/configurator/tmux_screen.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -79,14 +80,9 @@ class KorvacfgScreen : public testing::Test {
   std::error_code Ignored;
 };
 
-TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
-  tmux_screen::Session session("korvacfg-" + std::to_string(getpid()),
-                               fixture::BinFolder() / "korvacfg", Board, Root / "rc");
-  ASSERT_TRUE(session.Started());
-
-  // The create question over the start screen.
-  // Each wait is for the last thing drawn, so the rest of the picture is there too.
-  Screen s = Expect(session, 26, 13, "Create New File? Y / N ");
+// The create question over the start screen. Each wait is for the last thing drawn, so
+// the rest of the picture is there too.
+void CheckCreateQuestion(const Screen& s) {
   EXPECT_TRUE(Shows(s, 25, 11, "KORVANEX.CFG file not found", 0x4E));
   EXPECT_TRUE(Shows(s, 26, 13, "Create New File? ", 0x4E));
   EXPECT_TRUE(Shows(s, 43, 13, "Y", 0x4F));
@@ -96,9 +92,10 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x4E));
   EXPECT_TRUE(Shows(s, 1, 1, "    0     ", 0x2F));
   EXPECT_TRUE(Shows(s, 1, 24, Shade(20), 0x0A));
+}
 
-  session.SendText("y");
-  s = Expect(session, FormX(28), FormY(4), Shade(25), 0x1E);
+// The form window with its fixed texts, field 1 open and empty.
+void CheckFormOpened(const Screen& s) {
   EXPECT_TRUE(Shows(s, 5, 5, "\xDA", 0x1D));
   EXPECT_TRUE(Shows(s, 75, 23, "\xD9", 0x1D));
   EXPECT_TRUE(Shows(s, FormX(15), FormY(2), "Version 1.40 - Fri, Jul  3, 1992", 0x1C));
@@ -111,72 +108,26 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   EXPECT_TRUE(Shows(s, FormX(40), FormY(15), "Press ", 0x1B));
   EXPECT_TRUE(Shows(s, FormX(46), FormY(15), "F10", 0x1C));
   EXPECT_TRUE(Shows(s, FormX(49), FormY(15), " to accept data.", 0x1B));
-  EXPECT_TRUE(Shows(s, FormX(28), FormY(4), Shade(25), 0x1E));   // field 1 open and empty
+  EXPECT_TRUE(Shows(s, FormX(28), FormY(4), Shade(25), 0x1E));
+}
 
-  session.SendText("Joe Sysop");   // typed afresh: a blank stays behind the cursor
-  Expect(session, FormX(28), FormY(4), "Joe Sysop " + Shade(15));
-  session.SendKeys("Enter");
-  Expect(session, FormX(28), FormY(5), Shade(25));
-  session.SendText("Test Board");
-  session.SendKeys("Down");
-  Expect(session, FormX(28), FormY(6), Shade(25));
-  session.SendKeys("Tab");
-  Expect(session, FormX(28), FormY(7), "()" + Shade(23));
-  session.SendText("2:280/100");
-  session.SendKeys("Enter");
-  session.SendText("2");
-  Expect(session, FormX(40), FormY(8), "2     ");
-  session.SendKeys("Enter");
-  session.SendText("30");
-  session.SendKeys("Tab");
-  session.SendText("1993");
-  session.SendKeys("Enter");
-  s = Expect(session, FormX(44), FormY(10), "C:\\RA\\MSGBASE\\" + Shade(11));
-  EXPECT_TRUE(Shows(s, FormX(28), FormY(5), "Test Board ", 0x1E));
-  EXPECT_TRUE(Shows(s, FormX(63), FormY(8), "1993", 0x1E));
-
-  // Esc in the year puts its value back and moves on to field 8.
-  session.SendKeys("Up");
-  session.SendText("1");
-  Expect(session, FormX(63), FormY(8), "1     ");
-  session.SendKeys("Escape");
-  Expect(session, FormX(63), FormY(8), "1993  ");
-
-  session.SendKeys("Enter");   // field 8 loses its trailing backslash
-  s = Expect(session, FormX(44), FormY(11), "C:\\RA\\MSGBASE\\" + Shade(11));
-  EXPECT_TRUE(Shows(s, FormX(44), FormY(10), "C:\\RA\\MSGBASE ", 0x1E));
-  session.SendKeys("NPage");   // to field 12
-  Expect(session, FormX(44), FormY(14), "C:\\FD\\STAT\\" + Shade(14));
-  session.SendKeys("PPage");   // to field 1
-  Expect(session, FormX(28), FormY(4), "Joe Sysop" + Shade(16));
-  session.SendKeys("Up");      // round to field 12
-  Expect(session, FormX(28), FormY(4), "Joe Sysop ");
-  session.SendKeys("Up");      // field 12 is checked on leaving: C:\FD\STAT does not exist
-  s = Expect(session, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E);   // field 11
-  EXPECT_TRUE(Shows(s, FormX(10), FormY(16), "I can not find that directory.", 0x1E));
-  EXPECT_TRUE(Shows(s, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E));
-
-  session.SendKeys("F10");
-  s = Expect(session, 25, 11, "Save New Data? Y / N ");
+// The save question in its green window.
+void CheckSaveQuestion(const Screen& s) {
   EXPECT_TRUE(Shows(s, 25, 11, "Save New Data? ", 0x2E));
   EXPECT_TRUE(Shows(s, 40, 11, "Y", 0x2F));
   EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x2E));
-  session.SendText("y");
+}
 
-  s = Expect(session, 30, 20, " Have a good 'un ");
+// The closing window, and the farewell in the form's field attribute.
+void CheckClosingWindow(const Screen& s) {
   EXPECT_TRUE(Shows(s, 30, 20, " Have a good 'un ", 0x1E));
   EXPECT_TRUE(Shows(s, 15, 9, "Thank you for using a ", 0x4E));
   EXPECT_TRUE(Shows(s, 37, 9, "Oskel-Quillmar", 0x4F));
   EXPECT_NE(s.Text(1, 7, 80).find(" Session Completed "), std::string::npos);
+}
 
-  Screen ignored;
-  ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
-                                                   fs::file_size(Root / "rc") > 0; },
-                              ignored));
-  std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
-  EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
-
-  // The saved record, byte for byte.
+// The record the session below saves, byte for byte.
+std::vector<uint8_t> SavedRecord() {
   std::vector<uint8_t> expected(276, 0);
   auto text = [&](size_t offset, const std::string& value) {
     expected[offset] = static_cast<uint8_t>(value.size());
@@ -199,7 +150,71 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   text(196, "C:\\RA\\");          // never opened
   text(222, "C:\\FD\\STAT");
   text(248, "C:\\FD\\STAT");
-  EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), expected);
+  return expected;
+}
+
+TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
+  tmux_screen::Session session("korvacfg-" + std::to_string(getpid()),
+                               fixture::BinFolder() / "korvacfg", Board, Root / "rc");
+  ASSERT_TRUE(session.Started());
+  CheckCreateQuestion(Expect(session, 26, 13, "Create New File? Y / N "));
+  session.SendText("y");
+  CheckFormOpened(Expect(session, FormX(28), FormY(4), Shade(25), 0x1E));
+
+  session.SendText("Joe Sysop");   // typed afresh: a blank stays behind the cursor
+  Expect(session, FormX(28), FormY(4), "Joe Sysop " + Shade(15));
+  session.SendKeys("Enter");
+  Expect(session, FormX(28), FormY(5), Shade(25));
+  session.SendText("Test Board");
+  session.SendKeys("Down");
+  Expect(session, FormX(28), FormY(6), Shade(25));
+  session.SendKeys("Tab");
+  Expect(session, FormX(28), FormY(7), "()" + Shade(23));
+  session.SendText("2:280/100");
+  session.SendKeys("Enter");
+  session.SendText("2");
+  Expect(session, FormX(40), FormY(8), "2     ", 0x1E);   // typed, not the opening value
+  session.SendKeys("Enter");
+  session.SendText("30");
+  session.SendKeys("Tab");
+  session.SendText("1993");
+  session.SendKeys("Enter");
+  Screen s = Expect(session, FormX(44), FormY(10), "C:\\RA\\MSGBASE\\" + Shade(11));
+  EXPECT_TRUE(Shows(s, FormX(28), FormY(5), "Test Board ", 0x1E));
+  EXPECT_TRUE(Shows(s, FormX(63), FormY(8), "1993", 0x1E));
+
+  // Esc in the year puts its value back and moves on to field 8.
+  session.SendKeys("Up");
+  session.SendText("1");
+  Expect(session, FormX(63), FormY(8), "1     ");
+  session.SendKeys("Escape");
+  Expect(session, FormX(63), FormY(8), "1993  ");
+
+  session.SendKeys("Enter");   // field 8 loses its trailing backslash
+  s = Expect(session, FormX(44), FormY(11), "C:\\RA\\MSGBASE\\" + Shade(11));
+  EXPECT_TRUE(Shows(s, FormX(44), FormY(10), "C:\\RA\\MSGBASE ", 0x1E));
+  session.SendKeys("NPage");   // to field 12
+  Expect(session, FormX(44), FormY(14), "C:\\FD\\STAT\\" + Shade(14));
+  session.SendKeys("PPage");   // to field 1
+  Expect(session, FormX(28), FormY(4), "Joe Sysop" + Shade(16));
+  session.SendKeys("Up");      // round to field 12
+  Expect(session, FormX(28), FormY(4), "Joe Sysop ");
+  session.SendKeys("Up");      // field 12 is checked on leaving: C:\FD\STAT does not exist
+  s = Expect(session, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E);   // field 11
+  EXPECT_TRUE(Shows(s, FormX(10), FormY(16), "I can not find that directory.", 0x1E));
+
+  session.SendKeys("F10");
+  CheckSaveQuestion(Expect(session, 25, 11, "Save New Data? Y / N "));
+  session.SendText("y");
+  CheckClosingWindow(Expect(session, 30, 20, " Have a good 'un "));
+
+  Screen ignored;
+  ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
+                                                   fs::file_size(Root / "rc") > 0; },
+                              ignored));
+  std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
+  EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
+  EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), SavedRecord());
 }
 
 }  // namespace

@@ -1,15 +1,37 @@
-// console_demo [stop]: draws the demo screen, then writes a line for every key until
-// "q" or the end of the input; with "stop" it ends with the run-time error stop instead.
+// console_demo [stop | files]: draws the demo screen, then writes a line for every key
+// until "q" or the end of the input; with "stop" it ends with the run-time error stop
+// instead. With "files" it first replaces OLD.DAT (the replacement left pending) and
+// keeps NEW.DAT open as it is being created, so that a test can see what a signal or a
+// failing write leaves in the current directory.
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "platform/dos.h"
 #include "tests/console/demo_screen.h"
 
+namespace {
+
+void WriteText(dos::File& file, std::string_view text) {
+  dos::Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
   con::Start();
   demo::DrawDemoScreen();
-  if (argc > 1 && std::string(argv[1]) == "stop") dos::RunTimeError(dos::kFileNotFound);
+  if (mode == "stop") dos::RunTimeError(dos::kFileNotFound);
+  dos::File unfinished;
+  if (mode == "files") {
+    dos::File replaced = dos::Create("OLD.DAT");
+    WriteText(replaced, "new content");
+    dos::CloseDeferred(replaced);
+    unfinished = dos::Create("NEW.DAT");
+    WriteText(unfinished, "new content");
+    con::WriteLn("Files open");
+  }
   while (true) {
     int key = con::ReadKey();
     if (key == con::kEndOfInput || key == 'q') break;

@@ -1,7 +1,9 @@
 // The demo with its standard output in a file: plain lines, not one escape byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/console/test_shell.h"
 
@@ -42,6 +44,44 @@ TEST(DemoIntoAFile, ErrorStopLineIsAPlainLineAndTheExitCodeIsTheError) {
   EXPECT_TRUE(out.starts_with("Console demo\nPress keys; q ends\nRuntime error 002 at ")) << out;
   EXPECT_TRUE(out.ends_with(".\n")) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A normal end with a replacement still pending and a creation still open: neither
+// takes the old file's place, and no temporary file stays behind.
+TEST(DemoIntoAFile, NormalEndLeavesNoTemporaryFile) {
+  auto folder = ScratchFolder("files");
+  WriteFile(folder / "OLD.DAT", "old");
+  int rc = Shell("cd " + folder.string() + " && " + DemoPath() + " files < /dev/null > out.txt");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ReadFile(folder / "out.txt"), "Console demo\nPress keys; q ends\nFiles open\nDone\n");
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"OLD.DAT", "out.txt"}));
+  EXPECT_EQ(ReadFile(folder / "OLD.DAT"), "old");
+  std::filesystem::remove_all(folder);
+}
+
+// A write beyond the file-size limit is a write that does not fit: the error stop with
+// 101, the old file kept, no temporary file left (and not death by SIGXFSZ).
+TEST(DemoIntoAFile, WriteBeyondTheFileSizeLimitIsTheDiskFullStop) {
+  auto folder = ScratchFolder("fsize");
+  WriteFile(folder / "OLD.DAT", "old");
+  // Only the demo runs under the limit; its output goes through a pipe, which has none.
+  int rc = Shell("cd " + folder.string() + " && { (ulimit -f 0; exec " + DemoPath() +
+                 " files < /dev/null); echo $? > rc; } | cat > out.txt");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ReadFile(folder / "rc"), "101\n");
+  std::string out = ReadFile(folder / "out.txt");
+  EXPECT_TRUE(out.starts_with("Console demo\nPress keys; q ends\nRuntime error 101 at ")) << out;
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"OLD.DAT", "out.txt", "rc"}));
+  EXPECT_EQ(ReadFile(folder / "OLD.DAT"), "old");
   std::filesystem::remove_all(folder);
 }
 

@@ -3,9 +3,13 @@
 // it was found.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -31,8 +35,13 @@ struct DemoRun {
       : Folder(console_test::ScratchFolder(name)) {
     std::string demo = console_test::DemoPath() + " " + arguments;
     // The shell outlives a Ctrl-C or Ctrl-Z (its traps), while the demo gets the default.
-    Command = "cd " + Folder.string() + " && trap : INT TSTP && sh -c 'echo $$ > pid; exec " + demo +
-              "'; echo $? > rc.tmp; stty -a > stty.txt; printf AFTER; mv rc.tmp rc; exec sleep 600";
+    // No core file of a signal that dumps one may land in the folder, and the shell's
+    // note of how the demo ended ("Terminated") goes nowhere, while the demo's own
+    // standard error stays on the pane.
+    // (dash writes that note to the standard error of the command, bash to the group's.)
+    Command = "cd " + Folder.string() + " && ulimit -c 0 && trap : INT TSTP && " +
+              "{ sh -c 'echo $$ > pid; exec " + demo + " 2>&4' 2>/dev/null; } 4>&2 2>/dev/null; " +
+              "echo $? > rc.tmp; stty -a > stty.txt; printf AFTER; mv rc.tmp rc; exec sleep 600";
   }
   ~DemoRun() { std::filesystem::remove_all(Folder); }
 
@@ -181,6 +190,37 @@ TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "0");
   ExpectTerminalPutBack(pane, run, 8);
+}
+
+// Every ending signal, sent while a replacement is pending and a creation is open: the
+// terminal is put back, the old file stays, no temporary file is left, and the program
+// ends by the signal itself.
+TEST(DemoOnTerminal, EveryEndingSignalPutsTheTerminalBackAndLeavesNoTemporaryFile) {
+  RequireTmux();
+  struct Case {
+    const char* Name;
+    int Number;
+  } const cases[] = {
+      {"INT", SIGINT},   {"TERM", SIGTERM}, {"HUP", SIGHUP},   {"QUIT", SIGQUIT},
+      {"USR1", SIGUSR1}, {"ALRM", SIGALRM}, {"XCPU", SIGXCPU}, {"SEGV", SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    DemoRun run(std::string("signal_") + c.Name, "files");
+    console_test::WriteFile(run.Folder / "OLD.DAT", "old");
+    TmuxPane pane(run.Command);
+    ASSERT_TRUE(pane.WaitForText("Files open")) << pane.PlainCapture();
+    ASSERT_EQ(console_test::Shell(std::string("kill -") + c.Name + " " + run.Pid()), 0);
+    ASSERT_TRUE(run.WaitForExit());
+    EXPECT_EQ(run.ExitCode(), std::to_string(128 + c.Number));
+    ExpectTerminalPutBack(pane, run, 8);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(run.Folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OLD.DAT", "pid", "rc", "stty.txt"}));
+    EXPECT_EQ(ReadFile(run.Folder / "OLD.DAT"), "old");
+  }
 }
 
 }  // namespace

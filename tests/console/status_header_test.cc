@@ -79,10 +79,23 @@ TEST(StatusHeader, FiveDigitFigureEndsInColumn79WhileTheShadowRunsTo80) {
   ExpectHeader(98765, runs);
 }
 
-TEST(StatusHeader, LongerFigureIsCutAtColumn80) {
-  std::vector<CellRun> runs = Picture();
-  runs.push_back({1, 54, " Memory Available = 2147483", 0x2F});
-  ExpectHeader(int64_t{1} << 40, runs);  // more than 32 bits: shown as the largest figure
+// A longer figure stays true: every digit is shown and the box still ends by column 80.
+TEST(StatusHeader, LongerFigureKeepsEveryDigitAndEndsByColumn80) {
+  struct Case {
+    int64_t FreeBytes;
+    int Column;
+    const char* Box;
+  } const cases[] = {
+      {1234567, 54, " Memory Available = 1234567"},
+      {12345678, 53, " Memory Available = 12345678"},
+      {2147483647, 51, " Memory Available = 2147483647"},
+      {int64_t{1} << 40, 51, " Memory Available = 2147483647"},  // the largest 32-bit figure
+  };
+  for (const Case& c : cases) {
+    std::vector<CellRun> runs = Picture();
+    runs.push_back({1, c.Column, c.Box, 0x2F});
+    ExpectHeader(c.FreeBytes, runs);
+  }
 }
 
 TEST(StatusHeader, RealFigureIsANumberInTheBox) {

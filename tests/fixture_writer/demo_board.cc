@@ -113,15 +113,20 @@ const Author& PickAuthor(Dice& dice) {
   return kAuthors[0];
 }
 
-std::string Body(Dice& dice) {
-  // Mostly one or two blocks of text, sometimes up to about six.
-  uint32_t lines = 2 + dice.Next(6) + (dice.Next(5) == 0 ? 4 + dice.Next(20) : 0);
+// A greeting, `lines` sentences and an empty line.
+std::string BodyOfLines(Dice& dice, uint32_t lines) {
   std::string body = "Hello All,\r\r";
   for (uint32_t i = 0; i < lines; ++i) {
     body += kSentences[dice.Next(kSentences.size())];
     body += "\r";
   }
   return body + "\r";
+}
+
+std::string Body(Dice& dice) {
+  // Mostly one or two blocks of text, sometimes up to about six.
+  uint32_t lines = 2 + dice.Next(6) + (dice.Next(5) == 0 ? 4 + dice.Next(20) : 0);
+  return BodyOfLines(dice, lines);
 }
 
 Message DemoMessage(Dice& dice, int index) {
@@ -153,9 +158,12 @@ Message DemoMessage(Dice& dice, int index) {
 }
 
 // A message of the benchmark board: any of `areaCount` boards, any of `authorCount`
-// authors, each on a system of their own.
+// authors, each on a system of their own. One or two blocks long (at most four short
+// lines of body), so that even 32767 messages fit the 65536 blocks that the 16-bit
+// FirstBlock can reach.
 Message BenchmarkMessage(Dice& dice, int index, int areaCount, int authorCount) {
   Message m = DemoMessage(dice, index);
+  m.Body = BodyOfLines(dice, 1 + dice.Next(4));
   uint32_t author = dice.Next(static_cast<uint32_t>(authorCount));
   uint16_t net = static_cast<uint16_t>(100 + author % 900);
   uint16_t node = static_cast<uint16_t>(1 + author / 900);

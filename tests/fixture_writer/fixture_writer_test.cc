@@ -148,6 +148,56 @@ TEST(FixtureWriterTest, SmallFiles) {
   fs::remove_all(folder);
 }
 
+// What a written message base holds, read back byte by byte.
+struct BaseFacts {
+  size_t Headers = 0;
+  std::map<int, int> PerBoard;
+  std::set<std::string> Names, FoldedNames;
+  size_t WithoutOrigin = 0;
+};
+
+// Reads `base` and fails the test wherever its files disagree: numbers 1 to n in file
+// order, MSGINFO.BBS totals and board counts as the headers give them, every message's
+// blocks following the previous message's, full blocks of 255 before a shorter last one.
+void ReadConsistentBase(const fs::path& base, BaseFacts& facts) {
+  std::vector<uint8_t> info = ReadBytes(base / "MSGINFO.BBS");
+  std::vector<uint8_t> h = ReadBytes(base / "MSGHDR.BBS");
+  std::vector<uint8_t> t = ReadBytes(base / "MSGTXT.BBS");
+  ASSERT_EQ(info.size(), 406u);
+  ASSERT_EQ(h.size() % 187, 0u);
+  facts.Headers = h.size() / 187;
+  EXPECT_EQ(Word(info, 0), 1);
+  EXPECT_EQ(Word(info, 2), facts.Headers);
+  EXPECT_EQ(Word(info, 4), facts.Headers);
+  size_t nextBlock = 0;
+  for (size_t i = 0; i < facts.Headers; ++i) {
+    size_t at = i * 187, blocks = Word(h, at + 10);
+    ASSERT_EQ(Word(h, at), i + 1);
+    ASSERT_EQ(Word(h, at + 8), nextBlock) << i;
+    ASSERT_GE(blocks, 1u) << i;
+    ASSERT_LE((nextBlock + blocks) * 256, t.size()) << i;
+    std::string text;
+    for (size_t b = nextBlock; b < nextBlock + blocks; ++b) {
+      ASSERT_TRUE(b + 1 == nextBlock + blocks ? t[b * 256] > 0 : t[b * 256] == 255) << b;
+      text += Text(t, b * 256);
+    }
+    nextBlock += blocks;
+    ++facts.PerBoard[h[at + 26]];
+    std::string name = Text(h, at + 78);
+    facts.Names.insert(name);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    facts.FoldedNames.insert(name);
+    facts.WithoutOrigin += text.find(" * Origin: ") == std::string::npos;
+  }
+  EXPECT_EQ(nextBlock * 256, t.size());
+  for (int board = 1; board <= 200; ++board) {
+    auto found = facts.PerBoard.find(board);
+    EXPECT_EQ(Word(info, 6 + 2 * static_cast<size_t>(board - 1)),
+              found == facts.PerBoard.end() ? 0 : found->second)
+        << board;
+  }
+}
+
 // The demo board: consistent, the same on every write, and as varied as promised.
 TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
   fs::path one = MakeScratchFolder("demo-one"), two = MakeScratchFolder("demo-two");
@@ -159,39 +209,68 @@ TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
   }
   EXPECT_TRUE(fs::is_directory(one / "data"));
   EXPECT_TRUE(fs::is_directory(one / "reports"));
-  std::vector<uint8_t> info = ReadBytes(one / "msgbase/MSGINFO.BBS");
-  std::vector<uint8_t> h = ReadBytes(one / "msgbase/MSGHDR.BBS");
-  std::vector<uint8_t> t = ReadBytes(one / "msgbase/MSGTXT.BBS");
-  size_t count = h.size() / 187;
-  EXPECT_EQ(h.size() % 187, 0u);
-  EXPECT_GE(count, 200u);
-  EXPECT_EQ(Word(info, 4), count);
-  std::map<int, int> perBoard;
-  std::set<std::string> names, folded;
-  size_t nextBlock = 0, withoutOrigin = 0;
-  for (size_t i = 0; i < count; ++i) {
-    size_t at = i * 187;
-    ASSERT_EQ(Word(h, at + 8), nextBlock) << i;
-    nextBlock += Word(h, at + 10);
-    ++perBoard[h[at + 26]];
-    std::string name = Text(h, at + 78);
-    names.insert(name);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    folded.insert(name);
-    std::string body;
-    for (size_t b = Word(h, at + 8); b < nextBlock; ++b) body += Text(t, b * 256);
-    withoutOrigin += body.find(" * Origin: ") == std::string::npos;
-  }
-  EXPECT_EQ(nextBlock * 256, t.size());
-  for (const auto& [board, messages] : perBoard)
-    EXPECT_EQ(Word(info, 6 + 2 * static_cast<size_t>(board - 1)), messages);
-  EXPECT_GE(perBoard.size(), 3u);
-  EXPECT_GE(folded.size(), 24u);
-  EXPECT_GT(names.size(), folded.size());  // some names differ only in case
-  EXPECT_GT(withoutOrigin, 10u);
-  EXPECT_LT(withoutOrigin, count / 2);
+  BaseFacts facts;
+  ReadConsistentBase(one / "msgbase", facts);
+  EXPECT_GE(facts.Headers, 200u);
+  EXPECT_GE(facts.PerBoard.size(), 3u);
+  EXPECT_GE(facts.FoldedNames.size(), 24u);
+  EXPECT_GT(facts.Names.size(), facts.FoldedNames.size());  // some names differ only in case
+  EXPECT_GT(facts.WithoutOrigin, 10u);
+  EXPECT_LT(facts.WithoutOrigin, facts.Headers / 2);
   fs::remove_all(one);
   fs::remove_all(two);
+}
+
+// The largest benchmark board still fits the blocks that a 16-bit FirstBlock reaches.
+TEST(FixtureWriterTest, LargestBenchmarkBoardIsConsistent) {
+  fs::path folder = MakeScratchFolder("bench-board");
+  WriteBenchmarkBoard(folder, 32767, 200);
+  BaseFacts facts;
+  ReadConsistentBase(folder / "msgbase", facts);
+  EXPECT_EQ(facts.Headers, 32767u);
+  EXPECT_EQ(facts.PerBoard.size(), 200u);
+  fs::remove_all(folder);
+}
+
+// A board whose text runs past block 65535 can't be described by its headers; the
+// writer refuses it instead of wrapping FirstBlock onto other messages' blocks.
+TEST(FixtureWriterDeathTest, BlocksBeyondTheSixteenBitRangeAreRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Board board;
+  board.Messages = {WithText(std::string(65535 * 255, 'x')), WithText("last block")};
+  std::vector<uint8_t> headers = EncodeHeaders(board);
+  EXPECT_EQ(Word(headers, 10), 65535);
+  EXPECT_EQ(Word(headers, 187 + 8), 65535);  // block 65535 is the last one addressable
+  board.Messages.push_back(WithText("one block too far"));
+  EXPECT_DEATH(EncodeHeaders(board), "message 3 needs .* beyond the 16-bit field");
+  board.Messages.pop_back();
+  board.Messages.back() = WithText(std::string(300, 'y'));  // its second block is 65536
+  EXPECT_DEATH(EncodeHeaders(board), "message 2 needs .* beyond the 16-bit field");
+  board.Messages = {WithText(std::string(65536 * 255, 'z'))};
+  EXPECT_DEATH(EncodeTextBlocks(board), "message 1 needs BlockCount 65536");
+}
+
+TEST(RunProgramTest, ErrorStopLineIsRecognisedExactly) {
+  const struct {
+    std::string_view Output, Before;
+    int Number;
+    bool Expected;
+  } cases[] = {
+      {"Runtime error 100 at 0A1F:3C00.\n", "", 100, true},
+      {"Runtime error 002 at 0000:FFFF.\n", "", 2, true},
+      {"\nBanner\n\nRuntime error 005 at 1234:5678.\n", "\nBanner\n\n", 5, true},
+      {"Runtime error 005 at 1234:5678.\n", "\nBanner\n\n", 5, false},  // banner missing
+      {"Runtime error 100 at 0A1F:3C00.\n", "", 101, false},              // another number
+      {"Runtime error 2 at 0A1F:3C00.\n", "", 2, false},                  // not three digits
+      {"Runtime error 100 at 0a1f:3C00.\n", "", 100, false},              // lower-case hex
+      {"Runtime error 100 at 0A1F3C00.\n", "", 100, false},
+      {"Runtime error 100 at 0A1F:3C00.", "", 100, false},                 // no line end
+      {"Runtime error 100 at 0A1F:3C00.\nmore\n", "", 100, false},       // more output
+      {"", "", 100, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsErrorStopAfter(c.Output, c.Before, c.Number), c.Expected) << c.Output;
+  }
 }
 
 TEST(RunProgramTest, RunsMakeBoardFromTheBinFolder) {

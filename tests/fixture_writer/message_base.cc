@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/raw_bytes.h"
@@ -14,6 +15,7 @@ constexpr size_t kBlockBytes = 256;
 constexpr size_t kBlockText = 255;
 constexpr size_t kInfoBytes = 406;
 constexpr int kBoardSlots = 200;
+constexpr size_t kLastBlockWord = 0xFFFF;
 
 // One message as it lands in the files: its number, text and block range.
 struct PlacedMessage {
@@ -26,6 +28,24 @@ struct PlacedMessage {
 
 size_t BlocksFor(const std::string& text) { return (text.size() + kBlockText - 1) / kBlockText; }
 
+// FirstBlock and BlockCount are words, so a message base ends at block 65535. A board
+// that needs more would get headers pointing at other messages' blocks: that is a fault
+// of the test that describes it, and no writer makes such a base.
+uint16_t BlockWord(size_t value, const char* field, size_t messageIndex) {
+  if (value > kLastBlockWord) {
+    std::fprintf(stderr, "fixture: message %zu needs %s %zu, beyond the 16-bit field\n",
+                 messageIndex + 1, field, value);
+    std::abort();
+  }
+  return static_cast<uint16_t>(value);
+}
+
+// The message's first block, when every block of it has a 16-bit number.
+uint16_t FirstBlockWord(size_t firstBlock, size_t blocks, size_t messageIndex) {
+  BlockWord(firstBlock + std::max<size_t>(blocks, 1) - 1, "a block numbered", messageIndex);
+  return static_cast<uint16_t>(firstBlock);
+}
+
 std::vector<PlacedMessage> Place(const Board& board) {
   std::vector<PlacedMessage> placed;
   int16_t next = 1;
@@ -34,8 +54,11 @@ std::vector<PlacedMessage> Place(const Board& board) {
     PlacedMessage item{&message, message.Number != 0 ? message.Number : next,
                        message.RawText ? *message.RawText : MessageText(message), 0, 0};
     size_t blocks = BlocksFor(item.Text);
-    item.FirstBlock = message.StoredFirstBlock.value_or(static_cast<uint16_t>(block));
-    item.BlockCount = message.StoredBlockCount.value_or(static_cast<uint16_t>(blocks));
+    size_t index = placed.size();
+    item.FirstBlock = message.StoredFirstBlock ? *message.StoredFirstBlock
+                                               : FirstBlockWord(block, blocks, index);
+    item.BlockCount = message.StoredBlockCount ? *message.StoredBlockCount
+                                               : BlockWord(blocks, "BlockCount", index);
     block += blocks;
     next = static_cast<int16_t>(item.Number + 1);
     placed.push_back(std::move(item));

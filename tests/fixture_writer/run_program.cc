@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +80,21 @@ std::string Exchange(int inputFd, int outputFd, const std::string& input) {
 }
 
 }  // namespace
+
+bool IsErrorStopAfter(std::string_view output, std::string_view before, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", number);
+  std::string head = std::string(before) + "Runtime error " + digits + " at ";
+  // The head, then "SSSS:OOOO.\n".
+  if (output.size() != head.size() + 11 || output.substr(0, head.size()) != head) return false;
+  std::string_view place = output.substr(head.size());
+  for (size_t i = 0; i < 9; ++i) {
+    if (i == 4 ? place[i] != ':' : std::isxdigit(static_cast<unsigned char>(place[i])) == 0 ||
+                                       std::islower(static_cast<unsigned char>(place[i])) != 0)
+      return false;
+  }
+  return place.substr(9) == ".\n";
+}
 
 std::filesystem::path BinFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "bin"; }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fixture {
@@ -17,6 +18,10 @@ struct ProgramResult {
 // standard output captured, TERM unset. A program that can't be started ends with 127.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});
+
+// Is `output` the text `before` followed by nothing but the line of the run-time error
+// stop, "Runtime error NNN at SSSS:OOOO." with `number` as NNN and hexadecimal digits?
+bool IsErrorStopAfter(std::string_view output, std::string_view before, int number);
 
 // The build's bin folder (where korvanex, korvacfg, talverin, pinmark and make_board are).
 std::filesystem::path BinFolder();

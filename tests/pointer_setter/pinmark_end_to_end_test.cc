@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
 
 namespace {
@@ -43,29 +42,14 @@ std::string SuccessOutput(uint16_t low, uint16_t high, uint16_t total) {
          std::to_string(high) + "\n";
 }
 
-// Nothing but the run-time error line with `number` as three digits.
-testing::AssertionResult IsErrorStop(const std::string& output, int number) {
-  std::string digits = std::to_string(number);
-  digits.insert(0, 3 - std::min<size_t>(3, digits.size()), '0');
-  std::regex line("Runtime error " + digits + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n");
-  if (std::regex_match(output, line)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "output was: " << output;
-}
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
+using fixture::EntriesOf;
 
 const std::vector<uint8_t> kOldPointer = {0x34, 0x12, 0x99};  // 3 bytes: replaced whole
 
 class PinmarkTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    Folder = fixture::MakeScratchFolder(std::string("pinmark_") + info->name());
+    Folder = fixture::ScratchFolderForThisTest("pinmark");
     fs::create_directories(Folder / "msgbase");
     WriteConfig("msgbase");
   }
@@ -223,7 +207,7 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
       if (pointerPresent) fixture::WriteBytes(PointerFile(), kOldPointer);
       fixture::ProgramResult result = Run();
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
-      EXPECT_TRUE(IsErrorStop(result.Output, c.ExpectedExit));
+      EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
       std::set<std::string> expected = {"korvanex.cfg"};
       if (!c.FolderMissing) expected.insert("msgbase");
       if (pointerPresent) {
@@ -243,7 +227,7 @@ TEST_F(PinmarkTest, ReadOnlyPointerFileIsNotReplaced) {
   fixture::ProgramResult result = Run();
   chmod(PointerFile().c_str(), 0644);
   EXPECT_EQ(result.ExitCode, 5);
-  EXPECT_TRUE(IsErrorStop(result.Output, 5));
+  EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", 5));
   EXPECT_EQ(Pointer(), kOldPointer);
   EXPECT_EQ(EntriesOf(Folder), (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
 }

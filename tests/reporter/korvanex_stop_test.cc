@@ -44,6 +44,7 @@ struct Damage {
   std::function<void(const fs::path&)> Apply;
   bool WithKorvanNum;
   std::string LastScanned;  // the area whose scan meets the damage
+  std::string LastLine;     // the progress line right before the error line
 };
 
 void CutLastHeader(const fs::path& folder) {
@@ -54,9 +55,13 @@ void CutLastHeader(const fs::path& folder) {
 
 TEST(KorvanexStopTest, FailedRunChangesNothing) {
   const Damage cases[] = {
-      {"text block beyond the end", [](const fs::path&) {}, true, "Third"},
-      {"text block beyond the end, first run", [](const fs::path&) {}, false, "Third"},
-      {"incomplete last header", CutLastHeader, true, "First"},
+      // A new author is shown before the origin line of their message is looked for.
+      {"text block beyond the end", [](const fs::path&) {}, true, "Third",
+       "Area 3 Number of posters = 1"},
+      {"text block beyond the end, first run", [](const fs::path&) {}, false, "Third",
+       "Area 3 Number of posters = 1"},
+      // Every whole header of the first area is credited before the cut one is met.
+      {"incomplete last header", CutLastHeader, true, "First", "Area 1 Number of posters = 2"},
   };
   for (const Damage& c : cases) {
     const fs::path folder = fixture::MakeScratchFolder("kvx-stop");
@@ -68,6 +73,8 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
     EXPECT_EQ(result.ExitCode, 100) << c.Name << "\n" << result.Output;
     EXPECT_NE(result.Output.find("Runtime error 100 at "), std::string::npos) << c.Name;
     EXPECT_NE(result.Output.find("Scanning " + c.LastScanned), std::string::npos) << c.Name;
+    EXPECT_NE(result.Output.find("\n" + c.LastLine + "\nRuntime error 100 at "), std::string::npos)
+        << c.Name << "\n" << result.Output;
     EXPECT_EQ(result.Output.find("Writing Summary Report."), std::string::npos) << c.Name;
     if (c.LastScanned == "First") {
       EXPECT_EQ(result.Output.find("Scanning Second"), std::string::npos) << c.Name;

@@ -1,0 +1,17 @@
+#include "reporter/report_layout.h"
+
+#include "console/text_layout.h"
+
+namespace reporter {
+
+std::string NumberText(uint32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) >= width) return digits;
+  return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+}
+
+std::string FramedLine(std::string_view text, int frameWidth) {
+  return "*" + con::CentreText(text, frameWidth - 2) + "*";
+}
+
+}  // namespace reporter
