@@ -5,6 +5,7 @@
 #   scripts/bench.sh [MESSAGES [AREAS [RUNS]]]     defaults: 32000 200 5
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 messages=${1:-32000}
 areas=${2:-200}
 runs=${3:-5}

@@ -3,6 +3,7 @@
 # report there with area reports, and shows the summary and one area report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)" --target korvanex make_board
 board=build/demo-board

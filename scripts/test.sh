@@ -3,6 +3,7 @@
 # behaviour sanitizers (asan), and runs every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 jobs=$(nproc)
 status=0
 for preset in dev asan; do

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs with apt-get what the build and the tests need and a fresh Debian machine
+# lacks: CMake, Ninja, g++, GoogleTest and tmux. Does nothing when all are there.
+set -euo pipefail
+packages=(cmake ninja-build g++ libgtest-dev tmux)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
