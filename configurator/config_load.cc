@@ -1,7 +1,5 @@
 // KORVACFG's start: the start screen, reading korvanex.cfg or creating it anew, and the
 // edit copies of the form.
-#include <array>
-
 #include "configurator/config_program.h"
 #include "configurator/config_windows.h"
 #include "console/console.h"
@@ -18,20 +16,6 @@ shared::ConfigRecord CreateNewFile() {
   shared::ConfigRecord record = shared::NewConfigRecord(shared::TodayDayNumber());
   shared::WriteConfigFile(record);
   return record;
-}
-
-// Opens korvanex.cfg (a failure is the error stop) and reads one record; the read is
-// tested, and a file too short for a record is closed ignoring any error of the close.
-bool ReadRecord(shared::ConfigRecord& record) {
-  dos::File file = dos::OpenReadWrite("korvanex.cfg");
-  std::array<uint8_t, shared::kConfigRecordSize> bytes{};
-  if (dos::TryReadExact(file, bytes) != 0) {
-    dos::CloseQuietly(file);
-    return false;
-  }
-  dos::Close(file);
-  record = shared::DecodeConfigRecord(bytes);
-  return true;
 }
 
 }  // namespace
@@ -54,7 +38,7 @@ bool LoadOrCreateConfig(ConfigProgram& program) {
     if (program.CreateAnswer != 'y') return false;
     CreateNewFile();   // and read back below
   }
-  if (!ReadRecord(program.Record)) {
+  if (!shared::ReadConfigRecord(program.Record)) {
     program.CreateAnswer = AskCreateFile(CreateReason::Unreadable);
     if (program.CreateAnswer != 'y') return false;
     program.Record = CreateNewFile();

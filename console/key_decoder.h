@@ -24,7 +24,6 @@ class KeyDecoder {
   // the end stays in the buffer; with it, the sequence's Esc becomes key 27 and the rest
   // is decoded afresh. Returns true when bytes are left waiting for more.
   bool Decode(bool final);
-  bool HasPending() const { return !Buffer.empty(); }
 
   std::deque<int> Keys;  // decoded codes, extended keys as 0 then the scan code
 

@@ -105,8 +105,6 @@ class File {
   File& operator=(File&& other) noexcept;
   ~File();
 
-  bool IsOpen() const { return Fd >= 0; }
-
   int Fd = -1;
   std::string HostPath;      // the file the program asked for
   std::string TempPath;      // for a file being replaced: where the new content goes

@@ -5,13 +5,12 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
-#include "shared/coding.h"
+#include "shared/scan_pointer_file.h"
 
 namespace pointer_setter {
 namespace {
 
 constexpr std::string_view kBanner = "Tavo Oskel's little Pinmark utility for KORVANEX.";
-constexpr std::string_view kScanPointerFile = "korvan.num";
 
 // The banner and the three counters of the message base, as unsigned numbers.
 void ShowMessageInfo(const shared::MessageInfo& info) {
@@ -25,22 +24,16 @@ void ShowMessageInfo(const shared::MessageInfo& info) {
 
 }  // namespace
 
-std::array<uint8_t, kScanPointerSize> EncodeScanPointer(uint16_t pointer) {
-  std::array<uint8_t, kScanPointerSize> bytes{};
-  shared::Write16(bytes, 0, pointer);
-  return bytes;
-}
-
 void SetScanPointer(PointerRun& run) {
   con::ClrScr();
   run.Config = shared::LoadConfigOrStop();
   run.Info = shared::ReadMessageInfo(run.Config.MessageBasePath.Text());
   // Created only now, so a missing or short MSGINFO.BBS leaves korvan.num alone; the
   // new content replaces the old file only when it is closed complete.
-  dos::File pointerFile = dos::Create(kScanPointerFile);
+  dos::File pointerFile = dos::Create(shared::kScanPointerFileName);
   ShowMessageInfo(run.Info);
   run.ScanPointer = run.Info.HighMessage;
-  dos::Write(pointerFile, EncodeScanPointer(run.ScanPointer));
+  dos::Write(pointerFile, shared::EncodeScanPointer(run.ScanPointer));
   dos::Close(pointerFile);
   con::WriteLn();
   con::WriteLn("KORVANEX Last-read pointer set at message number " +

@@ -1,17 +1,12 @@
 // Pinmark's one operation: the scan pointer in korvan.num set to the newest message.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "shared/config_record.h"
 #include "shared/hudson.h"
 
 namespace pointer_setter {
-
-// korvan.num: the scan pointer as 2 bytes, unsigned 16-bit little-endian.
-constexpr size_t kScanPointerSize = 2;
-std::array<uint8_t, kScanPointerSize> EncodeScanPointer(uint16_t pointer);
 
 // The state of one run, owned by main.
 struct PointerRun {

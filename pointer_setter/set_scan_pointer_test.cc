@@ -22,12 +22,6 @@ namespace fs = std::filesystem;
 
 const std::vector<uint8_t> kOldPointer = {0x34, 0x12};
 
-TEST(EncodeScanPointerTest, LowByteFirst) {
-  EXPECT_EQ(EncodeScanPointer(0), (std::array<uint8_t, 2>{0x00, 0x00}));
-  EXPECT_EQ(EncodeScanPointer(499), (std::array<uint8_t, 2>{0xF3, 0x01}));
-  EXPECT_EQ(EncodeScanPointer(40000), (std::array<uint8_t, 2>{0x40, 0x9C}));
-}
-
 class SetScanPointerTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -93,8 +93,8 @@ void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader
     CreditNewAuthor(state, authors, text, header, key);
     return;
   }
-  const std::vector<uint16_t> numbers = match->second;  // ascending record numbers
-  for (uint16_t number : numbers) {
+  // Ascending record numbers; crediting a known author never changes the index.
+  for (uint16_t number : match->second) {
     PosterRecord& record = state.Posters[number - 1];
     record.Posts = static_cast<uint16_t>(record.Posts + 1);
     CountMessage(state);

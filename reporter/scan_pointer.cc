@@ -6,34 +6,31 @@
 #include "shared/coding.h"
 #include "shared/file_probe.h"
 #include "shared/hudson.h"
+#include "shared/scan_pointer_file.h"
 
 namespace reporter {
 
 namespace {
 
-constexpr const char* kScanPointerFile = "korvan.num";
-
 // Written deferred like every file of the area work: in place only when the run ends well.
 void WriteScanPointerFile(uint16_t pointer) {
-  std::array<uint8_t, 2> bytes{};
-  shared::Write16(bytes, 0, pointer);
-  dos::File file = dos::Create(kScanPointerFile);
-  dos::Write(file, bytes);
+  dos::File file = dos::Create(shared::kScanPointerFileName);
+  dos::Write(file, shared::EncodeScanPointer(pointer));
   dos::CloseDeferred(file);
 }
 
 }  // namespace
 
 void LoadScanPointer(RunState& state) {
-  if (!shared::FileExists(kScanPointerFile)) {
+  if (!shared::FileExists(shared::kScanPointerFileName)) {
     SeedScanPointer(state);
     return;
   }
-  dos::File file = dos::OpenReadWrite(kScanPointerFile);
-  std::array<uint8_t, 2> bytes{};
+  dos::File file = dos::OpenReadWrite(shared::kScanPointerFileName);
+  std::array<uint8_t, shared::kScanPointerSize> bytes{};
   dos::ReadExact(file, bytes);
   dos::Close(file);
-  state.ScanPointer = shared::Read16(bytes, 0);
+  state.ScanPointer = shared::DecodeScanPointer(bytes);
 }
 
 void SeedScanPointer(RunState& state) {

@@ -14,19 +14,23 @@ constexpr int kTooShortExitCode = 10;
 
 }  // namespace
 
-ConfigReadResult ReadConfigFile(ConfigRecord& record) {
-  if (!FileExists(kConfigFileName)) return ConfigReadResult::Missing;
+bool ReadConfigRecord(ConfigRecord& record) {
   dos::File file = dos::OpenReadWrite(kConfigFileName);
   std::array<uint8_t, kConfigRecordSize> bytes{};
   // The read is tested here: any failure (a file of fewer than 276 bytes, as a rule)
   // means the record can't be had.
   if (dos::TryReadExact(file, bytes) != 0) {
     dos::CloseQuietly(file);
-    return ConfigReadResult::TooShort;
+    return false;
   }
   dos::Close(file);
   record = DecodeConfigRecord(bytes);
-  return ConfigReadResult::Ok;
+  return true;
+}
+
+ConfigReadResult ReadConfigFile(ConfigRecord& record) {
+  if (!FileExists(kConfigFileName)) return ConfigReadResult::Missing;
+  return ReadConfigRecord(record) ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
 }
 
 ConfigRecord LoadConfigOrStop() {

@@ -72,6 +72,11 @@ std::string VersionLine(const ConfigRecord& record, std::string_view separator);
 
 enum class ConfigReadResult { Ok, Missing, TooShort };
 
+// Opens "korvanex.cfg" for reading and writing (a failure is the error stop) and reads
+// the first 276 bytes, the read tested: false (the file closed, any error of the close
+// ignored) when the file is too short for a record.
+bool ReadConfigRecord(ConfigRecord& record);
+
 // Probes "korvanex.cfg" with FileExists, opens it for reading and writing (a failure is
 // the error stop), reads the first 276 bytes (tested) and closes it.
 ConfigReadResult ReadConfigFile(ConfigRecord& record);

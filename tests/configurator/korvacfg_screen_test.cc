@@ -53,9 +53,7 @@ std::string Shade(int count) { return std::string(static_cast<size_t>(count), '\
 class KorvacfgScreen : public testing::Test {
  protected:
   void SetUp() override {
-    int status = 0;
-    tmux_screen::Shell("tmux -V >/dev/null 2>&1", &status);
-    ASSERT_EQ(status, 0) << "tmux is needed for this test and was not found";
+    ASSERT_TRUE(terminal_test::TmuxAvailable()) << "tmux is needed for this test and was not found";
     Root = fixture::MakeScratchFolder("korvacfg_tmux");
     Board = Root / "board";
     fs::path drive = Board / "dosdevices" / "c:";
@@ -154,8 +152,7 @@ std::vector<uint8_t> SavedRecord() {
 }
 
 TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
-  tmux_screen::Session session("korvacfg-" + std::to_string(getpid()),
-                               fixture::BinFolder() / "korvacfg", Board, Root / "rc");
+  tmux_screen::Session session(fixture::BinFolder() / "korvacfg", Board, Root / "rc");
   ASSERT_TRUE(session.Started());
   CheckCreateQuestion(Expect(session, 26, 13, "Create New File? Y / N "));
   session.SendText("y");

@@ -15,15 +15,15 @@
 #include "console/glyphs.h"
 #include "tests/console/demo_screen.h"
 #include "tests/console/test_shell.h"
-#include "tests/console/tmux_pane.h"
+#include "tests/terminal/tmux_pane.h"
 
 namespace {
 
-using console_test::ParseCapture;
-using console_test::PcAttrOf;
+using terminal_test::ParseCapture;
+using terminal_test::PcAttrOf;
 using console_test::ReadFile;
-using console_test::TmuxPane;
-using console_test::WaitUntil;
+using terminal_test::TmuxPane;
+using terminal_test::WaitUntil;
 
 // The demo run by a shell that notes its process id and exit code and the terminal
 // mode afterwards, then writes AFTER at the cursor and stays, so the pane can be read.
@@ -61,7 +61,7 @@ struct DemoRun {
 };
 
 void RequireTmux() {
-  ASSERT_TRUE(console_test::TmuxAvailable())
+  ASSERT_TRUE(terminal_test::TmuxAvailable())
       << "tmux is needed for the console's terminal tests and was not found";
 }
 

@@ -1,5 +1,5 @@
 // A private tmux server with one 80 by 25 pane, and its screen read back as cells with
-// PC attributes, for the console's end-to-end tests on a real terminal.
+// PC attributes: the harness of every end-to-end test on a real terminal.
 #pragma once
 
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace console_test {
+namespace terminal_test {
 
 struct PaneCell {
   char32_t CodePoint = ' ';
@@ -18,6 +18,10 @@ struct PaneCell {
 
 // The PC attribute of a cell's colours, or -1 when either is the terminal's default.
 int PcAttrOf(const PaneCell& cell);
+// The same with the terminal's default colours taken as 7 on 0.
+uint8_t PcAttrOrDefault(const PaneCell& cell);
+// The UTF-8 of one code point.
+std::string Utf8Of(char32_t codePoint);
 
 // Turns `capture-pane -p -e -N` text into rows of cells. The colour codes carry over
 // from row to row, as tmux writes each one only when it changes.
@@ -31,16 +35,19 @@ class TmuxPane {
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;
 
+  bool Started() const { return Ok; }
   std::string Capture() const;       // with colour codes
   std::string PlainCapture() const;  // text only
   std::string Display(const std::string& format) const;
   void SendKeys(const std::string& keys) const;  // tmux key names, e.g. "Escape"
+  void SendText(const std::string& text) const;  // typed literally
   // Polls the plain capture until `text` appears or `seconds` pass.
   bool WaitForText(const std::string& text, double seconds = 10) const;
 
  private:
   std::string Tmux(const std::string& arguments) const;
   std::string Socket;
+  bool Ok = false;
 };
 
 // Polls `done` every 20 ms until it is true or `seconds` pass.
@@ -49,4 +56,7 @@ bool WaitUntil(const std::function<bool()>& done, double seconds = 10);
 // True when the tmux command can be run at all.
 bool TmuxAvailable();
 
-}  // namespace console_test
+// A text quoted for /bin/sh.
+std::string Quote(const std::string& text);
+
+}  // namespace terminal_test

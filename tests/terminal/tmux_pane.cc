@@ -1,4 +1,4 @@
-#include "tests/console/tmux_pane.h"
+#include "tests/terminal/tmux_pane.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-namespace console_test {
+namespace terminal_test {
 namespace {
 
 std::string Run(const std::string& command) {
@@ -21,17 +21,6 @@ std::string Run(const std::string& command) {
   return out;
 }
 
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
 
 int SwapRedBlue(int index) { return (index & 0x0A) | ((index & 1) << 2) | ((index & 4) >> 2); }
 
@@ -64,9 +53,48 @@ void ApplySgr(const std::string& params, PaneCell& pen) {
 
 }  // namespace
 
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
 int PcAttrOf(const PaneCell& cell) {
   if (cell.Foreground < 0 || cell.Background < 0) return -1;
   return SwapRedBlue(cell.Foreground & 15) | (SwapRedBlue(cell.Background & 15) << 4);
+}
+
+uint8_t PcAttrOrDefault(const PaneCell& cell) {
+  PaneCell colours = cell;
+  if (colours.Foreground < 0) colours.Foreground = 7;
+  if (colours.Background < 0) colours.Background = 0;
+  return static_cast<uint8_t>(PcAttrOf(colours));
+}
+
+std::string Utf8Of(char32_t codePoint) {
+  std::string out;
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (codePoint >> 18));
+    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  return out;
 }
 
 std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
@@ -104,7 +132,8 @@ bool TmuxAvailable() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
 TmuxPane::TmuxPane(const std::string& command) {
   static int serial = 0;
   Socket = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
-  Tmux("-f /dev/null new-session -d -x 80 -y 25 " + Quote(command));
+  Ok = std::system(("tmux -L " + Socket + " -f /dev/null new-session -d -x 80 -y 25 " +
+                     Quote(command) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TmuxPane::~TmuxPane() { Tmux("kill-server"); }
@@ -125,6 +154,8 @@ std::string TmuxPane::Display(const std::string& format) const {
 
 void TmuxPane::SendKeys(const std::string& keys) const { Tmux("send-keys " + keys); }
 
+void TmuxPane::SendText(const std::string& text) const { Tmux("send-keys -l " + Quote(text)); }
+
 bool TmuxPane::WaitForText(const std::string& text, double seconds) const {
   return WaitUntil([&] { return PlainCapture().find(text) != std::string::npos; }, seconds);
 }
@@ -138,4 +169,4 @@ bool WaitUntil(const std::function<bool()>& done, double seconds) {
   return done();
 }
 
-}  // namespace console_test
+}  // namespace terminal_test
