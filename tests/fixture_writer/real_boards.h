@@ -1,5 +1,6 @@
-// The real-world boards kept beside the checkout (REAL_BOARDS_DIR), and a small reader
-// for their manifest.json, so tests check what the manifest says instead of copying it.
+// The real-world boards kept in the checkout (REAL_BOARDS_DIR, by default
+// tests/fixtures/real-boards), and a small reader for their manifest.json, so tests
+// check what the manifest says instead of copying it.
 #pragma once
 
 #include <cstdint>
