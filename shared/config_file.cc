@@ -34,8 +34,9 @@ std::string MissingConfigReport() {
   fault.Operation = dos::HostOperation::OpenForWriting;
   fault.DosName = kConfigFileName;
   fault.HostPath = name.HostPath;
-  return "KORVANEX.CFG not found: " + ConfigPlace() +
-         " can't be opened for reading and writing: " + dos::FileErrorCause(error, fault);
+  return "KORVANEX.CFG not usable: " + ConfigPlace() +
+         " is there but can't be opened for reading and writing: " +
+         dos::FileErrorCause(error, fault);
 }
 
 // Why the record could not be read: the file is shorter than a record, as a rule.
