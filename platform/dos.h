@@ -124,6 +124,7 @@ struct ResolvedName {
   bool Exists = false;    // an entry (file, folder or pending replacement) is there
   NameTrouble Trouble = NameTrouble::None;
   std::string TroubleAt;  // on an error: the host path of the entry that fails ("./a/b")
+  int HostErrno = 0;      // on an error of the host's (out of file handles): its errno
 };
 
 // Turns a DOS name into a host path: "\" and "/" separate, runs of separators count as

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,12 +68,16 @@ bool IsBadComponent(std::string_view part) {
 }
 
 // The entry of `folder` named `name`: exact first, else the first case-insensitive match
-// in byte order. Temporary files of pending replacements are passed over.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+// in byte order. Temporary files of pending replacements are passed over. A folder that
+// can't be searched for want of a file handle sets `outOfHandles` to the host's error.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name,
+                                     int* outOfHandles = nullptr) {
   if (IsBadComponent(name)) return std::nullopt;
   if (name == "." || name == "..") return std::string(name);
   if (!internal::IsTempName(name) && Exists(Join(folder, name))) return std::string(name);
   DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr && (errno == EMFILE || errno == ENFILE) && outOfHandles != nullptr)
+    *outOfHandles = errno;
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (dirent* entry = readdir(dir)) {
@@ -131,6 +136,14 @@ void NoteUnresolvedRest(ResolvedName& result, std::string folder,
   result.HostPath = std::move(folder);
 }
 
+// A lookup that ran out of file handles is error 4, not a missing entry.
+ResolvedName OutOfHandles(ResolvedName& result, const std::string& folder,
+                          const std::vector<std::string_view>& rest) {
+  result.Error = DosErrorFromHost(result.HostErrno, HostOperation::Open);
+  NoteUnresolvedRest(result, folder, rest);
+  return std::move(result);
+}
+
 }  // namespace
 
 ResolvedName ResolveDosName(std::string_view dosName) {
@@ -148,7 +161,9 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     return result;
   }
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto entry = FindEntry(folder, parts[i]);
+    auto entry = FindEntry(folder, parts[i], &result.HostErrno);
+    if (result.HostErrno != 0)
+      return OutOfHandles(result, folder, {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
     if (!entry || !IsFolder(Join(folder, *entry))) {
       result.Error = kPathNotFound;
       result.Trouble = IsBadComponent(parts[i]) ? NameTrouble::BadName
@@ -168,7 +183,9 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     result.HostPath = result.TroubleAt;
     return result;
   }
-  if (auto entry = FindEntry(folder, last)) {
+  auto entry = FindEntry(folder, last, &result.HostErrno);
+  if (result.HostErrno != 0) return OutOfHandles(result, folder, {last});
+  if (entry) {
     result.HostPath = Join(folder, *entry);
     result.Exists = true;
   } else if (const internal::Pending* pending = internal::FindPendingInFolder(folder, last)) {

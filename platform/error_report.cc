@@ -184,7 +184,7 @@ FileFault internal::NameFault(HostOperation operation, std::string_view dosName,
   fault.Operation = operation;
   fault.DosName = dosName;
   fault.HostPath = name.HostPath;
-  fault.HostErrno = hostErrno;
+  fault.HostErrno = hostErrno != 0 ? hostErrno : name.HostErrno;
   fault.Trouble = name.Trouble;
   fault.TroubleAt = name.TroubleAt;
   return fault;

@@ -170,6 +170,15 @@ TEST(ErrorStopReport, NamesTheFileTheHostPathAndTheCause) {
        {"can't open present\\file.dat (@/present/file.dat): too many open files: the process "
         "may have 12 open at once -- raise the limit (ulimit -n)"},
        ""},
+      {"too many open files while matching without regard to case",
+       [] {
+         rlimit limit{12, 12};
+         setrlimit(RLIMIT_NOFILE, &limit);
+         std::vector<File> files;
+         for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite("PRESENT\\FILE.DAT"));
+       },
+       kTooManyOpenFiles, {"can't open PRESENT\\FILE.DAT (@/PRESENT/FILE.DAT): too many open files"},
+       ""},
       {"a line end inside the name", [] { OpenReadWrite("present\\bad\r\nname.dat"); },
        kFileNotFound, {"can't open present\\bad\\x0D\\x0Aname.dat ("}, ""},
   };
