@@ -28,6 +28,7 @@ using testing::ChildOutcome;
 using testing::PutFile;
 using testing::RunInChild;
 using testing::ScratchFolder;
+using testing::WithFolder;
 
 // present/file.dat (3 bytes), present/locked.dat (read-only), present/sub/, and a drive
 // D: whose dosdevices link leads nowhere.
@@ -46,12 +47,23 @@ void WriteByte(File& file) {
   Write(file, std::span(&byte, 1));
 }
 
-std::string WithFolder(std::string text, const std::string& folder) {
-  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-    text.replace(at, 1, folder);
-    at += folder.size() - 1;
-  }
-  return text;
+// Creates `name` and writes to it with the host's write failing with `hostErrno`.
+std::function<void()> WriteFailingWith(int hostErrno, const char* name = "out.dat") {
+  return [hostErrno, name] {
+    File file = Create(name);
+    FailWritesForTesting(hostErrno);
+    WriteByte(file);
+  };
+}
+
+// Opens `name` again and again with room for 12 open files.
+std::function<void()> OpenUntilOutOfHandles(const char* name) {
+  return [name] {
+    rlimit limit{12, 12};
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<File> files;
+    for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite(name));
+  };
 }
 
 struct StopCase {
@@ -143,41 +155,16 @@ TEST(ErrorStopReport, NamesTheFileTheHostPathAndTheCause) {
        {"can't read present\\file.dat (@/present/file.dat): a record ends early: the file has "
         "3 bytes, and a record of 2 bytes at offset 2 runs past its end"},
        ""},
-      {"disk full",
-       [] {
-         File file = Create("out.dat");
-         FailWritesForTesting(ENOSPC);
-         WriteByte(file);
-       },
-       kDiskFull,
+      {"disk full", WriteFailingWith(ENOSPC), kDiskFull,
        {"can't write out.dat (@/out.dat): disk full: no space left on the file system of @"}, ""},
-      {"device failure",
-       [] {
-         File file = Create("out.dat");
-         FailWritesForTesting(EIO);
-         WriteByte(file);
-       },
-       kHardwareFailure, {"can't write out.dat (@/out.dat): hardware failure: Input/output error"},
+      {"device failure", WriteFailingWith(EIO), kHardwareFailure, {"can't write out.dat (@/out.dat): hardware failure: Input/output error"},
        ""},
-      {"too many open files",
-       [] {
-         rlimit limit{12, 12};
-         setrlimit(RLIMIT_NOFILE, &limit);
-         std::vector<File> files;
-         for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite("present\\file.dat"));
-       },
-       kTooManyOpenFiles,
+      {"too many open files", OpenUntilOutOfHandles("present\\file.dat"), kTooManyOpenFiles,
        {"can't open present\\file.dat (@/present/file.dat): too many open files: the process "
         "may have 12 open at once -- raise the limit (ulimit -n)"},
        ""},
       {"too many open files while matching without regard to case",
-       [] {
-         rlimit limit{12, 12};
-         setrlimit(RLIMIT_NOFILE, &limit);
-         std::vector<File> files;
-         for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite("PRESENT\\FILE.DAT"));
-       },
-       kTooManyOpenFiles, {"can't open PRESENT\\FILE.DAT (@/PRESENT/FILE.DAT): too many open files"},
+       OpenUntilOutOfHandles("PRESENT\\FILE.DAT"), kTooManyOpenFiles, {"can't open PRESENT\\FILE.DAT (@/PRESENT/FILE.DAT): too many open files"},
        ""},
       {"a line end inside the name", [] { OpenReadWrite("present\\bad\r\nname.dat"); },
        kFileNotFound, {"can't open present\\bad\\x0D\\x0Aname.dat ("}, ""},
@@ -192,9 +179,7 @@ TEST(ErrorStopReport, ComesAfterTheCleanups) {
   const ChildOutcome outcome = RunInChild([] {
     SetProgramName("pinmark");
     AddCleanup([] { std::fputs("cleaned up\n", stderr); });
-    File file = Create("NEW.DAT");
-    FailWritesForTesting(ENOSPC);
-    WriteByte(file);
+    WriteFailingWith(ENOSPC, "NEW.DAT")();
   });
   EXPECT_EQ(outcome.ExitCode, kDiskFull);
   EXPECT_TRUE(outcome.Errors.starts_with("cleaned up\npinmark: can't write NEW.DAT ("))

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
@@ -13,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dos::testing::WithFolder;
 
 constexpr std::string_view kTitle = "\nQuillmar's Little Hudson Messagebase Traffic Report\n\n";
 // The screen output of a run up to the reading of the area list and the message base.
@@ -30,14 +32,6 @@ shared::ConfigRecord ConfigWithMessageBase(std::string_view path) {
   shared::ConfigRecord config = fixture::TestConfig();
   config.MessageBasePath.Assign(path);
   return config;
-}
-
-std::string WithFolder(std::string text, const std::string& folder) {
-  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-    text.replace(at, 1, folder);
-    at += folder.size() - 1;
-  }
-  return text;
 }
 
 struct SetUpFault {
