@@ -59,23 +59,23 @@ std::string RuntimeErrorLine(int number, const Site& where);
 // Where a name that can't be resolved stops.
 enum class NameTrouble {
   None,
-  NoDrive,        // no dosdevices/x: entry standing for the drive
-  DriveNotFolder, // dosdevices/x: is there but is no folder (a dangling link, a file)
-  MissingFolder,  // a folder on the way is not there
-  NotAFolder,     // an entry on the way is there but is no folder
-  BadName,        // a component no host name can be (too long, a NUL byte)
+  NoDrive,         // no dosdevices/x: entry standing for the drive
+  DriveNotFolder,  // dosdevices/x: is there but is no folder (a dangling link, a file)
+  MissingFolder,   // a folder on the way is not there
+  NotAFolder,      // an entry on the way is there but is no folder
+  BadName,         // a component no host name can be (too long, a NUL byte)
 };
 
 // The file that a failed operation worked on, as the report of the stop names it.
 struct FileFault {
   HostOperation Operation = HostOperation::Open;
-  std::string_view DosName;     // the name as the program formed it
-  std::string_view HostPath;    // where it resolved to, as far as it did
-  int HostErrno = 0;            // the host's error; 0 where the layer refused by itself
-  int64_t Position = -1;        // a read: where it started, and how much it wanted
+  std::string_view DosName;   // the name as the program formed it
+  std::string_view HostPath;  // where it resolved to, as far as it did
+  int HostErrno = 0;          // the host's error; 0 where the layer refused by itself
+  int64_t Position = -1;      // a read: where it started, and how much it wanted
   size_t Wanted = 0;
-  NameTrouble Trouble = NameTrouble::None;   // a name that did not resolve: why, and
-  std::string_view TroubleAt;                // the host path of the entry that fails
+  NameTrouble Trouble = NameTrouble::None;  // a name that did not resolve: why, and
+  std::string_view TroubleAt;               // the host path of the entry that fails
 };
 
 // The stop of a failed file operation: RunTimeError with a report that names the DOS

@@ -119,7 +119,10 @@ File OpenReadWrite(std::string_view dosName, const Site& where) {
   File file;
   OpenResult opened = OpenExisting(dosName, true, file);
   if (int error = opened.Error)
-    FileError(error, internal::NameFault(HostOperation::OpenForWriting, dosName, opened.Name, opened.HostErrno), where);
+    FileError(
+        error,
+        internal::NameFault(HostOperation::OpenForWriting, dosName, opened.Name, opened.HostErrno),
+        where);
   return file;
 }
 
@@ -127,24 +130,32 @@ File OpenReadOnly(std::string_view dosName, const Site& where) {
   File file;
   OpenResult opened = OpenExisting(dosName, false, file);
   if (int error = opened.Error)
-    FileError(error, internal::NameFault(HostOperation::Open, dosName, opened.Name, opened.HostErrno), where);
+    FileError(error,
+              internal::NameFault(HostOperation::Open, dosName, opened.Name, opened.HostErrno),
+              where);
   return file;
 }
 
 File Create(std::string_view dosName, const Site& where) {
   ResolvedName name = ResolveDosName(dosName);
-  if (name.Error != 0) FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
+  if (name.Error != 0)
+    FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
   mode_t mode = 0666;
   struct stat info;
   bool onDisk = stat(name.HostPath.c_str(), &info) == 0;
-  if (onDisk && S_ISDIR(info.st_mode)) FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR), where);
-  if (onDisk && ReadOnlyAttribute(info)) FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
+  if (onDisk && S_ISDIR(info.st_mode))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR),
+              where);
+  if (onDisk && ReadOnlyAttribute(info))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
   File file;
   file.DosName = dosName;
   file.HostPath = name.HostPath;
   file.TempPath = NewTempPath(name.HostPath);
   int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) FileError(DosErrorFromHost(errno, HostOperation::Create), internal::NameFault(HostOperation::Create, dosName, name, errno), where);
+  if (fd < 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Create),
+              internal::NameFault(HostOperation::Create, dosName, name, errno), where);
   if (onDisk) fchmod(fd, info.st_mode & 07777);
   file.Fd = fd;
   internal::TrackOpenTemp(file.TempPath);
@@ -153,13 +164,16 @@ File Create(std::string_view dosName, const Site& where) {
 
 int64_t FileSize(const File& file, const Site& where) {
   struct stat info;
-  if (fstat(file.Fd, &info) != 0) FileError(DosErrorFromHost(errno, HostOperation::Seek), FileFaultOf(HostOperation::Seek, file, errno), where);
+  if (fstat(file.Fd, &info) != 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Seek),
+              FileFaultOf(HostOperation::Seek, file, errno), where);
   return static_cast<int64_t>(info.st_size);
 }
 
 void Seek(File& file, int64_t offset, const Site& where) {
   if (lseek(file.Fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Seek), FileFaultOf(HostOperation::Seek, file, errno), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Seek),
+              FileFaultOf(HostOperation::Seek, file, errno), where);
   file.Position = offset;
 }
 
@@ -168,7 +182,9 @@ size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
   while (done < buffer.size()) {
     ssize_t got = read(file.Fd, buffer.data() + done, buffer.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FileError(DosErrorFromHost(errno, HostOperation::Read), FileFaultOf(HostOperation::Read, file, errno), where);
+    if (got < 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Read),
+                FileFaultOf(HostOperation::Read, file, errno), where);
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
@@ -203,10 +219,14 @@ void Write(File& file, std::span<const uint8_t> data, const Site& where) {
   size_t done = 0;
   while (done < data.size()) {
     int error = 0;
-    if (internal::WriteSeamFails(error)) FileError(DosErrorFromHost(error, HostOperation::Write), FileFaultOf(HostOperation::Write, file, error), where);
+    if (internal::WriteSeamFails(error))
+      FileError(DosErrorFromHost(error, HostOperation::Write),
+                FileFaultOf(HostOperation::Write, file, error), where);
     ssize_t put = write(file.Fd, data.data() + done, data.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) FileError(DosErrorFromHost(errno, HostOperation::Write), FileFaultOf(HostOperation::Write, file, errno), where);
+    if (put < 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Write),
+                FileFaultOf(HostOperation::Write, file, errno), where);
     done += static_cast<size_t>(put);
   }
   file.Position += static_cast<int64_t>(done);
@@ -217,15 +237,19 @@ void Close(File& file, const Site& where) {
   int fd = file.Fd;
   file.Fd = -1;
   if (file.TempPath.empty()) {
-    if (close(fd) != 0) FileError(DosErrorFromHost(errno, HostOperation::Close), FileFaultOf(HostOperation::Close, file, errno), where);
+    if (close(fd) != 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Close),
+                FileFaultOf(HostOperation::Close, file, errno), where);
     return;
   }
   std::string temp = std::move(file.TempPath);
   file.TempPath.clear();
   if (fdatasync(fd) != 0 || close(fd) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Close), FileFaultOf(HostOperation::Close, file, errno), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Close),
+              FileFaultOf(HostOperation::Close, file, errno), where);
   if (rename(temp.c_str(), file.HostPath.c_str()) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Rename), FileFaultOf(HostOperation::Rename, file, errno), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Rename),
+              FileFaultOf(HostOperation::Rename, file, errno), where);
   internal::ForgetOpenTemp(temp);
   internal::DropPending(file.HostPath);
 }
@@ -239,7 +263,9 @@ void CloseDeferred(File& file, const Site& where) {
   }
   int fd = file.Fd;
   file.Fd = -1;
-  if (close(fd) != 0) FileError(DosErrorFromHost(errno, HostOperation::Close), FileFaultOf(HostOperation::Close, file, errno), where);
+  if (close(fd) != 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Close),
+              FileFaultOf(HostOperation::Close, file, errno), where);
   std::string temp = std::move(file.TempPath);
   file.TempPath.clear();
   internal::ForgetOpenTemp(temp);

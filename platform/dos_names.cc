@@ -163,14 +163,16 @@ ResolvedName ResolveDosName(std::string_view dosName) {
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     auto entry = FindEntry(folder, parts[i], &result.HostErrno);
     if (result.HostErrno != 0)
-      return OutOfHandles(result, folder, {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
+      return OutOfHandles(result, folder,
+                          {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
     if (!entry || !IsFolder(Join(folder, *entry))) {
       result.Error = kPathNotFound;
       result.Trouble = IsBadComponent(parts[i]) ? NameTrouble::BadName
                        : entry                  ? NameTrouble::NotAFolder
                                                 : NameTrouble::MissingFolder;
       result.TroubleAt = Join(folder, entry.value_or(std::string(parts[i])));
-      NoteUnresolvedRest(result, folder, {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
+      NoteUnresolvedRest(result, folder,
+                         {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
       return result;
     }
     folder = Join(folder, *entry);

@@ -78,8 +78,9 @@ std::string NoSuchEntry(std::string_view kind, std::string_view hostPath) {
 
 std::string MissingDrive(const FileFault& fault) {
   const std::string drive = DriveOf(fault.DosName);
-  const std::string link = "dosdevices/" + std::string(1, static_cast<char>(std::tolower(
-                                               static_cast<unsigned char>(drive[0])))) + ":";
+  const std::string link =
+      "dosdevices/" +
+      std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])))) + ":";
   const std::string remedy =
       " -- make " + link + " in " + CurrentFolderText() + " a link to the drive's root";
   if (fault.Trouble == NameTrouble::DriveNotFolder) {
@@ -119,7 +120,8 @@ std::string FileNotFound(const FileFault& fault) {
 }
 
 std::string TooManyOpenFiles(const FileFault& fault) {
-  if (fault.HostErrno == ENFILE) return "too many open files: the host's table of open files is full";
+  if (fault.HostErrno == ENFILE)
+    return "too many open files: the host's table of open files is full";
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
   return "too many open files: the process may have " +
@@ -160,8 +162,8 @@ std::string RecordEndsEarly(const FileFault& fault) {
   if (stat(path.c_str(), &info) == 0)
     text += " has " + Quantity(static_cast<int64_t>(info.st_size), "byte") + ", and";
   if (fault.Position >= 0 && fault.Wanted > 0) {
-    text += " a record of " + Quantity(static_cast<int64_t>(fault.Wanted), "byte") +
-            " at offset " + std::to_string(fault.Position) + " runs past its end";
+    text += " a record of " + Quantity(static_cast<int64_t>(fault.Wanted), "byte") + " at offset " +
+            std::to_string(fault.Position) + " runs past its end";
   } else {
     text += " is not a whole number of records";
   }

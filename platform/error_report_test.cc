@@ -1,6 +1,9 @@
 // The error stop's line on standard error: every failing operation of the platform
 // layer, run in a child, keeps its "Runtime error" line on standard output and adds one
 // line that names the DOS name, the host path and the cause.
+#include "platform/error_report.h"
+
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/dos.h"
-#include "platform/error_report.h"
 #include "platform/test_child.h"
 #include "platform/test_folder.h"
 
@@ -70,7 +70,7 @@ struct StopCase {
   const char* What;
   std::function<void()> Operation;
   int Number;
-  std::vector<std::string> Says;   // pieces of the report line; "@" is the scratch folder
+  std::vector<std::string> Says;  // pieces of the report line; "@" is the scratch folder
   std::string NeverSays;
 };
 
@@ -92,10 +92,12 @@ void ExpectStop(const StopCase& c, const std::string& folder) {
       << c.What << ": " << outcome.Errors;
   for (const std::string& piece : c.Says) {
     EXPECT_NE(outcome.Errors.find(WithFolder(piece, folder)), std::string::npos)
-        << c.What << "\n  wanted: " << WithFolder(piece, folder) << "\n  report: " << outcome.Errors;
+        << c.What << "\n  wanted: " << WithFolder(piece, folder)
+        << "\n  report: " << outcome.Errors;
   }
   if (!c.NeverSays.empty()) {
-    EXPECT_EQ(outcome.Errors.find(c.NeverSays), std::string::npos) << c.What << ": " << outcome.Errors;
+    EXPECT_EQ(outcome.Errors.find(c.NeverSays), std::string::npos)
+        << c.What << ": " << outcome.Errors;
   }
 }
 
@@ -104,46 +106,69 @@ TEST(ErrorStopReport, NamesTheFileTheHostPathAndTheCause) {
   WriteFixture();
   const std::string here = fs::current_path().string();
   const StopCase cases[] = {
-      {"missing file", [] { OpenReadWrite("present\\MISSING.DAT"); }, kFileNotFound,
+      {"missing file",
+       [] { OpenReadWrite("present\\MISSING.DAT"); },
+       kFileNotFound,
        {"can't open present\\MISSING.DAT (@/present/MISSING.DAT): file not found: "
         "there is no file MISSING.DAT in @/present"},
        " -- "},
-      {"missing folder", [] { OpenReadOnly("absent\\inner\\FILE.DAT"); }, kPathNotFound,
+      {"missing folder",
+       [] { OpenReadOnly("absent\\inner\\FILE.DAT"); },
+       kPathNotFound,
        {"can't open absent\\inner\\FILE.DAT (@/absent/inner/FILE.DAT): path not found: "
         "there is no folder absent in @"},
        "25 characters"},
       {"missing folder behind one found without regard to case",
-       [] { OpenReadWrite("PRESENT\\gone\\FILE.DAT"); }, kPathNotFound,
-       {"(@/present/gone/FILE.DAT): path not found: there is no folder gone in @/present"}, ""},
-      {"no such drive", [] { OpenReadWrite("C:\\RA\\MSGBASE\\MSGHDR.BBS"); }, kPathNotFound,
+       [] { OpenReadWrite("PRESENT\\gone\\FILE.DAT"); },
+       kPathNotFound,
+       {"(@/present/gone/FILE.DAT): path not found: there is no folder gone in @/present"},
+       ""},
+      {"no such drive",
+       [] { OpenReadWrite("C:\\RA\\MSGBASE\\MSGHDR.BBS"); },
+       kPathNotFound,
        {"can't open C:\\RA\\MSGBASE\\MSGHDR.BBS (@/dosdevices/c:/RA/MSGBASE/MSGHDR.BBS): "
         "path not found: there is no drive C: -- make dosdevices/c: in @ a link to the "
         "drive's root"},
        ""},
-      {"drive link leading nowhere", [] { Create("d:\\OUT.DAT"); }, kPathNotFound,
+      {"drive link leading nowhere",
+       [] { Create("d:\\OUT.DAT"); },
+       kPathNotFound,
        {"can't create d:\\OUT.DAT (@/dosdevices/d:/OUT.DAT): path not found: drive D: is "
         "@/dosdevices/d:, which is no folder"},
        ""},
-      {"a file on the way", [] { OpenReadWrite("present\\file.dat\\inner.dat"); }, kPathNotFound,
-       {"path not found: @/present/file.dat is a file where a folder was expected"}, ""},
+      {"a file on the way",
+       [] { OpenReadWrite("present\\file.dat\\inner.dat"); },
+       kPathNotFound,
+       {"path not found: @/present/file.dat is a file where a folder was expected"},
+       ""},
       {"a directory setting cut at 25 characters",
-       [] { OpenReadWrite("present\\a_long_folder_nam\\MSGHDR.BBS"); }, kPathNotFound,
+       [] { OpenReadWrite("present\\a_long_folder_nam\\MSGHDR.BBS"); },
+       kPathNotFound,
        {"there is no folder a_long_folder_nam in @/present",
         "its folder present\\a_long_folder_nam is exactly 25 characters"},
        ""},
-      {"read-only file opened for writing", [] { OpenReadWrite("present\\LOCKED.DAT"); },
+      {"read-only file opened for writing",
+       [] { OpenReadWrite("present\\LOCKED.DAT"); },
        kAccessDenied,
        {"can't open present\\LOCKED.DAT (@/present/locked.dat): access denied: the file is "
         "read-only (no write permission bits) -- chmod u+w it"},
        ""},
-      {"read-only file created over", [] { Create("present\\locked.dat"); }, kAccessDenied,
+      {"read-only file created over",
+       [] { Create("present\\locked.dat"); },
+       kAccessDenied,
        {"can't create present\\locked.dat (@/present/locked.dat): access denied: the file is "
         "read-only"},
        ""},
-      {"folder opened as a file", [] { OpenReadWrite("present\\SUB"); }, kAccessDenied,
-       {"can't open present\\SUB (@/present/sub): access denied: it is a folder, not a file"}, ""},
-      {"folder created over", [] { Create("present\\sub"); }, kAccessDenied,
-       {"can't create present\\sub (@/present/sub): access denied: it is a folder"}, ""},
+      {"folder opened as a file",
+       [] { OpenReadWrite("present\\SUB"); },
+       kAccessDenied,
+       {"can't open present\\SUB (@/present/sub): access denied: it is a folder, not a file"},
+       ""},
+      {"folder created over",
+       [] { Create("present\\sub"); },
+       kAccessDenied,
+       {"can't create present\\sub (@/present/sub): access denied: it is a folder"},
+       ""},
       {"short read",
        [] {
          File file = OpenReadWrite("present\\file.dat");
@@ -155,19 +180,32 @@ TEST(ErrorStopReport, NamesTheFileTheHostPathAndTheCause) {
        {"can't read present\\file.dat (@/present/file.dat): a record ends early: the file has "
         "3 bytes, and a record of 2 bytes at offset 2 runs past its end"},
        ""},
-      {"disk full", WriteFailingWith(ENOSPC), kDiskFull,
-       {"can't write out.dat (@/out.dat): disk full: no space left on the file system of @"}, ""},
-      {"device failure", WriteFailingWith(EIO), kHardwareFailure, {"can't write out.dat (@/out.dat): hardware failure: Input/output error"},
+      {"disk full",
+       WriteFailingWith(ENOSPC),
+       kDiskFull,
+       {"can't write out.dat (@/out.dat): disk full: no space left on the file system of @"},
        ""},
-      {"too many open files", OpenUntilOutOfHandles("present\\file.dat"), kTooManyOpenFiles,
+      {"device failure",
+       WriteFailingWith(EIO),
+       kHardwareFailure,
+       {"can't write out.dat (@/out.dat): hardware failure: Input/output error"},
+       ""},
+      {"too many open files",
+       OpenUntilOutOfHandles("present\\file.dat"),
+       kTooManyOpenFiles,
        {"can't open present\\file.dat (@/present/file.dat): too many open files: the process "
         "may have 12 open at once -- raise the limit (ulimit -n)"},
        ""},
       {"too many open files while matching without regard to case",
-       OpenUntilOutOfHandles("PRESENT\\FILE.DAT"), kTooManyOpenFiles, {"can't open PRESENT\\FILE.DAT (@/PRESENT/FILE.DAT): too many open files"},
+       OpenUntilOutOfHandles("PRESENT\\FILE.DAT"),
+       kTooManyOpenFiles,
+       {"can't open PRESENT\\FILE.DAT (@/PRESENT/FILE.DAT): too many open files"},
        ""},
-      {"a line end inside the name", [] { OpenReadWrite("present\\bad\r\nname.dat"); },
-       kFileNotFound, {"can't open present\\bad\\x0D\\x0Aname.dat ("}, ""},
+      {"a line end inside the name",
+       [] { OpenReadWrite("present\\bad\r\nname.dat"); },
+       kFileNotFound,
+       {"can't open present\\bad\\x0D\\x0Aname.dat ("},
+       ""},
   };
   for (const StopCase& c : cases) ExpectStop(c, here);
 }
@@ -222,9 +260,14 @@ TEST(ErrorStopReport, ReadOnlyFileSystem) {
   ASSERT_EQ(mount("tmpfs", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
   const std::string here = fs::current_path().string();
   const StopCase cases[] = {
-      {"opened for writing", [] { OpenReadWrite("RO\\FILE.DAT"); }, kAccessDenied,
-       {"(@/ro/file.dat): access denied: the file system is mounted read-only"}, ""},
-      {"created", [] { Create("ro\\new.dat"); }, kWriteProtected,
+      {"opened for writing",
+       [] { OpenReadWrite("RO\\FILE.DAT"); },
+       kAccessDenied,
+       {"(@/ro/file.dat): access denied: the file system is mounted read-only"},
+       ""},
+      {"created",
+       [] { Create("ro\\new.dat"); },
+       kWriteProtected,
        {"can't create ro\\new.dat (@/ro/new.dat): write-protected: @/ro is on a file system "
         "mounted read-only"},
        ""},

@@ -12,9 +12,9 @@
 namespace dos::testing {
 
 struct ChildOutcome {
-  int ExitCode = -1;    // the exit code, or 128 + the signal that ended the child
-  std::string Output;   // standard output
-  std::string Errors;   // standard error
+  int ExitCode = -1;   // the exit code, or 128 + the signal that ended the child
+  std::string Output;  // standard output
+  std::string Errors;  // standard error
 };
 
 // The exit code of a child whose procedure returned instead of ending the process.

@@ -70,9 +70,8 @@ int TextReader::LineNumber() const {
 }
 
 void TextReader::StopAtLine(int number, std::string_view what, const Site& where) const {
-  const std::string file = DosName.empty()
-                               ? std::string("the text")
-                               : DosName + " (" + ShownHostPath(HostPath) + ")";
+  const std::string file =
+      DosName.empty() ? std::string("the text") : DosName + " (" + ShownHostPath(HostPath) + ")";
   RunTimeError(number,
                ErrorNumberReport(number) + " in " + file + " at line " +
                    std::to_string(LineNumber()) + ": " + std::string(what),

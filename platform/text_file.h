@@ -37,7 +37,7 @@ class TextReader {
  private:
   std::vector<uint8_t> Bytes;   // line ends already folded into '\n', cut at Ctrl-Z
   size_t Next = 0;
-  std::string DosName;          // the file read, when it was read from one
+  std::string DosName;  // the file read, when it was read from one
   std::string HostPath;
 };
 

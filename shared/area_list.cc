@@ -99,8 +99,9 @@ uint32_t ReadBoardValue(dos::TextReader& reader, const dos::Site& where) {
   std::optional<uint32_t> value = ParseNumberWord(word);
   if (!value) {
     reader.StopAtLine(dos::kInvalidNumericFormat,
-                      "\"" + word + "\" is not a whole number, and an area line begins with its "
-                      "board number",
+                      "\"" + word +
+                          "\" is not a whole number, and an area line begins with its "
+                          "board number",
                       where);
   }
   return *value;

@@ -43,8 +43,8 @@ std::string MissingConfigReport() {
 std::string ShortConfigReport() {
   const dos::ResolvedName name = dos::ResolveDosName(kConfigFileName);
   struct stat info;
-  std::string cause = "fewer than its " + std::to_string(kConfigRecordSize) +
-                      " bytes could be read";
+  std::string cause =
+      "fewer than its " + std::to_string(kConfigRecordSize) + " bytes could be read";
   if (stat(name.HostPath.c_str(), &info) == 0 &&
       info.st_size < static_cast<off_t>(kConfigRecordSize)) {
     cause = "it is shorter than the " + std::to_string(kConfigRecordSize) +

@@ -259,7 +259,7 @@ struct FileErrorCase {
   bool BoardFileReadOnly;
   bool ListReadOnly;
   int ExpectedExit;
-  const char* Says;   // the start of the line on standard error
+  const char* Says;  // the start of the line on standard error
 };
 
 TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {

@@ -1,8 +1,8 @@
 // console_demo [stop | files]: draws the demo screen, then writes a line for every key
 // until "q" or the end of the input; with "stop" it ends with the run-time error stop
-// of an open of MISSING.DAT instead. With "files" it first replaces OLD.DAT (the replacement left pending) and
-// keeps NEW.DAT open as it is being created, so that a test can see what a signal or a
-// failing write leaves in the current directory.
+// of an open of MISSING.DAT instead. With "files" it first replaces OLD.DAT (the
+// replacement left pending) and keeps NEW.DAT open as it is being created, so that a test
+// can see what a signal or a failing write leaves in the current directory.
 #include <string>
 #include <string_view>
 

@@ -46,9 +46,9 @@ TEST(DemoIntoAFile, ErrorStopLineIsAPlainLineAndTheExitCodeIsTheError) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
   // Standard error gets the one line that says which file and why.
   const std::string here = std::filesystem::canonical(folder).string();
-  EXPECT_EQ(ReadFile(folder / "err.txt"),
-            "console_demo: can't open MISSING.DAT (" + here + "/MISSING.DAT): file not found: " +
-                "there is no file MISSING.DAT in " + here + "\n");
+  EXPECT_EQ(ReadFile(folder / "err.txt"), "console_demo: can't open MISSING.DAT (" + here +
+                                              "/MISSING.DAT): file not found: " +
+                                              "there is no file MISSING.DAT in " + here + "\n");
   std::filesystem::remove_all(folder);
 }
 

@@ -174,9 +174,9 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
     EXPECT_EQ(rows[7][i].Foreground, -1) << "column " << i + 1;
   }
   const std::string here = std::filesystem::canonical(run.Folder).string();
-  const size_t reportLength = report.size() + here.size() + std::string("/MISSING.DAT): ").size() +
-                              std::string("file not found: there is no file MISSING.DAT in ").size() +
-                              here.size();
+  const size_t reportLength =
+      report.size() + here.size() + std::string("/MISSING.DAT): ").size() +
+      std::string("file not found: there is no file MISSING.DAT in ").size() + here.size();
   ExpectTerminalPutBack(pane, run, 8 + static_cast<int>((reportLength + 79) / 80));
 }
 

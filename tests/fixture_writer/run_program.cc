@@ -136,7 +136,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
   std::rewind(errors);
   char buffer[4096];
-  while (size_t got = std::fread(buffer, 1, sizeof buffer, errors)) result.Errors.append(buffer, got);
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, errors))
+    result.Errors.append(buffer, got);
   std::fclose(errors);
   return result;
 }

@@ -186,7 +186,7 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
     bool InfoReadOnly;
     bool FolderMissing;
     int ExpectedExit;
-    std::string Cause;   // the end of the line on standard error
+    std::string Cause;  // the end of the line on standard error
   } cases[] = {
       {"MSGINFO.BBS missing", -1, false, false, 2,
        "file not found: there is no file MSGINFO.BBS in @/msgbase"},
@@ -219,8 +219,9 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
       EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
       const std::string cause = dos::testing::WithFolder(c.Cause, here);
-      EXPECT_EQ(result.Errors, "pinmark: " + std::string(c.ExpectedExit == 100 ? "can't read" : "can't open") +
-                                   " msgbase\\MSGINFO.BBS (" + here + "/msgbase/MSGINFO.BBS): " + cause + "\n");
+      EXPECT_EQ(result.Errors,
+                "pinmark: " + std::string(c.ExpectedExit == 100 ? "can't read" : "can't open") +
+                    " msgbase\\MSGINFO.BBS (" + here + "/msgbase/MSGINFO.BBS): " + cause + "\n");
       std::set<std::string> expected = {"korvanex.cfg"};
       if (!c.FolderMissing) expected.insert("msgbase");
       if (pointerPresent) {

@@ -39,7 +39,7 @@ struct SetUpFault {
   shared::ConfigRecord Config;
   std::function<void(const fs::path&)> Spoil;
   int ExitCode;
-  std::string Report;   // the whole line on standard error; "@" is the board folder
+  std::string Report;  // the whole line on standard error; "@" is the board folder
 };
 
 TEST(KorvanexReportLineTest, NamesTheFileThatStoppedTheRun) {
@@ -50,7 +50,8 @@ TEST(KorvanexReportLineTest, NamesTheFileThatStoppedTheRun) {
        "there is no folder msgbase in @\n"},
       {"drive C: without a dosdevices link", ConfigWithMessageBase("C:\\RA\\MSGBASE"),
        [](const fs::path&) {}, 3,
-       "korvanex: can't open C:\\RA\\MSGBASE\\MSGINFO.BBS (@/dosdevices/c:/RA/MSGBASE/MSGINFO.BBS): "
+       "korvanex: can't open C:\\RA\\MSGBASE\\MSGINFO.BBS "
+       "(@/dosdevices/c:/RA/MSGBASE/MSGINFO.BBS): "
        "path not found: there is no drive C: (no folder dosdevices in @) -- make dosdevices/c: "
        "in @ a link to the drive's root\n"},
       {"MSGINFO.BBS missing", fixture::TestConfig(),
@@ -67,8 +68,7 @@ TEST(KorvanexReportLineTest, NamesTheFileThatStoppedTheRun) {
     c.Spoil(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name;
-    EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBeforeTheAreas, c.ExitCode))
-        << c.Name;
+    EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBeforeTheAreas, c.ExitCode)) << c.Name;
     EXPECT_EQ(result.Errors, WithFolder(c.Report, folder.string())) << c.Name;
     fs::remove_all(folder);
   }
@@ -96,8 +96,7 @@ TEST(KorvanexReportLineTest, ConfigurationStopsNameTheFolderAndTheCause) {
        "korvanex: KORVANEX.CFG not usable: korvanex.cfg in @ (the current directory) is there "
        "but can't be opened for reading and writing: access denied: the file is read-only (no "
        "write permission bits) -- chmod u+w it\n"},
-      {"short",
-       [](const fs::path& folder) { fs::resize_file(folder / "korvanex.cfg", 100); }, 10,
+      {"short", [](const fs::path& folder) { fs::resize_file(folder / "korvanex.cfg", 100); }, 10,
        "Configuration Incorrect, exiting errorlevel 10",
        "korvanex: configuration incorrect: korvanex.cfg in @ (the current directory) can't be "
        "read: it is shorter than the 276 bytes of a configuration record: it has 100 bytes -- "
