@@ -1,8 +1,10 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
 #include "configurator/config_program.h"
 #include "console/console.h"
+#include "platform/dos.h"
 
 int main() {
+  dos::SetProgramName("korvacfg");
   con::Start();
   cfg::ConfigProgram program;
   cfg::StartScreen(program);

@@ -48,11 +48,54 @@ std::string CodeLocation(const Site& where);
 std::string RuntimeErrorLine(int number, const Site& where);
 
 // Writes the error line, runs the cleanup list (terminal restored, temporary files
-// removed) and ends the process with the error number as exit code.
+// removed), then writes the report line on standard error (the cause of error `number`
+// in words when no report is given) and ends the process with the error number as exit
+// code. The report line is "<program>: <report>", written last, after the terminal is
+// put back, so that it stands below the screen and reaches a cron log whole.
 [[noreturn]] void RunTimeError(int number, const Site& where = Site::current());
+[[noreturn]] void RunTimeError(int number, std::string_view report,
+                               const Site& where = Site::current());
 
-// Ends the process with `exitCode` after running the cleanup list; no line is written.
+// Where a name that can't be resolved stops.
+enum class NameTrouble {
+  None,
+  NoDrive,         // no dosdevices/x: entry standing for the drive
+  DriveNotFolder,  // dosdevices/x: is there but is no folder (a dangling link, a file)
+  MissingFolder,   // a folder on the way is not there
+  NotAFolder,      // an entry on the way is there but is no folder
+  BadName,         // a component no host name can be (too long, a NUL byte)
+};
+
+// The file that a failed operation worked on, as the report of the stop names it.
+struct FileFault {
+  HostOperation Operation = HostOperation::Open;
+  std::string_view DosName;   // the name as the program formed it
+  std::string_view HostPath;  // where it resolved to, as far as it did
+  int HostErrno = 0;          // the host's error; 0 where the layer refused by itself
+  int64_t Position = -1;      // a read: where it started, and how much it wanted
+  size_t Wanted = 0;
+  NameTrouble Trouble = NameTrouble::None;  // a name that did not resolve: why, and
+  std::string_view TroubleAt;               // the host path of the entry that fails
+};
+
+// The stop of a failed file operation: RunTimeError with a report that names the DOS
+// name, the host path and the cause, with the remedy where there is one.
+[[noreturn]] void FileError(int number, const FileFault& fault,
+                            const Site& where = Site::current());
+
+// The fault of an operation on an open file: its names and the host's error.
+class File;
+FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno = 0);
+
+// Ends the process with `exitCode` after running the cleanup list; no line is written
+// but the report line on standard error, when there is one.
 [[noreturn]] void Exit(int exitCode);
+[[noreturn]] void Exit(int exitCode, std::string_view report);
+
+// The name the report lines begin with; each program sets it first thing in main. Until
+// then it is the base name the process was started with.
+void SetProgramName(std::string_view name);
+std::string ProgramName();
 
 // Line output of the error stop. The console installs its own writer while it is active
 // so that the line lands at the cursor; the default writes a plain line to stdout.
@@ -76,8 +119,12 @@ void InstallOutOfMemoryStop();
 
 struct ResolvedName {
   int Error = 0;          // 0, or 2 / 3 when the name can't be resolved
-  std::string HostPath;   // the existing entry, or the path a create would make
+  std::string HostPath;   // the existing entry, or the path a create would make; on an
+                          // error, the path as far as it resolved and the rest as named
   bool Exists = false;    // an entry (file, folder or pending replacement) is there
+  NameTrouble Trouble = NameTrouble::None;
+  std::string TroubleAt;  // on an error: the host path of the entry that fails ("./a/b")
+  int HostErrno = 0;      // on an error of the host's (out of file handles): its errno
 };
 
 // Turns a DOS name into a host path: "\" and "/" separate, runs of separators count as
@@ -106,6 +153,7 @@ class File {
   ~File();
 
   int Fd = -1;
+  std::string DosName;       // the name as the program formed it, for the error stop
   std::string HostPath;      // the file the program asked for
   std::string TempPath;      // for a file being replaced: where the new content goes
   int64_t Position = 0;

@@ -1,4 +1,7 @@
 // DOS error numbers from host errors, and the one way every program stops on a failure.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/error_report.h"
 #include "platform/internal.h"
 
 namespace dos {
@@ -25,6 +29,49 @@ void WritePlainLine(std::string_view line) {
 
 LineWriter errorLineWriter = WritePlainLine;
 bool stopping = false;
+
+std::string& ProgramNameStore() {
+  static std::string name = program_invocation_short_name;
+  return name;
+}
+
+// "<program>: <report>" and a line end, every control byte shown as "\xNN", so that a
+// name holding a line end can't break the line in two.
+std::string ReportLine(std::string_view report) {
+  std::string line = ProgramNameStore() + ": ";
+  for (char c : report) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      line.push_back(c);
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    line += escaped;
+  }
+  line.push_back('\n');
+  return line;
+}
+
+// The last thing a stopping process does: its report goes to standard error as one
+// write, whoever reads it (a reader that is gone costs nothing but the line).
+void WriteReportLine(const std::string& line) {
+  signal(SIGPIPE, SIG_IGN);
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t put = write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += static_cast<size_t>(put);
+  }
+}
+
+[[noreturn]] void EndProcess(int exitCode, const std::string* reportLine) {
+  RunCleanups();
+  std::fflush(nullptr);
+  if (reportLine != nullptr) WriteReportLine(*reportLine);
+  std::_Exit(exitCode);
+}
 
 // Memory held back for the stop itself: when the heap is exhausted, the stop gives it
 // up first, so that writing its line and running the cleanups can still allocate.
@@ -90,20 +137,36 @@ std::string RuntimeErrorLine(int number, const Site& where) {
 }
 
 void RunTimeError(int number, const Site& where) {
+  RunTimeError(number, ErrorNumberReport(number), where);
+}
+
+void RunTimeError(int number, std::string_view report, const Site& where) {
   if (stopping) std::_Exit(number);
   stopping = true;
+  const std::string line = ReportLine(report);
   errorLineWriter(RuntimeErrorLine(number, where));
-  RunCleanups();
-  std::fflush(nullptr);
-  std::_Exit(number);
+  EndProcess(number, &line);
+}
+
+void FileError(int number, const FileFault& fault, const Site& where) {
+  // Told before the cleanups remove anything, as the file system stood at the failure.
+  RunTimeError(number, FileErrorReport(number, fault), where);
 }
 
 void Exit(int exitCode) {
   stopping = true;
-  RunCleanups();
-  std::fflush(nullptr);
-  std::_Exit(exitCode);
+  EndProcess(exitCode, nullptr);
 }
+
+void Exit(int exitCode, std::string_view report) {
+  stopping = true;
+  const std::string line = ReportLine(report);
+  EndProcess(exitCode, &line);
+}
+
+void SetProgramName(std::string_view name) { ProgramNameStore() = name; }
+
+std::string ProgramName() { return ProgramNameStore(); }
 
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;

@@ -123,7 +123,8 @@ TEST(RunTimeErrorStop, LineAndExitCode) {
         SetErrorLineWriter(WriteLineToStderr);
         RunTimeError(kFileNotFound);
       },
-      ::testing::ExitedWithCode(kFileNotFound), "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$");
+      ::testing::ExitedWithCode(kFileNotFound),
+      "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n[a-z_]+: file not found\n$");
 }
 
 TEST(RunTimeErrorStop, LocationNamesTheCallSiteAndIsStable) {
@@ -156,7 +157,8 @@ TEST(RunTimeErrorStop, OutOfMemoryIs203) {
       }
     };
     EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(kOutOfMemory),
-                "^Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\ncleaned up\n$")
+                "^Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\ncleaned up\n"
+                "[a-z_]+: out of memory: .*\n$")
         << blockSize;
   }
 }

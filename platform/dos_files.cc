@@ -19,24 +19,42 @@ unsigned tempCounter = 0;
 
 bool ReadOnlyAttribute(const struct stat& info) { return (info.st_mode & 0222) == 0; }
 
-// Opens an existing file (or the pending new content of one): 0 or a DOS error.
-int OpenExisting(std::string_view dosName, bool forWriting, File& file) {
-  ResolvedName name = ResolveDosName(dosName);
-  if (name.Error != 0) return name.Error;
-  if (!name.Exists) return kFileNotFound;
+// What an open of an existing file met: 0 or a DOS error, with the name as far as it
+// resolved and the host's error where there was one, for the report of the stop.
+struct OpenResult {
+  int Error = 0;
+  int HostErrno = 0;
+  ResolvedName Name;
+};
+
+OpenResult Refused(OpenResult& result, int error, int hostErrno) {
+  result.Error = error;
+  result.HostErrno = hostErrno;
+  return std::move(result);
+}
+
+// Opens an existing file (or the pending new content of one).
+OpenResult OpenExisting(std::string_view dosName, bool forWriting, File& file) {
+  OpenResult result;
+  result.Name = ResolveDosName(dosName);
+  const ResolvedName& name = result.Name;
+  if (name.Error != 0) return Refused(result, name.Error, 0);
+  if (!name.Exists) return Refused(result, kFileNotFound, 0);
   const internal::Pending* pending = internal::FindPending(name.HostPath);
   std::string path = pending != nullptr ? pending->TempPath : name.HostPath;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) return DosErrorFromHost(errno, HostOperation::Open);
-  if (S_ISDIR(info.st_mode)) return kAccessDenied;
-  if (forWriting && ReadOnlyAttribute(info)) return kAccessDenied;
+  if (stat(path.c_str(), &info) != 0)
+    return Refused(result, DosErrorFromHost(errno, HostOperation::Open), errno);
+  if (S_ISDIR(info.st_mode)) return Refused(result, kAccessDenied, EISDIR);
+  if (forWriting && ReadOnlyAttribute(info)) return Refused(result, kAccessDenied, 0);
+  const HostOperation operation = forWriting ? HostOperation::OpenForWriting : HostOperation::Open;
   int fd = open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0)
-    return DosErrorFromHost(errno, forWriting ? HostOperation::OpenForWriting : HostOperation::Open);
+  if (fd < 0) return Refused(result, DosErrorFromHost(errno, operation), errno);
   file = File();
   file.Fd = fd;
+  file.DosName = dosName;
   file.HostPath = name.HostPath;
-  return 0;
+  return result;
 }
 
 std::string NewTempPath(const std::string& targetPath) {
@@ -81,6 +99,7 @@ File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     DropUnfinished(*this);
     Fd = other.Fd;
+    DosName = std::move(other.DosName);
     HostPath = std::move(other.HostPath);
     TempPath = std::move(other.TempPath);
     Position = other.Position;
@@ -93,34 +112,50 @@ File& File::operator=(File&& other) noexcept {
 File::~File() { DropUnfinished(*this); }
 
 int TryOpenReadWrite(std::string_view dosName, File& file) {
-  return OpenExisting(dosName, true, file);
+  return OpenExisting(dosName, true, file).Error;
 }
 
 File OpenReadWrite(std::string_view dosName, const Site& where) {
   File file;
-  if (int error = OpenExisting(dosName, true, file)) RunTimeError(error, where);
+  OpenResult opened = OpenExisting(dosName, true, file);
+  if (int error = opened.Error)
+    FileError(
+        error,
+        internal::NameFault(HostOperation::OpenForWriting, dosName, opened.Name, opened.HostErrno),
+        where);
   return file;
 }
 
 File OpenReadOnly(std::string_view dosName, const Site& where) {
   File file;
-  if (int error = OpenExisting(dosName, false, file)) RunTimeError(error, where);
+  OpenResult opened = OpenExisting(dosName, false, file);
+  if (int error = opened.Error)
+    FileError(error,
+              internal::NameFault(HostOperation::Open, dosName, opened.Name, opened.HostErrno),
+              where);
   return file;
 }
 
 File Create(std::string_view dosName, const Site& where) {
   ResolvedName name = ResolveDosName(dosName);
-  if (name.Error != 0) RunTimeError(name.Error, where);
+  if (name.Error != 0)
+    FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
   mode_t mode = 0666;
   struct stat info;
   bool onDisk = stat(name.HostPath.c_str(), &info) == 0;
-  if (onDisk && S_ISDIR(info.st_mode)) RunTimeError(kAccessDenied, where);
-  if (onDisk && ReadOnlyAttribute(info)) RunTimeError(kAccessDenied, where);
+  if (onDisk && S_ISDIR(info.st_mode))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR),
+              where);
+  if (onDisk && ReadOnlyAttribute(info))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
   File file;
+  file.DosName = dosName;
   file.HostPath = name.HostPath;
   file.TempPath = NewTempPath(name.HostPath);
   int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
+  if (fd < 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Create),
+              internal::NameFault(HostOperation::Create, dosName, name, errno), where);
   if (onDisk) fchmod(fd, info.st_mode & 07777);
   file.Fd = fd;
   internal::TrackOpenTemp(file.TempPath);
@@ -129,13 +164,16 @@ File Create(std::string_view dosName, const Site& where) {
 
 int64_t FileSize(const File& file, const Site& where) {
   struct stat info;
-  if (fstat(file.Fd, &info) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Seek), where);
+  if (fstat(file.Fd, &info) != 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Seek),
+              FileFaultOf(HostOperation::Seek, file, errno), where);
   return static_cast<int64_t>(info.st_size);
 }
 
 void Seek(File& file, int64_t offset, const Site& where) {
   if (lseek(file.Fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-    RunTimeError(DosErrorFromHost(errno, HostOperation::Seek), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Seek),
+              FileFaultOf(HostOperation::Seek, file, errno), where);
   file.Position = offset;
 }
 
@@ -144,7 +182,9 @@ size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
   while (done < buffer.size()) {
     ssize_t got = read(file.Fd, buffer.data() + done, buffer.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Read), where);
+    if (got < 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Read),
+                FileFaultOf(HostOperation::Read, file, errno), where);
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
@@ -166,17 +206,27 @@ int TryReadExact(File& file, std::span<uint8_t> buffer) {
 }
 
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
-  if (int error = TryReadExact(file, buffer)) RunTimeError(error, where);
+  const int64_t start = file.Position;
+  if (int error = TryReadExact(file, buffer)) {
+    FileFault fault = FileFaultOf(HostOperation::Read, file, error == kReadPastEnd ? 0 : errno);
+    fault.Position = start;
+    fault.Wanted = buffer.size();
+    FileError(error, fault, where);
+  }
 }
 
 void Write(File& file, std::span<const uint8_t> data, const Site& where) {
   size_t done = 0;
   while (done < data.size()) {
     int error = 0;
-    if (internal::WriteSeamFails(error)) RunTimeError(DosErrorFromHost(error, HostOperation::Write), where);
+    if (internal::WriteSeamFails(error))
+      FileError(DosErrorFromHost(error, HostOperation::Write),
+                FileFaultOf(HostOperation::Write, file, error), where);
     ssize_t put = write(file.Fd, data.data() + done, data.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Write), where);
+    if (put < 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Write),
+                FileFaultOf(HostOperation::Write, file, errno), where);
     done += static_cast<size_t>(put);
   }
   file.Position += static_cast<int64_t>(done);
@@ -187,15 +237,19 @@ void Close(File& file, const Site& where) {
   int fd = file.Fd;
   file.Fd = -1;
   if (file.TempPath.empty()) {
-    if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    if (close(fd) != 0)
+      FileError(DosErrorFromHost(errno, HostOperation::Close),
+                FileFaultOf(HostOperation::Close, file, errno), where);
     return;
   }
   std::string temp = std::move(file.TempPath);
   file.TempPath.clear();
   if (fdatasync(fd) != 0 || close(fd) != 0)
-    RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Close),
+              FileFaultOf(HostOperation::Close, file, errno), where);
   if (rename(temp.c_str(), file.HostPath.c_str()) != 0)
-    RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+    FileError(DosErrorFromHost(errno, HostOperation::Rename),
+              FileFaultOf(HostOperation::Rename, file, errno), where);
   internal::ForgetOpenTemp(temp);
   internal::DropPending(file.HostPath);
 }
@@ -209,7 +263,9 @@ void CloseDeferred(File& file, const Site& where) {
   }
   int fd = file.Fd;
   file.Fd = -1;
-  if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  if (close(fd) != 0)
+    FileError(DosErrorFromHost(errno, HostOperation::Close),
+              FileFaultOf(HostOperation::Close, file, errno), where);
   std::string temp = std::move(file.TempPath);
   file.TempPath.clear();
   internal::ForgetOpenTemp(temp);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,13 +62,22 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A component that no host name can be: a NUL byte, or longer than a host name may be.
+bool IsBadComponent(std::string_view part) {
+  return part.find('\0') != std::string_view::npos || part.size() > 255;
+}
+
 // The entry of `folder` named `name`: exact first, else the first case-insensitive match
-// in byte order. Temporary files of pending replacements are passed over.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
-  if (name.find('\0') != std::string_view::npos || name.size() > 255) return std::nullopt;
+// in byte order. Temporary files of pending replacements are passed over. A folder that
+// can't be searched for want of a file handle sets `outOfHandles` to the host's error.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name,
+                                     int* outOfHandles = nullptr) {
+  if (IsBadComponent(name)) return std::nullopt;
   if (name == "." || name == "..") return std::string(name);
   if (!internal::IsTempName(name) && Exists(Join(folder, name))) return std::string(name);
   DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr && (errno == EMFILE || errno == ENFILE) && outOfHandles != nullptr)
+    *outOfHandles = errno;
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (dirent* entry = readdir(dir)) {
@@ -97,19 +107,41 @@ bool HasDrive(std::string_view name) {
   return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
 }
 
-// The host folder that stands for the start of the name, or nullopt for a missing drive.
-std::optional<std::string> StartFolder(std::string_view& name) {
+// The host folder that stands for the start of the name. A missing drive is error 3,
+// with the dosdevices entry that was looked for as the place of the trouble.
+std::string StartFolder(std::string_view& name, ResolvedName& result) {
   if (HasDrive(name)) {
-    char drive[3] = {name[0], ':', '\0'};
+    const char drive[3] = {name[0], ':', '\0'};
+    const char lowerDrive[3] = {
+        static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), ':', '\0'};
     name.remove_prefix(2);
     auto devices = FindEntry(".", "dosdevices");
-    if (!devices || !IsFolder(*devices)) return std::nullopt;
-    auto root = FindEntry(*devices, drive);
-    if (!root || !IsFolder(Join(*devices, *root))) return std::nullopt;
-    return Join(*devices, *root);
+    auto root = devices && IsFolder(*devices) ? FindEntry(*devices, drive) : std::nullopt;
+    const std::string folder = Join(devices.value_or("dosdevices"), root.value_or(lowerDrive));
+    if (!root || !IsFolder(folder)) {
+      result.Error = kPathNotFound;
+      result.Trouble = root ? NameTrouble::DriveNotFolder : NameTrouble::NoDrive;
+      result.TroubleAt = devices && IsFolder(*devices) ? folder : "dosdevices";
+    }
+    return folder;
   }
   if (!name.empty() && IsSeparator(name[0])) return std::string("/");
   return std::string(".");
+}
+
+// On an error: the host path as far as it resolved, then the rest of the name.
+void NoteUnresolvedRest(ResolvedName& result, std::string folder,
+                        const std::vector<std::string_view>& rest) {
+  for (std::string_view part : rest) folder = Join(folder, part);
+  result.HostPath = std::move(folder);
+}
+
+// A lookup that ran out of file handles is error 4, not a missing entry.
+ResolvedName OutOfHandles(ResolvedName& result, const std::string& folder,
+                          const std::vector<std::string_view>& rest) {
+  result.Error = DosErrorFromHost(result.HostErrno, HostOperation::Open);
+  NoteUnresolvedRest(result, folder, rest);
+  return std::move(result);
 }
 
 }  // namespace
@@ -117,32 +149,45 @@ std::optional<std::string> StartFolder(std::string_view& name) {
 ResolvedName ResolveDosName(std::string_view dosName) {
   ResolvedName result;
   std::string_view rest = dosName;
-  auto start = StartFolder(rest);
-  if (!start) {
-    result.Error = kPathNotFound;
+  std::string folder = StartFolder(rest, result);
+  std::vector<std::string_view> parts = Components(rest);
+  if (result.Error != 0) {
+    NoteUnresolvedRest(result, folder, parts);
     return result;
   }
-  std::vector<std::string_view> parts = Components(rest);
-  std::string folder = *start;
   if (parts.empty()) {
     result.HostPath = folder;
     result.Exists = true;
     return result;
   }
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto entry = FindEntry(folder, parts[i]);
+    auto entry = FindEntry(folder, parts[i], &result.HostErrno);
+    if (result.HostErrno != 0)
+      return OutOfHandles(result, folder,
+                          {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
     if (!entry || !IsFolder(Join(folder, *entry))) {
       result.Error = kPathNotFound;
+      result.Trouble = IsBadComponent(parts[i]) ? NameTrouble::BadName
+                       : entry                  ? NameTrouble::NotAFolder
+                                                : NameTrouble::MissingFolder;
+      result.TroubleAt = Join(folder, entry.value_or(std::string(parts[i])));
+      NoteUnresolvedRest(result, folder,
+                         {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
       return result;
     }
     folder = Join(folder, *entry);
   }
   std::string_view last = parts.back();
-  if (last.find('\0') != std::string_view::npos || last.size() > 255) {
+  if (IsBadComponent(last)) {
     result.Error = kFileNotFound;
+    result.Trouble = NameTrouble::BadName;
+    result.TroubleAt = Join(folder, last);
+    result.HostPath = result.TroubleAt;
     return result;
   }
-  if (auto entry = FindEntry(folder, last)) {
+  auto entry = FindEntry(folder, last, &result.HostErrno);
+  if (result.HostErrno != 0) return OutOfHandles(result, folder, {last});
+  if (entry) {
     result.HostPath = Join(folder, *entry);
     result.Exists = true;
   } else if (const internal::Pending* pending = internal::FindPendingInFolder(folder, last)) {

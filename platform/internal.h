@@ -34,6 +34,11 @@ void RemoveTemporaryFiles();
 // Host errno of the failing call, after the write seam has had its say.
 bool WriteSeamFails(int& hostErrno);
 
+// The report of a failed open or create: the name as the program formed it and as far
+// as it resolved.
+FileFault NameFault(HostOperation operation, std::string_view dosName, const ResolvedName& name,
+                    int hostErrno = 0);
+
 std::string FolderOf(std::string_view hostPath);
 std::string BaseNameOf(std::string_view hostPath);
 bool EqualNoCase(std::string_view a, std::string_view b);

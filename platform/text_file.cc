@@ -1,6 +1,10 @@
 // DOS text files on the host.
 #include "platform/text_file.h"
 
+#include <algorithm>
+
+#include "platform/error_report.h"
+
 namespace dos {
 
 namespace {
@@ -31,7 +35,10 @@ TextReader TextReader::Open(std::string_view dosName, const Site& where) {
   File file = OpenReadOnly(dosName, where);
   std::vector<uint8_t> raw = ReadWholeFile(file, where);
   Close(file, where);
-  return FromBytes(std::move(raw));
+  TextReader reader = FromBytes(std::move(raw));
+  reader.DosName = std::move(file.DosName);
+  reader.HostPath = std::move(file.HostPath);
+  return reader;
 }
 
 TextReader TextReader::FromBytes(std::vector<uint8_t> bytes) {
@@ -56,6 +63,20 @@ std::string TextReader::ReadLine() {
 }
 
 void TextReader::SkipLine() { ReadLine(); }
+
+int TextReader::LineNumber() const {
+  const auto upTo = Bytes.begin() + static_cast<std::ptrdiff_t>(std::min(Next, Bytes.size()));
+  return 1 + static_cast<int>(std::count(Bytes.begin(), upTo, uint8_t{'\n'}));
+}
+
+void TextReader::StopAtLine(int number, std::string_view what, const Site& where) const {
+  const std::string file =
+      DosName.empty() ? std::string("the text") : DosName + " (" + ShownHostPath(HostPath) + ")";
+  RunTimeError(number,
+               ErrorNumberReport(number) + " in " + file + " at line " +
+                   std::to_string(LineNumber()) + ": " + std::string(what),
+               where);
+}
 
 TextWriter TextWriter::Create(std::string_view dosName, const Site& where) {
   TextWriter writer;

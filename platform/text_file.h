@@ -28,10 +28,17 @@ class TextReader {
   int Get();                // the same, and moves on
   std::string ReadLine();   // the rest of the line; the line end is consumed
   void SkipLine();          // Pascal's ReadLn without a target
+  int LineNumber() const;   // the line of the next byte, counted from 1
+
+  // The error stop for a fault in what the file holds, at the current line: the
+  // report names the file and the line, and `what` says what is wrong there.
+  [[noreturn]] void StopAtLine(int number, std::string_view what, const Site& where) const;
 
  private:
   std::vector<uint8_t> Bytes;   // line ends already folded into '\n', cut at Ctrl-Z
   size_t Next = 0;
+  std::string DosName;  // the file read, when it was read from one
+  std::string HostPath;
 };
 
 // A text file created anew (replace-when-complete). Output is buffered.

@@ -1,9 +1,11 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
+#include "platform/dos.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
 
 int main(int argc, char** argv) {
+  dos::SetProgramName("korvanex");
   con::Start();
   reporter::RunState state;
   reporter::InitialiseRun(state);

@@ -40,7 +40,9 @@ TEST_F(ReadAreaListTest, FillsEntriesInLineOrder) {
   State.Areas[0].MessageCount = 9;
   State.Areas[0].PosterCount = 9;
   State.Areas[1].PeriodStart = 5;
-  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(106), "")
+  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(106),
+              "invalid number in lists.AREAS.BBS \\(/.*/lists/AREAS.BBS\\) at line 4: \";;;\" is "
+              "not a whole number")
       << "a line of only ';' after the headers is not a number";
 
   WriteList("AREAS.BBS",

@@ -47,7 +47,7 @@ void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
     state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + record.Posts);
   }
   if (static_cast<size_t>(bytesLeft) % kPosterRecordSize != 0) {
-    dos::RunTimeError(dos::kReadPastEnd);
+    dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
 }
 

@@ -97,7 +97,13 @@ uint32_t ReadBoardValue(dos::TextReader& reader, const dos::Site& where) {
   while (IsWordCharacter(reader.Peek())) word.push_back(static_cast<char>(reader.Get()));
   if (word.empty()) return 0;
   std::optional<uint32_t> value = ParseNumberWord(word);
-  if (!value) dos::RunTimeError(dos::kInvalidNumericFormat, where);
+  if (!value) {
+    reader.StopAtLine(dos::kInvalidNumericFormat,
+                      "\"" + word +
+                          "\" is not a whole number, and an area line begins with its "
+                          "board number",
+                      where);
+  }
   return *value;
 }
 

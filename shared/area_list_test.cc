@@ -120,19 +120,23 @@ TEST(ParseNumberWordTest, AcceptsWholeNumbersOnly) {
   }
 }
 
+// The stop's report says which line holds the word and quotes it.
 TEST(ParseAreaListDeathTest, WordThatIsNotANumberStopsWith106) {
-  const std::vector<std::string> lines = {
-      "; a comment line after the headers\r\n",
-      "3,General\r\n",
-      "3General Chat\r\n",
-      "2147483648 Big\r\n",
-      "$100000000 Big\r\n",
+  const std::pair<std::string, std::string> lines[] = {
+      {"; a comment line after the headers\r\n", ";"},
+      {"3,General\r\n", "3,General"},
+      {"3General Chat\r\n", "3General"},
+      {"2147483648 Big\r\n", "2147483648"},
+      {"$100000000 Big\r\n", "\\$100000000"},
   };
-  for (const std::string& line : lines) {
+  for (const auto& [line, word] : lines) {
     EXPECT_EXIT(Parse(kHeader + "1 Fine\r\n" + line), ::testing::ExitedWithCode(106),
-                "")
+                "invalid number in the text at line 4: \"" + word + "\" is not a whole number")
         << line;
   }
+  // Line ends of every kind count as lines.
+  EXPECT_EXIT(Parse("head\rhead\n1 A\r\n\n\r2 B\rx C\r\n"), ::testing::ExitedWithCode(106),
+              "at line 7: \"x\"");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Reading and writing korvanex.cfg in the current directory.
+#include <sys/stat.h>
+
 #include <array>
+#include <string>
 
 #include "console/console.h"
+#include "platform/error_report.h"
 #include "shared/config_record.h"
 #include "shared/file_probe.h"
 
@@ -11,6 +15,45 @@ namespace {
 constexpr std::string_view kConfigFileName = "korvanex.cfg";
 constexpr int kMissingExitCode = 5;
 constexpr int kTooShortExitCode = 10;
+
+std::string ConfigPlace() {
+  return "korvanex.cfg in " + dos::CurrentFolderText() + " (the current directory)";
+}
+
+// Why the probe found no configuration: no such file, or one that can't be opened for
+// reading and writing.
+std::string MissingConfigReport() {
+  const dos::ResolvedName name = dos::ResolveDosName(kConfigFileName);
+  if (!name.Exists) {
+    return "KORVANEX.CFG not found: there is no " + ConfigPlace() +
+           " -- start the program in the folder that holds it, or make one with korvacfg";
+  }
+  dos::File file;
+  const int error = dos::TryOpenReadWrite(kConfigFileName, file);
+  dos::FileFault fault;
+  fault.Operation = dos::HostOperation::OpenForWriting;
+  fault.DosName = kConfigFileName;
+  fault.HostPath = name.HostPath;
+  return "KORVANEX.CFG not usable: " + ConfigPlace() +
+         " is there but can't be opened for reading and writing: " +
+         dos::FileErrorCause(error, fault);
+}
+
+// Why the record could not be read: the file is shorter than a record, as a rule.
+std::string ShortConfigReport() {
+  const dos::ResolvedName name = dos::ResolveDosName(kConfigFileName);
+  struct stat info;
+  std::string cause =
+      "fewer than its " + std::to_string(kConfigRecordSize) + " bytes could be read";
+  if (stat(name.HostPath.c_str(), &info) == 0 &&
+      info.st_size < static_cast<off_t>(kConfigRecordSize)) {
+    cause = "it is shorter than the " + std::to_string(kConfigRecordSize) +
+            " bytes of a configuration record: it has " + std::to_string(info.st_size) +
+            (info.st_size == 1 ? " byte" : " bytes");
+  }
+  return "configuration incorrect: " + ConfigPlace() + " can't be read: " + cause +
+         " -- make it anew with korvacfg";
+}
 
 }  // namespace
 
@@ -41,13 +84,13 @@ ConfigRecord LoadConfigOrStop() {
     case ConfigReadResult::Missing:
       con::WriteLn();
       con::WriteLn("KORVANEX.CFG Not found, exiting errorlevel 5");
-      dos::Exit(kMissingExitCode);
+      dos::Exit(kMissingExitCode, MissingConfigReport());
     case ConfigReadResult::TooShort:
       break;
   }
   con::WriteLn();
   con::WriteLn("Configuration Incorrect, exiting errorlevel 10");
-  dos::Exit(kTooShortExitCode);
+  dos::Exit(kTooShortExitCode, ShortConfigReport());
 }
 
 void WriteConfigFile(const ConfigRecord& record, bool deferred, const dos::Site& where) {

@@ -209,7 +209,11 @@ TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
       EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(0), "^" + named + "end$")
           << length;
     } else {
-      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(100), "^" + named + "$")
+      // The report of the stop, after the headers read, names the file that was cut.
+      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(100),
+                  "^" + named + "[a-z_]+: can't read base.MSGHDR.BBS \\(/.*/base/MSGHDR.BBS\\): " +
+                      "a record ends early: the file has " + std::to_string(length) + " bytes?, " +
+                      ".*\n$")
           << length;
     }
   }

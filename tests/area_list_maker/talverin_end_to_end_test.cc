@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_folder.h"
 #include "platform/text_file.h"
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -258,14 +259,20 @@ struct FileErrorCase {
   bool BoardFileReadOnly;
   bool ListReadOnly;
   int ExpectedExit;
+  const char* Says;  // the start of the line on standard error
 };
 
 TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
   const std::string earlier = ListText("Old Board", {"  1 Old_Area"});
   const FileErrorCase cases[] = {
-      {"MESSAGES.RA missing", false, false, false, 2},
-      {"MESSAGES.RA read-only", true, true, false, 5},
-      {"AREAS.RPT read-only", true, false, true, 5},
+      {"MESSAGES.RA missing", false, false, false, 2,
+       "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): file not found"},
+      {"MESSAGES.RA read-only", true, true, false, 5,
+       "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): access denied: the file "
+       "is read-only"},
+      {"AREAS.RPT read-only", true, false, true, 5,
+       "talverin: can't create lists/AREAS.RPT (@/lists/AREAS.RPT): access denied: the file is "
+       "read-only"},
   };
   for (const FileErrorCase& c : cases) {
     SCOPED_TRACE(c.Title);
@@ -278,6 +285,8 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
     EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, c.ExpectedExit));
+    const std::string says = dos::testing::WithFolder(c.Says, fs::canonical(Folder).string());
+    EXPECT_TRUE(result.Errors.starts_with(says)) << result.Errors;
     EXPECT_EQ(ListOnDisk(), earlier);
     chmod(MessagesRa().c_str(), 0644);
     chmod(AreasRpt().c_str(), 0644);

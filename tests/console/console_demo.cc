@@ -1,8 +1,8 @@
 // console_demo [stop | files]: draws the demo screen, then writes a line for every key
 // until "q" or the end of the input; with "stop" it ends with the run-time error stop
-// instead. With "files" it first replaces OLD.DAT (the replacement left pending) and
-// keeps NEW.DAT open as it is being created, so that a test can see what a signal or a
-// failing write leaves in the current directory.
+// of an open of MISSING.DAT instead. With "files" it first replaces OLD.DAT (the
+// replacement left pending) and keeps NEW.DAT open as it is being created, so that a test
+// can see what a signal or a failing write leaves in the current directory.
 #include <string>
 #include <string_view>
 
@@ -19,10 +19,11 @@ void WriteText(dos::File& file, std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dos::SetProgramName("console_demo");
   std::string mode = argc > 1 ? argv[1] : "";
   con::Start();
   demo::DrawDemoScreen();
-  if (mode == "stop") dos::RunTimeError(dos::kFileNotFound);
+  if (mode == "stop") dos::OpenReadWrite("MISSING.DAT");
   dos::File unfinished;
   if (mode == "files") {
     dos::File replaced = dos::Create("OLD.DAT");

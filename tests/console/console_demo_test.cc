@@ -38,12 +38,17 @@ TEST(DemoIntoAFile, EndOfInputEndsTheKeyLoop) {
 TEST(DemoIntoAFile, ErrorStopLineIsAPlainLineAndTheExitCodeIsTheError) {
   auto folder = ScratchFolder("stop");
   int rc = Shell("cd " + folder.string() + " && TERM=xterm " + DemoPath() +
-                 " stop < /dev/null > out.txt");
+                 " stop < /dev/null > out.txt 2> err.txt");
   EXPECT_EQ(rc, 2);
   std::string out = ReadFile(folder / "out.txt");
   EXPECT_TRUE(out.starts_with("Console demo\nPress keys; q ends\nRuntime error 002 at ")) << out;
   EXPECT_TRUE(out.ends_with(".\n")) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  // Standard error gets the one line that says which file and why.
+  const std::string here = std::filesystem::canonical(folder).string();
+  EXPECT_EQ(ReadFile(folder / "err.txt"), "console_demo: can't open MISSING.DAT (" + here +
+                                              "/MISSING.DAT): file not found: " +
+                                              "there is no file MISSING.DAT in " + here + "\n");
   std::filesystem::remove_all(folder);
 }
 

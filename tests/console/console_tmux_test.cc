@@ -155,6 +155,8 @@ TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
   ExpectTerminalPutBack(pane, run, 7);
 }
 
+// The report on standard error comes after the terminal is put back: below the error
+// line, in the terminal's own colours, wrapped by the terminal like any shell output.
 TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   RequireTmux();
   DemoRun run("stop", "stop");
@@ -163,10 +165,19 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   EXPECT_EQ(run.ExitCode(), "2");
   ASSERT_TRUE(pane.WaitForText("Runtime error 002 at ")) << pane.PlainCapture();
   auto rows = ParseCapture(pane.Capture());
-  ASSERT_GE(rows.size(), 7u);
+  ASSERT_GE(rows.size(), 8u);
   EXPECT_EQ(rows[6][0].CodePoint, U'R');
   EXPECT_EQ(PcAttrOf(rows[6][0]), 0x07);
-  ExpectTerminalPutBack(pane, run, 8);
+  const std::string report = "console_demo: can't open MISSING.DAT (";
+  for (size_t i = 0; i < report.size(); ++i) {
+    EXPECT_EQ(rows[7][i].CodePoint, static_cast<char32_t>(report[i])) << "column " << i + 1;
+    EXPECT_EQ(rows[7][i].Foreground, -1) << "column " << i + 1;
+  }
+  const std::string here = std::filesystem::canonical(run.Folder).string();
+  const size_t reportLength =
+      report.size() + here.size() + std::string("/MISSING.DAT): ").size() +
+      std::string("file not found: there is no file MISSING.DAT in ").size() + here.size();
+  ExpectTerminalPutBack(pane, run, 8 + static_cast<int>((reportLength + 79) / 80));
 }
 
 TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {

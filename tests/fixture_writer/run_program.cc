@@ -30,8 +30,11 @@ void MakePipe(int fds[2]) {
 // In the child: never returns.
 [[noreturn]] void StartChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
-                             const std::filesystem::path& folder, int inputFd, int outputFd) {
-  if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0) _exit(126);
+                             const std::filesystem::path& folder, int inputFd, int outputFd,
+                             int errorFd) {
+  if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0 ||
+      dup2(errorFd, STDERR_FILENO) < 0)
+    _exit(126);
   if (chdir(folder.c_str()) != 0) _exit(126);
   unsetenv("TERM");
   signal(SIGPIPE, SIG_DFL);   // the program starts as it would from a shell or cron
@@ -105,13 +108,22 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   int inputPipe[2], outputPipe[2];
   MakePipe(inputPipe);
   MakePipe(outputPipe);
+  // Standard error goes to a file, read once the program has ended.
+  std::FILE* errors = std::tmpfile();
+  if (errors == nullptr) {
+    std::perror("fixture: tmpfile");
+    std::abort();
+  }
+  fcntl(fileno(errors), F_SETFD, FD_CLOEXEC);
   std::fflush(nullptr);
   pid_t child = fork();
   if (child < 0) {
     std::perror("fixture: fork");
     std::abort();
   }
-  if (child == 0) StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1]);
+  if (child == 0)
+    StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1],
+               fileno(errors));
   close(inputPipe[0]);
   close(outputPipe[1]);
   ProgramResult result;
@@ -122,6 +134,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
+  std::rewind(errors);
+  char buffer[4096];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, errors))
+    result.Errors.append(buffer, got);
+  std::fclose(errors);
   return result;
 }
 

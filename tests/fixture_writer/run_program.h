@@ -11,11 +11,13 @@ namespace fixture {
 struct ProgramResult {
   int ExitCode = -1;   // the exit code, or 128 + signal number
   std::string Output;  // everything written to standard output
+  std::string Errors;  // everything written to standard error
 };
 
 // Runs bin/<program> of the build (an absolute name: that program) with `arguments` in
 // `folder` (its current directory), standard input from `input` (a pipe that ends),
-// standard output captured, TERM unset. A program that can't be started ends with 127.
+// standard output and standard error captured, TERM unset. A program that can't be started ends
+// with 127.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});
 

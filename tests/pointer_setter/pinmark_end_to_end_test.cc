@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
@@ -185,13 +186,22 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
     bool InfoReadOnly;
     bool FolderMissing;
     int ExpectedExit;
+    std::string Cause;  // the end of the line on standard error
   } cases[] = {
-      {"MSGINFO.BBS missing", -1, false, false, 2},
-      {"message base folder missing", -1, false, true, 3},
-      {"MSGINFO.BBS read-only", 406, true, false, 5},
-      {"MSGINFO.BBS empty", 0, false, false, 100},
-      {"MSGINFO.BBS one byte short", 405, false, false, 100},
+      {"MSGINFO.BBS missing", -1, false, false, 2,
+       "file not found: there is no file MSGINFO.BBS in @/msgbase"},
+      {"message base folder missing", -1, false, true, 3,
+       "path not found: there is no folder msgbase in @"},
+      {"MSGINFO.BBS read-only", 406, true, false, 5,
+       "access denied: the file is read-only (no write permission bits) -- chmod u+w it"},
+      {"MSGINFO.BBS empty", 0, false, false, 100,
+       "a record ends early: the file has 0 bytes, and a record of 406 bytes at offset 0 runs "
+       "past its end (damaged or cut short?)"},
+      {"MSGINFO.BBS one byte short", 405, false, false, 100,
+       "a record ends early: the file has 405 bytes, and a record of 406 bytes at offset 0 "
+       "runs past its end (damaged or cut short?)"},
   };
+  const std::string here = fs::canonical(Folder).string();
   for (bool pointerPresent : {true, false}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.Title) + (pointerPresent ? ", korvan.num present" : ""));
@@ -208,6 +218,10 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
       fixture::ProgramResult result = Run();
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
       EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
+      const std::string cause = dos::testing::WithFolder(c.Cause, here);
+      EXPECT_EQ(result.Errors,
+                "pinmark: " + std::string(c.ExpectedExit == 100 ? "can't read" : "can't open") +
+                    " msgbase\\MSGINFO.BBS (" + here + "/msgbase/MSGINFO.BBS): " + cause + "\n");
       std::set<std::string> expected = {"korvanex.cfg"};
       if (!c.FolderMissing) expected.insert("msgbase");
       if (pointerPresent) {
