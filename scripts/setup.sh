@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt-get what the build and the tests need and a fresh Debian machine
-# lacks: CMake, Ninja, g++, GoogleTest and tmux. Does nothing when all are there.
+# lacks: CMake, Ninja, g++, GoogleTest, tmux, the JSON library of korvastat and the
+# browser that opens its page in the tests. Does nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux)
+packages=(cmake ninja-build g++ libgtest-dev tmux nlohmann-json3-dev chromium)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
