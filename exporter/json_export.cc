@@ -17,18 +17,23 @@ Json DateOf(int32_t dayNumber) {
   return date ? Json(*date) : Json(nullptr);
 }
 
+// Filled member by member: an initializer list would copy every value once more, which
+// shows on a board of 200 areas of 1024 posters.
 Json PosterObject(const reporter::PosterRecord& poster) {
   std::optional<double> blocksPerMessage = BlocksPerMessage(poster);
-  return Json{{"name", Utf8FromCp437(poster.Name.Text())},
-              {"address", Utf8FromCp437(poster.Address.Text())},
-              {"messages", poster.Posts},
-              {"textBlocks", poster.TextBlocks},
-              {"blocksPerMessage", blocksPerMessage ? Json(*blocksPerMessage) : Json(nullptr)},
-              {"averageSize", AverageSize(poster)}};
+  Json object = Json::object();
+  object["name"] = Utf8FromCp437(poster.Name.Text());
+  object["address"] = Utf8FromCp437(poster.Address.Text());
+  object["messages"] = poster.Posts;
+  object["textBlocks"] = poster.TextBlocks;
+  object["blocksPerMessage"] = blocksPerMessage ? Json(*blocksPerMessage) : Json(nullptr);
+  object["averageSize"] = AverageSize(poster);
+  return object;
 }
 
 Json AreaObject(const AreaTallies& area) {
   Json posters = Json::array();
+  posters.get_ref<Json::array_t&>().reserve(area.Posters.size());
   for (const reporter::PosterRecord& poster : area.Posters) posters.push_back(PosterObject(poster));
   return Json{{"board", area.BoardNumber},
               {"name", Utf8FromCp437(area.Name)},

@@ -93,14 +93,19 @@ class KorvastatBrowserTest : public ::testing::Test {
     if (FindChromium().empty())
       GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it); page not opened";
   }
+  // The demo board counted by KORVANEX and its page written into `folder`/stats.html.
+  static fs::path DemoPage(const fs::path& folder) {
+    fixture::WriteDemoBoard(folder);
+    EXPECT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    const fs::path page = folder / "stats.html";
+    EXPECT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
+    return page;
+  }
 };
 
 TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsoleErrors) {
   const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
-  fixture::WriteDemoBoard(folder);
-  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
-  const fs::path page = folder / "stats.html";
-  ASSERT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
+  const fs::path page = DemoPage(folder);
   const json document = ParseExport(RunKorvastat({"--json"}, folder).Out);
 
   const BrowserRun dom = Browse(page, {"--dump-dom"});
@@ -177,10 +182,7 @@ TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
 // A copy of the page with a few clicks behind it; their results land in attributes.
 TEST_F(KorvastatBrowserTest, TablesSortByTheClickedColumn) {
   const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
-  fixture::WriteDemoBoard(folder);
-  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
-  const fs::path page = folder / "stats.html";
-  ASSERT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
+  const fs::path page = DemoPage(folder);
   std::string html = fixture::TextOf(fixture::ReadBytes(page));
   const std::string clicks = R"(<script>
 var table = document.querySelector('table.sortable');
