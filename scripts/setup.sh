@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs with apt-get what the build and the tests need and a fresh Debian machine
-# lacks: CMake, Ninja, g++, GoogleTest, tmux, man-db (the manual page tests) and dpkg-dev
-# (the package's library dependencies). Does nothing when all are there.
+# lacks: CMake, Ninja, g++, GoogleTest, tmux, man-db (the manual page tests), dpkg-dev
+# (the package's library dependencies), the JSON library of korvastat and the browser
+# that opens its page in the tests. Does nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev)
+packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev nlohmann-json3-dev chromium)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")

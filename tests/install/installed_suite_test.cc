@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kPrograms = {"korvanex", "korvacfg", "talverin", "pinmark"};
+const std::vector<std::string> kPrograms = {"korvanex", "korvacfg", "talverin", "pinmark",
+                                            "korvastat"};
 
 class InstalledSuite : public testing::Test {
  protected:

@@ -1,0 +1,55 @@
+#include "exporter/export_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "console/host_terminal.h"
+#include "platform/dos.h"
+
+namespace exporter {
+
+void SetUpOutput() {
+  dos::SetErrorLineWriter(WriteMessageLine);
+  dos::InstallOutOfMemoryStop();
+  con::host::InstallSignalHandlers();
+  // Standard output is the export itself: once nobody reads it, there is nothing left to do.
+  std::signal(SIGPIPE, SIG_DFL);
+}
+
+void WriteStandardOutput(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      dos::RunTimeError(dos::DosErrorFromHost(written < 0 ? errno : ENOSPC,
+                                              dos::HostOperation::Write));
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void WriteMessageLine(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ssize_t written = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // nowhere to tell it
+    rest.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void WritePageFile(std::string_view dosName, std::string_view text) {
+  dos::File file = dos::Create(dosName);
+  dos::Write(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
+                                            text.size()));
+  dos::Close(file);
+}
+
+}  // namespace exporter

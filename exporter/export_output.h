@@ -1,0 +1,25 @@
+// Where korvastat's output goes: the exported data on standard output, every message
+// line (the run-time error line included) on standard error, so that a redirected
+// export never holds a message, and the web page into its file, complete or not at all.
+#pragma once
+
+#include <string_view>
+
+namespace exporter {
+
+// The run-time error line goes to standard error; an ending signal removes an
+// unfinished page's temporary file; a reader of standard output that goes away ends
+// the program as it ends any filter.
+void SetUpOutput();
+
+// Writes all of `text` to standard output; a failed write is the run-time error stop.
+void WriteStandardOutput(std::string_view text);
+
+// One line on standard error.
+void WriteMessageLine(std::string_view line);
+
+// Creates `dosName` anew with `text` as its content: the old file stays until the new
+// one is complete, and a failure on the way leaves no temporary file.
+void WritePageFile(std::string_view dosName, std::string_view text);
+
+}  // namespace exporter

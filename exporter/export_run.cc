@@ -1,0 +1,24 @@
+#include "exporter/export_run.h"
+
+#include "exporter/csv_export.h"
+#include "exporter/export_output.h"
+#include "exporter/html_page.h"
+#include "exporter/json_export.h"
+
+namespace exporter {
+
+void WriteExport(const ExportState& state) {
+  switch (state.Options.Format) {
+    case ExportFormat::Json:
+      WriteStandardOutput(JsonDocument(state.Board));
+      return;
+    case ExportFormat::Csv:
+      WriteStandardOutput(CsvDocument(state.Board));
+      return;
+    case ExportFormat::Html:
+      WritePageFile(state.Options.HtmlFile, HtmlPage(state.Board));
+      return;
+  }
+}
+
+}  // namespace exporter

@@ -1,0 +1,43 @@
+// korvastat's run state: what the command line asks for, and the board's tallies as
+// the tally files hold them, read once and then written out in one of three forms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reporter/reporter_state.h"
+#include "shared/config_record.h"
+
+namespace exporter {
+
+enum class ExportFormat { Json, Csv, Html };
+
+struct ExportOptions {
+  ExportFormat Format = ExportFormat::Json;
+  std::string HtmlFile;   // --html: the page's file name (a DOS name, as the suite takes names)
+};
+
+// One area of the area list with its tallies. Names are code page 437 bytes as stored.
+struct AreaTallies {
+  std::string Name;               // 1 to 15 letters and digits
+  uint16_t BoardNumber = 0;
+  int32_t PeriodStart = 0;        // day number; today when the area has no tallies yet
+  bool HasTallyFile = false;
+  uint32_t MessageTotal = 0;      // the posters' messages added up, never wrapped
+  // Most active first, in the order of the area report.
+  std::vector<reporter::PosterRecord> Posters;
+};
+
+struct BoardTallies {
+  shared::ConfigRecord Config;
+  int32_t Today = 0;              // day number
+  std::vector<AreaTallies> Areas; // in the order of the area list
+};
+
+struct ExportState {
+  ExportOptions Options;
+  BoardTallies Board;
+};
+
+}  // namespace exporter

@@ -1,0 +1,21 @@
+// Text that goes into the web page: every name is escaped, so that an author called
+// "<script>" shows as text and never becomes markup.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace exporter {
+
+// UTF-8 text made safe as element content and as a quoted attribute value: & < > " '
+// become references; a control character (none should be left after the code page is
+// converted) becomes U+FFFD.
+std::string EscapeHtml(std::string_view utf8);
+
+// Code page 437 bytes, converted and escaped.
+std::string HtmlText(std::string_view cp437);
+
+// The same, cut to `limit` characters with "…" behind when longer.
+std::string ShortHtmlText(std::string_view cp437, size_t limit);
+
+}  // namespace exporter

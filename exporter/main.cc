@@ -1,0 +1,20 @@
+// korvastat: exports the tallies of KORVANEX's current report period as JSON, CSV or a
+// web page, reading the working folder and changing nothing in it.
+#include "exporter/board_reader.h"
+#include "exporter/command_line.h"
+#include "exporter/export_output.h"
+#include "exporter/export_run.h"
+#include "exporter/quiet_state.h"
+#include "platform/dos.h"
+#include "shared/calendar.h"
+
+int main(int argc, char** argv) {
+  dos::SetProgramName("korvastat");
+  exporter::ExportState state;
+  exporter::SetUpOutput();
+  state.Options = exporter::ExamineArguments(argc, argv);
+  exporter::WaitForQuietState();
+  state.Board = exporter::ReadBoard(exporter::LoadConfiguration(), shared::TodayDayNumber());
+  exporter::WriteExport(state);
+  return 0;
+}

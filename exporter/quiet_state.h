@@ -1,0 +1,29 @@
+// Reading the tallies only while KORVANEX is not replacing them.
+//
+// KORVANEX replaces its tally files, korvan.num, the reports and (with /n) korvanex.cfg
+// together at the end of a run, after writing an intent record (korvan.int) that names
+// the set; whoever starts next completes an interrupted set. korvastat only reads, so it
+// never completes anything: it waits for a run in progress and refuses to read a
+// half-replaced set.
+#pragma once
+
+#include <string_view>
+
+namespace exporter {
+
+// An interrupted KORVANEX run has left its intent record: nothing is read.
+constexpr int kInterruptedRunExitCode = 11;
+constexpr std::string_view kInterruptedRunLine =
+    "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it";
+
+// Waits, with one line, while another program of the suite holds the suite's run lock,
+// then holds it until korvastat ends, so that no run replaces files while they are read.
+// Then looks at the intent record without changing it: when one is there (whole or
+// torn), writes kInterruptedRunLine and ends with kInterruptedRunExitCode before any
+// file of the board is read.
+//
+// The run lock and the intent record come with the platform layer's commit support;
+// until they are linked in, there is nothing to wait for and nothing to look at.
+void WaitForQuietState();
+
+}  // namespace exporter

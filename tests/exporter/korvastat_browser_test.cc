@@ -1,0 +1,244 @@
+// korvastat's page opened in a real browser (headless Chromium): the DOM it builds holds
+// every area with its total and top posters, no hostile name became an element, the
+// tables sort, and the page logs nothing to the console.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/gtest_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvastat_test::ParseExport;
+using BrowserRun = korvastat_test::Run;
+using korvastat_test::RunKorvastat;
+using nlohmann::json;
+
+fs::path FindChromium() {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "/usr/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    for (const char* name : {"chromium", "chromium-browser"}) {
+      const fs::path candidate = fs::path(folder) / name;
+      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
+  return {};
+}
+
+// One headless browser run over `page` with its own profile; `extra` picks what it does.
+BrowserRun Browse(const fs::path& page, const std::vector<std::string>& extra) {
+  const fs::path profile = page.parent_path() / "browser-profile";
+  std::vector<std::string> arguments = {FindChromium().string(), "--headless", "--no-sandbox",
+                                        "--disable-gpu", "--no-first-run",
+                                        "--disable-extensions", "--hide-scrollbars",
+                                        "--user-data-dir=" + profile.string(),
+                                        "--enable-logging=stderr", "--v=0"};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  arguments.push_back("file://" + page.string());
+  BrowserRun run = korvastat_test::RunKeepingErrors("/usr/bin/timeout", [&] {
+    std::vector<std::string> all = {"120"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+  }(), page.parent_path());
+  fs::remove_all(profile);
+  return run;
+}
+
+// What the page's script said on the console (errors, uncaught exceptions, logs).
+std::string ConsoleLines(const std::string& browserErrors) {
+  std::string lines;
+  std::stringstream in(browserErrors);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(":CONSOLE") != std::string::npos || line.find("Uncaught") != std::string::npos)
+      lines += line + "\n";
+  return lines;
+}
+
+// Text as the DOM serializer writes it inside an element.
+std::string DomText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+size_t Occurrences(const std::string& text, const std::string& piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
+std::string Count(int64_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+class KorvastatBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (FindChromium().empty())
+      GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it); page not opened";
+  }
+  // The demo board counted by KORVANEX and its page written into `folder`/stats.html.
+  static fs::path DemoPage(const fs::path& folder) {
+    fixture::WriteDemoBoard(folder);
+    EXPECT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    const fs::path page = folder / "stats.html";
+    EXPECT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
+    return page;
+  }
+};
+
+TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsoleErrors) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path page = DemoPage(folder);
+  const json document = ParseExport(RunKorvastat({"--json"}, folder).Out);
+
+  const BrowserRun dom = Browse(page, {"--dump-dom"});
+  ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
+  EXPECT_EQ(ConsoleLines(dom.Err), "");
+  EXPECT_NE(dom.Out.find("<h1>Demo Board</h1>"), std::string::npos);
+  ASSERT_EQ(document["areas"].size(), 5u);
+  for (size_t number = 1; number <= document["areas"].size(); ++number) {
+    const json& area = document["areas"][number - 1];
+    const std::string name = area["name"];
+    const size_t start = dom.Out.find("id=\"area-" + std::to_string(number) + "\"");
+    ASSERT_NE(start, std::string::npos) << name;
+    const std::string section = dom.Out.substr(start, dom.Out.find("</section>", start) - start);
+    EXPECT_NE(section.find("<h2>" + name + "</h2>"), std::string::npos) << name;
+    EXPECT_NE(section.find(Count(area["messages"], "message", "messages") + " by " +
+                           Count(area["posterCount"], "author", "authors")),
+              std::string::npos)
+        << name;
+    EXPECT_NE(dom.Out.find("<title>" + name + ": " + std::to_string(area["messages"].get<int>()) +
+                           "</title>"),
+              std::string::npos)
+        << name;
+    const json& posters = area["posters"];
+    for (size_t k = 0; k < posters.size(); ++k) {
+      const std::string poster = DomText(posters[k]["name"]);
+      const std::string bar =
+          "<title>" + poster + ": " + std::to_string(posters[k]["messages"].get<int>()) + "</title>";
+      EXPECT_EQ(section.find(bar) != std::string::npos, k < 10) << name << " " << poster;
+      EXPECT_NE(section.find("<td>" + poster + "</td>"), std::string::npos) << poster;
+    }
+  }
+  // The sort script has put a button into every heading of every table.
+  EXPECT_EQ(Occurrences(dom.Out, "<th class=\"n\"><button type=\"button\">"), 5u * 5u);
+
+  const fs::path shot = folder / "demo.png";
+  const BrowserRun screenshot = Browse(page, {"--window-size=1100,1800", "--screenshot=" + shot.string()});
+  ASSERT_EQ(screenshot.ExitCode, 0) << screenshot.Err;
+  const std::vector<uint8_t> png = fixture::ReadBytes(shot);
+  ASSERT_GT(png.size(), 10000u);
+  EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+  fs::copy_file(shot, fs::path(SUITE_BINARY_DIR) / "korvastat-demo.png",
+                fs::copy_options::overwrite_existing);
+  fs::remove_all(folder);
+}
+
+TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  fixture::WriteTestFolder(folder, fixture::TestConfig("<b>Bold</b> BBS"), {},
+                           {{1, "Hostile"}});
+  fixture::WriteTallyFile(folder / "data" / "HOSTILE.DAT", 740390,
+                          {{"<script>alert(1)</script>", "2:280/1", 9, 9},
+                           {"<img src=x onerror=alert(2)>", "\"><svg onload=alert(3)>", 5, 5},
+                           {"Ctl\x01\x07\x1B[31m\r\n</td></tr>", "", 3, 3}});
+  const fs::path page = folder / "stats.html";
+  ASSERT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
+  const BrowserRun dom = Browse(page, {"--dump-dom"});
+  ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
+  EXPECT_EQ(ConsoleLines(dom.Err), "");
+  EXPECT_EQ(Occurrences(dom.Out, "<script"), 1u);  // the page's own
+  EXPECT_EQ(Occurrences(dom.Out, "<img"), 0u);
+  EXPECT_EQ(Occurrences(dom.Out, "<b>"), 0u);
+  EXPECT_EQ(Occurrences(dom.Out, "<svg onload"), 0u);
+  EXPECT_NE(dom.Out.find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
+  EXPECT_NE(dom.Out.find("<td>&lt;img src=x onerror=alert(2)&gt;</td>"), std::string::npos);
+  EXPECT_NE(dom.Out.find("<h1>&lt;b&gt;Bold&lt;/b&gt; BBS</h1>"), std::string::npos);
+  // The control bytes show as the PC's glyphs; the fake cell end stays in its cell.
+  EXPECT_NE(dom.Out.find("<td>Ctl\xE2\x98\xBA\xE2\x80\xA2\xE2\x86\x90[31m\xE2\x99\xAA\xE2\x97\x99"
+                         "&lt;/td&gt;&lt;/tr&gt;</td>"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(dom.Out, "<tr><td class=\"n\">"), 3u);
+  fs::remove_all(folder);
+}
+
+// A copy of the page with a few clicks behind it; their results land in attributes.
+TEST_F(KorvastatBrowserTest, TablesSortByTheClickedColumn) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path page = DemoPage(folder);
+  std::string html = fixture::TextOf(fixture::ReadBytes(page));
+  const std::string clicks = R"(<script>
+var table = document.querySelector('table.sortable');
+function column(n) {
+  return Array.prototype.map.call(table.tBodies[0].rows, function (r) {
+    return r.cells[n].textContent; }).join('|');
+}
+function click(n) { table.tHead.rows[0].cells[n].querySelector('button').click(); }
+document.body.setAttribute('data-before', column(3));
+click(3); document.body.setAttribute('data-messages-up', column(3));
+click(3); document.body.setAttribute('data-messages-down', column(3));
+click(1); document.body.setAttribute('data-names-up', column(1));
+click(1); document.body.setAttribute('data-names-down', column(1));
+</script>
+)";
+  html.insert(html.rfind("</body>"), clicks);
+  const fs::path clicked = folder / "clicked.html";
+  fixture::WriteBytes(clicked, fixture::BytesOf(html));
+  const BrowserRun dom = Browse(clicked, {"--dump-dom"});
+  ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
+  EXPECT_EQ(ConsoleLines(dom.Err), "");
+  auto attribute = [&](const std::string& name) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(dom.Out, match, std::regex(name + "=\"([^\"]*)\""))) << name;
+    std::vector<std::string> items;
+    std::stringstream in(match[1].str());
+    for (std::string item; std::getline(in, item, '|');) items.push_back(item);
+    return items;
+  };
+  auto numbers = [](const std::vector<std::string>& items) {
+    std::vector<int> values;
+    for (const std::string& item : items) values.push_back(std::stoi(item));
+    return values;
+  };
+  const std::vector<int> before = numbers(attribute("data-before"));
+  std::vector<int> up = numbers(attribute("data-messages-up"));
+  std::vector<int> down = numbers(attribute("data-messages-down"));
+  ASSERT_GT(before.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(before.rbegin(), before.rend()));  // the report's order
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_NE(up, before);
+  std::sort(up.begin(), up.end());
+  std::vector<int> all = before;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(up, all);
+  const std::vector<std::string> namesUp = attribute("data-names-up");
+  std::vector<std::string> namesDown = attribute("data-names-down");
+  ASSERT_EQ(namesUp.size(), before.size());
+  for (size_t k = 1; k < namesUp.size(); ++k) {
+    EXPECT_LE(std::tolower(namesUp[k - 1][0]), std::tolower(namesUp[k][0]))
+        << namesUp[k - 1] << " before " << namesUp[k];
+  }
+  std::reverse(namesDown.begin(), namesDown.end());
+  EXPECT_EQ(namesDown, namesUp);
+  fs::remove_all(folder);
+}
+
+}  // namespace

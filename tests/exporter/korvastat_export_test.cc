@@ -1,0 +1,250 @@
+// korvastat's JSON and CSV of boards that KORVANEX has just counted: the same areas,
+// totals, names and order as the area reports KORVANEX wrote, the same records as the
+// tally files, and nothing in the working folder changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "shared/calendar.h"
+#include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/gtest_support.h"
+#include "tests/fixture_writer/real_boards.h"
+#include "tests/reporter/expected_reports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvastat_test::ParseCsv;
+using korvastat_test::ParseExport;
+using korvastat_test::RunKorvastat;
+using korvastat_test::SnapshotOf;
+using nlohmann::json;
+
+using PosterTuple = std::tuple<std::string, std::string, int, int>;  // CP437 name, address
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The entry of `folder` named `name` without regard to letter case.
+fs::path FindCaseBlind(const fs::path& folder, const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
+  return {};
+}
+
+int32_t DayNumberOf(const std::string& iso) {
+  unsigned year = 0, month = 0, day = 0;
+  EXPECT_EQ(std::sscanf(iso.c_str(), "%u-%u-%u", &year, &month, &day), 3) << iso;
+  return shared::DayNumber(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                           static_cast<uint16_t>(day));
+}
+
+// The tally file's records, decoded here by their offsets.
+std::vector<PosterTuple> TallyRecords(const fs::path& file) {
+  const std::vector<uint8_t> bytes = fixture::ReadBytes(file);
+  std::vector<PosterTuple> records;
+  for (size_t at = 4; at + 66 <= bytes.size(); at += 66) {
+    auto text = [&](size_t offset, size_t most) {
+      const size_t length = std::min<size_t>(bytes[at + offset], most);
+      return std::string(bytes.begin() + static_cast<long>(at + offset + 1),
+                         bytes.begin() + static_cast<long>(at + offset + 1 + length));
+    };
+    records.emplace_back(text(0, 35), text(36, 25), bytes[at + 62] | bytes[at + 63] << 8,
+                         bytes[at + 64] | bytes[at + 65] << 8);
+  }
+  return records;
+}
+
+std::vector<PosterTuple> ExportedPosters(const json& area) {
+  std::vector<PosterTuple> posters;
+  for (const json& p : area["posters"]) {
+    posters.emplace_back(fixture::Utf8ToCp437(p["name"].get<std::string>()),
+                         fixture::Utf8ToCp437(p["address"].get<std::string>()),
+                         p["messages"].get<int>(), p["textBlocks"].get<int>());
+  }
+  return posters;
+}
+
+// The area report KORVANEX writes for the exported area, built from the export alone.
+std::string ReportOf(const json& document, const json& area) {
+  std::vector<expected::PosterLine> lines;
+  for (const auto& [name, address, posts, blocks] : ExportedPosters(area)) {
+    lines.push_back({static_cast<uint16_t>(posts), name, static_cast<uint16_t>(blocks), address});
+  }
+  const std::string heading = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
+                              " " + document["board"]["netAddress"].get<std::string>();
+  return expected::AreaReport(area["name"].get<std::string>(), heading,
+                              DayNumberOf(area["periodStart"].get<std::string>()), lines);
+}
+
+std::vector<std::string> CsvRowOf(const json& area, size_t rank, const json& poster) {
+  char perMessage[32] = "";
+  if (!poster["blocksPerMessage"].is_null())
+    std::snprintf(perMessage, sizeof perMessage, "%.2f", poster["blocksPerMessage"].get<double>());
+  return {std::to_string(area["board"].get<int>()), area["name"].get<std::string>(),
+          std::to_string(rank), poster["name"].get<std::string>(),
+          poster["address"].get<std::string>(), std::to_string(poster["messages"].get<int>()),
+          std::to_string(poster["textBlocks"].get<int>()), perMessage,
+          std::to_string(poster["averageSize"].get<int>())};
+}
+
+// The export against what KORVANEX left in `folder`: every area's report and tally file.
+void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv,
+                                    const fs::path& folder) {
+  int64_t total = 0;
+  std::vector<std::vector<std::string>> rows = {{"board", "area", "rank", "name", "address",
+                                                 "messages", "text_blocks",
+                                                 "blocks_per_message", "average_size"}};
+  for (const json& area : document["areas"]) {
+    const std::string name = area["name"].get<std::string>();
+    const std::string base = name.substr(0, 8);
+    std::vector<PosterTuple> exported = ExportedPosters(area);
+    int64_t messages = 0;
+    for (const PosterTuple& p : exported) messages += std::get<2>(p);
+    EXPECT_EQ(area["messages"].get<int64_t>(), messages) << name;
+    EXPECT_EQ(area["posterCount"].get<size_t>(), exported.size()) << name;
+    total += messages;
+    std::vector<PosterTuple> tally = TallyRecords(FindCaseBlind(folder / "data", base + ".DAT"));
+    std::sort(exported.begin(), exported.end());
+    std::sort(tally.begin(), tally.end());
+    EXPECT_EQ(exported, tally) << name;
+    if (messages > 0) {
+      EXPECT_EQ(expected::FileText(FindCaseBlind(folder / "reports", base + ".rpt")),
+                ReportOf(document, area))
+          << name;
+    }
+    size_t rank = 0;
+    for (const json& poster : area["posters"]) rows.push_back(CsvRowOf(area, ++rank, poster));
+  }
+  EXPECT_EQ(document["messages"].get<int64_t>(), total);
+  EXPECT_EQ(ParseCsv(csv), rows);
+  const std::string summary = expected::FileText(FindCaseBlind(folder / "reports", "SUMMARY.RPT"));
+  EXPECT_NE(summary.find(expected::Number(static_cast<uint32_t>(total), 33) + " Total.\r\n"),
+            std::string::npos);
+}
+
+// Runs both exports; the folder must be byte for byte as it was, with nothing added.
+std::pair<json, std::string> ExportBoth(const fs::path& folder) {
+  const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+  const korvastat_test::Run jsonRun = RunKorvastat({"--json"}, folder);
+  const korvastat_test::Run csvRun = RunKorvastat({"--csv"}, folder);
+  EXPECT_EQ(jsonRun.ExitCode, 0) << jsonRun.Err;
+  EXPECT_EQ(csvRun.ExitCode, 0) << csvRun.Err;
+  EXPECT_EQ(jsonRun.Err + csvRun.Err, "");
+  EXPECT_EQ(SnapshotOf(folder), before);
+  return {ParseExport(jsonRun.Out), csvRun.Out};
+}
+
+TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  fixture::WriteDemoBoard(folder);
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+  const auto [document, csv] = ExportBoth(folder);
+  EXPECT_EQ(document["board"],
+            json({{"name", "Demo Board"}, {"operator", "Pieter Bakker"},
+                  {"netAddress", "2:280/100"}, {"city", "Harbour City, ZH"}}));
+  EXPECT_EQ(document["period"]["start"], "2026-12-01");
+  const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",
+                                          "SysopOnly2", "PascalProgrammi"};
+  ASSERT_EQ(document["areas"].size(), names.size());
+  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(document["areas"][k]["name"], names[k]);
+  EXPECT_EQ(document["messages"], 360);
+  EXPECT_NE(csv.find(",J\xC3\xBCrgen M\xC3\xBCller,"), std::string::npos);  // from CP437 0x81
+  ExpectExportAgreesWithKorvanex(document, csv, folder);
+  fs::remove_all(folder);
+}
+
+class KorvastatRealBoardTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
+  const fixture::Json manifest = fixture::LoadManifest(GetParam());
+  const fs::path folder = fixture::CopyRealBoard(GetParam());
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+  const auto [document, csv] = ExportBoth(folder);
+  ASSERT_EQ(document["areas"].size(), manifest["boards"].Items.size());
+  for (size_t k = 0; k < manifest["boards"].Items.size(); ++k) {
+    const fixture::Json& board = manifest["boards"].Items[k];
+    const json& area = document["areas"][k];
+    EXPECT_EQ(area["name"], board["area_name_per_part_1_4"].String);
+    EXPECT_EQ(area["board"], board["board"].Int());
+    EXPECT_EQ(area["messages"], board["messages"].Int());
+    EXPECT_EQ(area["posterCount"], board["authors_case_insensitive_a_to_z"].Int());
+  }
+  ExpectExportAgreesWithKorvanex(document, csv, folder);
+  fs::remove_all(folder.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, KorvastatRealBoardTest, ::testing::Values("mk-3000", "golded-120"),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+// Tally files written by a run without /r are in no order; the export lists them as the
+// next report will, and authors of equal counts in that report's order too. (A file
+// whose counts happen to ascend is taken as a report run's, listed from its end.)
+TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Ties"}, {2, "Others"}});
+  fixture::WriteTallyFile(folder / "data" / "Ties.DAT", 740390,
+                          {{"Ann", "1:1/1", 2, 2}, {"Bob", "1:1/2", 2, 3}, {"Cy", "", 5, 5},
+                           {"Dee", "", 2, 9}, {"Eve", "", 1, 1}, {"Fay", "", 5, 1}});
+  fixture::WriteTallyFile(folder / "data" / "OTHERS.DAT", 740391,
+                          {{"Zed", "", 2, 1}, {"Yul", "", 1, 2}, {"Xia", "", 2, 3}, {"Wu", "", 1, 4}});
+  const korvastat_test::Run before = RunKorvastat({"--json"}, folder);
+  const korvastat_test::Run csv = RunKorvastat({"--csv"}, folder);
+  ASSERT_EQ(before.ExitCode, 0) << before.Err;
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+  // The reports now exist; the export made before them must show what they show.
+  ExpectExportAgreesWithKorvanex(ParseExport(before.Out), csv.Out, folder);
+  // And after the report run, whose tally files are sorted, still the same order.
+  const korvastat_test::Run after = RunKorvastat({"--json"}, folder);
+  EXPECT_EQ(ParseExport(after.Out)["areas"], ParseExport(before.Out)["areas"]);
+  fs::remove_all(folder);
+}
+
+// Names that try to break the document: quotes, commas, control bytes.
+TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNotCreated) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  fixture::WriteTestFolder(folder, fixture::TestConfig("Quote\" & <Board>"), {},
+                           {{3, "Odd"}, {4, "Never Counted"}});
+  fixture::WriteTallyFile(folder / "data" / "ODD.DAT", 740390,
+                          {{"Smith, \"Bob\"", "2:280/2", 4, 8},
+                           {"Bell\x07" "Esc\x1B[1mCR\rLF\n", "\x01\x7F", 3, 3},
+                           {"\\backslash\\ \x81", "", 1, 0}});
+  const auto [document, csv] = ExportBoth(folder);
+  EXPECT_FALSE(fs::exists(FindCaseBlind(folder / "data", "NeverCou.DAT")));
+  const korvastat_test::Run raw = RunKorvastat({"--json"}, folder);
+  for (size_t i = 0; i + 1 < raw.Out.size(); ++i) {
+    EXPECT_GE(static_cast<unsigned char>(raw.Out[i]), 0x20) << "control byte at " << i;
+  }
+  EXPECT_EQ(document["board"]["name"], "Quote\" & <Board>");
+  const json& posters = document["areas"][0]["posters"];
+  ASSERT_EQ(posters.size(), 3u);
+  EXPECT_EQ(posters[0]["name"], "Smith, \"Bob\"");
+  EXPECT_EQ(posters[1]["name"],
+            "Bell\xE2\x80\xA2" "Esc\xE2\x86\x90[1mCR\xE2\x99\xAALF\xE2\x97\x99");
+  EXPECT_EQ(posters[1]["address"], "\xE2\x98\xBA\xE2\x8C\x82");
+  EXPECT_EQ(posters[2]["name"], "\\backslash\\ \xC3\xBC");
+  EXPECT_EQ(posters[2]["blocksPerMessage"], 0.0);
+  const json& never = document["areas"][1];
+  EXPECT_EQ(never["name"], "NeverCounted");
+  EXPECT_EQ(never["posters"], json::array());
+  EXPECT_EQ(never["periodStart"], document["period"]["today"]);
+  const auto rows = ParseCsv(csv);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1][3], "Smith, \"Bob\"");
+  EXPECT_EQ(rows[2][3], posters[1]["name"]);
+  fs::remove_all(folder);
+}
+
+}  // namespace

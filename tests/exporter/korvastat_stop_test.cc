@@ -1,0 +1,134 @@
+// korvastat's ways to stop: the suite's configuration lines and exit codes, the
+// run-time error line on standard error with nothing on standard output, and a page
+// that is written whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/gtest_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvastat_test::RunKorvastat;
+using korvastat_test::SnapshotOf;
+
+bool IsErrorLine(const std::string& text, int number) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d", number);
+  return std::regex_match(text, std::regex(std::string("Runtime error ") + digits +
+                                           " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
+                                           "korvastat: [^\n]+\n"));
+}
+
+fs::path Board(std::string_view name) {
+  const fs::path folder = fixture::ScratchFolderForThisTest(name);
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "General"}, {2, "Sysop"}});
+  fixture::WriteTallyFile(folder / "data" / "General.DAT", 740390, {{"Ann", "", 2, 3}});
+  return folder;
+}
+
+TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
+  struct Case {
+    std::string Name;
+    void (*Damage)(const fs::path& folder);
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Lines;  // empty: the run-time error line of ExitCode
+  };
+  const Case cases[] = {
+      {"no configuration", [](const fs::path& f) { fs::remove(f / "korvanex.cfg"); },
+       {"--json"}, 5, "\nKORVANEX.CFG Not found, exiting errorlevel 5\n"},
+      {"short configuration", [](const fs::path& f) { fs::resize_file(f / "korvanex.cfg", 275); },
+       {"--csv"}, 10, "\nConfiguration Incorrect, exiting errorlevel 10\n"},
+      {"no area list", [](const fs::path& f) { fs::remove(f / "lists" / "AREAS.BBS"); },
+       {"--json"}, 2, ""},
+      {"no area list folder", [](const fs::path& f) { fs::remove_all(f / "lists"); },
+       {"--json"}, 3, ""},
+      {"tally file cut in a record",
+       [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 4 + 65); },
+       {"--json"}, 100, ""},
+      {"tally file of two bytes",
+       [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 2); }, {"--csv"}, 100,
+       ""},
+      {"bad number in the area list",
+       [](const fs::path& f) {
+         fixture::WriteBytes(f / "lists" / "AREAS.BBS", fixture::BytesOf("x\r\n;\r\n1a Bad\r\n"));
+       },
+       {"--json"}, 106, ""},
+      {"page into a missing folder", [](const fs::path&) {}, {"--html", "nowhere/page.html"}, 3,
+       ""},
+      {"no form named", [](const fs::path&) {}, {}, 1,
+       "korvastat: name one of --json, --csv and --html FILE\n"
+       "Try 'korvastat --help' for more information.\n"},
+      {"unknown argument", [](const fs::path&) {}, {"/r"}, 1,
+       "korvastat: unknown argument '/r'\nTry 'korvastat --help' for more information.\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = Board("korvastat-stop");
+    c.Damage(folder);
+    const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+    const korvastat_test::Run run = RunKorvastat(c.Arguments, folder);
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err;
+    EXPECT_EQ(run.Out, "") << c.Name;
+    if (c.Lines.empty()) {
+      EXPECT_TRUE(IsErrorLine(run.Err, c.ExitCode)) << c.Name << ": " << run.Err;
+    } else {
+      EXPECT_EQ(run.Err, c.Lines) << c.Name;
+    }
+    EXPECT_EQ(SnapshotOf(folder), before) << c.Name;
+    fs::remove_all(folder);
+  }
+}
+
+TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
+  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const korvastat_test::Run help = RunKorvastat({"--json", "--help"}, folder);
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --html FILE\n", 0), 0u) << help.Out;
+  const korvastat_test::Run version = RunKorvastat({"--version"}, folder);
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, "korvastat 1.0\n");
+  EXPECT_TRUE(fixture::EntriesOf(folder).empty());  // not even korvanex.cfg is needed
+  fs::remove_all(folder);
+}
+
+// The page replaces an old one only when complete, keeps its permission bits, and a
+// failed run leaves the old page and no temporary file beside it.
+TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
+  const fs::path folder = Board("korvastat-page");
+  const fs::path site = fixture::ScratchFolderForThisTest("korvastat-site");
+  const fs::path page = site / "stats.html";
+  fixture::WriteBytes(page, fixture::BytesOf("old page"));
+  ASSERT_EQ(chmod(page.c_str(), 0644), 0);
+  const korvastat_test::Run good = RunKorvastat({"--html", page.string()}, folder);
+  ASSERT_EQ(good.ExitCode, 0) << good.Err;
+  const std::string text = fixture::TextOf(fixture::ReadBytes(page));
+  EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
+  EXPECT_EQ(text.substr(text.size() - 8), "</html>\n");
+  EXPECT_EQ(fs::status(page).permissions(), fs::perms(0644));
+  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+
+  fs::resize_file(folder / "data" / "General.DAT", 5);
+  const korvastat_test::Run bad = RunKorvastat({"--html=" + page.string()}, folder);
+  EXPECT_EQ(bad.ExitCode, 100);
+  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(page)), text);
+  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+
+  // A read-only page (the DOS read-only attribute) is not created over.
+  ASSERT_EQ(chmod(page.c_str(), 0444), 0);
+  fs::resize_file(folder / "data" / "General.DAT", 4);
+  const korvastat_test::Run readOnly = RunKorvastat({"--html", page.string()}, folder);
+  EXPECT_EQ(readOnly.ExitCode, 5) << readOnly.Err;
+  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(page)), text);
+  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+  fs::remove_all(folder);
+  fs::remove_all(site);
+}
+
+}  // namespace
