@@ -1,8 +1,10 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
+#include "shared/program_arguments.h"
 
-int main() {
+int main(int argc, char** argv) {
+  shared::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
   area_list_maker::BuildAreaList(run);

@@ -1,8 +1,10 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
 #include "configurator/config_program.h"
 #include "console/console.h"
+#include "shared/program_arguments.h"
 
-int main() {
+int main(int argc, char** argv) {
+  shared::HandleStandardArguments(argc, argv, shared::kKorvacfgProgram);
   con::Start();
   cfg::ConfigProgram program;
   cfg::StartScreen(program);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -103,25 +104,135 @@ TEST(TerminalBackend, PictureGlyphsAreFollowedByACursorPlacement) {
   Finish();
 }
 
-TEST(PlainBackend, LineOutputBecomesLinesAndNothingElseGoesOut) {
+struct PlainCase {
+  const char* Name;
+  std::function<void()> Draw;
+  std::string Lines;
+};
+
+TEST(PlainBackend, LineOutputBecomesLinesAndARowRewrittenInPlaceOneLine) {
+  const PlainCase cases[] = {
+      {"only line output goes out",
+       [] {
+         PutTextAt(1, 1, 0x2F, "header, not written");
+         OpenWindow(WindowSpec{});
+         CloseWindow();
+         WriteLn("Scanning area ALPHA");
+         Write("partial");
+         GotoXY(1, 10);  // a cursor move ends a line that holds text
+         GotoXY(1, 11);  // and an empty one writes nothing
+         WriteLn("box \xb1\xc9");
+         WriteLn();
+         Write("left open");
+       },
+       "Scanning area ALPHA\npartial\nbox \u2592\u2554\n\nleft open\n"},
+      {"a counter written again and again at one place gives its last value",
+       [] {
+         GotoXY(1, 17);
+         Write("          Scanning ALPHA");
+         GotoXY(1, 19);
+         ClrEol();
+         for (int count = 1; count <= 12; ++count) {
+           GotoXY(1, 19);
+           WriteLn("Area 7 Number of posters = " + std::to_string(count));
+         }
+         WriteLn("Writing Summary Report.");
+       },
+       "          Scanning ALPHA\nArea 7 Number of posters = 12\nWriting Summary Report.\n"},
+      {"a rewrite after a clear shows the new text only",
+       [] {
+         GotoXY(1, 17);
+         Write("Writing report for LONGERNAME");
+         GotoXY(1, 17);
+         ClrEol();
+         Write("Scanning B");
+       },
+       "Scanning B\n"},
+      {"a clear on another row makes the held line final",
+       [] {
+         GotoXY(1, 17);
+         Write("Writing report for ALPHA");
+         WriteLn();
+         GotoXY(1, 1);
+         ClrEol();
+         GotoXY(1, 17);
+         ClrEol();
+         Write("Scanning BETA");
+       },
+       "Writing report for ALPHA\nScanning BETA\n"},
+      {"a row cleared and left empty keeps what it showed",
+       [] {
+         GotoXY(1, 17);
+         Write("Scanning ALPHA");
+         GotoXY(1, 17);
+         ClrEol();
+         GotoXY(1, 20);
+         WriteLn("done");
+       },
+       "Scanning ALPHA\ndone\n"},
+      {"a CR goes back over the row, a BS over one byte",
+       [] {
+         Write("abcdef\rXY");
+         WriteLn();
+         Write("ab\x08X\x07");
+         Write("\rover");
+         WriteLn("!");
+       },
+       "XYcdef\nover!\n"},
+      {"text placed further right on the row joins it",
+       [] {
+         GotoXY(1, 8);
+         Write("1");
+         GotoXY(12, 8);
+         Write("30");
+         GotoXY(3, 8);
+         Write("x");
+       },
+       "1 x        30\n"},
+      {"lines that scroll up are lines of their own",
+       [] {
+         GotoXY(1, 25);
+         WriteLn("one");
+         WriteLn("two");
+         WriteLn("two");
+         GotoXY(1, 24);
+         Write("three");  // over the second "two", which stands on row 24 now
+       },
+       "one\ntwo\nthree\n"},
+      {"a cleared screen makes every line final",
+       [] {
+         Write("first");
+         ClrScr();
+         Write("second");
+       },
+       "first\nsecond\n"},
+  };
+  for (const PlainCase& c : cases) {
+    StartCapture(Backend::Plain);
+    c.Draw();
+    Finish();
+    EXPECT_EQ(TakeCapturedOutput(), c.Lines) << c.Name;
+  }
+}
+
+TEST(PlainBackend, ErrorStopLineFollowsTheHeldCounter) {
   StartCapture(Backend::Plain);
-  PutTextAt(1, 1, 0x2F, "header, not written");
-  OpenWindow(WindowSpec{});
-  CloseWindow();
-  WriteLn("Scanning area ALPHA");
-  Write("partial");
-  GotoXY(1, 10);  // a cursor move ends a line that holds text
-  GotoXY(1, 11);  // and an empty one writes nothing
-  std::string box = "box \xb1\xc9";
-  WriteLn(box);
-  WriteLn();
-  Write("ab\x08X\x07");
-  Write("\rover");  // a CR without a LF starts a new line
-  WriteLn("!");
-  Write("left open");
+  for (int count = 1; count <= 3; ++count) {
+    GotoXY(1, 19);
+    WriteLn("Area 1 Number of posters = " + std::to_string(count));
+  }
+  EXPECT_EQ(TakeCapturedOutput(), "") << "the counter may still change";
+  WriteLn("Runtime error 100 at 0000:0000.");
   Finish();
   EXPECT_EQ(TakeCapturedOutput(),
-            "Scanning area ALPHA\npartial\nbox \u2592\u2554\n\naX\nover!\nleft open\n");
+            "Area 1 Number of posters = 3\nRuntime error 100 at 0000:0000.\n");
+}
+
+TEST(PlainBackend, AsciiLookWritesStandIns) {
+  StartCapture(Backend::Plain, {}, DisplayLook{true, false});
+  WriteLn("box \xb0\xb1\xb2\xc9\xcd\xbb\xb3 \x84\x9a\x10");
+  Finish();
+  EXPECT_EQ(TakeCapturedOutput(), "box ::#+-+| aU>\n");
 }
 
 TEST(PlainBackend, NoEscapeByteWhateverIsWritten) {

@@ -1,8 +1,10 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
 #include "pointer_setter/set_scan_pointer.h"
+#include "shared/program_arguments.h"
 
-int main() {
+int main(int argc, char** argv) {
+  shared::HandleStandardArguments(argc, argv, shared::kPinmarkProgram);
   pointer_setter::PointerRun run;
   con::Start();
   pointer_setter::SetScanPointer(run);

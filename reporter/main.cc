@@ -2,8 +2,10 @@
 #include "console/console.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
+#include "reporter/switches.h"
 
 int main(int argc, char** argv) {
+  shared::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
   reporter::RunState state;
   reporter::InitialiseRun(state);

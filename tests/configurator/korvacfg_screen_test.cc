@@ -116,12 +116,13 @@ void CheckSaveQuestion(const Screen& s) {
   EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x2E));
 }
 
-// The closing window, and the farewell in the form's field attribute.
-void CheckClosingWindow(const Screen& s) {
-  EXPECT_TRUE(Shows(s, 30, 20, " Have a good 'un ", 0x1E));
-  EXPECT_TRUE(Shows(s, 15, 9, "Thank you for using a ", 0x4E));
-  EXPECT_TRUE(Shows(s, 37, 9, "Oskel-Quillmar", 0x4F));
-  EXPECT_NE(s.Text(1, 7, 80).find(" Session Completed "), std::string::npos);
+// The closing window, and the farewell in the form's field attribute, `up` rows higher
+// than the program drew them.
+void CheckClosingWindow(const Screen& s, int up) {
+  EXPECT_TRUE(Shows(s, 30, 20 - up, " Have a good 'un ", 0x1E));
+  EXPECT_TRUE(Shows(s, 15, 9 - up, "Thank you for using a ", 0x4E));
+  EXPECT_TRUE(Shows(s, 37, 9 - up, "Oskel-Quillmar", 0x4F));
+  EXPECT_NE(s.Text(1, 7 - up, 80).find(" Session Completed "), std::string::npos);
 }
 
 // The record the session below saves, byte for byte.
@@ -203,7 +204,6 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendKeys("F10");
   CheckSaveQuestion(Expect(session, 25, 11, "Save New Data? Y / N "));
   session.SendText("y");
-  CheckClosingWindow(Expect(session, 30, 20, " Have a good 'un "));
 
   Screen ignored;
   ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
@@ -211,6 +211,10 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
                               ignored));
   std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
   EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
+  // The screen fills all 25 rows of the terminal, so the cursor's way to the row below
+  // it scrolled everything up by one: the closing window stays in view above the cursor.
+  CheckClosingWindow(session.Capture(), 1);
+  EXPECT_EQ(session.Display("#{cursor_x} #{cursor_y}"), "0 24");
   EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), SavedRecord());
 }
 

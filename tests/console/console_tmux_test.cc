@@ -87,8 +87,14 @@ void ExpectPaneShowsDemoScreen(const TmuxPane& pane) {
   }
 }
 
-// After the demo: cooked mode with echo, colours reset, auto-wrap and the cursor back.
-void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run, int afterRow) {
+// The demo's window reaches down to row 16, and no key line of a test gets below it: a
+// demo that ends leaves the cursor at the start of row 17.
+constexpr int kBelowDemoScreen = 17;
+
+// After the demo: cooked mode with echo, colours reset, auto-wrap, and the cursor at the
+// start of the row below the screen, whatever way the demo ended.
+void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run,
+                           int afterRow = kBelowDemoScreen) {
   std::string stty = ReadFile(run.Folder / "stty.txt");
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
@@ -140,8 +146,8 @@ TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
   pane.SendKeys("q");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "0");
-  // Six rows of the demo, five key lines and "Done": the cursor stands on row 13.
-  ExpectTerminalPutBack(pane, run, 13);
+  // Six rows of the demo, five key lines and "Done" on row 12, inside the window's rows.
+  ExpectTerminalPutBack(pane, run);
 }
 
 TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
@@ -152,7 +158,7 @@ TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
   pane.SendKeys("C-c");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "130");
-  ExpectTerminalPutBack(pane, run, 7);
+  ExpectTerminalPutBack(pane, run);
 }
 
 TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
@@ -166,7 +172,7 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   ASSERT_GE(rows.size(), 7u);
   EXPECT_EQ(rows[6][0].CodePoint, U'R');
   EXPECT_EQ(PcAttrOf(rows[6][0]), 0x07);
-  ExpectTerminalPutBack(pane, run, 8);
+  ExpectTerminalPutBack(pane, run);
 }
 
 TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
@@ -189,7 +195,7 @@ TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
   pane.SendKeys("q");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "0");
-  ExpectTerminalPutBack(pane, run, 8);
+  ExpectTerminalPutBack(pane, run);
 }
 
 // Every ending signal, sent while a replacement is pending and a creation is open: the
@@ -213,7 +219,7 @@ TEST(DemoOnTerminal, EveryEndingSignalPutsTheTerminalBackAndLeavesNoTemporaryFil
     ASSERT_EQ(console_test::Shell(std::string("kill -") + c.Name + " " + run.Pid()), 0);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_EQ(run.ExitCode(), std::to_string(128 + c.Number));
-    ExpectTerminalPutBack(pane, run, 8);
+    ExpectTerminalPutBack(pane, run);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(run.Folder))
       names.push_back(entry.path().filename().string());
