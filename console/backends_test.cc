@@ -5,6 +5,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -78,6 +79,70 @@ TEST(TerminalBackend, SendsOnlyChangedCellsAndColoursWhenTheyChange) {
   SetCursorShape(32, 0);
   EXPECT_EQ(TakeCapturedOutput(), "\x1b[?25l");
   Finish();
+}
+
+// Every escape sequence of a terminal backend's output, in order.
+std::vector<std::string> SequencesOf(const std::string& out) {
+  std::vector<std::string> found;
+  const std::regex sequence("\x1b\\[[0-9;? ]*[A-Za-z]");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), sequence); it != std::sregex_iterator();
+       ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
+TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
+  StartCapture(Backend::Terminal, {}, DisplayLook{false, true});
+  const std::string first = TakeCapturedOutput();
+  PutTextAt(5, 3, 0x1E, "ab");      // yellow on blue: plain
+  PutTextAt(5, 4, 0x70, "cd");      // black on grey: reverse
+  PutTextAt(7, 4, 0x20, "e");       // black on green: still reverse, nothing new sent
+  PutTextAt(8, 4, 0x4F, "f\xb1");   // bright white on red: plain again
+  const std::string out = TakeCapturedOutput();
+  Finish();
+  // The blanks of the first paint sent the plain look already.
+  EXPECT_EQ(out,
+            "\x1b[3;5Hab\x1b[1;1H"
+            "\x1b[4;5H\x1b[0;7mcd\x1b[1;1H"
+            "\x1b[4;7He\x1b[1;1H"
+            "\x1b[4;8H\x1b[0mf\u2592\x1b[1;1H");
+  for (const std::string& sequence : SequencesOf(first + out)) {
+    const bool colourless = sequence.back() != 'm' || sequence == "\x1b[0m" || sequence == "\x1b[0;7m";
+    EXPECT_TRUE(colourless) << sequence.substr(1);
+  }
+  // Every attribute is one of the two, and the lighter background is the reversed one.
+  EXPECT_EQ(MonochromeSgrOfAttr(0x07), "\x1b[0m");
+  EXPECT_EQ(MonochromeSgrOfAttr(0x0A), "\x1b[0m");
+  EXPECT_EQ(MonochromeSgrOfAttr(0x2F), "\x1b[0m");
+  EXPECT_EQ(MonochromeSgrOfAttr(0xF0), "\x1b[0;7m");
+  EXPECT_EQ(MonochromeSgrOfAttr(0x1E), "\x1b[0m");
+  EXPECT_EQ(MonochromeSgrOfAttr(0x00), "\x1b[0m");
+}
+
+TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {
+  StartCapture(Backend::Terminal, {}, DisplayLook{true, false});
+  const std::string first = TakeCapturedOutput();
+  PutTextAt(1, 2, 0x07, "\xc9\xcd\xbb\xba\xda\xc4\xbf\xb3\xc8\xbc\xc0\xd9\xc3\xb4\xc5");
+  PutTextAt(1, 3, 0x07, "\xb0\xb1\xb2\xdb\xdc\xdf \x81\x82\x8e\x94\xa4\xe1 \x01\x10\x1b\x18\x7f\xff.");
+  const std::string out = TakeCapturedOutput();
+  Finish();
+  // Each glyph is one byte wide, so no placement follows a picture glyph; the blanks
+  // were there already.
+  EXPECT_EQ(out,
+            "\x1b[2;1H+-+|+-+|+++++++\x1b[1;1H"
+            "\x1b[3;1H::####\x1b[3;8HueAonB\x1b[3;15H?><^? .\x1b[1;1H");
+  for (char c : first + out) {
+    EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "a byte above ASCII";
+  }
+  for (int b = 0; b < 256; ++b) {
+    const std::string_view glyph = GlyphAscii(static_cast<uint8_t>(b));
+    ASSERT_EQ(glyph.size(), 1u) << b;
+    EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << b;
+    if (b >= 0x20 && b < 0x7F) {
+      EXPECT_EQ(glyph[0], b);
+    }
+  }
 }
 
 TEST(TerminalBackend, ScrollingRepaintsTheRowsInsteadOfScrollingTheTerminal) {
@@ -267,6 +332,41 @@ TEST(TerminalPainter, SmallerTerminalClipsTheScreen) {
   screen.CursorX = 70;
   screen.CursorY = 20;
   EXPECT_EQ(painter.Paint(screen), "\x1b[10;40Hz\x1b[10;40H") << "off-terminal cells are not sent";
+}
+
+// Where the cursor goes at the end: the start of the row below the lowest row that
+// shows anything, by a line feed from the terminal's last row when there is no row below.
+TEST(TerminalPainter, EndPositionIsBelowTheLastRowDrawn) {
+  struct Case {
+    const char* Name;
+    int TerminalColumns, TerminalRows;
+    int TextRow;     // a text in 0x07 on this row (0: none)
+    int ColourRow;   // blanks in 0x1F on this row (0: none)
+    int EndRow;
+    bool Scroll;
+  };
+  const Case cases[] = {
+      {"blank screen", 80, 25, 0, 0, 1, false},
+      {"lines at the top", 80, 25, 6, 0, 7, false},
+      {"coloured blanks count", 100, 40, 6, 12, 13, false},
+      {"whole screen on a taller terminal", 100, 40, 3, 25, 26, false},
+      {"whole screen on 25 rows", 80, 25, 3, 25, 25, true},
+      {"clipped by a smaller terminal", 80, 10, 20, 10, 10, true},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    ResetScreen(screen);
+    if (c.TextRow > 0) CellRef(screen, 1, c.TextRow) = Cell{'x', 0x07};
+    if (c.ColourRow > 0) CellRef(screen, 80, c.ColourRow) = Cell{' ', 0x1F};
+    TerminalPainter painter;
+    painter.SetTerminalSize(c.TerminalColumns, c.TerminalRows);
+    painter.Paint(screen);
+    int row = 0;
+    bool scroll = false;
+    painter.EndPosition(row, scroll);
+    EXPECT_EQ(row, c.EndRow) << c.Name;
+    EXPECT_EQ(scroll, c.Scroll) << c.Name;
+  }
 }
 
 }  // namespace
