@@ -14,18 +14,26 @@
 namespace con {
 namespace {
 
+// Without colours, a cell whose background is the lighter colour is shown in reverse.
 TEST(Colours, PcIndexBecomesAnsiWithRedAndBlueSwapped) {
   struct Case {
     uint8_t Attr;
     const char* Sgr;
+    bool Reverse;
   };
   const Case cases[] = {
-      {0x1E, "\x1b[0;93;44m"},  {0x07, "\x1b[0;37;40m"}, {0x2F, "\x1b[0;97;42m"},
-      {0x20, "\x1b[0;30;42m"},  {0x4E, "\x1b[0;93;41m"}, {0x31, "\x1b[0;34;46m"},
-      {0x0A, "\x1b[0;92;40m"},  {0x6C, "\x1b[0;91;43m"}, {0xF0, "\x1b[0;30;107m"},
-      {0x98, "\x1b[0;90;104m"}, {0x5D, "\x1b[0;95;45m"},
+      {0x1E, "\x1b[0;93;44m", false}, {0x07, "\x1b[0;37;40m", false},
+      {0x2F, "\x1b[0;97;42m", false}, {0x20, "\x1b[0;30;42m", true},
+      {0x4E, "\x1b[0;93;41m", false}, {0x31, "\x1b[0;34;46m", true},
+      {0x0A, "\x1b[0;92;40m", false}, {0x6C, "\x1b[0;91;43m", false},
+      {0xF0, "\x1b[0;30;107m", true}, {0x98, "\x1b[0;90;104m", true},
+      {0x5D, "\x1b[0;95;45m", false}, {0x00, "\x1b[0;30;40m", false},
+      {0x70, "\x1b[0;30;47m", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(SgrOfAttr(c.Attr), c.Sgr) << int{c.Attr};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SgrOfAttr(c.Attr), c.Sgr) << int{c.Attr};
+    EXPECT_EQ(MonochromeSgrOfAttr(c.Attr), c.Reverse ? "\x1b[0;7m" : "\x1b[0m") << int{c.Attr};
+  }
 }
 
 TEST(Glyphs, CodePageTableHasNoControlCharacter) {
@@ -111,13 +119,6 @@ TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
     const bool colourless = sequence.back() != 'm' || sequence == "\x1b[0m" || sequence == "\x1b[0;7m";
     EXPECT_TRUE(colourless) << sequence.substr(1);
   }
-  // Every attribute is one of the two, and the lighter background is the reversed one.
-  EXPECT_EQ(MonochromeSgrOfAttr(0x07), "\x1b[0m");
-  EXPECT_EQ(MonochromeSgrOfAttr(0x0A), "\x1b[0m");
-  EXPECT_EQ(MonochromeSgrOfAttr(0x2F), "\x1b[0m");
-  EXPECT_EQ(MonochromeSgrOfAttr(0xF0), "\x1b[0;7m");
-  EXPECT_EQ(MonochromeSgrOfAttr(0x1E), "\x1b[0m");
-  EXPECT_EQ(MonochromeSgrOfAttr(0x00), "\x1b[0m");
 }
 
 TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {

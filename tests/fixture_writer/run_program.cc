@@ -38,6 +38,10 @@ void MakePipe(int fds[2]) {
     _exit(126);
   if (chdir(folder.c_str()) != 0) _exit(126);
   unsetenv("TERM");
+  // A UTF-8 locale whatever the test's own, so that glyphs go out as UTF-8.
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+  setenv("LANG", "C.UTF-8", 1);
   signal(SIGPIPE, SIG_DFL);   // the program starts as it would from a shell or cron
   std::vector<std::string> storage{program.string()};
   storage.insert(storage.end(), arguments.begin(), arguments.end());

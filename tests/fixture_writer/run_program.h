@@ -19,8 +19,8 @@ struct ProgramResult {
 
 // Runs bin/<program> of the build (an absolute name: that program) with `arguments` in
 // `folder` (its current directory), standard input from `input` (a pipe that ends),
-// standard output and standard error captured, TERM unset. A program that can't be
-// started ends with 127.
+// standard output and standard error captured, TERM unset, the locale C.UTF-8. A program
+// that can't be started ends with 127.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});
 

@@ -15,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fixture::Message Post(std::string from, uint8_t board) {
-  fixture::Message message;
-  message.From = std::move(from);
-  message.Board = board;
-  return message;
-}
-
 // The elapsed time depends on the clock: its figure is left out.
 std::string WithoutElapsedFigure(const std::string& log) {
   return std::regex_replace(log, std::regex("Time elapsed: [0-9]+ Seconds\\."),
@@ -40,8 +33,12 @@ const char* const kHead =
 TEST(KorvanexLogTest, EachProgressRowGivesOneLinePerAreaWithItsLastValue) {
   const fs::path folder = fixture::MakeScratchFolder("kvx-log");
   fixture::Board board;
-  board.Messages = {Post("Ann", 1), Post("Bob", 1), Post("ann", 1), Post("Cid", 1),
-                    Post("Dee", 2), Post("Eve", 1), Post("Dee", 2)};
+  for (const auto& [from, area] : {std::pair{"Ann", 1}, {"Bob", 1}, {"ann", 1}, {"Cid", 1},
+                                   {"Dee", 2}, {"Eve", 1}, {"Dee", 2}}) {
+    fixture::Message& message = board.Messages.emplace_back();
+    message.Board = static_cast<uint8_t>(area);
+    message.From = from;
+  }
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board,
                            {{1, "General"}, {2, "Sysop Only"}, {3, "Empty"}});
 
