@@ -26,15 +26,15 @@ void PutOver(std::string& under, int& first, const std::string& over, int overFi
   first = start;
 }
 
-void Truncate(std::optional<auto>& line, int column, int row) {
+}  // namespace
+
+void PlainLines::Truncate(std::optional<Line>& line, int column, int row) {
   if (!line || line->Row != row || line->Row == 0) return;
   const int keep = std::max(0, column - line->First);
   if (static_cast<size_t>(keep) >= line->Text.size()) return;
   if (keep == 0) line->Wiped = line->Text;
   line->Text.resize(static_cast<size_t>(keep));
 }
-
-}  // namespace
 
 void PlainLines::Heading(std::string_view line) {
   Out += line;

@@ -48,6 +48,8 @@ class PlainLines {
     std::string Wiped;  // what a clear of the whole text took away, shown if nothing follows
   };
 
+  // A clear of `row` from `column` on, for the line if it stands on that row.
+  static void Truncate(std::optional<Line>& line, int column, int row);
   void EndLine();
   void NoteRowTouched(int row);
   void Emit(const Line& line);
