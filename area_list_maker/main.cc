@@ -2,9 +2,11 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "shared/program_arguments.h"
 
-int main() {
+int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
+  shared::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
   area_list_maker::BuildAreaList(run);

@@ -12,6 +12,9 @@ constexpr int kMessageColumn = 10;
 constexpr int kDirectoryRow = 16;
 constexpr int kFileRow = 17;
 
+// Both separate the parts of a name, as they do wherever a program opens a file.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
 void ClearMessageRow(int row) {
   con::GotoXY(kMessageColumn, row);
   con::ClrEol();
@@ -41,13 +44,13 @@ void CheckFileInside(const std::string& value, std::string_view fileName,
 
 std::string NormaliseDirectory(std::string_view value) {
   std::string result = shared::UpperCopy(value);
-  while (!result.empty() && result.back() == '\\') result.pop_back();
+  while (!result.empty() && IsSeparator(result.back())) result.pop_back();
   return result;
 }
 
 std::string LastPart(std::string_view value) {
-  size_t slash = value.rfind('\\');
-  return std::string(slash == std::string_view::npos ? value : value.substr(slash + 1));
+  size_t separator = value.find_last_of("\\/");
+  return std::string(separator == std::string_view::npos ? value : value.substr(separator + 1));
 }
 
 void CheckDirectoryField(int fieldIndex, const std::string& value) {

@@ -7,6 +7,7 @@
 #include "configurator/directory_check.h"
 #include "configurator/test_keys.h"
 #include "console/console.h"
+#include "shared/file_probe.h"
 
 namespace cfg {
 namespace {
@@ -173,10 +174,45 @@ TEST(DirectoryValue, NormaliseAndLastPart) {
   EXPECT_EQ(NormaliseDirectory("c:\\ra\\msgbase\\"), "C:\\RA\\MSGBASE");
   EXPECT_EQ(NormaliseDirectory("C:\\\\\\"), "C:");
   EXPECT_EQ(NormaliseDirectory("\\"), "");
-  EXPECT_EQ(NormaliseDirectory("d:/x/"), "D:/X/");   // only backslashes are removed
+  EXPECT_EQ(NormaliseDirectory("d:/x/\\/"), "D:/X");
   EXPECT_EQ(LastPart("C:\\RA\\MSGBASE"), "MSGBASE");
+  EXPECT_EQ(LastPart("C:\\RA/MSGBASE"), "MSGBASE");
+  EXPECT_EQ(LastPart("../DATA"), "DATA");
   EXPECT_EQ(LastPart("C:"), "C:");
   EXPECT_EQ(LastPart(""), "");
+}
+
+// Every form of folder name that the other programs open passes the check when the
+// folder is there, typed into field 9 (whose warning names the last part); the value is
+// stored in upper case as typed, without the separators at its end.
+TEST_F(FormScreen, DirectoryCheckTakesEveryFormOfFolderName) {
+  struct Case {
+    std::string Typed, Stored, Warning;
+  };
+  const Case cases[] = {
+      {"/tmp", "/TMP", ""},
+      {"/tmp/", "/TMP", ""},
+      {"sub/", "SUB", ""},
+      {"sub//inner//", "SUB//INNER", ""},
+      {"./sub/inner", "./SUB/INNER", ""},
+      {"sub/../data", "SUB/../DATA", ""},
+      {"../" + Folder.filename().string(), "../" + shared::UpperCopy(Folder.filename().string()),
+       ""},
+      {"c:\\ra\\msgbase\\", "C:\\RA\\MSGBASE", ""},
+      {"c:/ra\\msgbase/", "C:/RA\\MSGBASE", ""},
+      {"sub/nope/", "SUB/NOPE", "I can not find a directory named NOPE"},
+      {"c:/", "C:", "I can not find a directory named C:"},
+  };
+  fs::create_directories(Folder / "sub" / "inner");
+  fs::create_directories(Folder / "data");
+  MakeFolder("ra/msgbase");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    OpenOn(kEnter + kPgDn + kUp + kUp + kUp + c.Typed + kF10);
+    ASSERT_EQ(EditFields(Program), FormEnd::Accepted);
+    EXPECT_EQ(Program.Edit.DataPath, c.Stored);
+    EXPECT_EQ(MessageRow(16), c.Warning);
+  }
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ TEST_F(KorvacfgProgram, PipedSessionSavesTheForm) {
 struct InputEndCase {
   const char* Name;
   std::string Keys;
-  std::string Tail;   // the last lines of the output: what the open field drew
+  // The last lines of the output: the row of the open field as it stands, its value
+  // over the shade that it was drawn on first.
+  std::string Tail;
 };
 
 void PrintTo(const InputEndCase& c, std::ostream* os) { *os << c.Name; }
@@ -81,20 +83,20 @@ TEST_P(InputEndsInField, WritesNothingMore) {
       << result.Output;
 }
 
-const std::string kShadeLine = [] {
+std::string Shades(int count) {
   std::string line;
-  for (int i = 0; i < 25; ++i) line += "\u2591";
-  return line + "\n";
-}();
+  for (int i = 0; i < count; ++i) line += "\u2591";
+  return line;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, InputEndsInField,
     testing::Values(
-        InputEndCase{"Name", "", kShadeLine + "Joe Sysop\n"},
-        InputEndCase{"Year", Repeat(kEnter, 6), "      \n1\n1993\n"},
+        InputEndCase{"Name", "", "Joe Sysop" + Shades(16) + "\n"},
+        InputEndCase{"Year", Repeat(kEnter, 6), "\n1          1           1993\n"},
         InputEndCase{"MessageBase", Repeat(kEnter, 7),
-                     "      \n1993\n" + kShadeLine + "C:\\RA\\MSGBASE\n"},
-        InputEndCase{"DataPath", Repeat(kEnter, 8), kShadeLine + "C:\\RA\\DATA\n"}),
+                     "\n1          1           1993  \nC:\\RA\\MSGBASE" + Shades(12) + "\n"},
+        InputEndCase{"DataPath", Repeat(kEnter, 8), "C:\\RA\\DATA" + Shades(15) + "\n"}),
     [](const testing::TestParamInfo<InputEndCase>& caseInfo) {
       return std::string(caseInfo.param.Name);
     });

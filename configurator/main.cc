@@ -1,10 +1,14 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
 #include "configurator/config_program.h"
+#include "configurator/terminal_check.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "shared/program_arguments.h"
 
-int main() {
+int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
+  shared::HandleStandardArguments(argc, argv, shared::kKorvacfgProgram);
+  if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   con::Start();
   cfg::ConfigProgram program;
   cfg::StartScreen(program);

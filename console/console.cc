@@ -27,19 +27,25 @@ void WriteErrorLine(std::string_view line) {
 }
 
 // The cleanup of the error stop, of dos::Exit, of a signal and of a return from main
-// without Finish: the open plain line goes out (not from a signal handler, which must
-// not allocate) and the terminal is put back.
+// without Finish: the plain lines still held go out (not from a signal handler, which
+// must not allocate) and the terminal is put back.
 void CleanUpConsole() {
   ConsoleState& s = State();
   if (s.Running && !s.Capture && s.Active == Backend::Plain && !host::InSignalHandler()) {
-    s.Plain.EndOpenLine();
+    s.Plain.EndAll();
     host::WriteOut(s.Plain.Take());
   }
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
 }
 
-void Begin(Backend backend, bool capture, bool scripted, std::string_view keys) {
+std::string& LogHeading() {
+  static std::string heading;
+  return heading;
+}
+
+void Begin(Backend backend, bool capture, bool scripted, std::string_view keys,
+           DisplayLook look) {
   ConsoleState& s = State();
   s = ConsoleState{};
   s.Active = backend;
@@ -47,6 +53,9 @@ void Begin(Backend backend, bool capture, bool scripted, std::string_view keys) 
   s.ScriptedKeys = scripted;
   s.Running = true;
   s.Keys.Feed(keys);
+  s.Painter.SetLook(look);
+  s.Plain.SetUtf8(look.Utf8);
+  if (backend == Backend::Plain && !LogHeading().empty()) s.Plain.Heading(LogHeading());
   static bool installed = false;
   if (!installed) {
     installed = true;
@@ -57,6 +66,12 @@ void Begin(Backend backend, bool capture, bool scripted, std::string_view keys) 
 }
 
 }  // namespace
+
+void SetLogHeading(std::string_view line) { LogHeading() = line; }
+
+bool OnTerminalWithoutCursorControl() {
+  return host::StdoutIsTerminal() && host::StdinIsTerminal() && !host::TermCanPlaceCursor();
+}
 
 ConsoleState& State() {
   static ConsoleState state;
@@ -75,28 +90,33 @@ void Sync() {
       s.Painter.SetTerminalSize(columns, rows);
     }
     SendOut(s.Painter.Paint(s.Model));
-    if (!s.Capture) host::SetRestoreCursor(s.Model.CursorX, s.Model.CursorY);
+    if (!s.Capture) {
+      int row = 1;
+      bool scroll = false;
+      s.Painter.EndPosition(row, scroll);
+      host::SetEndPosition(row, scroll);
+    }
   }
 }
 
 void Start() {
-  bool terminal = host::StdoutIsTerminal();
-  Begin(terminal ? Backend::Terminal : Backend::Plain, false, false, {});
+  const bool terminal = host::StdoutIsTerminal() && host::TermCanPlaceCursor();
+  Begin(terminal ? Backend::Terminal : Backend::Plain, false, false, {}, LookFromEnvironment());
   if (terminal) {
     host::SetUpTerminal();
     int columns = 0, rows = 0;
     host::TerminalSize(columns, rows);
     State().Painter.SetTerminalSize(columns, rows);
-    Sync();
   } else {
     host::InstallSignalHandlers();
   }
+  Sync();
 }
 
-void StartMemory(std::string_view keys) { Begin(Backend::Memory, false, true, keys); }
+void StartMemory(std::string_view keys) { Begin(Backend::Memory, false, true, keys, {}); }
 
-void StartCapture(Backend backend, std::string_view keys) {
-  Begin(backend, true, true, keys);
+void StartCapture(Backend backend, std::string_view keys, DisplayLook look) {
+  Begin(backend, true, true, keys, look);
   Sync();
 }
 
@@ -113,11 +133,8 @@ Backend ActiveBackend() { return State().Active; }
 void Finish() {
   ConsoleState& s = State();
   if (!s.Running) return;
+  if (s.Active == Backend::Plain) s.Plain.EndAll();
   Sync();
-  if (s.Active == Backend::Plain) {
-    s.Plain.EndOpenLine();
-    Sync();
-  }
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
 }

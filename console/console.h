@@ -44,9 +44,28 @@ constexpr int kEndOfInput = -1;
 
 // ---- lifetime -------------------------------------------------------------------------
 
+// What the output can show: colours, and glyphs as UTF-8 or as ASCII stand-ins.
+struct DisplayLook {
+  bool Colour = true;
+  bool Utf8 = true;
+};
+// The look the environment asks for: no colour when NO_COLOR is set and not empty;
+// ASCII stand-ins when the character set of the locale (LC_ALL, else LC_CTYPE, else
+// LANG) is not UTF-8. A locale that is not installed counts as UTF-8 when its name says
+// so ("en_US.UTF-8", "de_DE.utf8").
+DisplayLook LookFromEnvironment();
+
+// Standard output and input are terminals, but TERM (unset, empty or "dumb") names none
+// that can place the cursor: a person at a terminal on which no screen can be drawn.
+bool OnTerminalWithoutCursorControl();
+
+// The first line of the plain backend's output, a log's heading (program, version, date
+// and time of the run); set before Start. The terminal backend does not show it.
+void SetLogHeading(std::string_view line);
 // Picks the backend from standard output: the terminal backend when it is a terminal
-// and TERM is set and not "dumb", otherwise plain lines. Installs the error-stop line
-// writer and the restore-on-every-way-out handlers.
+// and TERM is set and not "dumb", otherwise plain lines, both in the look of the
+// environment. Installs the error-stop line writer and the restore-on-every-way-out
+// handlers. On a terminal, the cursor ends at the start of the row below the screen.
 void Start();
 // The in-memory backend for tests: nothing is sent anywhere; keys come from `keys`
 // (bytes decoded like terminal input, e.g. "\x1b[A" is Up), then kEndOfInput.
@@ -60,7 +79,7 @@ enum class Backend { Memory, Plain, Terminal };
 Backend ActiveBackend();
 // Tests: the plain or terminal backend with what it would send kept in a buffer instead
 // of standard output, and keys from `keys` as with StartMemory. No terminal is touched.
-void StartCapture(Backend backend, std::string_view keys = {});
+void StartCapture(Backend backend, std::string_view keys = {}, DisplayLook look = {});
 // What the captured backend has sent since the last call.
 std::string TakeCapturedOutput();
 // Tests: more keys behind the script of StartMemory or StartCapture.

@@ -28,6 +28,22 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x0020,
 };
 
+// ASCII stand-ins of the glyphs 0x80 to 0xFF, one character each, and of the picture
+// glyphs 0x00 to 0x1F.
+constexpr std::string_view kHighAscii =
+    "CueaaaaceeeiiiAA"   // 0x80
+    "EaAooouuyOUcLYPf"   // 0x90
+    "aiounNao\?--\?\?!<>"   // 0xA0
+    "::#|++++++|+++++"   // 0xB0
+    "++++-++++++++-++"   // 0xC0
+    "+++++++++++#####"   // 0xD0
+    "aBGpSsutFOOd\?fe\?"   // 0xE0
+    "=\?><\?\?/~o..\?n2# ";  // 0xF0
+constexpr std::string_view kLowAscii =
+    " \?\?\?\?\?\?*\?o\?\?\?\?\?*"   // 0x00
+    "><\?\?\?\?\?\?^v><\?-^v";  // 0x10
+static_assert(kHighAscii.size() == 128 && kLowAscii.size() == 32);
+
 std::string EncodeUtf8(char32_t cp) {
   std::string out;
   if (cp < 0x80) {
@@ -63,6 +79,20 @@ char32_t GlyphCodePoint(uint8_t byte) {
 }
 
 std::string_view GlyphUtf8(uint8_t byte) { return GlyphTable()[byte]; }
+
+std::string_view GlyphAscii(uint8_t byte) {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (size_t b = 0; b < 256; ++b) {
+      t[b] = b < 0x20    ? kLowAscii[b]
+             : b == 0x7F ? '?'
+             : b >= 0x80 ? kHighAscii[b - 0x80]
+                         : static_cast<char>(b);
+    }
+    return t;
+  }();
+  return std::string_view(&table[byte], 1);
+}
 
 bool IsPictureGlyph(uint8_t byte) { return (byte >= 0x01 && byte < 0x20) || byte == 0x7F; }
 

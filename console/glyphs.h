@@ -11,6 +11,17 @@ namespace con {
 // and 0xFF. Never a control character.
 std::string_view GlyphUtf8(uint8_t byte);
 
+// The ASCII stand-in of the glyph of `byte`, for a terminal whose character set is not
+// UTF-8: lines and corners as "-", "|" and "+", blocks and the dark shade as "#", the
+// light and medium shades as ":", letters with accents as the plain letter, arrows as
+// "<", ">", "^" and "v", every other glyph as "?". Always one printable byte.
+std::string_view GlyphAscii(uint8_t byte);
+
+// GlyphUtf8 or GlyphAscii.
+inline std::string_view Glyph(uint8_t byte, bool utf8) {
+  return utf8 ? GlyphUtf8(byte) : GlyphAscii(byte);
+}
+
 // The code point that GlyphUtf8 encodes.
 char32_t GlyphCodePoint(uint8_t byte);
 

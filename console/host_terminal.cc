@@ -21,7 +21,7 @@ struct termios gSavedMode;
 volatile sig_atomic_t gHaveSavedMode = 0;
 volatile sig_atomic_t gRaw = 0;
 volatile sig_atomic_t gDrawing = 0;  // the terminal backend has changed the terminal
-volatile sig_atomic_t gRestoreColumn = 1, gRestoreRow = 1;
+volatile sig_atomic_t gEndRow = 1, gEndScroll = 0;
 volatile sig_atomic_t gRedraw = 0;
 volatile sig_atomic_t gInSignal = 0;
 bool gHandlersInstalled = false;
@@ -103,8 +103,11 @@ void OnEndingSignal(int sig) {
 
 }  // namespace
 
-bool StdoutIsTerminal() {
-  if (!isatty(STDOUT_FILENO)) return false;
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+bool TermCanPlaceCursor() {
   const char* term = getenv("TERM");
   return term != nullptr && *term != '\0' && strcmp(term, "dumb") != 0;
 }
@@ -159,9 +162,9 @@ void EnterRawMode() {
   SetRawMode();
 }
 
-void SetRestoreCursor(int column, int row) {
-  gRestoreColumn = column;
-  gRestoreRow = row;
+void SetEndPosition(int row, bool scroll) {
+  gEndRow = row;
+  gEndScroll = scroll ? 1 : 0;
 }
 
 namespace {
@@ -169,16 +172,20 @@ namespace {
 // The terminal as found, without forgetting the console's own settings (a stop).
 void PutBack() {
   if (gDrawing) {
-    // Colours, auto-wrap, default and visible cursor, then the cursor to the model's.
+    // Colours, auto-wrap, default and visible cursor, then the cursor below the screen,
+    // so that what comes next (the shell's prompt) never lands inside it.
     char out[64];
     size_t n = 0;
     static const char kReset[] = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[";
     memcpy(out, kReset, sizeof kReset - 1);
     n += sizeof kReset - 1;
-    n += PutNumber(out + n, gRestoreRow);
-    out[n++] = ';';
-    n += PutNumber(out + n, gRestoreColumn);
-    out[n++] = 'H';
+    n += PutNumber(out + n, gEndRow);
+    memcpy(out + n, ";1H", 3);
+    n += 3;
+    if (gEndScroll) {
+      memcpy(out + n, "\r\n", 2);
+      n += 2;
+    }
     WriteRaw(out, n);
   }
   if (gRaw && gHaveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedMode);

@@ -8,8 +8,12 @@
 
 namespace con::host {
 
-// Standard output is a terminal and TERM names one that can take escape sequences.
+// Standard output is a terminal.
 bool StdoutIsTerminal();
+// Standard input is a terminal.
+bool StdinIsTerminal();
+// TERM names a terminal that takes escape sequences (set, not empty, not "dumb").
+bool TermCanPlaceCursor();
 
 // Keeps the input mode found at start, installs the signal handlers and sets the
 // terminal up for drawing (auto-wrap off).
@@ -19,8 +23,9 @@ void InstallSignalHandlers();
 // Raw key mode on standard input (a terminal): no canonical input, no echo, no CR to LF,
 // signals kept. It stays on until RestoreTerminal.
 void EnterRawMode();
-// Where the cursor goes when the terminal is put back (whole-screen position).
-void SetRestoreCursor(int column, int row);
+// Where the cursor goes when the terminal is put back: the start of `row`, or with
+// `scroll` the start of the row below `row`, the terminal's last, by a line feed.
+void SetEndPosition(int row, bool scroll);
 // Puts the terminal back: colours, auto-wrap, cursor shape and visibility, cursor
 // position, input mode. Safe in a signal handler and safe to call more than once.
 void RestoreTerminal();

@@ -22,13 +22,14 @@ void ClrScr() {
   FillRect(m, m.Window, Cell{' ', m.Attr});
   m.CursorX = m.Window.X1;
   m.CursorY = m.Window.Y1;
-  NoteCursorMove();
+  if (State().Active == Backend::Plain) State().Plain.ScreenCleared();
   Sync();
 }
 
 void ClrEol() {
   Screen& m = Model();
   FillRect(m, Rect{m.CursorX, m.CursorY, m.Window.X2, m.CursorY}, Cell{' ', m.Attr});
+  if (State().Active == Backend::Plain) State().Plain.RowCleared(m.CursorX, m.CursorY);
   Sync();
 }
 
@@ -46,11 +47,12 @@ int WhereX() { return Model().CursorX - Model().Window.X1 + 1; }
 int WhereY() { return Model().CursorY - Model().Window.Y1 + 1; }
 
 void Write(std::string_view text) {
-  bool plain = State().Active == Backend::Plain;
+  Screen& m = Model();
+  const bool plain = State().Active == Backend::Plain;
   for (char c : text) {
-    uint8_t byte = static_cast<uint8_t>(c);
-    TeletypeByte(Model(), byte);
-    if (plain) State().Plain.Byte(byte);
+    const auto byte = static_cast<uint8_t>(c);
+    if (plain) State().Plain.Byte(byte, m.CursorX, m.CursorY);
+    if (TeletypeByte(m, byte) && plain) State().Plain.Scrolled(m.Window.Y1, m.Window.Y2);
   }
   Sync();
 }

@@ -43,39 +43,39 @@ void ScrollWindowUp(Screen& screen) {
 
 namespace {
 
-void LineFeed(Screen& screen) {
+bool LineFeed(Screen& screen) {
   if (screen.CursorY < screen.Window.Y2) {
     ++screen.CursorY;
-  } else {
-    ScrollWindowUp(screen);
+    return false;
   }
+  ScrollWindowUp(screen);
+  return true;
 }
 
 }  // namespace
 
-void TeletypeByte(Screen& screen, uint8_t byte) {
+bool TeletypeByte(Screen& screen, uint8_t byte) {
   switch (byte) {
     case 7:
-      return;
+      return false;
     case 8:
       if (screen.CursorX > screen.Window.X1) --screen.CursorX;
-      return;
+      return false;
     case 10:
-      LineFeed(screen);
-      return;
+      return LineFeed(screen);
     case 13:
       screen.CursorX = screen.Window.X1;
-      return;
+      return false;
     default:
       break;
   }
   CellRef(screen, screen.CursorX, screen.CursorY) = Cell{byte, screen.Attr};
   if (screen.CursorX < screen.Window.X2) {
     ++screen.CursorX;
-  } else {
-    screen.CursorX = screen.Window.X1;
-    LineFeed(screen);
+    return false;
   }
+  screen.CursorX = screen.Window.X1;
+  return LineFeed(screen);
 }
 
 bool SetOutputWindow(Screen& screen, const Rect& rect) {

@@ -39,8 +39,9 @@ void ScrollWindowUp(Screen& screen);
 // One byte of teletype output at the cursor: 7 does nothing visible, 8 steps left inside
 // the window, 10 goes down a row (scrolling the window at its bottom), 13 goes to the
 // window's first column; every other byte is a glyph in the current attribute, after
-// which the cursor moves on, wrapping at the window's right edge.
-void TeletypeByte(Screen& screen, uint8_t byte);
+// which the cursor moves on, wrapping at the window's right edge. True when the window
+// scrolled.
+bool TeletypeByte(Screen& screen, uint8_t byte);
 
 // Sets the output window (whole-screen corners); corners off the screen or crossed are
 // refused (false). The cursor goes to the window's top left cell.

@@ -3,9 +3,11 @@
 #include "platform/dos.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
+#include "reporter/switches.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
+  shared::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
   reporter::RunState state;
   reporter::InitialiseRun(state);

@@ -18,7 +18,16 @@ Switch SwitchOf(std::string_view argument) {
   return Switch::None;
 }
 
+bool IsRunSwitch(std::string_view argument) {
+  return SwitchOf(argument) != Switch::None && SwitchOf(argument) != Switch::Help;
+}
+
+bool IsHelp(std::string_view argument) { return SwitchOf(argument) == Switch::Help; }
+
 }  // namespace
+
+const shared::ProgramIdentity kKorvanexProgram{"KORVANEX", "korvanex", {}, &IsRunSwitch,
+                                               &IsHelp, &ShowUsage};
 
 bool ParseSwitches(RunState& state, std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments) {

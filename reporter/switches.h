@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "reporter/reporter_state.h"
+#include "shared/program_arguments.h"
 
 namespace reporter {
 
@@ -16,5 +17,9 @@ bool ParseSwitches(RunState& state, std::span<const std::string_view> arguments)
 void WriteUsageScreen();
 // Shows the usage screen and ends the program with exit code 0.
 [[noreturn]] void ShowUsage();
+
+// KORVANEX for the arguments that every program answers: its switches, "/h" and "/H"
+// as more spellings of help, and the usage screen.
+extern const shared::ProgramIdentity kKorvanexProgram;
 
 }  // namespace reporter

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,12 +117,13 @@ void CheckSaveQuestion(const Screen& s) {
   EXPECT_TRUE(Shows(s, 10, 9, "\xC9", 0x2E));
 }
 
-// The closing window, and the farewell in the form's field attribute.
-void CheckClosingWindow(const Screen& s) {
-  EXPECT_TRUE(Shows(s, 30, 20, " Have a good 'un ", 0x1E));
-  EXPECT_TRUE(Shows(s, 15, 9, "Thank you for using a ", 0x4E));
-  EXPECT_TRUE(Shows(s, 37, 9, "Oskel-Quillmar", 0x4F));
-  EXPECT_NE(s.Text(1, 7, 80).find(" Session Completed "), std::string::npos);
+// The closing window, and the farewell in the form's field attribute, `up` rows higher
+// than the program drew them.
+void CheckClosingWindow(const Screen& s, int up) {
+  EXPECT_TRUE(Shows(s, 30, 20 - up, " Have a good 'un ", 0x1E));
+  EXPECT_TRUE(Shows(s, 15, 9 - up, "Thank you for using a ", 0x4E));
+  EXPECT_TRUE(Shows(s, 37, 9 - up, "Oskel-Quillmar", 0x4F));
+  EXPECT_NE(s.Text(1, 7 - up, 80).find(" Session Completed "), std::string::npos);
 }
 
 // The record the session below saves, byte for byte.
@@ -203,7 +205,6 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendKeys("F10");
   CheckSaveQuestion(Expect(session, 25, 11, "Save New Data? Y / N "));
   session.SendText("y");
-  CheckClosingWindow(Expect(session, 30, 20, " Have a good 'un "));
 
   Screen ignored;
   ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
@@ -211,7 +212,53 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
                               ignored));
   std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
   EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
+  // The screen fills all 25 rows of the terminal, so the cursor's way to the row below
+  // it scrolled everything up by one: the closing window stays in view above the cursor.
+  CheckClosingWindow(session.Capture(), 1);
+  EXPECT_EQ(session.Display("#{cursor_x} #{cursor_y}"), "0 24");
   EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), SavedRecord());
+}
+
+}  // namespace
+
+namespace {
+
+// A person at a terminal that can't place the cursor is told so in one line, and nothing
+// is drawn or written; with the keys piped in, KORVACFG runs as in a script.
+TEST(KorvacfgDumbTerminal, RefusesInOneLineUnlessTheKeysArePipedIn) {
+  ASSERT_TRUE(terminal_test::TmuxAvailable()) << "tmux is needed for this test and was not found";
+  const std::string korvacfg = terminal_test::Quote((fixture::BinFolder() / "korvacfg").string());
+  struct Case {
+    const char* Name;
+    std::string Run;
+    std::string ExitCode, Shown;
+  };
+  const Case cases[] = {
+      {"dumb", "TERM=dumb " + korvacfg, "1",
+       "korvacfg: this terminal (TERM=dumb) can't place the cursor; run KORVACFG in a "
+       "terminal such as xterm, or pipe its keys in"},
+      {"unset", "env -u TERM " + korvacfg, "1", "korvacfg: this terminal (TERM is not set)"},
+      {"empty", "TERM= " + korvacfg, "1", "korvacfg: this terminal (TERM is empty)"},
+      // Keys piped in: the create question is answered, and the farewell is a plain line.
+      {"keys piped in", "printf N | TERM=dumb " + korvacfg, "0", " Have a good 'un "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path folder = fixture::MakeScratchFolder("korvacfg_dumb");
+    terminal_test::TmuxPane pane("cd " + terminal_test::Quote(folder.string()) + " && " + c.Run +
+                                 "; echo $? > rc.tmp; mv rc.tmp rc; exec sleep 600",
+                                 160, 25);   // wide enough for the line not to wrap
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(terminal_test::WaitUntil([&] { return fs::exists(folder / "rc"); }))
+        << pane.PlainCapture();
+    std::vector<uint8_t> rc = fixture::ReadBytes(folder / "rc");
+    EXPECT_EQ(std::string(rc.begin(), rc.end()), c.ExitCode + "\n");
+    const std::string screen = pane.PlainCapture();
+    EXPECT_NE(screen.find(c.Shown), std::string::npos) << screen;
+    EXPECT_EQ(pane.Display("#{wrap_flag} #{cursor_flag}"), "1 1");
+    EXPECT_EQ(fixture::EntriesOf(folder), (std::set<std::string>{"rc"}));
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class Session {
   Screen Capture() const { return ParseCapture(Pane.Capture()); }
   void SendKeys(const std::string& keyName) const { Pane.SendKeys(keyName); }
   void SendText(const std::string& text) const { Pane.SendText(text); }
+  std::string Display(const std::string& format) const { return Pane.Display(format); }
   // Polls the screen until `ready` holds or the time runs out; returns the last screen.
   bool WaitFor(const std::function<bool(const Screen&)>& ready, Screen& last,
                std::chrono::milliseconds limit = std::chrono::seconds(10)) const;

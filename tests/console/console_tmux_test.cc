@@ -87,8 +87,14 @@ void ExpectPaneShowsDemoScreen(const TmuxPane& pane) {
   }
 }
 
-// After the demo: cooked mode with echo, colours reset, auto-wrap and the cursor back.
-void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run, int afterRow) {
+// The demo's window reaches down to row 16, and no key line of a test gets below it: a
+// demo that ends leaves the cursor at the start of row 17.
+constexpr int kBelowDemoScreen = 17;
+
+// After the demo: cooked mode with echo, colours reset, auto-wrap, and the cursor at the
+// start of the row below the screen, whatever way the demo ended.
+void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run,
+                           int afterRow = kBelowDemoScreen) {
   std::string stty = ReadFile(run.Folder / "stty.txt");
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
@@ -140,8 +146,8 @@ TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
   pane.SendKeys("q");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "0");
-  // Six rows of the demo, five key lines and "Done": the cursor stands on row 13.
-  ExpectTerminalPutBack(pane, run, 13);
+  // Six rows of the demo, five key lines and "Done" on row 12, inside the window's rows.
+  ExpectTerminalPutBack(pane, run);
 }
 
 TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
@@ -152,7 +158,7 @@ TEST(DemoOnTerminal, CtrlCPutsTheTerminalBackAndEndsBySignal) {
   pane.SendKeys("C-c");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "130");
-  ExpectTerminalPutBack(pane, run, 7);
+  ExpectTerminalPutBack(pane, run);
 }
 
 // The report on standard error comes after the terminal is put back: below the error
@@ -168,16 +174,25 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   ASSERT_GE(rows.size(), 8u);
   EXPECT_EQ(rows[6][0].CodePoint, U'R');
   EXPECT_EQ(PcAttrOf(rows[6][0]), 0x07);
+  auto RowText = [](const auto& cells) {
+    std::string text;
+    for (const auto& cell : cells) text += cell.CodePoint < 0x80 ? static_cast<char>(cell.CodePoint) : '?';
+    return text;
+  };
+  // The report follows the rows the demo drew, below the screen, after the cursor left it.
   const std::string report = "console_demo: can't open MISSING.DAT (";
+  size_t reportRow = 7;
+  while (reportRow < rows.size() && RowText(rows[reportRow]).rfind(report, 0) != 0) ++reportRow;
+  ASSERT_LT(reportRow, rows.size()) << pane.PlainCapture();
   for (size_t i = 0; i < report.size(); ++i) {
-    EXPECT_EQ(rows[7][i].CodePoint, static_cast<char32_t>(report[i])) << "column " << i + 1;
-    EXPECT_EQ(rows[7][i].Foreground, -1) << "column " << i + 1;
+    EXPECT_EQ(rows[reportRow][i].Foreground, -1) << "column " << i + 1;
   }
   const std::string here = std::filesystem::canonical(run.Folder).string();
   const size_t reportLength =
       report.size() + here.size() + std::string("/MISSING.DAT): ").size() +
       std::string("file not found: there is no file MISSING.DAT in ").size() + here.size();
-  ExpectTerminalPutBack(pane, run, 8 + static_cast<int>((reportLength + 79) / 80));
+  ExpectTerminalPutBack(pane, run,
+                        static_cast<int>(reportRow) + 1 + static_cast<int>((reportLength + 79) / 80));
 }
 
 TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
@@ -200,7 +215,7 @@ TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {
   pane.SendKeys("q");
   ASSERT_TRUE(run.WaitForExit());
   EXPECT_EQ(run.ExitCode(), "0");
-  ExpectTerminalPutBack(pane, run, 8);
+  ExpectTerminalPutBack(pane, run);
 }
 
 // Every ending signal, sent while a replacement is pending and a creation is open: the
@@ -224,7 +239,7 @@ TEST(DemoOnTerminal, EveryEndingSignalPutsTheTerminalBackAndLeavesNoTemporaryFil
     ASSERT_EQ(console_test::Shell(std::string("kill -") + c.Name + " " + run.Pid()), 0);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_EQ(run.ExitCode(), std::to_string(128 + c.Number));
-    ExpectTerminalPutBack(pane, run, 8);
+    ExpectTerminalPutBack(pane, run);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(run.Folder))
       names.push_back(entry.path().filename().string());

@@ -297,5 +297,30 @@ TEST(RunProgramTest, FeedsInputCapturesOutputAndUnsetsTerm) {
   fs::remove_all(folder);
 }
 
+// Standard error comes back apart, and a first line in the shape of a run line is kept
+// apart from the rest of the output; any other first line stays in it.
+TEST(RunProgramTest, StandardErrorAndTheRunLineApart) {
+  fs::path folder = MakeScratchFolder("run-lines");
+  struct Case {
+    std::string Script, RunLine, Output;
+  };
+  const Case cases[] = {
+      {"printf 'Pinmark 1.40 run of 2026-12-20 03:15:02\\nrest\\n'",
+       "Pinmark 1.40 run of 2026-12-20 03:15:02", "rest\n"},
+      {"printf 'KORVANEX 1.40 run of 2026-12-20 03:15\\nrest\\n'", "",
+       "KORVANEX 1.40 run of 2026-12-20 03:15\nrest\n"},
+      {"printf 'rest\\nTALVERIN 1.40 run of 2026-12-20 03:15:02\\n'", "",
+       "rest\nTALVERIN 1.40 run of 2026-12-20 03:15:02\n"},
+      {"echo \"$LANG ${LC_ALL-unset}\"", "", "C.UTF-8 unset\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult result = RunProgram("/bin/sh", {"-c", c.Script + "; echo oops >&2"}, folder);
+    EXPECT_EQ(result.RunLine, c.RunLine) << c.Script;
+    EXPECT_EQ(result.Output, c.Output) << c.Script;
+    EXPECT_EQ(result.Errors, "oops\n") << c.Script;
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace fixture

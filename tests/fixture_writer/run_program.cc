@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #ifndef SUITE_BINARY_DIR
 #error "SUITE_BINARY_DIR names the build folder"
@@ -37,6 +38,10 @@ void MakePipe(int fds[2]) {
     _exit(126);
   if (chdir(folder.c_str()) != 0) _exit(126);
   unsetenv("TERM");
+  // A UTF-8 locale whatever the test's own, so that glyphs go out as UTF-8.
+  unsetenv("LC_ALL");
+  unsetenv("LC_CTYPE");
+  setenv("LANG", "C.UTF-8", 1);
   signal(SIGPIPE, SIG_DFL);   // the program starts as it would from a shell or cron
   std::vector<std::string> storage{program.string()};
   storage.insert(storage.end(), arguments.begin(), arguments.end());
@@ -82,7 +87,25 @@ std::string Exchange(int inputFd, int outputFd, const std::string& input) {
   return output;
 }
 
+// Standard error goes to an unnamed temporary file, read back once the program has ended.
+std::string ReadBack(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
 }  // namespace
+
+bool IsRunLine(std::string_view line) {
+  static const std::regex shape(
+      "(KORVANEX|KORVACFG|TALVERIN|Pinmark) 1\\.40 run of "
+      "[0-9]{4}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+  return std::regex_match(line.begin(), line.end(), shape);
+}
 
 bool IsErrorStopAfter(std::string_view output, std::string_view before, int number) {
   char digits[16];
@@ -108,7 +131,6 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   int inputPipe[2], outputPipe[2];
   MakePipe(inputPipe);
   MakePipe(outputPipe);
-  // Standard error goes to a file, read once the program has ended.
   std::FILE* errors = std::tmpfile();
   if (errors == nullptr) {
     std::perror("fixture: tmpfile");
@@ -121,9 +143,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     std::perror("fixture: fork");
     std::abort();
   }
-  if (child == 0)
+  if (child == 0) {
     StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1],
                fileno(errors));
+  }
   close(inputPipe[0]);
   close(outputPipe[1]);
   ProgramResult result;
@@ -134,11 +157,12 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
-  std::rewind(errors);
-  char buffer[4096];
-  while (size_t got = std::fread(buffer, 1, sizeof buffer, errors))
-    result.Errors.append(buffer, got);
-  std::fclose(errors);
+  result.Errors = ReadBack(errors);
+  const size_t lineEnd = result.Output.find('\n');
+  if (lineEnd != std::string::npos && IsRunLine(std::string_view(result.Output).substr(0, lineEnd))) {
+    result.RunLine = result.Output.substr(0, lineEnd);
+    result.Output.erase(0, lineEnd + 1);
+  }
   return result;
 }
 

@@ -10,20 +10,27 @@ namespace fixture {
 
 struct ProgramResult {
   int ExitCode = -1;   // the exit code, or 128 + signal number
-  std::string Output;  // everything written to standard output
+  // The first line of standard output when it is a program's run line (name, version,
+  // "run of", date and time), without its "\n"; else empty.
+  std::string RunLine;
+  std::string Output;  // everything else written to standard output
   std::string Errors;  // everything written to standard error
 };
 
 // Runs bin/<program> of the build (an absolute name: that program) with `arguments` in
 // `folder` (its current directory), standard input from `input` (a pipe that ends),
-// standard output and standard error captured, TERM unset. A program that can't be started ends
-// with 127.
+// standard output and standard error captured, TERM unset, the locale C.UTF-8. A program
+// that can't be started ends with 127.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});
 
 // Is `output` the text `before` followed by nothing but the line of the run-time error
 // stop, "Runtime error NNN at SSSS:OOOO." with `number` as NNN and hexadecimal digits?
 bool IsErrorStopAfter(std::string_view output, std::string_view before, int number);
+
+// Does `line` have the shape of a run line: one of the four program names, the suite's
+// version, "run of" and a date and time "YYYY-MM-DD hh:mm:ss"?
+bool IsRunLine(std::string_view line);
 
 // The build's bin folder (where korvanex, korvacfg, talverin, pinmark and make_board are).
 std::filesystem::path BinFolder();

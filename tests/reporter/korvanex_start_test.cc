@@ -41,15 +41,69 @@ TEST(KorvanexStartTest, UsageScreenEndsBeforeTheConfigurationIsRead) {
     std::vector<std::string> Arguments;
     bool WithConfig;
   };
-  const Case cases[] = {{{"/h"}, true}, {{"/n", "/H", "/r"}, true}, {{"/h"}, false}};
+  const Case cases[] = {
+      {{"/h"}, true},     {{"/n", "/H", "/r"}, true}, {{"/h"}, false},
+      {{"--help"}, true}, {{"-h"}, true},             {{"-?"}, false},
+      {{"/?"}, true},     {{"/r", "/x", "--help", "/n"}, true},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.Arguments.front());
     const fs::path folder = BoardFolder("kvx-usage");
     if (!c.WithConfig) fs::remove(folder / "korvanex.cfg");
     const auto before = expected::Snapshot(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", c.Arguments, folder);
     EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.RunLine, "") << "the usage screen is no run";
     EXPECT_EQ(result.Output, kUsage);
+    EXPECT_EQ(result.Errors, "");
     EXPECT_EQ(expected::Snapshot(folder), before);  // no tally, no korvan.num, nothing
+    fs::remove_all(folder);
+  }
+}
+
+// A mistyped switch is named on standard error and changes nothing: the run is the one
+// without it, file for file (a mistyped /n starts no new period, a mistyped /r writes no
+// area report).
+TEST(KorvanexStartTest, ArgumentsThatAreNoSwitchAreNamedAndIgnored) {
+  const fs::path folder = BoardFolder("kvx-typo");
+  const fs::path plain = BoardFolder("kvx-notypo");
+  const fixture::ProgramResult result =
+      fixture::RunProgram("korvanex", {"/rn", "-r", "/nn", "/r/n", "n", ""}, folder);
+  const fixture::ProgramResult reference = fixture::RunProgram("korvanex", {}, plain);
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Errors,
+            "korvanex: ignoring '/rn': not a switch\n"
+            "korvanex: ignoring '-r': not a switch\n"
+            "korvanex: ignoring '/nn': not a switch\n"
+            "korvanex: ignoring '/r/n': not a switch\n"
+            "korvanex: ignoring 'n': not a switch\n"
+            "korvanex: ignoring '': not a switch\n");
+  EXPECT_TRUE(fixture::IsRunLine(result.RunLine)) << result.RunLine;
+  EXPECT_TRUE(result.RunLine.starts_with("KORVANEX 1.40 run of ")) << result.RunLine;
+  EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "reports" / "General.rpt"));
+  EXPECT_EQ(expected::Snapshot(folder), expected::Snapshot(plain));
+  // The switches themselves say nothing.
+  const fixture::ProgramResult switches =
+      fixture::RunProgram("korvanex", {"/R", "/l", "/N", "/r"}, plain);
+  EXPECT_EQ(switches.ExitCode, 0);
+  EXPECT_EQ(switches.Errors, "");
+  fs::remove_all(folder);
+  fs::remove_all(plain);
+}
+
+TEST(KorvanexStartTest, VersionEndsAtOnceTouchingNoFile) {
+  for (bool withConfig : {true, false}) {
+    const fs::path folder = BoardFolder("kvx-version");
+    if (!withConfig) fs::remove(folder / "korvanex.cfg");
+    const auto before = expected::Snapshot(folder);
+    const fixture::ProgramResult result =
+        fixture::RunProgram("korvanex", {"/n", "--version", "/r"}, folder);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Output, "KORVANEX 1.40\n");
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(expected::Snapshot(folder), before);
     fs::remove_all(folder);
   }
 }

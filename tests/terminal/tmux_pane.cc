@@ -129,11 +129,12 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture) {
 
 bool TmuxAvailable() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
 
-TmuxPane::TmuxPane(const std::string& command) {
+TmuxPane::TmuxPane(const std::string& command, int columns, int rows) {
   static int serial = 0;
   Socket = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
-  Ok = std::system(("tmux -L " + Socket + " -f /dev/null new-session -d -x 80 -y 25 " +
-                     Quote(command) + " >/dev/null 2>&1").c_str()) == 0;
+  Ok = std::system(("tmux -L " + Socket + " -f /dev/null new-session -d -x " +
+                    std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+                    Quote(command) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TmuxPane::~TmuxPane() { Tmux("kill-server"); }

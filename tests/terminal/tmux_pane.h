@@ -29,8 +29,9 @@ std::vector<std::vector<PaneCell>> ParseCapture(const std::string& capture);
 
 class TmuxPane {
  public:
-  // Starts a private server running `command` through /bin/sh in an 80 by 25 pane.
-  explicit TmuxPane(const std::string& command);
+  // Starts a private server running `command` through /bin/sh in a pane of 80 by 25, or
+  // of the size given.
+  explicit TmuxPane(const std::string& command, int columns = 80, int rows = 25);
   ~TmuxPane();
   TmuxPane(const TmuxPane&) = delete;
   TmuxPane& operator=(const TmuxPane&) = delete;

@@ -1,0 +1,57 @@
+// The arguments that every program of the suite answers alike: --help (also -h, -? and
+// /?) and --version end the program at once with 0, touching no file; any other
+// argument that the program does not take is named on standard error and ignored.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace shared {
+
+// The version of the suite, as --version and the first line of a log show it.
+constexpr std::string_view kSuiteVersion = "1.40";
+
+struct ProgramIdentity {
+  std::string_view Name;      // "KORVANEX", as the version line names the program
+  std::string_view Command;   // "korvanex", as the lines on standard error name it
+  std::string_view HelpText;  // lines for --help, when the program has no usage screen
+  // The program's own switches (not named on standard error); nullptr: it takes none.
+  bool (*IsSwitch)(std::string_view argument) = nullptr;
+  // More spellings of help that the program takes (KORVANEX's /h), and its usage screen,
+  // which ends the program; nullptr: only the common spellings and the help text.
+  bool (*IsHelpSwitch)(std::string_view argument) = nullptr;
+  void (*ShowUsageScreen)() = nullptr;
+};
+
+extern const ProgramIdentity kKorvacfgProgram;
+extern const ProgramIdentity kTalverinProgram;
+extern const ProgramIdentity kPinmarkProgram;
+
+enum class ArgumentAction { Run, Help, Version };
+
+struct ArgumentReview {
+  ArgumentAction Action = ArgumentAction::Run;
+  std::vector<std::string> Ignored;  // for a run: the arguments that are no switch, in order
+};
+
+// The first help or version argument decides; without one the program runs.
+ArgumentReview ReviewArguments(const ProgramIdentity& program,
+                               std::span<const std::string_view> arguments);
+
+// "KORVANEX 1.40".
+std::string VersionText(const ProgramIdentity& program);
+// "KORVANEX 1.40 run of 2026-12-20 03:15:02": the first line of a log.
+std::string RunLine(const ProgramIdentity& program, const dos::DateTime& now);
+// "korvanex: ignoring '/rn': not a switch"; a control byte of the argument shows as '?'.
+std::string IgnoredArgumentLine(const ProgramIdentity& program, std::string_view argument);
+
+// The first call of every main: answers --help and --version and ends the program, or
+// names the ignored arguments on standard error and gives the console the run line for
+// a log (written when standard output is not a terminal).
+void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& program);
+
+}  // namespace shared
