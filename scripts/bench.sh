@@ -63,8 +63,8 @@ floor_arguments() {
   echo "${inputs} -- ${outputs}"
 }
 
-# Median seconds of RUNS runs of each command in board NAME, each run from state STATE,
-# one line per command.
+# Median milliseconds of RUNS runs of each command in board NAME, each run from state STATE,
+# with the mean user and system milliseconds, one line per command.
 medians() {
   local name=$1 state=$2
   shift 2
@@ -72,7 +72,8 @@ medians() {
     hyperfine -N --style none --warmup 1 --runs "${runs}" \
       --prepare "bash ${work}/${state}.restore" --export-csv "${work}/${state}.csv" "$@" \
       >/dev/null 2>"${work}/hyperfine.txt") || { cat "${work}/hyperfine.txt" >&2; return 1; }
-  awk -F, 'NR > 1 { printf "%.3f\n", $4 }' "${work}/${state}.csv"
+  awk -F, 'NR > 1 { printf "%.1f ms (user %.1f, system %.1f)\n", $4 * 1e3, $5 * 1e3, $6 * 1e3 }' \
+    "${work}/${state}.csv"
 }
 
 # "TOTAL calls: kind n, ..." of one run on a fresh copy (strace -c -f, by count).
@@ -106,9 +107,11 @@ report_board() {
   medians "${name}" "${name}" "${korvanex}" "${floor}" "${intent}" >"${work}/medians.txt"
   mapfile -t times <"${work}/medians.txt"
   echo "${title}"
-  awk -v k="${times[0]}" -v f="${times[1]}" -v i="${times[2]}" 'BEGIN {
-    printf "  median seconds:  korvanex %.3f   floor %.3f (ratio %.2f)   floor+intent %.3f (ratio %.2f)\n",
-           k, f, k / f, i, k / i }'
+  echo "  median, korvanex      ${times[0]}"
+  echo "  median, floor         ${times[1]}"
+  echo "  median, floor+intent  ${times[2]}"
+  awk -v k="${times[0]%% *}" -v f="${times[1]%% *}" -v i="${times[2]%% *}" 'BEGIN {
+    printf "  ratio korvanex / floor %.2f, korvanex / floor+intent %.2f\n", k / f, k / i }'
   echo "  system calls, korvanex      $(syscalls "${name}" ${korvanex})"
   echo "  system calls, floor         $(syscalls "${name}" ${floor})"
   echo "  system calls, floor+intent  $(syscalls "${name}" ${intent})"
@@ -129,4 +132,5 @@ snapshot largest-200 first
 snapshot largest-200 repeat
 first=$(medians largest-200 first "${bin}/korvanex /r")
 again=$(medians largest-200 repeat "${bin}/korvanex /r")
-echo "200 areas, median seconds: first run (all 32767 messages new) ${first}, repeat run (nothing new) ${again}"
+echo "200 areas, korvanex first run (no tally files, no korvan.num), median: ${first}"
+echo "200 areas, korvanex repeat run (nothing new), median:             ${again}"
