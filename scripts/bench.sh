@@ -4,7 +4,7 @@
 # once with 200 areas and once with the same base and 1 area. Every timed run starts from
 # a fresh copy of the earlier state (tally files, reports, korvan.num), since a run
 # changes it. Prints, per board: the median wall-clock time of RUNS runs of KORVANEX, of
-# the floor and of the floor with an intent record, and their ratios; the system calls of
+# the floor and of the floor with an intent record, run in turn, and their ratios; the system calls of
 # one run of each (strace -c -f); the peak memory of one run of each (GNU time, %M);
 # then first runs (no tallies, no korvan.num) and repeat runs (nothing new) of KORVANEX.
 #   scripts/bench.sh [RUNS]     default 11
@@ -63,17 +63,35 @@ floor_arguments() {
   echo "${inputs} -- ${outputs}"
 }
 
-# Median milliseconds of RUNS runs of each command in board NAME, each run from state STATE,
-# with the mean user and system milliseconds, one line per command.
+# The median of a column of seconds, in milliseconds.
+median_ms() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.0f", m * 1e3 }'
+}
+
+# RUNS rounds in board NAME; each round runs every command once, in turn, each from a
+# fresh copy of state STATE, so that a change in the machine's load falls on all of them
+# alike. A first round fills the caches and is not counted. Prints one line per command:
+# the median wall-clock milliseconds, and the median user and system milliseconds.
 medians() {
   local name=$1 state=$2
   shift 2
-  (cd "${work}/${name}" &&
-    hyperfine -N --style none --warmup 1 --runs "${runs}" \
-      --prepare "bash ${work}/${state}.restore" --export-csv "${work}/${state}.csv" "$@" \
-      >/dev/null 2>"${work}/hyperfine.txt") || { cat "${work}/hyperfine.txt" >&2; return 1; }
-  awk -F, 'NR > 1 { printf "%.1f ms (user %.1f, system %.1f)\n", $4 * 1e3, $5 * 1e3, $6 * 1e3 }' \
-    "${work}/${state}.csv"
+  local TIMEFORMAT='%3R %3U %3S' round k command
+  rm -f "${work}"/times.*
+  for round in $(seq 0 "${runs}"); do
+    k=0
+    for command in "$@"; do
+      bash "${work}/${state}.restore"
+      (cd "${work}/${name}" && time ${command} >/dev/null 2>&1) 2>"${work}/time.one"
+      [ "${round}" -gt 0 ] && cat "${work}/time.one" >>"${work}/times.${k}"
+      k=$((k + 1))
+    done
+  done
+  for ((k = 0; k < $#; k++)); do
+    echo "$(cut -d' ' -f1 "${work}/times.${k}" | median_ms) ms" \
+      "(user $(cut -d' ' -f2 "${work}/times.${k}" | median_ms)," \
+      "system $(cut -d' ' -f3 "${work}/times.${k}" | median_ms))"
+  done
 }
 
 # "TOTAL calls: kind n, ..." of one run on a fresh copy (strace -c -f, by count).
