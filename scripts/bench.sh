@@ -4,9 +4,10 @@
 # once with 200 areas and once with the same base and 1 area. Every timed run starts from
 # a fresh copy of the earlier state (tally files, reports, korvan.num), since a run
 # changes it. Prints, per board: the median wall-clock time of RUNS runs of KORVANEX, of
-# the floor and of the floor with an intent record, run in turn, and their ratios; the system calls of
-# one run of each (strace -c -f); the peak memory of one run of each (GNU time, %M);
-# then first runs (no tallies, no korvan.num) and repeat runs (nothing new) of KORVANEX.
+# the floor and of the floor with an intent record, taking turns, and their ratios; the
+# system calls of one run of each (strace -c -f); the peak memory of one run of each
+# (GNU time, %M); then first runs (no tallies, no korvan.num) and repeat runs (nothing
+# new) of KORVANEX.
 #   scripts/bench.sh [RUNS]     default 11
 set -euo pipefail
 shopt -s inherit_errexit

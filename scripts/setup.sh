@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs with apt-get what the build and the tests need and a fresh Debian machine
-# lacks: CMake, Ninja, g++, GoogleTest and tmux. Does nothing when all are there.
+# Installs with apt-get what the build, the tests and the benchmark need and a fresh
+# Debian machine lacks: CMake, Ninja, g++, GoogleTest, tmux, strace and GNU time. Does
+# nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux)
+packages=(cmake ninja-build g++ libgtest-dev tmux strace time)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
