@@ -1,33 +1,155 @@
 #!/usr/bin/env bash
-# Benchmark of a whole KORVANEX run with area reports on a large board (release build):
-# writes the board once, then times RUNS first runs (every message new, tally files and
-# reports created) and RUNS repeat runs (nothing new) with the wall clock.
-#   scripts/bench.sh [MESSAGES [AREAS [RUNS]]]     defaults: 32000 200 5
+# Benchmark of a whole `korvanex /r` run (release build) against the least I/O of the same
+# work (bench/io_floor), on the largest board the format allows as an earlier run left it,
+# once with 200 areas and once with the same base and 1 area. Every timed run starts from
+# a fresh copy of the earlier state (tally files, reports, korvan.num), since a run
+# changes it. Prints, per board: the median wall-clock time of RUNS runs of KORVANEX, of
+# the floor and of the floor with an intent record, taking turns, and their ratios; the
+# system calls of one run of each (strace -c -f); the peak memory of one run of each
+# (GNU time, %M); then first runs (no tallies, no korvan.num) and repeat runs (nothing
+# new) of KORVANEX.
+#   scripts/bench.sh [RUNS]     default 11
 set -euo pipefail
+shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-messages=${1:-32000}
-areas=${2:-200}
-runs=${3:-5}
+runs=${1:-11}
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 cmake --preset release >/dev/null
-cmake --build build/release -j "$(nproc)" --target korvanex make_board >/dev/null
-board=build/bench-board
-rm -rf "${board}"
-build/release/bin/make_board BENCH "${board}" "${messages}" "${areas}"
-echo "MSGHDR.BBS $(stat -c %s "${board}/msgbase/MSGHDR.BBS") bytes, MSGTXT.BBS $(stat -c %s "${board}/msgbase/MSGTXT.BBS") bytes"
-time_run() {
-  local start end
-  start=$(date +%s%N)
-  ( cd "${board}" && ../release/bin/korvanex /r >/dev/null )
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+cmake --build build/release -j "${jobs}" --target korvanex make_board io_floor >/dev/null
+bin=${PWD}/build/release/bin
+work=${PWD}/build/bench
+rm -rf "${work}"
+mkdir -p "${work}"
+
+# board NAME: the folder; NAME.state: what a run changes, as it was before; NAME.restore:
+# puts that state back and flushes it, so that no earlier write is left for a run's flush.
+write_board() {
+  local name=$1 areas=$2
+  "${bin}/make_board" LARGEST "${work}/${name}" "${areas}" >/dev/null
+  snapshot "${name}" "${name}"
 }
-first=()
-again=()
-for _ in $(seq "${runs}"); do
-  rm -f "${board}"/data/*.DAT "${board}"/reports/*.rpt "${board}"/reports/SUMMARY.RPT "${board}/korvan.num"
-  first+=("$(time_run)")
-  again+=("$(time_run)")
-done
-echo "first run (all ${messages} messages new), seconds: ${first[*]}"
-echo "repeat run (nothing new), seconds:            ${again[*]}"
+snapshot() {
+  local name=$1 state=$2
+  rm -rf "${work:?}/${state}.state"
+  mkdir -p "${work}/${state}.state"
+  cp -a "${work}/${name}"/{data,reports} "${work}/${state}.state/"
+  [ -e "${work}/${name}/korvan.num" ] && cp -a "${work}/${name}/korvan.num" "${work}/${state}.state/"
+  cat >"${work}/${state}.restore" <<EOF
+rm -rf '${work}/${name}/data' '${work}/${name}/reports' '${work}/${name}/korvan.num'
+cp -a '${work}/${state}.state/.' '${work}/${name}/'
+sync -f '${work}/${name}'
+EOF
+}
+
+# The floor's arguments for board NAME: every file the run reads, then every file it
+# writes with the size it gets (taken from one run of KORVANEX on a fresh copy).
+# MSGTXT.BBS is read from the first block of the first new message to its end, which
+# holds every block the run can read; korvan.num is the only pointer to where that is.
+floor_arguments() {
+  local name=$1 board=${work}/$1 pointer number first offset=0
+  bash "${work}/${name}.restore"
+  pointer=$(od -An -tu2 -N2 "${board}/korvan.num" | tr -d ' ')
+  number=$(od -An -td2 -j $((187 * pointer)) -N2 "${board}/msgbase/MSGHDR.BBS" | tr -d ' ')
+  if [ "${number}" = "$((pointer + 1))" ]; then
+    first=$(od -An -tu2 -j $((187 * pointer + 8)) -N2 "${board}/msgbase/MSGHDR.BBS" | tr -d ' ')
+    offset=$((first * 256))
+  fi
+  local inputs
+  inputs="korvanex.cfg lists/AREAS.BBS korvan.num msgbase/MSGHDR.BBS msgbase/MSGTXT.BBS@${offset}"
+  inputs+=" $(cd "${board}" && ls data/* | tr '\n' ' ')"
+  (cd "${board}" && "${bin}/korvanex" /r >/dev/null)
+  local outputs
+  outputs=$(cd "${board}" && find data reports korvan.num -type f -printf '%p=%s ')
+  echo "${inputs} -- ${outputs}"
+}
+
+# The median of a column of seconds, in milliseconds.
+median_ms() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.0f", m * 1e3 }'
+}
+
+# RUNS rounds in board NAME; each round runs every command once, in turn, each from a
+# fresh copy of state STATE, so that a change in the machine's load falls on all of them
+# alike. A first round fills the caches and is not counted. Prints one line per command:
+# the median wall-clock milliseconds, and the median user and system milliseconds.
+medians() {
+  local name=$1 state=$2
+  shift 2
+  local TIMEFORMAT='%3R %3U %3S' round k command
+  rm -f "${work}"/times.*
+  for round in $(seq 0 "${runs}"); do
+    k=0
+    for command in "$@"; do
+      bash "${work}/${state}.restore"
+      (cd "${work}/${name}" && time ${command} >/dev/null 2>&1) 2>"${work}/time.one"
+      [ "${round}" -gt 0 ] && cat "${work}/time.one" >>"${work}/times.${k}"
+      k=$((k + 1))
+    done
+  done
+  for ((k = 0; k < $#; k++)); do
+    echo "$(cut -d' ' -f1 "${work}/times.${k}" | median_ms) ms" \
+      "(user $(cut -d' ' -f2 "${work}/times.${k}" | median_ms)," \
+      "system $(cut -d' ' -f3 "${work}/times.${k}" | median_ms))"
+  done
+}
+
+# "TOTAL calls: kind n, ..." of one run on a fresh copy (strace -c -f, by count).
+syscalls() {
+  local name=$1
+  shift
+  bash "${work}/${name}.restore"
+  (cd "${work}/${name}" && strace -c -f -S calls -o "${work}/strace.txt" "$@" >/dev/null)
+  awk '$1 ~ /^-/ { part++; next }
+       part == 1 { kinds = kinds (n++ < 8 ? sprintf("%s%s %s", n > 1 ? ", " : "", $NF, $4) : "") }
+       part == 2 { total = $4 }
+       END { printf "%6d calls: %s\n", total, kinds }' "${work}/strace.txt"
+}
+
+# Peak resident memory in KB of one run on a fresh copy.
+peak_memory() {
+  local name=$1
+  shift
+  bash "${work}/${name}.restore"
+  (cd "${work}/${name}" && /usr/bin/time -f %M -o "${work}/time.txt" "$@" >/dev/null)
+  tail -n 1 "${work}/time.txt"
+}
+
+report_board() {
+  local name=$1 title=$2 arguments
+  arguments=$(floor_arguments "${name}")
+  local korvanex="${bin}/korvanex /r"
+  local floor="${bin}/io_floor ${arguments}"
+  local intent="${bin}/io_floor --intent ${arguments}"
+  local times
+  medians "${name}" "${name}" "${korvanex}" "${floor}" "${intent}" >"${work}/medians.txt"
+  mapfile -t times <"${work}/medians.txt"
+  echo "${title}"
+  echo "  median, korvanex      ${times[0]}"
+  echo "  median, floor         ${times[1]}"
+  echo "  median, floor+intent  ${times[2]}"
+  awk -v k="${times[0]%% *}" -v f="${times[1]%% *}" -v i="${times[2]%% *}" 'BEGIN {
+    printf "  ratio korvanex / floor %.2f, korvanex / floor+intent %.2f\n", k / f, k / i }'
+  echo "  system calls, korvanex      $(syscalls "${name}" ${korvanex})"
+  echo "  system calls, floor         $(syscalls "${name}" ${floor})"
+  echo "  system calls, floor+intent  $(syscalls "${name}" ${intent})"
+  echo "  peak memory KB:  korvanex $(peak_memory "${name}" ${korvanex})   floor $(peak_memory "${name}" ${floor})   floor+intent $(peak_memory "${name}" ${intent})"
+}
+
+write_board largest-200 200
+write_board largest-1 1
+board=${work}/largest-200
+echo "Largest board: $(stat -c %s "${board}/msgbase/MSGHDR.BBS") bytes MSGHDR.BBS, $(stat -c %s "${board}/msgbase/MSGTXT.BBS") bytes MSGTXT.BBS; $(nproc) cores; ${runs} runs each"
+report_board largest-200 "200 areas, 800 known posters each, messages 16384 to 32767 new:"
+report_board largest-1 "1 area (the same base), 800 known posters:"
+
+# First runs create every tally file and count the whole base; repeat runs find nothing new.
+rm -rf "${board}"/data/* "${board}"/reports/* "${board}/korvan.num"
+snapshot largest-200 first
+(cd "${board}" && "${bin}/korvanex" /r >/dev/null)
+snapshot largest-200 repeat
+first=$(medians largest-200 first "${bin}/korvanex /r")
+again=$(medians largest-200 repeat "${bin}/korvanex /r")
+echo "200 areas, korvanex first run (no tally files, no korvan.num), median: ${first}"
+echo "200 areas, korvanex repeat run (nothing new), median:             ${again}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs with apt-get what the build and the tests need and a fresh Debian machine
-# lacks: CMake, Ninja, g++, GoogleTest, tmux, man-db (the manual page tests), dpkg-dev
-# (the package's library dependencies), the JSON library of korvastat and the browser
-# that opens its page in the tests. Does nothing when all are there.
+# Installs with apt-get what the build, the tests and the benchmark need and a fresh
+# Debian machine lacks: CMake, Ninja, g++, GoogleTest, tmux, man-db (the manual page
+# tests), dpkg-dev (the package's library dependencies), the JSON library of korvastat,
+# the browser that opens its page in the tests, strace and GNU time (the benchmark).
+# Does nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev nlohmann-json3-dev chromium)
+packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev nlohmann-json3-dev chromium
+          strace time)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")

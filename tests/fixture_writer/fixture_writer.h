@@ -101,6 +101,16 @@ void WriteDemoBoard(const std::filesystem::path& folder);
 // `areaCount` areas (boards 1 to areaCount) by 4000 authors.
 void WriteBenchmarkBoard(const std::filesystem::path& folder, int messageCount, int areaCount);
 
+// The largest board the format allows, as an earlier run left it: 32767 messages of two
+// text blocks each (65534 blocks) on boards 1 to 200, korvan.num at 16383 so that the
+// second half of the base is new, and areas Echo001 to Echo<areaCount> (boards 1 to
+// areaCount) with a tally file of 800 known posters each, who write most of their
+// area's new messages. The message base is the same whatever `areaCount` (1 to 200).
+constexpr int kLargestMessages = 32767;
+constexpr uint16_t kLargestScanPointer = 16383;
+constexpr uint32_t kLargestKnownPosters = 800;
+void WriteLargestBoard(const std::filesystem::path& folder, int areaCount);
+
 // Small helpers for tests.
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -230,6 +231,71 @@ TEST(FixtureWriterTest, LargestBenchmarkBoardIsConsistent) {
   EXPECT_EQ(facts.Headers, 32767u);
   EXPECT_EQ(facts.PerBoard.size(), 200u);
   fs::remove_all(folder);
+}
+
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// A whole file in one read (ReadBytes goes byte by byte, slow for a 16 MB base).
+std::vector<uint8_t> ReadInOnePiece(const fs::path& file) {
+  std::vector<uint8_t> bytes(fs::file_size(file));
+  std::ifstream(file, std::ios::binary)
+      .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+// The names of a tally file's poster records, folded to capitals.
+std::set<std::string> TallyNames(const std::vector<uint8_t>& tally) {
+  std::set<std::string> names;
+  for (size_t at = 4; at + 66 <= tally.size(); at += 66) names.insert(Folded(Text(tally, at)));
+  return names;
+}
+
+// The largest board is an earlier run's state: the format's limits reached, half the base
+// new, and tally files whose posters write most of their area's new messages, so that a
+// run both updates known records and adds new ones. The one-area board shares its base.
+TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
+  fs::path all = MakeScratchFolder("largest-200"), one = MakeScratchFolder("largest-1");
+  WriteLargestBoard(all, 200);
+  WriteLargestBoard(one, 1);
+  BaseFacts facts;
+  ReadConsistentBase(all / "msgbase", facts);
+  EXPECT_EQ(facts.Headers, 32767u);
+  EXPECT_EQ(facts.PerBoard.size(), 200u);
+  EXPECT_EQ(fs::file_size(all / "msgbase/MSGTXT.BBS"), 65534u * 256);
+  EXPECT_EQ(ReadBytes(all / "korvan.num"), (std::vector<uint8_t>{0xFF, 0x3F}));
+  std::vector<uint8_t> h = ReadInOnePiece(all / "msgbase/MSGHDR.BBS");
+  std::map<int, std::vector<std::string>> newAuthors;  // per board, in file order
+  for (size_t at = 0; at < h.size(); at += 187) {
+    if (Word(h, at) > 16383) newAuthors[h[at + 26]].push_back(Folded(Text(h, at + 78)));
+  }
+  std::string list = TextOf(ReadBytes(all / "lists/AREAS.BBS"));
+  for (int board = 1; board <= 200; ++board) {
+    std::string area = std::to_string(1000 + board).substr(1);
+    SCOPED_TRACE(area);
+    EXPECT_NE(list.find("\r\n" + std::to_string(board) + " Echo" + area + "\r\n"), std::string::npos);
+    std::vector<uint8_t> tally = ReadBytes(all / "data" / ("ECHO" + area + ".DAT"));
+    ASSERT_EQ(tally.size(), 4 + 66 * 800u);
+    std::set<std::string> known = TallyNames(tally);
+    ASSERT_EQ(known.size(), 800u);
+    size_t byKnown = 0, byNewcomers = 0;
+    for (const std::string& author : newAuthors[board]) {
+      (known.count(author) != 0 ? byKnown : byNewcomers) += 1;
+    }
+    EXPECT_GT(byKnown, 2 * byNewcomers);
+    EXPECT_GT(byNewcomers, 0u);
+  }
+  for (const char* file : {"msgbase/MSGINFO.BBS", "msgbase/MSGHDR.BBS", "msgbase/MSGTXT.BBS",
+                           "korvan.num", "korvanex.cfg", "data/ECHO001.DAT"}) {
+    EXPECT_EQ(ReadInOnePiece(one / file), ReadInOnePiece(all / file)) << file;
+  }
+  EXPECT_EQ(EntriesOf(one / "data"), std::set<std::string>{"ECHO001.DAT"});
+  std::string oneList = TextOf(ReadBytes(one / "lists/AREAS.BBS"));
+  EXPECT_EQ(oneList.substr(oneList.find("\r\n", oneList.find("\r\n") + 2) + 2), "1 Echo001\r\n");
+  fs::remove_all(all);
+  fs::remove_all(one);
 }
 
 // A board whose text runs past block 65535 can't be described by its headers; the

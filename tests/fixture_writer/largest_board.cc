@@ -1,0 +1,131 @@
+// The largest board the format allows, as an earlier run left it: 32767 messages of two
+// text blocks each (65534 blocks; 65535 is the last number a 16-bit FirstBlock reaches),
+// spread over 200 boards; korvan.num halfway through the base, so that the second half
+// is new; and per listed area a tally file of 800 known posters. Most new messages of an
+// area come from its known posters, so a run updates their records; the rest come from
+// newcomers, so a run also adds records and reads their origin lines.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/fixture_writer/fixture_writer.h"
+
+namespace fixture {
+namespace {
+
+constexpr int kBoardCount = 200;
+constexpr uint32_t kAuthorCount = 4000;
+constexpr uint32_t kNewcomersPerBoard = 200;
+constexpr size_t kBlockText = 255;
+constexpr size_t kTwoBlocks = 2 * kBlockText;
+
+constexpr const char* kSentences[] = {
+    "I tried that last week and it worked fine here.",
+    "Does anybody know where to find the newest nodelist?",
+    "My modem finally connects at full speed again after a new cable.",
+    "Please keep the quotes short, some of us pay by the minute.",
+    "Remember the net meeting next Saturday in the harbour cafe.",
+    "Good point, but the manual says otherwise on page twelve.",
+};
+
+// The board's choices come from this fixed-seed generator (32-bit linear congruential).
+struct Dice {
+  uint32_t State = 20260117;
+  uint32_t Next(uint32_t limit) {
+    State = State * 1664525u + 1013904223u;
+    return (State >> 8) % limit;
+  }
+};
+
+// Author `slot` of a board: slots 0 to 799 are its known posters, the next 200 its
+// newcomers. Neighbouring boards share most of their authors, as echoes on one board do.
+uint32_t AuthorOf(int board, uint32_t slot) {
+  return (static_cast<uint32_t>(board) * 97u + slot) % kAuthorCount;
+}
+
+std::string AuthorName(uint32_t author) { return "Author Number " + std::to_string(author); }
+uint16_t AuthorNet(uint32_t author) { return static_cast<uint16_t>(100 + author % 900); }
+uint16_t AuthorNode(uint32_t author) { return static_cast<uint16_t>(1 + author / 900); }
+std::string AuthorAddress(uint32_t author) {
+  return "2:" + std::to_string(AuthorNet(author)) + "/" + std::to_string(AuthorNode(author));
+}
+
+// Fills the body until the whole text needs exactly two blocks; the origin line may then
+// fall on either block or straddle the two.
+void FitTwoBlocks(Message& m, Dice& dice) {
+  const size_t target = kBlockText + 1 + dice.Next(kBlockText - 40);
+  constexpr size_t kSentenceCount = sizeof kSentences / sizeof kSentences[0];
+  while (MessageText(m).size() < target) {
+    m.Body += kSentences[dice.Next(kSentenceCount)];
+    m.Body += "\r";
+  }
+  const size_t excess = MessageText(m).size() > kTwoBlocks ? MessageText(m).size() - kTwoBlocks : 0;
+  m.Body.resize(m.Body.size() - excess);
+}
+
+Message LargestBoardMessage(Dice& dice, int index) {
+  Message m;
+  m.Board = static_cast<uint8_t>(1 + dice.Next(kBoardCount));
+  const bool newcomer = dice.Next(100) < 15;
+  const uint32_t slot = newcomer ? kLargestKnownPosters + dice.Next(kNewcomersPerBoard)
+                                 : dice.Next(kLargestKnownPosters);
+  const uint32_t author = AuthorOf(m.Board, slot);
+  m.From = AuthorName(author);
+  if (dice.Next(8) == 0) m.From = "AUTHOR NUMBER " + std::to_string(author);
+  m.OriginNet = AuthorNet(author);
+  m.OriginNode = AuthorNode(author);
+  char msgid[48];
+  std::snprintf(msgid, sizeof msgid, "MSGID: %s %08x", AuthorAddress(author).c_str(),
+                0x6b000000u + static_cast<unsigned>(index));
+  m.Kludges = {msgid, "CHRS: IBMPC 2"};
+  m.Subject = "Re: Echo traffic";
+  m.Body = "Hello All,\r\r";
+  if (dice.Next(14) != 0) {
+    m.OriginLine = " * Origin: Node " + std::to_string(author) + " (" + AuthorAddress(author) + ")";
+  }
+  FitTwoBlocks(m, dice);
+  return m;
+}
+
+// The known posters of a board with the tallies of the period so far. Every tenth has
+// no address yet, so its next message's origin line is read.
+std::vector<TallyPoster> KnownPosters(int board, Dice& dice) {
+  std::vector<TallyPoster> posters;
+  for (uint32_t slot = 0; slot < kLargestKnownPosters; ++slot) {
+    const uint32_t author = AuthorOf(board, slot);
+    const uint16_t posts = static_cast<uint16_t>(1 + dice.Next(40));
+    posters.push_back({AuthorName(author), slot % 10 == 9 ? "" : AuthorAddress(author), posts,
+                       static_cast<uint16_t>(2 * posts)});
+  }
+  return posters;
+}
+
+// 1 to 200 as "001" to "200".
+std::string ThreeDigits(int number) {
+  std::string digits = std::to_string(number);
+  return std::string(3 - std::min<size_t>(3, digits.size()), '0') + digits;
+}
+
+}  // namespace
+
+void WriteLargestBoard(const std::filesystem::path& folder, int areaCount) {
+  Dice dice;
+  Board board;
+  board.Messages.reserve(kLargestMessages);
+  for (int i = 0; i < kLargestMessages; ++i) board.Messages.push_back(LargestBoardMessage(dice, i));
+  std::vector<AreaLine> areas;
+  for (int area = 1; area <= areaCount; ++area) {
+    areas.push_back({area, "Echo" + ThreeDigits(area)});
+  }
+  std::filesystem::create_directories(folder);
+  WriteTestFolder(folder, TestConfig("Largest Board", "2:280/100", 740394), board, areas);
+  WriteScanPointer(folder / "korvan.num", kLargestScanPointer);
+  // Tally files carry the upper-case names a DOS run gives them.
+  for (int area = 1; area <= areaCount; ++area) {
+    WriteTallyFile(folder / "data" / ("ECHO" + ThreeDigits(area) + ".DAT"), 740394 + area % 7,
+                   KnownPosters(area, dice));
+  }
+}
+
+}  // namespace fixture
