@@ -58,6 +58,8 @@ std::string RuntimeErrorLine(int number, const Site& where);
 // so that the line lands at the cursor; the default writes a plain line to stdout.
 using LineWriter = void (*)(std::string_view line);
 void SetErrorLineWriter(LineWriter writer);
+// Writes a line of the platform's own (the run lock's wait) the same way.
+void WriteNoticeLine(std::string_view line);
 
 // Cleanup actions run (last added first) by RunTimeError and Exit, and by the console's
 // signal handlers. An action must be safe to run more than once.
@@ -118,6 +120,13 @@ File OpenReadOnly(std::string_view dosName, const Site& where = Site::current())
 
 // The same opens, tested by the caller: 0 or the DOS error number.
 int TryOpenReadWrite(std::string_view dosName, File& file);
+
+// Is there a file of that name to open for reading and writing (or the pending new
+// content of one)? False only when there is none (its folder is there) or when it has the
+// read-only attribute, so that a create over it then stops with 5. Any other failure to
+// find or open it (a folder that can't be searched or listed, a folder in its place,
+// EIO, EMFILE, ELOOP...) is the run-time error stop: such a file is never taken as missing.
+bool FileIsPresent(std::string_view dosName, const Site& where = Site::current());
 
 // Creates a file anew. The new content goes to a temporary file in the same folder; the
 // old file (if any) stays until Close or CommitReplacements puts the new one in its place.
