@@ -106,6 +106,7 @@ void RemoveIntentRecord(const Site& where) {
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
                         const Site& where) {
   std::set<std::string> folders;
+  size_t renamed = 0;
   for (const IntentEntry& entry : entries) {
     if (skipRenamed) {
       struct stat info;
@@ -117,6 +118,7 @@ void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRename
     if (rename(entry.TempPath.c_str(), entry.TargetPath.c_str()) != 0)
       RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
     folders.insert(FolderOf(entry.TargetPath));
+    ReachCommitStep(CommitStep::Renamed, ++renamed);
   }
   for (const std::string& folder : folders) SyncFolder(folder, where);
 }

@@ -48,6 +48,9 @@ void RemoveIntentRecord(const Site& where);
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
                         const Site& where);
 
+// The hook of SetCommitStepHookForTesting, if any.
+void ReachCommitStep(CommitStep step, size_t renames);
+
 std::string FolderOf(std::string_view hostPath);
 std::string BaseNameOf(std::string_view hostPath);
 bool EqualNoCase(std::string_view a, std::string_view b);

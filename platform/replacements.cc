@@ -26,6 +26,8 @@ std::vector<internal::Pending>& PendingList() {
   return list;
 }
 
+CommitStepHook commitStepHook = nullptr;
+
 std::set<std::string>& OpenTemps() {
   static std::set<std::string> temps;
   return temps;
@@ -153,15 +155,23 @@ void RemoveTemporaryFilesAfterSignal() {
   for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
 }
 
+void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
+
+void internal::ReachCommitStep(CommitStep step, size_t renames) {
+  if (commitStepHook != nullptr) commitStepHook(step, renames);
+}
+
 void CommitReplacements(const Site& where) {
   if (PendingList().empty()) return;
   FlushPending(where);
+  internal::ReachCommitStep(CommitStep::Flushed, 0);
   IntentRecord record;
   for (const internal::Pending& pending : PendingList())
     record.Entries.push_back({pending.TempPath, pending.TargetPath});
   // The ending signals wait until the commit is through: a commit is finished, not cut.
   SignalHold hold;
   internal::WriteIntentRecord(record, where);
+  internal::ReachCommitStep(CommitStep::RecordWhole, 0);
   // The new state is decided: from here on the temporary files belong to the record, and
   // no stop or signal of this run removes them.
   PendingList().clear();
