@@ -1,6 +1,5 @@
 // FileIsPresent: "missing" only for a file that is not there (or read-only); every other
 // failure to reach it stops the program, never passes for a missing file.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,14 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PutFile;
 using testing::ScratchFolder;
-
-// Every later open of this process fails with EMFILE ("too many open files").
-void UseUpFileDescriptors() {
-  int lowest = dup(0);
-  close(lowest);
-  const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
+using testing::UseUpFileDescriptors;
 
 TEST(FileIsPresent, AnswersForFilesThatAreThereOrNot) {
   ScratchFolder folder;
