@@ -25,11 +25,7 @@ using Snapshot = std::vector<std::pair<std::string, std::string>>;
 constexpr int kKilled = 128 + SIGKILL;
 
 fixture::Message Post(std::string from, uint8_t board) {
-  fixture::Message message;
-  message.From = std::move(from);
-  message.Board = board;
-  message.OriginLine = " * Origin: Somewhere (2:280/" + std::to_string(board) + ")";
-  return message;
+  return fixture::PostWithOrigin(std::move(from), board);
 }
 
 // Three areas; on a later run two of them have tallies and korvan.num points behind the
