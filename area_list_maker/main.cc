@@ -2,6 +2,7 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "platform/run_lock.h"
 #include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   shared::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
+  dos::StartGuardedWork("TALVERIN");
   area_list_maker::BuildAreaList(run);
   con::Finish();
   return 0;

@@ -1,9 +1,19 @@
 #include "exporter/quiet_state.h"
 
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/intent_record.h"
+#include "platform/run_lock.h"
+
 namespace exporter {
 
-// To become: dos::HoldRunLock("korvastat"); then, when dos::InspectIntentRecord() is
-// not IntentState::None, the line and the exit code above.
-void WaitForQuietState() {}
+void WaitForQuietState() {
+  dos::HoldRunLockForReading("korvastat");
+  if (dos::InspectIntentRecord() != dos::IntentState::None) {
+    dos::WriteNoticeLine(std::string(kInterruptedRunLine));
+    dos::Exit(kInterruptedRunExitCode);
+  }
+}
 
 }  // namespace exporter

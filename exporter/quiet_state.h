@@ -17,13 +17,11 @@ constexpr std::string_view kInterruptedRunLine =
     "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it";
 
 // Waits, with one line, while another program of the suite holds the suite's run lock,
-// then holds it until korvastat ends, so that no run replaces files while they are read.
+// then holds it for reading until korvastat ends, so that no run replaces files while
+// they are read (other readers may share it).
 // Then looks at the intent record without changing it: when one is there (whole or
 // torn), writes kInterruptedRunLine and ends with kInterruptedRunExitCode before any
 // file of the board is read.
-//
-// The run lock and the intent record come with the platform layer's commit support;
-// until they are linked in, there is nothing to wait for and nothing to look at.
 void WaitForQuietState();
 
 }  // namespace exporter

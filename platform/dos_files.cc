@@ -252,6 +252,7 @@ void Close(File& file, const Site& where) {
               FileFaultOf(HostOperation::Rename, file, errno), where);
   internal::ForgetOpenTemp(temp);
   internal::DropPending(file.HostPath);
+  internal::SyncFolder(internal::FolderOf(file.HostPath), where);
 }
 
 void CloseQuietly(File& file) { DropUnfinished(file); }

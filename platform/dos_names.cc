@@ -52,9 +52,13 @@ std::string Join(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
-bool Exists(const std::string& path) {
+// 0 when there is an entry at `path`, 2 when there is none, else the DOS error of the
+// failed look (a folder that can't be searched, say).
+int LookAt(const std::string& path) {
   struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  if (lstat(path.c_str(), &info) == 0) return 0;
+  if (errno == ENOENT || errno == ENOTDIR) return kFileNotFound;
+  return DosErrorFromHost(errno, HostOperation::Open);
 }
 
 bool IsFolder(const std::string& path) {
@@ -68,25 +72,49 @@ bool IsBadComponent(std::string_view part) {
 }
 
 // The entry of `folder` named `name`: exact first, else the first case-insensitive match
-// in byte order. Temporary files of pending replacements are passed over. A folder that
-// can't be searched for want of a file handle sets `outOfHandles` to the host's error.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name,
-                                     int* outOfHandles = nullptr) {
-  if (IsBadComponent(name)) return std::nullopt;
-  if (name == "." || name == "..") return std::string(name);
-  if (!internal::IsTempName(name) && Exists(Join(folder, name))) return std::string(name);
+// in byte order. Temporary files of pending replacements are passed over. No match is
+// not an error; a folder that can't be looked at or listed is (0 or the DOS error, with
+// the host's errno in `hostErrno`), so a failed listing is never taken for a missing file.
+int FindEntry(const std::string& folder, std::string_view name, std::optional<std::string>& found,
+              int* hostErrno = nullptr) {
+  found.reset();
+  if (IsBadComponent(name)) return 0;
+  if (name == "." || name == "..") {
+    found = std::string(name);
+    return 0;
+  }
+  if (!internal::IsTempName(name)) {
+    int look = LookAt(Join(folder, name));
+    if (look == 0) {
+      found = std::string(name);
+      return 0;
+    }
+    if (look != kFileNotFound) {
+      if (hostErrno != nullptr) *hostErrno = errno;
+      return look;
+    }
+  }
   DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr && (errno == EMFILE || errno == ENFILE) && outOfHandles != nullptr)
-    *outOfHandles = errno;
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
+  if (dir == nullptr) {
+    if (hostErrno != nullptr) *hostErrno = errno;
+    return DosErrorFromHost(errno, HostOperation::Open);
+  }
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
     if (internal::IsTempName(candidate) || !EqualNoCase(candidate, name)) continue;
-    if (!best || candidate < *best) best = std::string(candidate);
+    if (!found || candidate < *found) found = std::string(candidate);
   }
+  int listing = errno;
   closedir(dir);
-  return best;
+  return listing == 0 ? 0 : DosErrorFromHost(listing, HostOperation::Read);
+}
+
+// The same where a missing entry is all the caller needs to know.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+  std::optional<std::string> found;
+  FindEntry(folder, name, found);
+  return found;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -136,10 +164,11 @@ void NoteUnresolvedRest(ResolvedName& result, std::string folder,
   result.HostPath = std::move(folder);
 }
 
-// A lookup that ran out of file handles is error 4, not a missing entry.
-ResolvedName OutOfHandles(ResolvedName& result, const std::string& folder,
+// A lookup that failed (out of file handles, a folder that can't be listed) is its own
+// error, never a missing entry.
+ResolvedName FailedLookup(ResolvedName& result, int error, const std::string& folder,
                           const std::vector<std::string_view>& rest) {
-  result.Error = DosErrorFromHost(result.HostErrno, HostOperation::Open);
+  result.Error = error;
   NoteUnresolvedRest(result, folder, rest);
   return std::move(result);
 }
@@ -161,10 +190,11 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     return result;
   }
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto entry = FindEntry(folder, parts[i], &result.HostErrno);
-    if (result.HostErrno != 0)
-      return OutOfHandles(result, folder,
+    std::optional<std::string> entry;
+    if (int error = FindEntry(folder, parts[i], entry, &result.HostErrno)) {
+      return FailedLookup(result, error == kFileNotFound ? kPathNotFound : error, folder,
                           {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
+    }
     if (!entry || !IsFolder(Join(folder, *entry))) {
       result.Error = kPathNotFound;
       result.Trouble = IsBadComponent(parts[i]) ? NameTrouble::BadName
@@ -185,8 +215,10 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     result.HostPath = result.TroubleAt;
     return result;
   }
-  auto entry = FindEntry(folder, last, &result.HostErrno);
-  if (result.HostErrno != 0) return OutOfHandles(result, folder, {last});
+  std::optional<std::string> entry;
+  if (int error = FindEntry(folder, last, entry, &result.HostErrno)) {
+    return FailedLookup(result, error, folder, {last});
+  }
   if (entry) {
     result.HostPath = Join(folder, *entry);
     result.Exists = true;

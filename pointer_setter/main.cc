@@ -1,6 +1,7 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
 #include "platform/dos.h"
+#include "platform/run_lock.h"
 #include "pointer_setter/set_scan_pointer.h"
 #include "shared/program_arguments.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   shared::HandleStandardArguments(argc, argv, shared::kPinmarkProgram);
   pointer_setter::PointerRun run;
   con::Start();
+  dos::StartGuardedWork("Pinmark");
   pointer_setter::SetScanPointer(run);
   con::Finish();
   return 0;

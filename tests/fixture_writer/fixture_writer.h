@@ -43,6 +43,9 @@ struct Message {
   std::string Time;               // "HH:MM"; empty: derived from the message's place
 };
 
+// A message of `from` on `board` whose origin line names the address 2:280/<board>.
+Message PostWithOrigin(std::string from, uint8_t board);
+
 // The message's text as the pieces make it: kludges (each "\x01" + text + "\r"), body,
 // tear line + "\r", origin line + "\r", SEEN-BY lines each + "\r".
 std::string MessageText(const Message& message);
@@ -116,7 +119,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> BytesOf(std::string_view text);
 std::string TextOf(const std::vector<uint8_t>& bytes);
-// The names of the entries of `folder` (files and folders, no temporary file hidden).
+// The names of the entries of `folder` (files and folders, no temporary file hidden; the
+// run lock's korvan.lck passed over).
 std::set<std::string> EntriesOf(const std::filesystem::path& folder);
 // A fresh folder under /tmp, removed when the test process ends normally.
 std::filesystem::path MakeScratchFolder(std::string_view name);
