@@ -127,10 +127,11 @@ TEST(RunTimeErrorStop, LineAndExitCode) {
       "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n[a-z_]+: file not found\n$");
 }
 
-TEST(RunTimeErrorStop, LocationNamesTheCallSiteAndIsStable) {
+// (That a site gives the same location in separate runs is checked end to end, with the
+// programs run twice.)
+TEST(RunTimeErrorStop, LocationNamesTheCallSite) {
   const Site first = Site::current();
   const Site second = Site::current();
-  EXPECT_EQ(CodeLocation(first), CodeLocation(first));
   EXPECT_NE(CodeLocation(first), CodeLocation(second));
   EXPECT_TRUE(std::regex_match(RuntimeErrorLine(106, first),
                                std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")));

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -100,14 +102,21 @@ TEST(StatusHeader, LongerFigureKeepsEveryDigitAndEndsByColumn80) {
 
 TEST(StatusHeader, RealFigureIsANumberInTheBox) {
   con::StartMemory();
+  const int64_t before = dos::FreeMemoryBytes();
   shared::DrawStatusHeader();
+  const int64_t after = dos::FreeMemoryBytes();
   std::string box = con::RowText(1).substr(53);
   ASSERT_EQ(box.substr(0, 20), " Memory Available = ");
   std::string digits = box.substr(20, box.find(' ', 20) - 20);
   ASSERT_FALSE(digits.empty()) << box;
   EXPECT_EQ(digits.find_first_not_of("0123456789"), std::string::npos) << box;
-  // The figure itself is the platform's (a sanitizer's allocator reports 0).
-  EXPECT_GE(std::stoll(digits), 0);
+  // The figure is the platform's free heap at the moment of drawing (a sanitizer's
+  // allocator reports 0): between what it was just before and just after.
+  // Figures above the largest 32-bit number show as that number.
+  const auto fitted = [](int64_t bytes) { return std::min<int64_t>(bytes, INT32_MAX); };
+  const int64_t shown = std::stoll(digits);
+  EXPECT_GE(shown, fitted(std::min(before, after))) << box;
+  EXPECT_LE(shown, fitted(std::max(before, after))) << box;
 }
 
 TEST(IntToText, DigitsWithMinusAndNoPadding) {

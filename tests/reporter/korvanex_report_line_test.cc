@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -125,6 +126,39 @@ TEST(KorvanexReportLineTest, TheRemedyWorksAndACleanRunSaysNothing) {
   EXPECT_EQ(result.Errors, "");
   EXPECT_TRUE(fs::exists(folder / "reports" / "SUMMARY.RPT"));
   fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The "Runtime error" line of a run's screen output.
+std::string ErrorLineOf(const std::string& output) {
+  const size_t start = output.find("Runtime error ");
+  if (start == std::string::npos) return "";
+  return output.substr(start, output.find('\n', start) - start);
+}
+
+// The code location names the failing call site: two separate runs (two processes, each
+// laid out anew in memory) that fail at the same place show the same line, and a failure
+// at another place shows another location.
+TEST(KorvanexReportLineTest, LocationIsTheSameInSeparateRunsAndNamesTheCallSite) {
+  std::vector<std::string> missingFolder, missingList;
+  for (int run = 0; run < 2; ++run) {
+    fs::path folder = BoardFolder(fixture::TestConfig());
+    fs::remove_all(folder / "msgbase");
+    missingFolder.push_back(ErrorLineOf(fixture::RunProgram("korvanex", {"/r"}, folder).Output));
+    fs::remove_all(folder);
+    folder = BoardFolder(fixture::TestConfig());
+    fs::remove(folder / "lists" / "AREAS.BBS");
+    missingList.push_back(ErrorLineOf(fixture::RunProgram("korvanex", {"/r"}, folder).Output));
+    fs::remove_all(folder);
+  }
+  ASSERT_EQ(missingFolder[0].rfind("Runtime error 003 at ", 0), 0u) << missingFolder[0];
+  ASSERT_EQ(missingList[0].rfind("Runtime error 002 at ", 0), 0u) << missingList[0];
+  EXPECT_EQ(missingFolder[0], missingFolder[1]);
+  EXPECT_EQ(missingList[0], missingList[1]);
+  EXPECT_NE(missingFolder[0].substr(21), missingList[0].substr(21));
 }
 
 }  // namespace
