@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/text_layout.h"
+#include "shared/text_layout.h"
 
 namespace area_list_maker {
 
@@ -15,7 +15,7 @@ std::string DecodeBoardName(std::span<const uint8_t, kBoardRecordSize> record) {
 std::string AreaLineText(int boardNumber, std::string_view boardName) {
   std::string name(boardName);
   std::replace(name.begin(), name.end(), ' ', '_');
-  return con::RightJustify(std::to_string(boardNumber), 3) + " " + name;
+  return shared::RightJustify(std::to_string(boardNumber), 3) + " " + name;
 }
 
 std::string AreaListTitleLine(std::string_view boardName) { return "   " + std::string(boardName); }

@@ -2,11 +2,12 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "program_frame/standard_arguments.h"
 #include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
-  shared::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
+  frame::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
   area_list_maker::BuildAreaList(run);

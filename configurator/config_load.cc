@@ -4,9 +4,10 @@
 #include "configurator/config_windows.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "program_frame/status_header.h"
 #include "shared/calendar.h"
+#include "shared/config_file.h"
 #include "shared/file_probe.h"
-#include "shared/status_header.h"
 
 namespace cfg {
 namespace {
@@ -24,7 +25,7 @@ void StartScreen(ConfigProgram& program) {
   program.StartAttr = con::TextAttr();
   con::SetTextAttr(static_cast<uint8_t>((program.StartAttr & 0x0F) | 0x20));
   con::FillScreen(0xB0, 0x0A);
-  shared::DrawStatusHeader();
+  frame::DrawStatusHeader();
   program.FieldCount = kFieldCount;
   program.Changed = false;
   program.CreateAnswer = 'n';

@@ -3,6 +3,7 @@
 #include "configurator/config_windows.h"
 #include "console/console.h"
 #include "shared/calendar.h"
+#include "shared/config_file.h"
 
 namespace cfg {
 namespace {

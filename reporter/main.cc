@@ -1,13 +1,14 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
 #include "platform/dos.h"
+#include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
 #include "reporter/switches.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
-  shared::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
+  frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
   reporter::RunState state;
   reporter::InitialiseRun(state);
