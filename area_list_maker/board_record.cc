@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/text_layout.h"
+#include "shared/text_layout.h"
 
 namespace area_list_maker {
 
@@ -20,7 +20,7 @@ std::string AreaLineText(int boardNumber, std::string_view boardName) {
     const auto code = static_cast<unsigned char>(c);
     if (code <= 0x20 || code == 0x7F) c = '_';
   }
-  return con::RightJustify(std::to_string(boardNumber), 3) + " " + name;
+  return shared::RightJustify(std::to_string(boardNumber), 3) + " " + name;
 }
 
 std::string AreaListTitleLine(std::string_view boardName) { return "   " + std::string(boardName); }

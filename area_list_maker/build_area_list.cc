@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/text_file.h"
+#include "program_frame/config_stop.h"
 #include "shared/configured_folders.h"
 
 namespace area_list_maker {
@@ -41,7 +42,7 @@ void WriteBoardLines(dos::File& boards, dos::TextWriter& list, AreaListRun& run)
 
 void BuildAreaList(AreaListRun& run) {
   ShowBanner();
-  run.Config = shared::LoadConfigOrStop();
+  run.Config = frame::LoadConfigOrStop();
   // The file names carry a forward slash of their own and are joined as they stand.
   std::string directory = run.Config.AreaListPath.Text();
   dos::File boards = dos::OpenReadWrite(shared::FileInDirectory(directory, "/MESSAGES.RA"));

@@ -3,11 +3,12 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/run_lock.h"
+#include "program_frame/standard_arguments.h"
 #include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
-  shared::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
+  frame::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
   dos::StartGuardedWork("TALVERIN");

@@ -5,9 +5,11 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/run_lock.h"
+#include "program_frame/status_header.h"
 #include "shared/calendar.h"
+#include "shared/config_file.h"
 #include "shared/configured_folders.h"
-#include "shared/status_header.h"
+#include "shared/file_probe.h"
 
 namespace cfg {
 namespace {
@@ -36,7 +38,7 @@ void StartScreen(ConfigProgram& program) {
   program.StartAttr = con::TextAttr();
   con::SetTextAttr(static_cast<uint8_t>((program.StartAttr & 0x0F) | 0x20));
   con::FillScreen(0xB0, 0x0A);
-  shared::DrawStatusHeader();
+  frame::DrawStatusHeader();
   program.FieldCount = kFieldCount;
   program.Changed = false;
   program.CreateAnswer = 'n';

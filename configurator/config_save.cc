@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "platform/run_lock.h"
 #include "shared/calendar.h"
+#include "shared/config_file.h"
 
 namespace cfg {
 namespace {

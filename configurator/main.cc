@@ -3,11 +3,12 @@
 #include "configurator/terminal_check.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "program_frame/standard_arguments.h"
 #include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
-  shared::HandleStandardArguments(argc, argv, shared::kKorvacfgProgram);
+  frame::HandleStandardArguments(argc, argv, shared::kKorvacfgProgram);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   con::Start();
   cfg::ConfigProgram program;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/terminal_painter.h"
@@ -61,8 +62,57 @@ TEST(Glyphs, CodePageTableHasNoControlCharacter) {
   }
 }
 
+// Only a terminal whose TERM can place the cursor gets the terminal backend; a pipe or
+// a log file gets plain lines whatever TERM says.
+TEST(BackendChoice, TerminalOnlyWhenStandardOutputIsOneAndTermPlacesTheCursor) {
+  struct Case {
+    bool StdoutIsTerminal;
+    const char* Term;
+    BackendKind Kind;
+  };
+  const Case cases[] = {
+      {true, "xterm-256color", BackendKind::Terminal},
+      {true, "linux", BackendKind::Terminal},
+      {true, "screen", BackendKind::Terminal},
+      {true, "dumb", BackendKind::Plain},
+      {true, "", BackendKind::Plain},
+      {true, nullptr, BackendKind::Plain},
+      {false, "xterm-256color", BackendKind::Plain},
+      {false, "dumb", BackendKind::Plain},
+      {false, nullptr, BackendKind::Plain},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseBackend(c.StdoutIsTerminal, c.Term), c.Kind)
+        << c.StdoutIsTerminal << " " << (c.Term != nullptr ? c.Term : "(unset)");
+  }
+}
+
+// Each kind starts its own backend: the same line is kept only in the model, becomes a
+// plain line, or is painted with cursor moves.
+TEST(BackendChoice, EachKindSendsTheLineItsOwnWay) {
+  struct Case {
+    BackendKind Kind;
+    std::string Sent;
+  };
+  const Case cases[] = {
+      {BackendKind::Memory, ""},
+      {BackendKind::Plain, "hello\n"},
+      {BackendKind::Terminal, "hello\x1b[2;1H"},  // after the first paint of blanks
+  };
+  for (const Case& c : cases) {
+    StartCapture(c.Kind);
+    TakeCapturedOutput();
+    WriteLn("hello");
+    std::string sent = TakeCapturedOutput();
+    Finish();
+    sent += TakeCapturedOutput();
+    EXPECT_EQ(sent, c.Sent) << static_cast<int>(c.Kind);
+    EXPECT_EQ(RowText(1).substr(0, 5), "hello") << static_cast<int>(c.Kind);
+  }
+}
+
 TEST(TerminalBackend, SendsOnlyChangedCellsAndColoursWhenTheyChange) {
-  StartCapture(Backend::Terminal);
+  StartCapture(BackendKind::Terminal);
   std::string first = TakeCapturedOutput();
   // The first paint writes all 2000 cells as blanks, never an erase.
   std::string glyphs = std::regex_replace(first, std::regex("\x1b\\[[0-9;? ]*[A-Za-z]"), "");
@@ -101,7 +151,7 @@ std::vector<std::string> SequencesOf(const std::string& out) {
 }
 
 TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
-  StartCapture(Backend::Terminal, {}, DisplayLook{false, true});
+  StartCapture(BackendKind::Terminal, {}, DisplayLook{false, true});
   const std::string first = TakeCapturedOutput();
   PutTextAt(5, 3, 0x1E, "ab");      // yellow on blue: plain
   PutTextAt(5, 4, 0x70, "cd");      // black on grey: reverse
@@ -122,7 +172,7 @@ TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
 }
 
 TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {
-  StartCapture(Backend::Terminal, {}, DisplayLook{true, false});
+  StartCapture(BackendKind::Terminal, {}, DisplayLook{true, false});
   const std::string first = TakeCapturedOutput();
   PutTextAt(1, 2, 0x07, "\xc9\xcd\xbb\xba\xda\xc4\xbf\xb3\xc8\xbc\xc0\xd9\xc3\xb4\xc5");
   PutTextAt(1, 3, 0x07, "\xb0\xb1\xb2\xdb\xdc\xdf \x81\x82\x8e\x94\xa4\xe1 \x01\x10\x1b\x18\x7f\xff.");
@@ -147,7 +197,7 @@ TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {
 }
 
 TEST(TerminalBackend, ScrollingRepaintsTheRowsInsteadOfScrollingTheTerminal) {
-  StartCapture(Backend::Terminal);
+  StartCapture(BackendKind::Terminal);
   GotoXY(1, 25);
   TakeCapturedOutput();
   WriteLn("x");
@@ -161,7 +211,7 @@ TEST(TerminalBackend, ScrollingRepaintsTheRowsInsteadOfScrollingTheTerminal) {
 }
 
 TEST(TerminalBackend, PictureGlyphsAreFollowedByACursorPlacement) {
-  StartCapture(Backend::Terminal);
+  StartCapture(BackendKind::Terminal);
   TakeCapturedOutput();
   PutTextAt(1, 2, 0x07,
             "\x01"
@@ -274,7 +324,7 @@ TEST(PlainBackend, LineOutputBecomesLinesAndARowRewrittenInPlaceOneLine) {
        "first\nsecond\n"},
   };
   for (const PlainCase& c : cases) {
-    StartCapture(Backend::Plain);
+    StartCapture(BackendKind::Plain);
     c.Draw();
     Finish();
     EXPECT_EQ(TakeCapturedOutput(), c.Lines) << c.Name;
@@ -282,7 +332,7 @@ TEST(PlainBackend, LineOutputBecomesLinesAndARowRewrittenInPlaceOneLine) {
 }
 
 TEST(PlainBackend, ErrorStopLineFollowsTheHeldCounter) {
-  StartCapture(Backend::Plain);
+  StartCapture(BackendKind::Plain);
   for (int count = 1; count <= 3; ++count) {
     GotoXY(1, 19);
     WriteLn("Area 1 Number of posters = " + std::to_string(count));
@@ -295,14 +345,14 @@ TEST(PlainBackend, ErrorStopLineFollowsTheHeldCounter) {
 }
 
 TEST(PlainBackend, AsciiLookWritesStandIns) {
-  StartCapture(Backend::Plain, {}, DisplayLook{true, false});
+  StartCapture(BackendKind::Plain, {}, DisplayLook{true, false});
   WriteLn("box \xb0\xb1\xb2\xc9\xcd\xbb\xb3 \x84\x9a\x10");
   Finish();
   EXPECT_EQ(TakeCapturedOutput(), "box ::#+-+| aU>\n");
 }
 
 TEST(PlainBackend, NoEscapeByteWhateverIsWritten) {
-  StartCapture(Backend::Plain);
+  StartCapture(BackendKind::Plain);
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
   WriteLn(all);

@@ -9,32 +9,27 @@
 namespace con {
 namespace {
 
-void SendOut(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (State().Capture) {
-    State().Captured.append(bytes);
-  } else {
-    host::WriteOut(bytes);
-  }
-}
+// The backend of a console that has ended: the model still changes, nothing goes out.
+class EndedBackend final : public Backend {
+ public:
+  void Show(const Screen& /*model*/) override {}
+};
 
 // The run-time error line: through the console while it runs, else a plain line.
 void WriteErrorLine(std::string_view line) {
-  bool running = State().Running;
-  if (running) WriteLn(line);
-  // The memory backend shows nothing, so the line goes out plain as well.
-  if (!running || State().Active == Backend::Memory) host::WriteOut(std::string(line) + "\n");
+  if (!State().Running) {
+    host::WriteOut(std::string(line) + "\n");
+    return;
+  }
+  WriteLn(line);
+  Out().ErrorLineWritten(line);
 }
 
 // The cleanup of the error stop, of dos::Exit, of a signal and of a return from main
-// without Finish: the plain lines still held go out (not from a signal handler, which
-// must not allocate) and the terminal is put back.
+// without Finish: the backend sends what it still holds and the terminal is put back.
 void CleanUpConsole() {
   ConsoleState& s = State();
-  if (s.Running && !s.Capture && s.Active == Backend::Plain && !host::InSignalHandler()) {
-    s.Plain.EndAll();
-    host::WriteOut(s.Plain.Take());
-  }
+  if (s.Running) s.Output->CleanUp();
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
 }
@@ -44,18 +39,24 @@ std::string& LogHeading() {
   return heading;
 }
 
-void Begin(Backend backend, bool capture, bool scripted, std::string_view keys,
-           DisplayLook look) {
+std::unique_ptr<Backend> MakeBackend(BackendKind kind, ByteSink sink, DisplayLook look) {
+  switch (kind) {
+    case BackendKind::Terminal:
+      return MakeTerminalBackend(sink, look);
+    case BackendKind::Plain:
+      return MakePlainBackend(sink, look, LogHeading());
+    case BackendKind::Memory:
+      break;
+  }
+  return MakeMemoryBackend();
+}
+
+void Begin(BackendKind kind, bool capture, bool scripted, std::string_view keys, DisplayLook look) {
   ConsoleState& s = State();
   s = ConsoleState{};
-  s.Active = backend;
   s.Capture = capture;
   s.ScriptedKeys = scripted;
-  s.Running = true;
   s.Keys.Feed(keys);
-  s.Painter.SetLook(look);
-  s.Plain.SetUtf8(look.Utf8);
-  if (backend == Backend::Plain && !LogHeading().empty()) s.Plain.Heading(LogHeading());
   static bool installed = false;
   if (!installed) {
     installed = true;
@@ -63,9 +64,26 @@ void Begin(Backend backend, bool capture, bool scripted, std::string_view keys,
     dos::AddCleanup(&CleanUpConsole);
     std::atexit(&CleanUpConsole);
   }
+  s.Output = MakeBackend(kind, capture ? ByteSink(&s.Captured) : ByteSink(), look);
+  s.Running = true;
+  Sync();
 }
 
 }  // namespace
+
+void ByteSink::Send(std::string_view bytes) const {
+  if (bytes.empty()) return;
+  if (Captured != nullptr) {
+    Captured->append(bytes);
+  } else {
+    host::WriteOut(bytes);
+  }
+}
+
+BackendKind ChooseBackend(bool stdoutIsTerminal, const char* term) {
+  return stdoutIsTerminal && host::TermCanPlaceCursor(term) ? BackendKind::Terminal
+                                                            : BackendKind::Plain;
+}
 
 void SetLogHeading(std::string_view line) { LogHeading() = line; }
 
@@ -78,46 +96,24 @@ ConsoleState& State() {
   return state;
 }
 
-void Sync() {
+Backend& Out() {
+  // Never destroyed: the end of the process may still write through it.
+  static EndedBackend& ended = *new EndedBackend;
   ConsoleState& s = State();
-  if (!s.Running) return;
-  if (s.Active == Backend::Plain) {
-    SendOut(s.Plain.Take());
-  } else if (s.Active == Backend::Terminal) {
-    if (!s.Capture && host::TakeRedrawRequest()) {
-      int columns = 0, rows = 0;
-      host::TerminalSize(columns, rows);
-      s.Painter.SetTerminalSize(columns, rows);
-    }
-    SendOut(s.Painter.Paint(s.Model));
-    if (!s.Capture) {
-      int row = 1;
-      bool scroll = false;
-      s.Painter.EndPosition(row, scroll);
-      host::SetEndPosition(row, scroll);
-    }
-  }
+  return s.Running ? *s.Output : ended;
 }
+
+void Sync() { Out().Show(State().Model); }
 
 void Start() {
-  const bool terminal = host::StdoutIsTerminal() && host::TermCanPlaceCursor();
-  Begin(terminal ? Backend::Terminal : Backend::Plain, false, false, {}, LookFromEnvironment());
-  if (terminal) {
-    host::SetUpTerminal();
-    int columns = 0, rows = 0;
-    host::TerminalSize(columns, rows);
-    State().Painter.SetTerminalSize(columns, rows);
-  } else {
-    host::InstallSignalHandlers();
-  }
-  Sync();
+  const BackendKind kind = ChooseBackend(host::StdoutIsTerminal(), std::getenv("TERM"));
+  Begin(kind, false, false, {}, LookFromEnvironment());
 }
 
-void StartMemory(std::string_view keys) { Begin(Backend::Memory, false, true, keys, {}); }
+void StartMemory(std::string_view keys) { Begin(BackendKind::Memory, false, true, keys, {}); }
 
-void StartCapture(Backend backend, std::string_view keys, DisplayLook look) {
-  Begin(backend, true, true, keys, look);
-  Sync();
+void StartCapture(BackendKind kind, std::string_view keys, DisplayLook look) {
+  Begin(kind, true, true, keys, look);
 }
 
 std::string TakeCapturedOutput() {
@@ -128,13 +124,10 @@ std::string TakeCapturedOutput() {
 
 void FeedKeys(std::string_view keys) { State().Keys.Feed(keys); }
 
-Backend ActiveBackend() { return State().Active; }
-
 void Finish() {
   ConsoleState& s = State();
   if (!s.Running) return;
-  if (s.Active == Backend::Plain) s.Plain.EndAll();
-  Sync();
+  s.Output->Finish(s.Model);
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
 }

@@ -74,12 +74,11 @@ void StartMemory(std::string_view keys = {});
 // visibility, cursor at the model's cursor, input mode). Safe to call twice.
 void Finish();
 
-enum class Backend { Memory, Plain, Terminal };
-// The backend that Start or StartMemory chose.
-Backend ActiveBackend();
+// The kinds of backend: the model only (tests), plain lines, a terminal.
+enum class BackendKind { Memory, Plain, Terminal };
 // Tests: the plain or terminal backend with what it would send kept in a buffer instead
 // of standard output, and keys from `keys` as with StartMemory. No terminal is touched.
-void StartCapture(Backend backend, std::string_view keys = {}, DisplayLook look = {});
+void StartCapture(BackendKind kind, std::string_view keys = {}, DisplayLook look = {});
 // What the captured backend has sent since the last call.
 std::string TakeCapturedOutput();
 // Tests: more keys behind the script of StartMemory or StartCapture.

@@ -2,14 +2,14 @@
 // Shared by the files of the console layer only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
-#include "console/plain_lines.h"
 #include "console/screen_model.h"
-#include "console/terminal_painter.h"
 
 namespace con {
 
@@ -25,22 +25,22 @@ struct OpenedWindow {
 
 struct ConsoleState {
   Screen Model;
-  Backend Active = Backend::Memory;
+  std::unique_ptr<Backend> Output;  // the backend of the last start, kept to the next
   bool Running = false;
-  bool Capture = false;      // keep the backend's bytes instead of sending them
+  bool Capture = false;      // the backend's bytes kept in Captured, the terminal untouched
   bool ScriptedKeys = true;  // keys from the script, not from standard input
   bool InputEnded = false;
   std::string Captured;
-  TerminalPainter Painter;
-  PlainLines Plain;
   KeyDecoder Keys;
   std::vector<OpenedWindow> Windows;
 };
 
 ConsoleState& State();
 
-// Sends what the last console operation changed: the terminal backend paints the
-// changed cells, the plain backend writes the finished lines.
+// The backend while the console runs; once it has ended, one that takes no notice.
+Backend& Out();
+
+// Sends what the last console operation changed, through the backend.
 void Sync();
 
 }  // namespace con

@@ -107,10 +107,11 @@ bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
-bool TermCanPlaceCursor() {
-  const char* term = getenv("TERM");
+bool TermCanPlaceCursor(const char* term) {
   return term != nullptr && *term != '\0' && strcmp(term, "dumb") != 0;
 }
+
+bool TermCanPlaceCursor() { return TermCanPlaceCursor(getenv("TERM")); }
 
 void InstallSignalHandlers() {
   if (gHandlersInstalled) return;
@@ -153,8 +154,6 @@ void SetUpTerminal() {
   gDrawing = 1;
   SendDrawingSetUp();
 }
-
-void SetDrawing(bool drawing) { gDrawing = drawing ? 1 : 0; }
 
 void EnterRawMode() {
   if (gRaw || !gHaveSavedMode) return;

@@ -12,7 +12,9 @@ namespace con::host {
 bool StdoutIsTerminal();
 // Standard input is a terminal.
 bool StdinIsTerminal();
-// TERM names a terminal that takes escape sequences (set, not empty, not "dumb").
+// `term` names a terminal that takes escape sequences (set, not empty, not "dumb").
+bool TermCanPlaceCursor(const char* term);
+// The same of TERM.
 bool TermCanPlaceCursor();
 
 // Keeps the input mode found at start, installs the signal handlers and sets the
@@ -29,8 +31,6 @@ void SetEndPosition(int row, bool scroll);
 // Puts the terminal back: colours, auto-wrap, cursor shape and visibility, cursor
 // position, input mode. Safe in a signal handler and safe to call more than once.
 void RestoreTerminal();
-// Stops drawing-related restoring (the plain backend sends no escape sequences).
-void SetDrawing(bool drawing);
 
 // Writes all of `bytes` to standard output.
 void WriteOut(std::string_view bytes);

@@ -6,11 +6,6 @@ namespace {
 
 Screen& Model() { return State().Model; }
 
-// The plain backend ends a line that holds text whenever the cursor is placed.
-void NoteCursorMove() {
-  if (State().Active == Backend::Plain) State().Plain.CursorMoved();
-}
-
 }  // namespace
 
 uint8_t TextAttr() { return Model().Attr; }
@@ -22,14 +17,14 @@ void ClrScr() {
   FillRect(m, m.Window, Cell{' ', m.Attr});
   m.CursorX = m.Window.X1;
   m.CursorY = m.Window.Y1;
-  if (State().Active == Backend::Plain) State().Plain.ScreenCleared();
+  Out().ScreenCleared();
   Sync();
 }
 
 void ClrEol() {
   Screen& m = Model();
   FillRect(m, Rect{m.CursorX, m.CursorY, m.Window.X2, m.CursorY}, Cell{' ', m.Attr});
-  if (State().Active == Backend::Plain) State().Plain.RowCleared(m.CursorX, m.CursorY);
+  Out().RowCleared(m.CursorX, m.CursorY);
   Sync();
 }
 
@@ -38,7 +33,7 @@ void GotoXY(int column, int row) {
   if (!InWindow(m, column, row)) return;  // off the window: ignored
   m.CursorX = m.Window.X1 + column - 1;
   m.CursorY = m.Window.Y1 + row - 1;
-  NoteCursorMove();
+  Out().CursorPlaced();
   Sync();
 }
 
@@ -48,11 +43,11 @@ int WhereY() { return Model().CursorY - Model().Window.Y1 + 1; }
 
 void Write(std::string_view text) {
   Screen& m = Model();
-  const bool plain = State().Active == Backend::Plain;
+  Backend& out = Out();
   for (char c : text) {
     const auto byte = static_cast<uint8_t>(c);
-    if (plain) State().Plain.Byte(byte, m.CursorX, m.CursorY);
-    if (TeletypeByte(m, byte) && plain) State().Plain.Scrolled(m.Window.Y1, m.Window.Y2);
+    out.LineByte(byte, m.CursorX, m.CursorY);
+    if (TeletypeByte(m, byte)) out.WindowScrolled(m.Window.Y1, m.Window.Y2);
   }
   Sync();
 }
@@ -64,7 +59,7 @@ void WriteLn(std::string_view text) {
 }
 
 void SetWindow(int x1, int y1, int x2, int y2) {
-  if (SetOutputWindow(Model(), Rect{x1, y1, x2, y2})) NoteCursorMove();
+  if (SetOutputWindow(Model(), Rect{x1, y1, x2, y2})) Out().CursorPlaced();
   Sync();
 }
 

@@ -92,7 +92,7 @@ void OpenWindow(const WindowSpec& look) {
     Rect interior{f.X1 + 1, f.Y1 + 1, f.X2 - 1, f.Y2 - 1};
     FillRect(m, interior, Cell{' ', look.BodyAttr});
     SetOutputWindow(m, interior);
-    if (s.Active == Backend::Plain) s.Plain.CursorMoved();
+    Out().CursorPlaced();
   }
   s.Windows.push_back(std::move(window));
   Sync();
@@ -110,7 +110,7 @@ void CloseWindow() {
     m.CursorX = window.SavedX;
     m.CursorY = window.SavedY;
     m.Shape = window.SavedShape;
-    if (s.Active == Backend::Plain) s.Plain.CursorMoved();
+    Out().CursorPlaced();
   }
   Sync();
 }

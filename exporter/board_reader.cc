@@ -12,6 +12,7 @@
 #include "reporter/tables.h"
 #include "reporter/tally_files.h"
 #include "shared/coding.h"
+#include "shared/config_file.h"
 
 namespace exporter {
 namespace {

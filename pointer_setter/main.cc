@@ -3,11 +3,12 @@
 #include "platform/dos.h"
 #include "platform/run_lock.h"
 #include "pointer_setter/set_scan_pointer.h"
+#include "program_frame/standard_arguments.h"
 #include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("pinmark");
-  shared::HandleStandardArguments(argc, argv, shared::kPinmarkProgram);
+  frame::HandleStandardArguments(argc, argv, shared::kPinmarkProgram);
   pointer_setter::PointerRun run;
   con::Start();
   dos::StartGuardedWork("Pinmark");

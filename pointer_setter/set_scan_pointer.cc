@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
+#include "program_frame/config_stop.h"
 #include "shared/scan_pointer_file.h"
 
 namespace pointer_setter {
@@ -26,7 +27,7 @@ void ShowMessageInfo(const shared::MessageInfo& info) {
 
 void SetScanPointer(PointerRun& run) {
   con::ClrScr();
-  run.Config = shared::LoadConfigOrStop();
+  run.Config = frame::LoadConfigOrStop();
   run.Info = shared::ReadMessageInfo(run.Config.MessageBasePath.Text());
   // Created only now, so a missing or short MSGINFO.BBS leaves korvan.num alone; the
   // new content replaces the old file only when it is closed complete.

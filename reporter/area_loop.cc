@@ -11,6 +11,7 @@
 #include "reporter/tables.h"
 #include "reporter/tally_files.h"
 #include "shared/calendar.h"
+#include "shared/config_file.h"
 #include "shared/config_record.h"
 
 namespace reporter {

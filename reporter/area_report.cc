@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/text_layout.h"
 #include "platform/text_file.h"
 #include "reporter/area_report.h"
 #include "reporter/report_layout.h"
 #include "shared/calendar.h"
 #include "shared/configured_folders.h"
+#include "shared/text_layout.h"
 
 namespace reporter {
 namespace {
@@ -33,20 +33,20 @@ void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry&
       "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
   const std::string period =
       shared::DateText(area.PeriodStart) + " - " + shared::DateText(shared::TodayDayNumber());
-  out.WriteLine(con::CharLine('*', kReportWidth));
+  out.WriteLine(shared::CharLine('*', kReportWidth));
   out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
   out.WriteLine(FramedLine(receivedBy, kReportWidth));
   out.WriteLine(FramedLine(period, kReportWidth));
-  out.WriteLine(con::CharLine('*', kReportWidth));
+  out.WriteLine(shared::CharLine('*', kReportWidth));
   out.WriteLine(kColumnHeadings);
-  out.WriteLine(con::CharLine('~', kReportWidth));
+  out.WriteLine(shared::CharLine('~', kReportWidth));
 }
 
 // Posts, name, average size and address of one record. A record of 0 posts keeps 1.
 std::string PosterLine(PosterRecord& record) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  return NumberText(record.Posts, 8) + " " + con::RightJustify(record.Name.Text(), 25) +
+  return NumberText(record.Posts, 8) + " " + shared::RightJustify(record.Name.Text(), 25) +
          std::string(8, ' ') + NumberText(average, 6) + std::string(9, ' ') +
          record.Address.Text();
 }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/text_layout.h"
 #include "reporter/origin_address.h"
+#include "shared/text_layout.h"
 
 namespace reporter {
 
@@ -20,9 +20,9 @@ int16_t AddressNumber(std::string_view text) {
 
 LocalAddress ParseLocalAddress(std::string_view netAddress) {
   int position = 1;
-  con::NextToken(netAddress, ":/", position);  // the zone plays no part
-  const std::string netText = con::NextToken(netAddress, ":/", position);
-  const std::string nodeText = con::NextToken(netAddress, ":/", position);
+  shared::NextToken(netAddress, ":/", position);  // the zone plays no part
+  const std::string netText = shared::NextToken(netAddress, ":/", position);
+  const std::string nodeText = shared::NextToken(netAddress, ":/", position);
   LocalAddress local;
   local.LocalNet = AddressNumber(KeepAddressCharacters(netText));
   local.LocalNode = AddressNumber(KeepAddressCharacters(nodeText));

@@ -2,13 +2,14 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/run_lock.h"
+#include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
 #include "reporter/switches.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
-  shared::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
+  frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
   reporter::RunState state;
   reporter::InitialiseRun(state);

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "program_frame/status_header.h"
 #include "reporter/message_base.h"
 #include "reporter/origin_address.h"
 #include "shared/file_probe.h"
-#include "shared/status_header.h"
 
 namespace reporter {
 
@@ -16,7 +16,7 @@ void ShowScanRows(const RunState& state) {
   con::WriteLn();
   con::GotoXY(1, 1);
   con::ClrEol();  // the memory figure may have become shorter
-  shared::DrawStatusHeader();
+  frame::DrawStatusHeader();
   con::GotoXY(1, 17);
   con::ClrEol();
   con::Write("          Scanning " + CurrentAreaEntry(state).Name);

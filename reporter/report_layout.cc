@@ -1,6 +1,6 @@
 #include "reporter/report_layout.h"
 
-#include "console/text_layout.h"
+#include "shared/text_layout.h"
 
 namespace reporter {
 
@@ -11,7 +11,7 @@ std::string NumberText(uint32_t value, int width) {
 }
 
 std::string FramedLine(std::string_view text, int frameWidth) {
-  return "*" + con::CentreText(text, frameWidth - 2) + "*";
+  return "*" + shared::CentreText(text, frameWidth - 2) + "*";
 }
 
 }  // namespace reporter

@@ -1,12 +1,13 @@
 #include "reporter/run_driver.h"
 
 #include "console/console.h"
+#include "program_frame/config_stop.h"
+#include "program_frame/status_header.h"
 #include "reporter/elapsed_time.h"
 #include "reporter/switches.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "shared/config_record.h"
-#include "shared/status_header.h"
 
 namespace reporter {
 
@@ -33,13 +34,13 @@ void ExamineSwitches(RunState& state, std::span<const std::string_view> argument
 void ShowStartupScreen() {
   con::SetTextAttr(kNormalAttr);
   con::ClrScr();
-  shared::DrawStatusHeader();
+  frame::DrawStatusHeader();
   con::WriteLn();
   con::WriteLn("Quillmar's Little Hudson Messagebase Traffic Report");
 }
 
 void LoadConfiguration(RunState& state) {
-  state.Config = shared::LoadConfigOrStop();
+  state.Config = frame::LoadConfigOrStop();
   state.ReportPeriodStart = state.Config.ReportStart;
 }
 

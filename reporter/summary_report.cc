@@ -2,12 +2,12 @@
 // and the run's total over all areas.
 #include <string>
 
-#include "console/text_layout.h"
 #include "platform/text_file.h"
 #include "reporter/report_layout.h"
 #include "reporter/summary_report.h"
 #include "shared/calendar.h"
 #include "shared/configured_folders.h"
+#include "shared/text_layout.h"
 
 namespace reporter {
 namespace {
@@ -20,17 +20,17 @@ void WriteHeadings(dos::TextWriter& out, const RunState& state) {
       "Received by: " + config.BoardName.Text() + " " + config.NetAddress.Text();
   const std::string period = "From: " + shared::DateText(state.ReportPeriodStart) + " to " +
                              shared::DateText(shared::TodayDayNumber());
-  out.WriteLine(con::CharLine('*', kSummaryWidth));
+  out.WriteLine(shared::CharLine('*', kSummaryWidth));
   out.WriteLine(FramedLine("Quillmar's Little Hudson Messagebase Statistics Summary",
                            kSummaryWidth));
   out.WriteLine(FramedLine(receivedBy, kSummaryWidth));
   out.WriteLine(FramedLine(period, kSummaryWidth));
-  out.WriteLine(con::CharLine('~', kSummaryWidth));
+  out.WriteLine(shared::CharLine('~', kSummaryWidth));
   out.WriteLine();
 }
 
 std::string AreaLine(const AreaEntry& area) {
-  return con::LeftJustify(area.Name, 15) + "  ------  " + NumberText(area.MessageCount, 8) +
+  return shared::LeftJustify(area.Name, 15) + "  ------  " + NumberText(area.MessageCount, 8) +
          " Messages by " + NumberText(area.PosterCount, 5) + " authors.";
 }
 
@@ -47,7 +47,7 @@ void WriteSummaryReport(RunState& state) {
   }
   out.WriteLine(std::string(26, ' ') + std::string(14, '-'));
   out.WriteLine(std::string(28, ' ') + NumberText(state.RunMessageTotal, 5) + " Total.");
-  out.WriteLine(con::CharLine('*', kSummaryWidth));
+  out.WriteLine(shared::CharLine('*', kSummaryWidth));
   out.CloseDeferred();
 }
 

@@ -1,25 +1,24 @@
-// Reading and writing korvanex.cfg in the current directory.
+#include "shared/config_file.h"
+
 #include <sys/stat.h>
 
 #include <array>
 #include <string>
 
-#include "console/console.h"
 #include "platform/error_report.h"
 #include "shared/config_record.h"
-#include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 
 namespace shared {
 namespace {
 
 constexpr std::string_view kConfigFileName = "korvanex.cfg";
-constexpr int kMissingExitCode = 5;
-constexpr int kTooShortExitCode = 10;
 
 std::string ConfigPlace() {
   return "korvanex.cfg in " + dos::CurrentFolderText() + " (the current directory)";
 }
+
+}  // namespace
 
 // Why the probe found no configuration: no such file, or one that can't be opened for
 // reading and writing.
@@ -56,8 +55,6 @@ std::string ShortConfigReport() {
          " -- make it anew with korvacfg";
 }
 
-}  // namespace
-
 bool ReadConfigRecord(ConfigRecord& record) {
   dos::File file = dos::OpenReadWrite(kConfigFileName);
   std::array<uint8_t, kConfigRecordSize> bytes{};
@@ -76,24 +73,6 @@ bool ReadConfigRecord(ConfigRecord& record) {
 ConfigReadResult ReadConfigFile(ConfigRecord& record) {
   if (!FileExists(kConfigFileName)) return ConfigReadResult::Missing;
   return ReadConfigRecord(record) ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
-}
-
-ConfigRecord LoadConfigOrStop() {
-  ConfigRecord record;
-  switch (ReadConfigFile(record)) {
-    case ConfigReadResult::Ok:
-      RemoveOrphansInConfiguredFolders(record);
-      return record;
-    case ConfigReadResult::Missing:
-      con::WriteLn();
-      con::WriteLn("KORVANEX.CFG Not found, exiting errorlevel 5");
-      dos::Exit(kMissingExitCode, MissingConfigReport());
-    case ConfigReadResult::TooShort:
-      break;
-  }
-  con::WriteLn();
-  con::WriteLn("Configuration Incorrect, exiting errorlevel 10");
-  dos::Exit(kTooShortExitCode, ShortConfigReport());
 }
 
 void WriteConfigFile(const ConfigRecord& record, bool deferred, const dos::Site& where) {

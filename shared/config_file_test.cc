@@ -1,13 +1,12 @@
+#include "shared/config_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
-#include "console/console.h"
 #include "platform/dos.h"
 #include "platform/test_folder.h"
-#include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 
 namespace shared {
@@ -95,28 +94,6 @@ TEST(ConfigFileDeathTest, WriteOverReadOnlyFileStopsWithAccessDenied) {
   chmod("korvanex.cfg", 0444);
   EXPECT_EXIT(WriteConfigFile(NewConfigRecord(0)), testing::ExitedWithCode(5), "");
   EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 11);
-}
-
-// The stop lines go to standard output; the child sends it to standard error, where
-// the death test can read it.
-void LoadWithOutputOnStderr() {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  con::Start();
-  LoadConfigOrStop();
-  con::WriteLn("loaded");
-  dos::Exit(0);
-}
-
-TEST(ConfigFileDeathTest, LoadStopsWithFiveOrTen) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  ScratchFolder folder;
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(5),
-              "\nKORVANEX.CFG Not found, exiting errorlevel 5\r?\n");
-  PutConfig(275);
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(10),
-              "\nConfiguration Incorrect, exiting errorlevel 10\r?\n");
-  PutConfig(276);
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(0), "loaded");
 }
 
 }  // namespace

@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
-#include "console/console.h"
-
 namespace shared {
 namespace {
 
 bool IsCommonHelp(std::string_view argument) {
   return argument == "--help" || argument == "-h" || argument == "-?" || argument == "/?";
-}
-
-void WriteAll(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
 }
 
 std::string TwoDigits(int value) {
@@ -77,30 +70,6 @@ std::string IgnoredArgumentLine(const ProgramIdentity& program, std::string_view
     if (byte < 0x20 || byte == 0x7F) c = '?';
   }
   return std::string(program.Command) + ": ignoring '" + shown + "': not a switch";
-}
-
-void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& program) {
-  std::vector<std::string_view> arguments;
-  for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
-  const ArgumentReview review = ReviewArguments(program, arguments);
-  switch (review.Action) {
-    case ArgumentAction::Help:
-      if (program.ShowUsageScreen != nullptr) {
-        con::Start();
-        program.ShowUsageScreen();
-      }
-      WriteAll(stdout, program.HelpText);
-      dos::Exit(0);
-    case ArgumentAction::Version:
-      WriteAll(stdout, VersionText(program) + "\n");
-      dos::Exit(0);
-    case ArgumentAction::Run:
-      break;
-  }
-  for (const std::string& argument : review.Ignored) {
-    WriteAll(stderr, IgnoredArgumentLine(program, argument) + "\n");
-  }
-  con::SetLogHeading(RunLine(program, dos::Now()));
 }
 
 }  // namespace shared

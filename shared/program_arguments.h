@@ -49,9 +49,4 @@ std::string RunLine(const ProgramIdentity& program, const dos::DateTime& now);
 // "korvanex: ignoring '/rn': not a switch"; a control byte of the argument shows as '?'.
 std::string IgnoredArgumentLine(const ProgramIdentity& program, std::string_view argument);
 
-// The first call of every main: answers --help and --version and ends the program, or
-// names the ignored arguments on standard error and gives the console the run line for
-// a log (written when standard output is not a terminal).
-void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& program);
-
 }  // namespace shared

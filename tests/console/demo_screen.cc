@@ -1,12 +1,12 @@
 #include "tests/console/demo_screen.h"
 
 #include "console/console.h"
-#include "shared/status_header.h"
+#include "program_frame/status_header.h"
 
 namespace demo {
 
 void DrawDemoScreen() {
-  shared::DrawStatusHeader(kDemoFreeBytes);
+  frame::DrawStatusHeader(kDemoFreeBytes);
   con::SetTextAttr(0x1E);
   con::WriteLn("Console demo");
   con::PutTextAt(30, 7, 0x6C, "light red on brown");

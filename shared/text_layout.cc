@@ -1,6 +1,6 @@
-#include "console/text_layout.h"
+#include "shared/text_layout.h"
 
-namespace con {
+namespace shared {
 
 std::string CharLine(char c, int n) { return n > 0 ? std::string(static_cast<size_t>(n), c) : ""; }
 
@@ -34,4 +34,4 @@ std::string NextToken(std::string_view text, std::string_view delimiters, int& p
   return std::string(text.substr(start, found - start));
 }
 
-}  // namespace con
+}  // namespace shared

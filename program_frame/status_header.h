@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shared {
+namespace frame {
 
 // The decimal digits of value, "-" in front when negative, no padding.
 std::string IntToText(int32_t value);
@@ -15,4 +15,4 @@ void DrawStatusHeader();
 // The same with a given free-memory figure (tests).
 void DrawStatusHeader(int64_t freeBytes);
 
-}  // namespace shared
+}  // namespace frame

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace con {
+namespace shared {
 
 // n copies of c (none for n <= 0).
 std::string CharLine(char c, int n);
@@ -18,4 +18,4 @@ std::string LeftJustify(std::string_view text, int width);
 // 0 counts as 1). Moves the position past the delimiter, or to 0 after the last token.
 std::string NextToken(std::string_view text, std::string_view delimiters, int& position);
 
-}  // namespace con
+}  // namespace shared

@@ -1,11 +1,11 @@
-#include "console/text_layout.h"
+#include "shared/text_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace con {
+namespace shared {
 namespace {
 
 struct LayoutCase {
@@ -87,4 +87,4 @@ TEST(NextToken, TableOfCases) {
 }
 
 }  // namespace
-}  // namespace con
+}  // namespace shared

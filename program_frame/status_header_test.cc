@@ -1,5 +1,5 @@
 // The status header's cells and attributes on the screen model.
-#include "shared/status_header.h"
+#include "program_frame/status_header.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ void ExpectHeader(int64_t freeBytes, const std::vector<CellRun>& runs) {
   con::StartMemory();
   con::FillScreen(0xB0, 0x0A);
   con::GotoXY(33, 12);
-  shared::DrawStatusHeader(freeBytes);
+  frame::DrawStatusHeader(freeBytes);
   std::vector<std::vector<bool>> drawn(26, std::vector<bool>(81, false));
   for (const CellRun& run : runs) {
     for (size_t i = 0; i < run.Text.size(); ++i) {
@@ -103,7 +103,7 @@ TEST(StatusHeader, LongerFigureKeepsEveryDigitAndEndsByColumn80) {
 TEST(StatusHeader, RealFigureIsANumberInTheBox) {
   con::StartMemory();
   const int64_t before = dos::FreeMemoryBytes();
-  shared::DrawStatusHeader();
+  frame::DrawStatusHeader();
   const int64_t after = dos::FreeMemoryBytes();
   std::string box = con::RowText(1).substr(53);
   ASSERT_EQ(box.substr(0, 20), " Memory Available = ");
@@ -120,12 +120,12 @@ TEST(StatusHeader, RealFigureIsANumberInTheBox) {
 }
 
 TEST(IntToText, DigitsWithMinusAndNoPadding) {
-  EXPECT_EQ(shared::IntToText(0), "0");
-  EXPECT_EQ(shared::IntToText(7), "7");
-  EXPECT_EQ(shared::IntToText(-1), "-1");
-  EXPECT_EQ(shared::IntToText(412345), "412345");
-  EXPECT_EQ(shared::IntToText(INT32_MAX), "2147483647");
-  EXPECT_EQ(shared::IntToText(INT32_MIN), "-2147483648");
+  EXPECT_EQ(frame::IntToText(0), "0");
+  EXPECT_EQ(frame::IntToText(7), "7");
+  EXPECT_EQ(frame::IntToText(-1), "-1");
+  EXPECT_EQ(frame::IntToText(412345), "412345");
+  EXPECT_EQ(frame::IntToText(INT32_MAX), "2147483647");
+  EXPECT_EQ(frame::IntToText(INT32_MIN), "-2147483648");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/status_header.h"
+#include "program_frame/status_header.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 
-namespace shared {
+namespace frame {
 namespace {
 
 constexpr uint8_t kBright = 0x2F;  // bright white on green
@@ -41,4 +41,4 @@ void DrawStatusHeader(int64_t freeBytes) {
   con::GotoXY(1, 5);
 }
 
-}  // namespace shared
+}  // namespace frame

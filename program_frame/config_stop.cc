@@ -1,0 +1,34 @@
+#include "program_frame/config_stop.h"
+
+#include "console/console.h"
+#include "platform/dos.h"
+#include "shared/config_file.h"
+#include "shared/configured_folders.h"
+
+namespace frame {
+namespace {
+
+constexpr int kMissingExitCode = 5;
+constexpr int kTooShortExitCode = 10;
+
+}  // namespace
+
+shared::ConfigRecord LoadConfigOrStop() {
+  shared::ConfigRecord record;
+  switch (shared::ReadConfigFile(record)) {
+    case shared::ConfigReadResult::Ok:
+      shared::RemoveOrphansInConfiguredFolders(record);
+      return record;
+    case shared::ConfigReadResult::Missing:
+      con::WriteLn();
+      con::WriteLn("KORVANEX.CFG Not found, exiting errorlevel 5");
+      dos::Exit(kMissingExitCode, shared::MissingConfigReport());
+    case shared::ConfigReadResult::TooShort:
+      break;
+  }
+  con::WriteLn();
+  con::WriteLn("Configuration Incorrect, exiting errorlevel 10");
+  dos::Exit(kTooShortExitCode, shared::ShortConfigReport());
+}
+
+}  // namespace frame

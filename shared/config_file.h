@@ -1,0 +1,33 @@
+// Reading and writing korvanex.cfg in the current directory, and the explanations of a
+// configuration that can't be had, for standard error.
+#pragma once
+
+#include <string>
+
+#include "platform/dos.h"
+#include "shared/config_record.h"
+
+namespace shared {
+
+enum class ConfigReadResult { Ok, Missing, TooShort };
+
+// Opens "korvanex.cfg" for reading and writing (a failure is the error stop) and reads
+// the first 276 bytes, the read tested: false (the file closed, any error of the close
+// ignored) when the file is too short for a record; any other read failure is the stop.
+[[nodiscard]] bool ReadConfigRecord(ConfigRecord& record);
+
+// Probes "korvanex.cfg" with FileExists, opens it for reading and writing (a failure is
+// the error stop), reads the first 276 bytes (tested) and closes it.
+[[nodiscard]] ConfigReadResult ReadConfigFile(ConfigRecord& record);
+
+// Why the probe found no configuration: no such file, or one that can't be opened for
+// reading and writing; names the current directory.
+std::string MissingConfigReport();
+// Why the record could not be read: as a rule, a file shorter than a record.
+std::string ShortConfigReport();
+
+// Creates "korvanex.cfg" anew and writes the whole record.
+void WriteConfigFile(const ConfigRecord& record, bool deferred = false,
+                     const dos::Site& where = dos::Site::current());
+
+}  // namespace shared
