@@ -69,7 +69,9 @@ std::string UsageText() {
          "  --version    show the version and end\n"
          "\n"
          "Exit codes: 0 done, 1 command line not understood, 5 korvanex.cfg missing,\n"
-         "10 korvanex.cfg too short, otherwise the number of the run-time error.\n";
+         "10 korvanex.cfg too short, 11 an interrupted KORVANEX run left korvan.int,\n"
+         "33 gave up waiting for another program of the suite, otherwise the number of\n"
+         "the run-time error.\n";
 }
 
 ExportOptions ExamineArguments(int argc, char** argv) {

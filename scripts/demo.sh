@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the four programs and the fixture writer (release), writes the demo board into
+# Builds the five programs and the fixture writer (release), writes the demo board into
 # build/demo-board, runs the traffic report there with area reports, and shows the summary
 # and one area report, turned from code page 437 into UTF-8 for this terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build build/release -j "${JOBS:-$(nproc)}" --target korvanex korvacfg talverin pinmark make_board
+cmake --build build/release -j "${JOBS:-$(nproc)}" --target korvanex korvacfg talverin pinmark korvastat make_board
 board=build/demo-board
 rm -rf "${board}"
 build/release/bin/make_board DEMO "${board}"
