@@ -111,15 +111,18 @@ void JudgeBoard(const SweepReference& reference, const fs::path& work, CaseOutco
   }
   const ShimRun again = CleanRun(reference, work);
   const BoardFiles after = SnapshotBoard(work);
-  const bool asOneRun = after == reference.Clean;
-  const bool asTwoRuns = after == reference.CleanTwice;
-  const bool expected = match == StateMatch::Old   ? asOneRun
-                        : match == StateMatch::New ? asTwoRuns
-                                                   : asOneRun || asTwoRuns;
-  if (again.Result.ExitCode != 0 || !expected || !TemporariesUnder(work).empty()) {
+  const BoardFiles& expected = match == StateMatch::New ? reference.CleanTwice : reference.Clean;
+  const bool asExpected = after == expected || (match == StateMatch::Mixed &&
+                                                after == reference.CleanTwice);
+  if (again.Result.ExitCode != 0 || !asExpected) {
     outcome.Miscounted = true;
     outcome.Detail += "next clean run (exit " + std::to_string(again.Result.ExitCode) +
-                      ") differs in " + Joined(DifferingFiles(after, reference.Clean)) + "; ";
+                      ") differs in " + Joined(DifferingFiles(after, expected)) + "; ";
+  }
+  const int temporariesAfter = static_cast<int>(TemporariesUnder(work).size());
+  if (temporariesAfter > outcome.Leftovers) {
+    outcome.Leftovers = temporariesAfter;
+    outcome.Detail += "the clean run after it left temporaries; ";
   }
 }
 

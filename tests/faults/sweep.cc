@@ -35,7 +35,7 @@ std::string SweepSummary(const Sweep& sweep) {
     text += "\n";
   }
   text += SweepTable(sweep.References, sweep.Cases, sweep.Outcomes);
-  const std::string failed = FailedCases(sweep.References, sweep.Cases, sweep.Outcomes, 20);
+  const std::string failed = FailedCases(sweep.References, sweep.Cases, sweep.Outcomes, 400);
   if (!failed.empty()) text += "first failed cases:\n" + failed;
   return text;
 }
