@@ -12,9 +12,14 @@ std::string DecodeBoardName(std::span<const uint8_t, kBoardRecordSize> record) {
   return std::string(name.begin(), name.end());
 }
 
+// A blank would split the name field, and a control byte (CR, LF, Ctrl-Z, ...) the line
+// or the list itself, so each is written as "_".
 std::string AreaLineText(int boardNumber, std::string_view boardName) {
   std::string name(boardName);
-  std::replace(name.begin(), name.end(), ' ', '_');
+  for (char& c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code <= 0x20 || code == 0x7F) c = '_';
+  }
   return con::RightJustify(std::to_string(boardNumber), 3) + " " + name;
 }
 

@@ -24,7 +24,8 @@ constexpr size_t kBoardNameCapacity = kBoardRecordSize - 1;
 std::string DecodeBoardName(std::span<const uint8_t, kBoardRecordSize> record);
 
 // The area list line of a board: its number right-aligned in 3, a blank, then the name
-// with every blank turned into "_" so that the list reader sees one name field.
+// with every blank and control byte (0 to 31, 127) turned into "_", so that the list
+// reader sees one name field on one line.
 std::string AreaLineText(int boardNumber, std::string_view boardName);
 
 // Line 1 of the list: three blanks and the board's own name.

@@ -63,7 +63,14 @@ TEST(BoardRecordTest, AreaLineRightAlignsTheNumberAndJoinsTheName) {
       {200, "Netmail", "200 Netmail"},
       {3, "   ", "  3 ___"},
       {9, " a  b ", "  9 _a__b_"},
-      {12, "Tabs\tand-dashes_kept", " 12 Tabs\tand-dashes_kept"},
+      {12, "dashes-and_underscores_kept", " 12 dashes-and_underscores_kept"},
+      // A control byte would split the line (CR, LF), end the list (Ctrl-Z) or reach the
+      // reader as something else; every one of 0 to 31 and 127 becomes "_", while the
+      // code page's letters above 127 stay.
+      {4, "Net\r\nmail", "  4 Net__mail"},
+      {5, "Local\x1a", "  5 Local_"},
+      {6, std::string("A\0B\tC\x1f\x7f", 7), "  6 A_B_C__"},
+      {8, "Caf\x82 \xff\x80", "  8 Caf\x82_\xff\x80"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Board) + " " + c.Name);

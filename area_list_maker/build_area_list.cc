@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "platform/dos.h"
 #include "platform/text_file.h"
+#include "shared/configured_folders.h"
 
 namespace area_list_maker {
 namespace {
@@ -43,8 +44,8 @@ void BuildAreaList(AreaListRun& run) {
   run.Config = shared::LoadConfigOrStop();
   // The file names carry a forward slash of their own and are joined as they stand.
   std::string directory = run.Config.AreaListPath.Text();
-  dos::File boards = dos::OpenReadWrite(directory + "/MESSAGES.RA");
-  dos::TextWriter list = dos::TextWriter::Create(directory + "/AREAS.RPT");
+  dos::File boards = dos::OpenReadWrite(shared::FileInDirectory(directory, "/MESSAGES.RA"));
+  dos::TextWriter list = dos::TextWriter::Create(shared::FileInDirectory(directory, "/AREAS.RPT"));
   list.WriteLine(AreaListTitleLine(run.Config.BoardName.Text()));
   list.WriteLine(";");
   WriteBoardLines(boards, list, run);

@@ -1,10 +1,12 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
+#include "platform/run_lock.h"
 
 int main() {
   area_list_maker::AreaListRun run;
   con::Start();
+  dos::StartGuardedWork("TALVERIN");
   area_list_maker::BuildAreaList(run);
   con::Finish();
   return 0;

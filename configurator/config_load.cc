@@ -4,18 +4,30 @@
 #include "configurator/config_windows.h"
 #include "console/console.h"
 #include "platform/dos.h"
+#include "platform/run_lock.h"
 #include "shared/calendar.h"
-#include "shared/file_probe.h"
+#include "shared/configured_folders.h"
 #include "shared/status_header.h"
 
 namespace cfg {
 namespace {
+
+constexpr std::string_view kProgramName = "KORVACFG";
 
 // Creates korvanex.cfg with the values of a new file and returns them.
 shared::ConfigRecord CreateNewFile() {
   shared::ConfigRecord record = shared::NewConfigRecord(shared::TodayDayNumber());
   shared::WriteConfigFile(record);
   return record;
+}
+
+// The run lock is held while the file is read or written, never while a question waits
+// for the operator.
+char AskWithoutLock(CreateReason reason) {
+  dos::ReleaseRunLock();
+  char answer = AskCreateFile(reason);
+  if (answer == 'y') dos::StartGuardedWork(kProgramName);
+  return answer;
 }
 
 }  // namespace
@@ -33,16 +45,21 @@ void StartScreen(ConfigProgram& program) {
 }
 
 bool LoadOrCreateConfig(ConfigProgram& program) {
-  if (!shared::FileExists("Korvanex.cfg")) {
-    program.CreateAnswer = AskCreateFile(CreateReason::Missing);
+  dos::StartGuardedWork(kProgramName);
+  // Offered anew only when there is no file (or a read-only one, whose create then stops
+  // with 5); a file that can't be opened for another reason stops the program untouched.
+  if (!dos::FileIsPresent("Korvanex.cfg")) {
+    program.CreateAnswer = AskWithoutLock(CreateReason::Missing);
     if (program.CreateAnswer != 'y') return false;
     CreateNewFile();   // and read back below
   }
   if (!shared::ReadConfigRecord(program.Record)) {
-    program.CreateAnswer = AskCreateFile(CreateReason::Unreadable);
+    program.CreateAnswer = AskWithoutLock(CreateReason::Unreadable);
     if (program.CreateAnswer != 'y') return false;
     program.Record = CreateNewFile();
   }
+  shared::RemoveOrphansInConfiguredFolders(program.Record);
+  dos::ReleaseRunLock();
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "configurator/config_program.h"
 #include "configurator/config_windows.h"
 #include "console/console.h"
+#include "platform/run_lock.h"
 #include "shared/calendar.h"
 
 namespace cfg {
@@ -46,7 +47,10 @@ void SaveIfChanged(ConfigProgram& program) {
   con::CloseWindow();   // the question stays on screen
   if (program.SaveAnswer != 'y') return;
   CopyFormIntoRecord(program);
+  // Written under the run lock, so that no run of another program reads it half-way.
+  dos::StartGuardedWork("KORVACFG");
   shared::WriteConfigFile(program.Record);
+  dos::ReleaseRunLock();
 }
 
 void ShowClosingWindow(ConfigProgram& program) {

@@ -138,9 +138,11 @@ class ScratchFolder : public ::testing::Test {
 };
 
 // How many entries a folder holds.
+// The entries of a folder, the run lock's korvan.lck (which stays once made) not counted.
 inline size_t EntryCount(const fs::path& folder) {
   size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != "korvan.lck") ++count;
   return count;
 }
 

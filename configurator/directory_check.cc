@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
+#include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 
 namespace cfg {
@@ -32,7 +33,7 @@ bool FindsEntry(const std::string& name, bool admitDirectories, std::string_view
 void CheckFileInside(const std::string& value, std::string_view fileName,
                      std::string_view message) {
   ClearMessageRow(kFileRow);
-  if (!FindsEntry(value + "\\" + std::string(fileName), false, fileName)) {
+  if (!FindsEntry(shared::FileInDirectory(value, "\\" + std::string(fileName)), false, fileName)) {
     WriteMessage(kFileRow, message);
   }
 }

@@ -1,4 +1,5 @@
 // EditText: a one-line text editor with insert and overwrite modes.
+#include <algorithm>
 #include <string>
 
 #include "configurator/field_editors.h"
@@ -67,9 +68,12 @@ void EnterCharacter(TextField& field, char character) {
 
 void MoveRight(TextField& field) {
   if (field.Pos < field.MaxLen) ++field.Pos;
-  // Moving past the end makes the text longer with blanks up to the cursor.
-  if (field.Pos > static_cast<int>(field.Text.size())) {
-    field.Text.resize(static_cast<size_t>(field.Pos), ' ');
+  // Moving past the end makes the text longer with blanks up to and including the cursor's
+  // place, but never longer than the field: behind a full text the cursor stands at
+  // MaxLen + 1, where no character goes.
+  const int length = std::min(field.Pos, field.MaxLen);
+  if (length > static_cast<int>(field.Text.size())) {
+    field.Text.resize(static_cast<size_t>(length), ' ');
   }
 }
 

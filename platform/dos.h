@@ -58,6 +58,8 @@ std::string RuntimeErrorLine(int number, const Site& where);
 // so that the line lands at the cursor; the default writes a plain line to stdout.
 using LineWriter = void (*)(std::string_view line);
 void SetErrorLineWriter(LineWriter writer);
+// Writes a line of the platform's own (the run lock's wait) the same way.
+void WriteNoticeLine(std::string_view line);
 
 // Cleanup actions run (last added first) by RunTimeError and Exit, and by the console's
 // signal handlers. An action must be safe to run more than once.
@@ -119,6 +121,13 @@ File OpenReadOnly(std::string_view dosName, const Site& where = Site::current())
 // The same opens, tested by the caller: 0 or the DOS error number.
 int TryOpenReadWrite(std::string_view dosName, File& file);
 
+// Is there a file of that name to open for reading and writing (or the pending new
+// content of one)? False only when there is none (its folder is there) or when it has the
+// read-only attribute, so that a create over it then stops with 5. Any other failure to
+// find or open it (a folder that can't be searched or listed, a folder in its place,
+// EIO, EMFILE, ELOOP...) is the run-time error stop: such a file is never taken as missing.
+bool FileIsPresent(std::string_view dosName, const Site& where = Site::current());
+
 // Creates a file anew. The new content goes to a temporary file in the same folder; the
 // old file (if any) stays until Close or CommitReplacements puts the new one in its place.
 // Creating over a read-only file fails with 5.
@@ -175,5 +184,14 @@ int64_t FreeMemoryBytes();
 
 // Makes the next `count` calls to the host's write fail with `hostErrno` (0 turns it off).
 void FailWritesForTesting(int hostErrno, int count = 1);
+
+// Called at each step of CommitReplacements, so that a test can end the process there
+// (with SIGKILL, as a crash would): once every new file is flushed and before korvan.int
+// is written (Flushed, 0), once korvan.int is whole (RecordWhole, 0), and after the k-th
+// rename (Renamed, k; the renames of RecoverInterruptedCommit count too). nullptr removes
+// the hook.
+enum class CommitStep { Flushed, RecordWhole, Renamed };
+using CommitStepHook = void (*)(CommitStep step, size_t renames);
+void SetCommitStepHookForTesting(CommitStepHook hook);
 
 }  // namespace dos

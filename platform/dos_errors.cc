@@ -109,6 +109,8 @@ void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;
 }
 
+void WriteNoticeLine(std::string_view line) { errorLineWriter(line); }
+
 void AddCleanup(CleanupAction action) { Cleanups().push_back(action); }
 
 void RunCleanups() {

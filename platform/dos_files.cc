@@ -198,6 +198,7 @@ void Close(File& file, const Site& where) {
     RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
   internal::ForgetOpenTemp(temp);
   internal::DropPending(file.HostPath);
+  internal::SyncFolder(internal::FolderOf(file.HostPath), where);
 }
 
 void CloseQuietly(File& file) { DropUnfinished(file); }

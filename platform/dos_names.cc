@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -51,9 +53,13 @@ std::string Join(const std::string& folder, std::string_view name) {
   return folder + "/" + std::string(name);
 }
 
-bool Exists(const std::string& path) {
+// 0 when there is an entry at `path`, 2 when there is none, else the DOS error of the
+// failed look (a folder that can't be searched, say).
+int LookAt(const std::string& path) {
   struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  if (lstat(path.c_str(), &info) == 0) return 0;
+  if (errno == ENOENT || errno == ENOTDIR) return kFileNotFound;
+  return DosErrorFromHost(errno, HostOperation::Open);
 }
 
 bool IsFolder(const std::string& path) {
@@ -62,21 +68,42 @@ bool IsFolder(const std::string& path) {
 }
 
 // The entry of `folder` named `name`: exact first, else the first case-insensitive match
-// in byte order. Temporary files of pending replacements are passed over.
-std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
-  if (name.find('\0') != std::string_view::npos || name.size() > 255) return std::nullopt;
-  if (name == "." || name == "..") return std::string(name);
-  if (!internal::IsTempName(name) && Exists(Join(folder, name))) return std::string(name);
+// in byte order. Temporary files of pending replacements are passed over. No match is
+// not an error; a folder that can't be looked at or listed is (0 or the DOS error), so a
+// failed listing is never taken for a missing file.
+int FindEntry(const std::string& folder, std::string_view name, std::optional<std::string>& found) {
+  found.reset();
+  if (name.find('\0') != std::string_view::npos || name.size() > 255) return 0;
+  if (name == "." || name == "..") {
+    found = std::string(name);
+    return 0;
+  }
+  if (!internal::IsTempName(name)) {
+    int look = LookAt(Join(folder, name));
+    if (look == 0) {
+      found = std::string(name);
+      return 0;
+    }
+    if (look != kFileNotFound) return look;
+  }
   DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
+  if (dir == nullptr) return DosErrorFromHost(errno, HostOperation::Open);
+  errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
     if (internal::IsTempName(candidate) || !EqualNoCase(candidate, name)) continue;
-    if (!best || candidate < *best) best = std::string(candidate);
+    if (!found || candidate < *found) found = std::string(candidate);
   }
+  int listing = errno;
   closedir(dir);
-  return best;
+  return listing == 0 ? 0 : DosErrorFromHost(listing, HostOperation::Read);
+}
+
+// The same where a missing entry is all the caller needs to know.
+std::optional<std::string> FindEntry(const std::string& folder, std::string_view name) {
+  std::optional<std::string> found;
+  FindEntry(folder, name, found);
+  return found;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -130,7 +157,11 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     return result;
   }
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto entry = FindEntry(folder, parts[i]);
+    std::optional<std::string> entry;
+    if (int error = FindEntry(folder, parts[i], entry)) {
+      result.Error = error == kFileNotFound ? kPathNotFound : error;
+      return result;
+    }
     if (!entry || !IsFolder(Join(folder, *entry))) {
       result.Error = kPathNotFound;
       return result;
@@ -142,7 +173,10 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     result.Error = kFileNotFound;
     return result;
   }
-  if (auto entry = FindEntry(folder, last)) {
+  std::optional<std::string> entry;
+  if (int error = FindEntry(folder, last, entry)) {
+    result.Error = error;
+  } else if (entry) {
     result.HostPath = Join(folder, *entry);
     result.Exists = true;
   } else if (const internal::Pending* pending = internal::FindPendingInFolder(folder, last)) {

@@ -3,8 +3,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
+#include "platform/intent_record.h"
 
 namespace dos::internal {
 
@@ -33,6 +35,21 @@ void RemoveTemporaryFiles();
 
 // Host errno of the failing call, after the write seam has had its say.
 bool WriteSeamFails(int& hostErrno);
+
+// Flushes a folder's entries to the disk; a failure is the run-time error stop.
+void SyncFolder(const std::string& folder, const Site& where);
+
+// The steps of a commit (commit_recovery.cc). WriteIntentRecord flushes korvan.int and
+// the working folder, and on a failure removes what it wrote before the error stop.
+void WriteIntentRecord(const IntentRecord& record, const Site& where);
+void RemoveIntentRecord(const Site& where);
+// Renames each entry into place, then flushes every folder that changed. With
+// `skipRenamed`, an entry whose temporary file is gone counts as renamed already.
+void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
+                        const Site& where);
+
+// The hook of SetCommitStepHookForTesting, if any.
+void ReachCommitStep(CommitStep step, size_t renames);
 
 std::string FolderOf(std::string_view hostPath);
 std::string BaseNameOf(std::string_view hostPath);

@@ -1,7 +1,9 @@
 // Files created anew replace the old ones only when complete: the new content goes to a
 // temporary file in the same folder, which is renamed over the old name at the end.
-// A run that replaces many files keeps them pending, then flushes them all and renames
-// them all, so that a failure on the way leaves every old file as it was.
+// A run that replaces many files keeps them pending, then flushes them all, names them
+// all in the intent record and renames them all: until the record is whole a failure
+// leaves every old file as it was, and once it is whole every new file goes in place,
+// by this run or by the next start.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +25,8 @@ std::vector<internal::Pending>& PendingList() {
   static std::vector<internal::Pending> list;
   return list;
 }
+
+CommitStepHook commitStepHook = nullptr;
 
 std::set<std::string>& OpenTemps() {
   static std::set<std::string> temps;
@@ -66,11 +70,18 @@ void WatchTheExit() {
   std::atexit(RemoveUnfinishedAtExit);
 }
 
-void SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+// Flushes the new content of every pending replacement to the disk.
+void FlushPending(const Site& where) {
+  for (const internal::Pending& pending : PendingList()) {
+    int fd = open(pending.TempPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    if (fdatasync(fd) != 0) {
+      int error = errno;
+      close(fd);
+      RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
+    }
+    if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  }
 }
 
 }  // namespace
@@ -144,29 +155,28 @@ void RemoveTemporaryFilesAfterSignal() {
   for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
 }
 
+void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
+
+void internal::ReachCommitStep(CommitStep step, size_t renames) {
+  if (commitStepHook != nullptr) commitStepHook(step, renames);
+}
+
 void CommitReplacements(const Site& where) {
-  auto& list = PendingList();
-  for (const internal::Pending& pending : list) {
-    int fd = open(pending.TempPath.c_str(), O_RDWR);
-    if (fd < 0 || fdatasync(fd) != 0) {
-      int error = errno;
-      if (fd >= 0) close(fd);
-      RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
-    }
-    close(fd);
-  }
-  std::set<std::string> folders;
-  while (!list.empty()) {
-    internal::Pending pending = list.front();
-    if (rename(pending.TempPath.c_str(), pending.TargetPath.c_str()) != 0)
-      RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
-    {
-      SignalHold hold;
-      list.erase(list.begin());
-    }
-    folders.insert(internal::FolderOf(pending.TargetPath));
-  }
-  for (const std::string& folder : folders) SyncFolder(folder);
+  if (PendingList().empty()) return;
+  FlushPending(where);
+  internal::ReachCommitStep(CommitStep::Flushed, 0);
+  IntentRecord record;
+  for (const internal::Pending& pending : PendingList())
+    record.Entries.push_back({pending.TempPath, pending.TargetPath});
+  // The ending signals wait until the commit is through: a commit is finished, not cut.
+  SignalHold hold;
+  internal::WriteIntentRecord(record, where);
+  internal::ReachCommitStep(CommitStep::RecordWhole, 0);
+  // The new state is decided: from here on the temporary files belong to the record, and
+  // no stop or signal of this run removes them.
+  PendingList().clear();
+  internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where);
+  internal::RemoveIntentRecord(where);
 }
 
 void DiscardReplacements() {

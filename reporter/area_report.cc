@@ -11,6 +11,7 @@
 #include "reporter/area_report.h"
 #include "reporter/report_layout.h"
 #include "shared/calendar.h"
+#include "shared/configured_folders.h"
 
 namespace reporter {
 namespace {
@@ -74,8 +75,8 @@ void SortPosters(RunState& state, int16_t left, int16_t right) {
 
 void WriteAreaReport(RunState& state) {
   AreaEntry& area = CurrentAreaEntry(state);
-  std::string fileName =
-      state.Config.AreaReportPath.Text() + "\\" + state.FileBaseName + ".rpt";
+  std::string fileName = shared::FileInDirectory(state.Config.AreaReportPath.Text(),
+                                                 "\\" + state.FileBaseName + ".rpt");
   con::GotoXY(1, kProgressRow);
   con::ClrEol();
   con::Write("Writing report for " + area.Name);

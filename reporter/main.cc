@@ -1,5 +1,6 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
+#include "platform/run_lock.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   reporter::RunState state;
   reporter::InitialiseRun(state);
   reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));
+  dos::StartGuardedWork("KORVANEX");
   reporter::ShowStartupScreen();
   reporter::LoadConfiguration(state);
   reporter::ShowVersionLine(state);

@@ -4,7 +4,6 @@
 
 #include "platform/dos.h"
 #include "shared/coding.h"
-#include "shared/file_probe.h"
 #include "shared/hudson.h"
 #include "shared/scan_pointer_file.h"
 
@@ -21,8 +20,11 @@ void WriteScanPointerFile(uint16_t pointer) {
 
 }  // namespace
 
+// Seeded only when korvan.num is not there (or read-only, so that its create stops with
+// 5); a korvan.num that can't be opened for any other reason is the error stop, since a
+// seed would count the whole base again.
 void LoadScanPointer(RunState& state) {
-  if (!shared::FileExists(shared::kScanPointerFileName)) {
+  if (!dos::FileIsPresent(shared::kScanPointerFileName)) {
     SeedScanPointer(state);
     return;
   }

@@ -7,6 +7,7 @@
 #include "reporter/report_layout.h"
 #include "reporter/summary_report.h"
 #include "shared/calendar.h"
+#include "shared/configured_folders.h"
 
 namespace reporter {
 namespace {
@@ -36,7 +37,8 @@ std::string AreaLine(const AreaEntry& area) {
 }  // namespace
 
 void WriteSummaryReport(RunState& state) {
-  dos::TextWriter out = dos::TextWriter::Create(state.Config.SummaryPath.Text() + "\\SUMMARY.RPT");
+  dos::TextWriter out = dos::TextWriter::Create(
+      shared::FileInDirectory(state.Config.SummaryPath.Text(), "\\SUMMARY.RPT"));
   WriteHeadings(out, state);
   // Table order, not sorted by traffic; entries without messages (and so every entry
   // without a name) get no line.

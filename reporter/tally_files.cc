@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "shared/calendar.h"
 #include "shared/coding.h"
+#include "shared/configured_folders.h"
 
 namespace reporter {
 
@@ -15,10 +16,11 @@ namespace {
 constexpr size_t kPeriodStartSize = 4;
 
 // Looked up as DOS does, without regard to letter case; created empty when missing.
+// A lookup that fails (the data folder can't be listed, the file can't be opened) stops
+// the run: taking such a file as missing would throw its tallies away.
 dos::File OpenOrCreateTallyFile(RunState& state) {
   const std::string name = TallyFileName(state, ".DAT");
-  std::string found;
-  if (!dos::FindFirst(name, false, found)) {
+  if (!dos::FileIsPresent(name)) {
     CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
     dos::File created = dos::Create(name);
     dos::CloseDeferred(created);
@@ -54,7 +56,8 @@ void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
 }  // namespace
 
 std::string TallyFileName(const RunState& state, std::string_view extension) {
-  return state.Config.DataPath.Text() + "\\" + state.FileBaseName + std::string(extension);
+  return shared::FileInDirectory(state.Config.DataPath.Text(),
+                                 "\\" + state.FileBaseName + std::string(extension));
 }
 
 void LoadTallyFile(RunState& state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 
 namespace shared {
@@ -130,9 +131,9 @@ std::vector<AreaListItem> ParseAreaList(dos::TextReader& reader, size_t capacity
 }
 
 std::string AreaListFileName(std::string_view areaListPath) {
-  std::string preferred = std::string(areaListPath) + "\\AREAS.RPT";
+  std::string preferred = FileInDirectory(areaListPath, "\\AREAS.RPT");
   if (FileExists(preferred)) return preferred;
-  return std::string(areaListPath) + "\\AREAS.BBS";
+  return FileInDirectory(areaListPath, "\\AREAS.BBS");
 }
 
 }  // namespace shared

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "shared/config_record.h"
+#include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 
 namespace shared {
@@ -17,9 +18,10 @@ constexpr int kTooShortExitCode = 10;
 bool ReadConfigRecord(ConfigRecord& record) {
   dos::File file = dos::OpenReadWrite(kConfigFileName);
   std::array<uint8_t, kConfigRecordSize> bytes{};
-  // The read is tested here: any failure (a file of fewer than 276 bytes, as a rule)
-  // means the record can't be had.
-  if (dos::TryReadExact(file, bytes) != 0) {
+  // The read is tested here: a file of fewer than 276 bytes holds no record. Any other
+  // failure of the read says nothing about the file and is the error stop.
+  if (int error = dos::TryReadExact(file, bytes)) {
+    if (error != dos::kReadPastEnd) dos::RunTimeError(error);
     dos::CloseQuietly(file);
     return false;
   }
@@ -37,6 +39,7 @@ ConfigRecord LoadConfigOrStop() {
   ConfigRecord record;
   switch (ReadConfigFile(record)) {
     case ConfigReadResult::Ok:
+      RemoveOrphansInConfiguredFolders(record);
       return record;
     case ConfigReadResult::Missing:
       con::WriteLn();

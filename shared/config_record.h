@@ -74,7 +74,7 @@ enum class ConfigReadResult { Ok, Missing, TooShort };
 
 // Opens "korvanex.cfg" for reading and writing (a failure is the error stop) and reads
 // the first 276 bytes, the read tested: false (the file closed, any error of the close
-// ignored) when the file is too short for a record.
+// ignored) when the file is too short for a record; any other read failure is the stop.
 bool ReadConfigRecord(ConfigRecord& record);
 
 // Probes "korvanex.cfg" with FileExists, opens it for reading and writing (a failure is
@@ -83,7 +83,8 @@ ConfigReadResult ReadConfigFile(ConfigRecord& record);
 
 // For KORVANEX, TALVERIN and Pinmark: reads the configuration, or writes an empty line
 // and "KORVANEX.CFG Not found, exiting errorlevel 5" / "Configuration Incorrect,
-// exiting errorlevel 10" through the console and ends with 5 or 10.
+// exiting errorlevel 10" through the console and ends with 5 or 10. Once it is read, the
+// temporary files of ended runs are removed from the folders it names.
 ConfigRecord LoadConfigOrStop();
 
 // Creates "korvanex.cfg" anew and writes the whole record.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shared/hudson.h"
+#include "shared/configured_folders.h"
 
 namespace shared {
 namespace {
@@ -13,9 +14,7 @@ constexpr size_t kHeadersPerPiece = 256;
 
 // The directory as stored, followed by the file name with its own separator.
 std::string BaseFileName(std::string_view messageBasePath, std::string_view fileName) {
-  std::string name(messageBasePath);
-  name += fileName;
-  return name;
+  return FileInDirectory(messageBasePath, fileName);
 }
 
 }  // namespace

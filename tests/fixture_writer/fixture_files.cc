@@ -130,8 +130,10 @@ std::string TextOf(const std::vector<uint8_t>& bytes) {
 
 std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    // The run lock's file stays once made; it is no part of what a run leaves.
+    if (entry.path().filename() != "korvan.lck") names.insert(entry.path().filename().string());
+  }
   return names;
 }
 

@@ -106,7 +106,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> BytesOf(std::string_view text);
 std::string TextOf(const std::vector<uint8_t>& bytes);
-// The names of the entries of `folder` (files and folders, no temporary file hidden).
+// The names of the entries of `folder` (files and folders, no temporary file hidden; the
+// run lock's korvan.lck passed over).
 std::set<std::string> EntriesOf(const std::filesystem::path& folder);
 // A fresh folder under /tmp, removed when the test process ends normally.
 std::filesystem::path MakeScratchFolder(std::string_view name);

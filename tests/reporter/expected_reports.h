@@ -102,7 +102,8 @@ inline std::vector<std::pair<std::string, std::string>> Snapshot(
     const std::filesystem::path& folder) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
+    // The run lock's file stays once made and holds only the last holder's pid.
+    if (!entry.is_regular_file() || entry.path().filename() == "korvan.lck") continue;
     files.emplace_back(std::filesystem::relative(entry.path(), folder).string(),
                        FileText(entry.path()));
   }

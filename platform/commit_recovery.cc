@@ -1,0 +1,154 @@
+// korvan.int on the disk: writing and removing it around a commit, and finishing or
+// discarding the commit of a run that ended half-way.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+
+#include "platform/intent_record.h"
+#include "platform/internal.h"
+
+namespace dos {
+
+namespace {
+
+// A record larger than this was never written by the suite; it is not read.
+constexpr off_t kLargestIntentRecord = off_t{16} << 20;
+
+enum class ReadOutcome { Absent, Read, TooLarge };
+
+// Reads korvan.int whole. Its absence is an answer; any other failure is the error stop.
+ReadOutcome ReadIntentFile(std::vector<uint8_t>& bytes, const Site& where) {
+  int fd = open(kIntentRecordName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return ReadOutcome::Absent;
+  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+  struct stat info;
+  if (fstat(fd, &info) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Read), where);
+  if (info.st_size > kLargestIntentRecord) {
+    close(fd);
+    return ReadOutcome::TooLarge;
+  }
+  bytes.assign(static_cast<size_t>(info.st_size), 0);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Read), where);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  return ReadOutcome::Read;
+}
+
+// Gives up a record that was never acted on: the temporary files it names go, then it.
+void DiscardTornRecord(std::span<const uint8_t> bytes, const Site& where) {
+  for (const IntentEntry& entry : SalvageIntentEntries(bytes)) unlink(entry.TempPath.c_str());
+  internal::RemoveIntentRecord(where);
+}
+
+// Writes all of `bytes` to `fd`; 0 or the host errno.
+int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    int seamErrno = 0;
+    if (internal::WriteSeamFails(seamErrno)) return seamErrno;
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+// Flushes a folder's entries: 0 or the host errno of the open, fsync or close.
+int SyncFolderEntries(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = fsync(fd) != 0 ? errno : 0;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+}  // namespace
+
+namespace internal {
+
+void SyncFolder(const std::string& folder, const Site& where) {
+  if (int error = SyncFolderEntries(folder))
+    RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
+}
+
+void WriteIntentRecord(const IntentRecord& record, const Site& where) {
+  int fd = open(kIntentRecordName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
+  int error = WriteAll(fd, EncodeIntentRecord(record));
+  const HostOperation failed = error != 0 ? HostOperation::Write : HostOperation::Close;
+  if (error == 0 && fdatasync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) error = SyncFolderEntries(".");
+  if (error != 0) {
+    // Not known to be whole, so never to be acted on: no rename has happened yet.
+    unlink(kIntentRecordName);
+    RunTimeError(DosErrorFromHost(error, failed), where);
+  }
+}
+
+void RemoveIntentRecord(const Site& where) {
+  if (unlink(kIntentRecordName) != 0 && errno != ENOENT)
+    RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  SyncFolder(".", where);
+}
+
+void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
+                        const Site& where) {
+  std::set<std::string> folders;
+  size_t renamed = 0;
+  for (const IntentEntry& entry : entries) {
+    if (skipRenamed) {
+      struct stat info;
+      if (lstat(entry.TempPath.c_str(), &info) != 0) {
+        if (errno == ENOENT) continue;
+        RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+      }
+    }
+    if (rename(entry.TempPath.c_str(), entry.TargetPath.c_str()) != 0)
+      RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+    folders.insert(FolderOf(entry.TargetPath));
+    ReachCommitStep(CommitStep::Renamed, ++renamed);
+  }
+  for (const std::string& folder : folders) SyncFolder(folder, where);
+}
+
+}  // namespace internal
+
+IntentState InspectIntentRecord() {
+  std::vector<uint8_t> bytes;
+  switch (ReadIntentFile(bytes, Site::current())) {
+    case ReadOutcome::Absent: return IntentState::None;
+    case ReadOutcome::TooLarge: return IntentState::Torn;
+    case ReadOutcome::Read: break;
+  }
+  return DecodeIntentRecord(bytes) ? IntentState::Whole : IntentState::Torn;
+}
+
+void RecoverInterruptedCommit() {
+  const Site where = Site::current();
+  std::vector<uint8_t> bytes;
+  switch (ReadIntentFile(bytes, where)) {
+    case ReadOutcome::Absent: return;
+    case ReadOutcome::TooLarge: internal::RemoveIntentRecord(where); return;
+    case ReadOutcome::Read: break;
+  }
+  if (std::optional<IntentRecord> record = DecodeIntentRecord(bytes)) {
+    internal::ApplyIntentEntries(record->Entries, /*skipRenamed=*/true, where);
+    internal::RemoveIntentRecord(where);
+  } else {
+    DiscardTornRecord(bytes, where);
+  }
+}
+
+}  // namespace dos

@@ -1,0 +1,75 @@
+// The intent record: how a run makes all of its replaced files visible together.
+//
+// A run that replaces several files (tally files, korvan.num, reports, SUMMARY.RPT,
+// korvanex.cfg) first flushes every new file to the disk, then writes korvan.int in the
+// working folder naming each replacement, flushes it, and only then renames the new
+// files into place. Once korvan.int is whole the new state is decided: whoever starts
+// next finishes the renames that had not happened. A korvan.int that is not whole was
+// never acted on, so the old state stands and its temporary files are removed.
+//
+// Layout of korvan.int (integers little-endian):
+//
+//   offset   bytes  field
+//        0       4  magic "KVXI"
+//        4       4  entry count n
+//        8       4  length L of the entries that follow
+//       12       L  n entries: 2 bytes length, the temporary path; 2 bytes length, the
+//                   target path (host paths, relative to the working folder or absolute)
+//   12 + L       4  CRC-32 of bytes 0 to 11 + L
+//
+// The file is exactly 16 + L bytes long; anything else is a torn record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace dos {
+
+// The intent record's name in the working folder.
+inline constexpr const char* kIntentRecordName = "korvan.int";
+
+struct IntentEntry {
+  std::string TempPath;     // the new content, flushed to the disk
+  std::string TargetPath;   // the name it replaces or creates
+  bool operator==(const IntentEntry&) const = default;
+};
+
+struct IntentRecord {
+  std::vector<IntentEntry> Entries;
+  bool operator==(const IntentRecord&) const = default;
+};
+
+// CRC-32 (the polynomial of zip and PNG, reflected, 0xEDB88320).
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
+std::vector<uint8_t> EncodeIntentRecord(const IntentRecord& record);
+// The record, or nullopt for anything that is not exactly a whole record: a short or long
+// file, another magic, a wrong checksum, an entry running past its end, an empty path or
+// one holding a NUL byte, an entry that is not a temporary file of the suite (".kvx~")
+// beside its target. Safe on any bytes.
+std::optional<IntentRecord> DecodeIntentRecord(std::span<const uint8_t> bytes);
+// The entries that stand whole at the front of a torn record (its magic intact), so that
+// their temporary files can be removed; nothing is trusted beyond them. Safe on any bytes.
+std::vector<IntentEntry> SalvageIntentEntries(std::span<const uint8_t> bytes);
+
+// ---- on the disk ----------------------------------------------------------------------
+
+enum class IntentState { None, Whole, Torn };
+
+// Looks at korvan.int without changing anything: none there, a whole record (a commit
+// that the next start completes), or a torn one (a commit never begun). A failure to read
+// it other than its absence is the run-time error stop.
+IntentState InspectIntentRecord();
+
+// Run by every program before it reads any file, under the run lock: a whole record is
+// completed (each temporary file still there is renamed into place, the folders flushed,
+// the record removed); a torn one is discarded with the temporary files it names. A rename
+// that fails stops with the run-time error and leaves the record for the next start.
+void RecoverInterruptedCommit();
+
+}  // namespace dos

@@ -1,0 +1,20 @@
+// Temporary files left behind by runs that ended without cleaning up (a SIGKILL, a crash,
+// a power loss). Their names carry the process id of the run that made them:
+// ".kvx~" + the target's name + "." + pid + "." + a counter.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace dos {
+
+// The process id in a temporary file's name, or nullopt for a name that is not one.
+std::optional<int> TempOwner(std::string_view fileName);
+
+// Removes from the folder (a DOS name) every temporary file of the suite whose process is
+// no longer running; those of this process and of other live ones stay. A folder that is
+// missing or can't be listed, and a file that can't be removed, are passed over: this is
+// tidying, and the next run tries again.
+void RemoveOrphanedTemporaries(std::string_view dosFolder);
+
+}  // namespace dos

@@ -1,0 +1,101 @@
+// The run lock on korvan.lck, and the start of every program's file work.
+#include "platform/run_lock.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/intent_record.h"
+#include "platform/orphaned_temps.h"
+
+namespace dos {
+
+namespace {
+
+constexpr long kPollNanoseconds = 100L * 1000 * 1000;
+
+int lockFd = -1;
+
+// Tries the lock once: true when taken, false when another process holds it.
+bool TryLock(int fd, const Site& where) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+  if (errno == EAGAIN || errno == EACCES) return false;
+  RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+}
+
+// " (pid 1234)" from the lock file, or nothing when it holds no number yet.
+std::string HolderText(int fd) {
+  char text[16] = {};
+  ssize_t got = pread(fd, text, sizeof text - 1, 0);
+  if (got <= 0) return "";
+  std::string digits;
+  for (ssize_t k = 0; k < got && text[k] >= '0' && text[k] <= '9'; ++k) digits.push_back(text[k]);
+  return digits.empty() ? "" : " (pid " + digits + ")";
+}
+
+// Notes the holder's process id for a program that waits. Only the waiting line reads
+// it, so a failure here changes nothing else and is passed over.
+void NoteHolder(int fd) {
+  std::string pid = std::to_string(getpid()) + "\n";
+  if (ftruncate(fd, 0) == 0) {
+    ssize_t ignored = pwrite(fd, pid.data(), pid.size(), 0);
+    (void)ignored;
+  }
+}
+
+void Pause() {
+  struct timespec pause {0, kPollNanoseconds};
+  nanosleep(&pause, nullptr);
+}
+
+}  // namespace
+
+void HoldRunLock(std::string_view programName) {
+  HoldRunLock(programName, std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit));
+}
+
+void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLimit) {
+  if (lockFd >= 0) return;
+  const Site where = Site::current();
+  int fd = open(kRunLockName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
+  if (!TryLock(fd, where)) {
+    const std::string holder = HolderText(fd);
+    const std::string name(programName);
+    WriteNoticeLine(name + " waits for the run of another program of the suite" + holder +
+                    " to end.");
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit;
+    do {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        close(fd);
+        WriteNoticeLine(name + " gave up waiting for the run of another program of the suite" +
+                        holder + ".");
+        Exit(kRunLockTimeoutExitCode);
+      }
+      Pause();
+    } while (!TryLock(fd, where));
+  }
+  NoteHolder(fd);
+  lockFd = fd;
+}
+
+void ReleaseRunLock() {
+  if (lockFd < 0) return;
+  close(lockFd);
+  lockFd = -1;
+}
+
+void StartGuardedWork(std::string_view programName) {
+  HoldRunLock(programName);
+  RecoverInterruptedCommit();
+  RemoveOrphanedTemporaries(".");
+}
+
+}  // namespace dos

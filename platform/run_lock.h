@@ -1,0 +1,36 @@
+// One run at a time: the programs of the suite that share a working folder take turns.
+//
+// The lock is an open-file-description lock on korvan.lck in the working folder. The
+// kernel drops it when its holder ends in any way (a SIGKILL included), and it works on
+// network file systems that support POSIX locks. The file may stay on disk; it holds
+// the process id of the last holder, for the line of a program that waits.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+namespace dos {
+
+// The lock file's name in the working folder.
+inline constexpr const char* kRunLockName = "korvan.lck";
+// How long a program waits for the run of another one before it gives up.
+inline constexpr std::chrono::minutes kRunLockWaitLimit{10};
+// The exit code of a program that gave up waiting.
+inline constexpr int kRunLockTimeoutExitCode = 33;
+
+// Takes the lock, held until ReleaseRunLock or the end of the process. While another
+// program holds it, writes one line ("<programName> waits for the run of another program
+// of the suite (pid 1234) to end.") and tries again every 100 ms; after `waitLimit` it
+// writes "<programName> gave up waiting for ..." and ends with kRunLockTimeoutExitCode.
+// A lock file that can't be opened or locked is the run-time error stop. Taking a lock
+// already held does nothing.
+void HoldRunLock(std::string_view programName);
+void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLimit);
+void ReleaseRunLock();
+
+// What every program does before it reads any file: takes the run lock, completes or
+// discards an interrupted commit (see intent_record.h), and removes the temporary files
+// of ended runs from the working folder.
+void StartGuardedWork(std::string_view programName);
+
+}  // namespace dos
