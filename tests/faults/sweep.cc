@@ -35,8 +35,14 @@ std::string SweepSummary(const Sweep& sweep) {
     text += "\n";
   }
   text += SweepTable(sweep.References, sweep.Cases, sweep.Outcomes);
-  const std::string failed = FailedCases(sweep.References, sweep.Cases, sweep.Outcomes, 400);
+  const std::string failed = ListCases(
+      sweep.References, sweep.Cases, sweep.Outcomes,
+      [](const CaseOutcome& outcome) { return outcome.Failed(); }, 40);
   if (!failed.empty()) text += "first failed cases:\n" + failed;
+  const std::string passedOver = ListCases(
+      sweep.References, sweep.Cases, sweep.Outcomes,
+      [](const CaseOutcome& outcome) { return outcome.PassedOver && !outcome.Failed(); }, 40);
+  if (!passedOver.empty()) text += "faults after which the run ended with 0:\n" + passedOver;
   return text;
 }
 

@@ -58,13 +58,13 @@ std::string SweepTable(const std::vector<SweepReference>& references,
   return table + Row("all", "", TotalFigures(cases, outcomes));
 }
 
-std::string FailedCases(const std::vector<SweepReference>& references,
-                        const std::vector<FaultCase>& cases,
-                        const std::vector<CaseOutcome>& outcomes, size_t limit) {
+std::string ListCases(const std::vector<SweepReference>& references,
+                      const std::vector<FaultCase>& cases, const std::vector<CaseOutcome>& outcomes,
+                      bool (*pick)(const CaseOutcome&), size_t limit) {
   std::string text;
   size_t shown = 0;
   for (size_t i = 0; i < cases.size() && shown < limit; ++i) {
-    if (!outcomes[i].Failed()) continue;
+    if (!pick(outcomes[i])) continue;
     ++shown;
     text += CaseName(references, cases[i]) + ": exit " + std::to_string(outcomes[i].ExitCode) +
             "; " + outcomes[i].Detail + "\n";

@@ -26,10 +26,11 @@ std::string SweepTable(const std::vector<SweepReference>& references,
                        const std::vector<FaultCase>& cases,
                        const std::vector<CaseOutcome>& outcomes);
 
-// One line per failed case (at most `limit`), naming the case and what went wrong.
-std::string FailedCases(const std::vector<SweepReference>& references,
-                        const std::vector<FaultCase>& cases,
-                        const std::vector<CaseOutcome>& outcomes, size_t limit);
+// One line per case that `pick` takes (at most `limit`), naming the case, its exit
+// code and what went wrong.
+std::string ListCases(const std::vector<SweepReference>& references,
+                      const std::vector<FaultCase>& cases, const std::vector<CaseOutcome>& outcomes,
+                      bool (*pick)(const CaseOutcome&), size_t limit);
 
 // The totals over all cases.
 SweepFigures TotalFigures(const std::vector<FaultCase>& cases,
