@@ -47,7 +47,7 @@ void SaveIfChanged(ConfigProgram& program) {
   con::CloseWindow();   // the question stays on screen
   if (program.SaveAnswer != 'y') return;
   CopyFormIntoRecord(program);
-  // Written under the run lock, so that no run of another program reads it half-way.
+  // Written under the run lock, so that it never lands in the middle of another run.
   dos::StartGuardedWork("KORVACFG");
   shared::WriteConfigFile(program.Record);
   dos::ReleaseRunLock();

@@ -60,6 +60,7 @@ TEST_P(EditTextTable, ReturnsTextExitCodeAndShowsField) {
   uint8_t exitCode = 99;
   std::string result = EditText(c.Value, c.MaxLen, exitCode);
   EXPECT_EQ(result, c.Result);
+  EXPECT_LE(result.size(), static_cast<size_t>(c.MaxLen)) << "longer than the field";
   EXPECT_EQ(exitCode, c.Exit);
   EXPECT_EQ(Shown(c.MaxLen), c.Field);
   EXPECT_EQ(con::RowText(kY).substr(kMarkColumn - 1, 4), c.RowCleared ? "    " : "MARK");
@@ -109,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"RightStopsAtLastPlace", "", 3, kRight + kRight + kRight + "X", "  X", 0, "  X",
                  false},
         TextCase{"EndOnFullTextLeaves", "ABCDE", 5, kHome + kEnd, "ABCDE", 0, "ABCDE", true},
+        // Behind a full text the cursor stands beyond the field: Right adds no blank there.
+        TextCase{"RightBehindFullTextThenEnd", "A", 1, kRight + kEnd + kEnter, "A", 0, "A", true},
+        TextCase{"RightBehindFullTextThenEndLonger", "AB", 2, kRight + kEnd + kEnter, "AB", 0,
+                 "AB", true},
+        TextCase{"RightRightOnOnePlaceField", "", 1, kRight + kRight + "X", "X", 0, "X", false},
+        TextCase{"RightBehindFullTextThenInsertAtHome", "AB", 2, kRight + kHome + "X" + kEnter, "XA", 0,
+                 "XA", true},
         TextCase{"UpLeaves", "Hi ", 25, kUp, "Hi", 1, Pad("Hi", 25), true},
         TextCase{"PgUpLeaves", "Hi", 25, kPgUp, "Hi", 3, Pad("Hi", 25), true},
         TextCase{"DownLeaves", "Hi", 25, kDown, "Hi", 0, Pad("Hi", 25), true},

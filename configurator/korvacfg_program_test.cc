@@ -25,6 +25,17 @@ TEST_F(KorvacfgProgram, ReadOnlyConfigStopsWithError5AfterYes) {
   EXPECT_EQ(EntryCount(Folder), 2u) << "no temporary file may be left behind";
 }
 
+// A korvanex.cfg that is there but can't be opened is not offered anew: "Y" would put
+// default values over the operator's settings.
+TEST_F(KorvacfgProgram, ConfigThatCantBeOpenedIsNeverReplaced) {
+  fs::create_symlink("korvanex.cfg", Config());   // a link to itself: ELOOP on every open
+  fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, "Y");
+  EXPECT_EQ(result.ExitCode, 3) << result.Output;
+  EXPECT_NE(result.Output.find("Runtime error 003 at "), std::string::npos) << result.Output;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Config())));
+  EXPECT_EQ(EntryCount(Folder), 2u) << "no temporary file may be left behind";
+}
+
 TEST_F(KorvacfgProgram, ReadOnlyConfigAnsweredNoEndsNormally) {
   WriteStored(SavedConfig());
   fs::permissions(Config(), fs::perms::owner_read);

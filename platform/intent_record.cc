@@ -97,12 +97,12 @@ uint32_t Crc32(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> EncodeIntentRecord(const IntentRecord& record) {
-  std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
-  out.resize(kEntriesOffset, 0);
+  std::vector<uint8_t> out(kEntriesOffset, 0);
+  std::copy(kMagic.begin(), kMagic.end(), out.begin());
   for (const IntentEntry& entry : record.Entries) {
     for (const std::string* path : {&entry.TempPath, &entry.TargetPath}) {
       Put16(out, path->size());
-      out.insert(out.end(), path->begin(), path->end());
+      for (char c : *path) out.push_back(static_cast<uint8_t>(c));
     }
   }
   Set32(out, kCountOffset, static_cast<uint32_t>(record.Entries.size()));

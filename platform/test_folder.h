@@ -1,6 +1,7 @@
 // A fresh scratch folder that is the current directory for the length of a test.
 #pragma once
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +47,21 @@ inline std::vector<std::string> Entries(const std::filesystem::path& folder) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// For a death test's child: every later open of the process fails with EMFILE.
+inline void UseUpFileDescriptors() {
+  int lowest = dup(0);
+  close(lowest);
+  const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// For a death test's child: permission bits count from here on, also for a test run as
+// root (which becomes the unprivileged user 65534).
+inline void DropPrivileges() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
 }
 
 }  // namespace dos::testing

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
 
@@ -97,6 +100,54 @@ TEST(ScanPointerDeathTest, MissingOrShortMessageInfoCreatesNoKorvanNum) {
         },
         ::testing::ExitedWithCode(c.Error), "");
     EXPECT_FALSE(fs::exists(run.Path / "korvan.num"));
+  }
+}
+
+
+// A korvan.num that is there but can't be opened is no first run: seeding it would count
+// the whole base again. The run stops and korvan.num stays as it was.
+TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {
+  struct Case {
+    const char* Name;
+    void (*Make)(const fs::path& file);
+    int Error;
+  };
+  const Case cases[] = {
+      {"a link to itself (ELOOP)", [](const fs::path& file) { fs::create_symlink(file, file); },
+       dos::kPathNotFound},
+      {"no permission to open it (EACCES)",
+       [](const fs::path& file) {
+         fixture::WriteScanPointer(file, 3000);
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+       },
+       dos::kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    ScratchRun run("pointer-unopenable");
+    fixture::Board board;
+    board.LowMessage = 1;
+    fixture::WriteMessageBase(run.Path / "msgbase", board);
+    // Everything but korvan.num itself is open to the unprivileged user of the child.
+    fs::permissions(run.Path, fs::perms::all);
+    fs::permissions(run.Path / "msgbase", fs::perms::all);
+    for (const auto& entry : fs::directory_iterator(run.Path / "msgbase"))
+      fs::permissions(entry.path(), fs::perms::all);
+    c.Make(run.Path / "korvan.num");
+    const auto before = fs::symlink_status(run.Path / "korvan.num").type();
+    RunState state = MakeState();
+    EXPECT_EXIT(
+        {
+          dos::testing::DropPrivileges();
+          LoadScanPointer(state);
+          dos::CommitReplacements();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(c.Error), "")
+        << c.Name;
+    EXPECT_EQ(fs::symlink_status(run.Path / "korvan.num").type(), before) << c.Name;
+    EXPECT_EQ(fixture::EntriesOf(run.Path),
+              (std::set<std::string>{"data", "korvan.num", "lists", "msgbase", "reports"}))
+        << c.Name;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
@@ -222,6 +223,68 @@ TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(3), "");
+}
+
+
+// A tally file that can't be looked up or opened is not a missing one: creating it anew
+// would throw its tallies away. The run stops and the file stays as it was.
+TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
+  struct Case {
+    const char* Name;
+    const char* File;   // on disk; the area's name gives "GENERALD.DAT"
+    bool Loop;          // a link to itself instead of a tally file
+    fs::perms DataFolder;
+    int Error;
+  };
+  const Case cases[] = {
+      // The exact name is not there, so the folder is listed, and the listing is refused.
+      {"data folder can't be listed (EACCES)", "generald.dat", false,
+       fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+           fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec,
+       dos::kAccessDenied},
+      {"a link to itself (ELOOP)", "GENERALD.DAT", true, fs::perms::all, dos::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    ScratchRun run("tally-unreachable");
+    const fs::path file = run.Path / "data" / c.File;
+    if (c.Loop) {
+      fs::create_symlink(c.File, file);
+    } else {
+      fixture::WriteTallyFile(file, 740000, {{"Ann", "", 2, 2}});
+      fs::permissions(file, fs::perms::all);
+    }
+    fs::permissions(run.Path, fs::perms::all);
+    fs::permissions(run.Path / "data", c.DataFolder);
+    const std::string before = c.Loop ? "" : fixture::TextOf(fixture::ReadBytes(file));
+    RunState state = MakeState();
+    SetCurrentArea(state, 1, "GeneralDiscussi", 1);
+    EXPECT_EXIT(
+        {
+          dos::testing::DropPrivileges();
+          LoadTallyFile(state);
+          SaveTallyFile(state);
+          dos::CommitReplacements();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(c.Error), "")
+        << c.Name;
+    fs::permissions(run.Path / "data", fs::perms::all);
+    EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{c.File}) << c.Name;
+    if (!c.Loop) {
+      EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(file)), before) << c.Name;
+    }
+  }
+}
+
+TEST(TallyFileTest, EmptyDataPathNamesTheWorkingFolder) {
+  shared::ConfigRecord config = fixture::TestConfig();
+  config.DataPath.Assign("");
+  RunState state = MakeState(config);
+  SetCurrentArea(state, 1, "GeneralDiscussi", 1);
+  EXPECT_EQ(TallyFileName(state, ".DAT"), "GeneralD.DAT");
+  config.DataPath.Assign("C:\\DATA\\");
+  state.Config = config;
+  EXPECT_EQ(TallyFileName(state, ".dat"), "C:\\DATA\\\\GeneralD.dat");
 }
 
 }  // namespace

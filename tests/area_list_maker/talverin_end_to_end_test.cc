@@ -153,6 +153,30 @@ TEST_F(TalverinTest, NameBytesAreTakenAsTheyStand) {
                                                   "  6 Caf\x82-Talk"}));
 }
 
+// Control bytes in a board's name would split its line (CR, LF) or end the list early
+// (Ctrl-Z); each becomes "_", so every named board stays one line that KORVANEX reads.
+TEST_F(TalverinTest, ControlBytesOfANameNeverSplitTheList) {
+  fixture::WriteBytes(MessagesRa(),
+                      RawBoardFile({{1, "Net\r\nMail"}, {2, "Local\x1a"}, {3, "Sysop"}}));
+  ASSERT_EQ(Run().ExitCode, 0);
+  EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  1 Net__Mail", "  2 Local_", "  3 Sysop"}));
+  dos::TextReader reader = dos::TextReader::FromBytes(fixture::ReadBytes(AreasRpt()));
+  std::vector<shared::AreaListItem> areas = shared::ParseAreaList(reader, 200);
+  ASSERT_EQ(areas.size(), 3u);
+  EXPECT_EQ(areas[2].Name, "Sysop");
+}
+
+// An empty AreaListPath names the working folder, not the root of the host.
+TEST_F(TalverinTest, EmptyAreaListPathIsTheWorkingFolder) {
+  shared::ConfigRecord config = fixture::TestConfig("Test Board");
+  config.AreaListPath.Assign("");
+  fixture::WriteConfig(Folder / "korvanex.cfg", config);
+  fixture::WriteMessagesRa(Folder / "MESSAGES.RA", BoardNames({{7, "Here"}}));
+  ASSERT_EQ(Run().ExitCode, 0);
+  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(Folder / "AREAS.RPT")),
+            ListText("Test Board", {"  7 Here"}));
+}
+
 TEST_F(TalverinTest, ShortBoardFileKeepsTheEarlierList) {
   const std::string earlier = ListText("Old Board", {"  1 Old_Area"});
   std::vector<uint8_t> full = RawBoardFile({{1, "General Chat"}, {3, "Sysop"}});

@@ -43,6 +43,9 @@ struct Message {
   std::string Time;               // "HH:MM"; empty: derived from the message's place
 };
 
+// A message of `from` on `board` whose origin line names the address 2:280/<board>.
+Message PostWithOrigin(std::string from, uint8_t board);
+
 // The message's text as the pieces make it: kludges (each "\x01" + text + "\r"), body,
 // tear line + "\r", origin line + "\r", SEEN-BY lines each + "\r".
 std::string MessageText(const Message& message);

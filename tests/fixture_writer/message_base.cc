@@ -95,6 +95,14 @@ void EncodeHeader(const PlacedMessage& item, size_t index, uint8_t* out) {
 
 }  // namespace
 
+Message PostWithOrigin(std::string from, uint8_t board) {
+  Message message;
+  message.From = std::move(from);
+  message.Board = board;
+  message.OriginLine = " * Origin: Somewhere (2:280/" + std::to_string(board) + ")";
+  return message;
+}
+
 std::string MessageText(const Message& message) {
   std::string text;
   for (const std::string& kludge : message.Kludges) text += "\x01" + kludge + "\r";

@@ -115,6 +115,7 @@ TEST_F(PinmarkTest, MessageBasePathIsJoinedAsItStands) {
   fixture::WriteBytes(Folder / "dosdevices" / "c:" / "ra" / "msgbase" / "msginfo.bbs",
                       MessageInfoBytes(7, 77, 70));
   WriteInfo(1, 10, 10);
+  fixture::WriteBytes(Folder / "MSGINFO.BBS", MessageInfoBytes(3, 33, 30));
   const struct {
     std::string Path;
     uint16_t Low, High, Total;
@@ -123,6 +124,7 @@ TEST_F(PinmarkTest, MessageBasePathIsJoinedAsItStands) {
       {"msgbase\\", 1, 10, 10},
       {"C:\\RA\\MSGBASE\\", 7, 77, 70},
       {"c:\\ra\\msgbase", 7, 77, 70},
+      {"", 3, 33, 30},   // an empty setting is the working folder, never the host's root
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Path);

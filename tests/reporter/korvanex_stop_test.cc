@@ -16,11 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fixture::Message Post(std::string from, uint8_t board) {
-  fixture::Message message;
-  message.From = std::move(from);
-  message.Board = board;
-  message.OriginLine = " * Origin: Somewhere (2:280/" + std::to_string(board) + ")";
-  return message;
+  return fixture::PostWithOrigin(std::move(from), board);
 }
 
 // Three areas with messages; the third area's author has no address yet, so the scan

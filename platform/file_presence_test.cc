@@ -1,0 +1,73 @@
+// FileIsPresent: "missing" only for a file that is not there (or read-only); every other
+// failure to reach it stops the program, never passes for a missing file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "platform/test_folder.h"
+
+namespace dos {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PutFile;
+using testing::ScratchFolder;
+using testing::UseUpFileDescriptors;
+
+TEST(FileIsPresent, AnswersForFilesThatAreThereOrNot) {
+  ScratchFolder folder;
+  PutFile("korvan.num", "ab");
+  PutFile("data/generald.dat", "tallies");
+  PutFile("locked.dat", "ro");
+  chmod("locked.dat", 0444);
+  fs::create_symlink("nowhere", "dangling.dat");
+  File pending = Create("new.dat");
+  CloseDeferred(pending);
+  struct Case {
+    const char* Name;
+    bool Present;
+  };
+  const Case cases[] = {
+      {"korvan.num", true},
+      {"KORVAN.NUM", true},
+      {"data\\GENERALD.DAT", true},   // found by the case-insensitive listing
+      {"absent.num", false},
+      {"locked.dat", false},          // the create over it then stops with 5
+      {"dangling.dat", false},
+      {"NEW.DAT", true},              // the pending new content counts
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileIsPresent(c.Name), c.Present) << c.Name;
+  DiscardReplacements();
+}
+
+TEST(FileIsPresent, FailuresOtherThanAbsenceStop) {
+  ScratchFolder folder;
+  PutFile("korvan.num", "ab");
+  PutFile("data/generald.dat", "tallies");
+  fs::create_directory("folder.num");
+  fs::create_symlink("loop.num", "loop.num");
+  EXPECT_EXIT(FileIsPresent("folder.num"), ::testing::ExitedWithCode(kAccessDenied), "");
+  EXPECT_EXIT(FileIsPresent("loop.num"), ::testing::ExitedWithCode(kPathNotFound), "");
+  EXPECT_EXIT(FileIsPresent("nofolder\\korvan.num"), ::testing::ExitedWithCode(kPathNotFound), "");
+  EXPECT_EXIT(
+      {
+        UseUpFileDescriptors();
+        FileIsPresent("korvan.num");
+      },
+      ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+  // The exact name is not there, so the folder must be listed; a listing that fails
+  // is not an answer.
+  EXPECT_EXIT(
+      {
+        UseUpFileDescriptors();
+        FileIsPresent("data\\GENERALD.DAT");
+      },
+      ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+}
+
+}  // namespace
+}  // namespace dos
