@@ -176,4 +176,12 @@ int64_t FreeMemoryBytes();
 // Makes the next `count` calls to the host's write fail with `hostErrno` (0 turns it off).
 void FailWritesForTesting(int hostErrno, int count = 1);
 
+#ifdef SUITE_FUZZING
+// Fuzz builds only: RunTimeError and Exit first call `hook` with their number. A hook
+// that throws hands the stop back to the harness as the ordinary end of one input; the
+// unwinding closes the open files and drops unfinished creations. nullptr turns it off.
+using StopHook = void (*)(int number);
+void SetStopHookForFuzzing(StopHook hook);
+#endif
+
 }  // namespace dos

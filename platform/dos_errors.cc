@@ -26,6 +26,17 @@ void WritePlainLine(std::string_view line) {
 LineWriter errorLineWriter = WritePlainLine;
 bool stopping = false;
 
+#ifdef SUITE_FUZZING
+StopHook stopHook = nullptr;
+#endif
+
+// A fuzz build hands the stop to its harness first; other builds have no hook.
+void OfferStopToHook([[maybe_unused]] int number) {
+#ifdef SUITE_FUZZING
+  if (stopHook != nullptr && !stopping) stopHook(number);
+#endif
+}
+
 // Memory held back for the stop itself: when the heap is exhausted, the stop gives it
 // up first, so that writing its line and running the cleanups can still allocate.
 constexpr size_t kOutOfMemoryReserve = size_t{1} << 20;
@@ -90,6 +101,7 @@ std::string RuntimeErrorLine(int number, const Site& where) {
 }
 
 void RunTimeError(int number, const Site& where) {
+  OfferStopToHook(number);
   if (stopping) std::_Exit(number);
   stopping = true;
   errorLineWriter(RuntimeErrorLine(number, where));
@@ -99,11 +111,16 @@ void RunTimeError(int number, const Site& where) {
 }
 
 void Exit(int exitCode) {
+  OfferStopToHook(exitCode);
   stopping = true;
   RunCleanups();
   std::fflush(nullptr);
   std::_Exit(exitCode);
 }
+
+#ifdef SUITE_FUZZING
+void SetStopHookForFuzzing(StopHook hook) { stopHook = hook; }
+#endif
 
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;
