@@ -37,6 +37,11 @@ const WriterCleanliness& Cleanliness() {
     WriterCleanliness probe;
     probe.Lines = !BreaksTextFile(area_list_maker::AreaLineText(1, "A\rB\nC\x1a"));
     probe.Title = !BreaksTextFile(area_list_maker::AreaListTitleLine("A\rB\nC\x1a"));
+    if (!probe.Lines || !probe.Title) {
+      std::fprintf(stderr, "AREAS.RPT takes line ends and Ctrl-Z from names unchanged (%s%s); "
+                           "such inputs are checked for their counts only\n",
+                   probe.Lines ? "" : "board names ", probe.Title ? "" : "BoardName");
+    }
     return probe;
   }();
   return clean;

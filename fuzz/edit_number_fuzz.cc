@@ -16,13 +16,14 @@ bool IsExitCode(uint8_t code) {
 }  // namespace
 
 // Input: Min and Max (words, taken modulo 32768, the smaller one as Min), the starting
-// value (a word: 0, or a value within the bounds), the column, then the key bytes.
+// value (a word: 0 when odd, else Min + half of it modulo the range), the column, then
+// the key bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InputReader input(data, size);
   const int first = input.Word() % 32768, second = input.Word() % 32768;
   const int min = std::min(first, second), max = std::max(first, second);
   const uint16_t start = input.Word();
-  const auto value = static_cast<int16_t>(start % 3 == 0 ? 0 : min + start % (max - min + 1));
+  const auto value = static_cast<int16_t>((start & 1) != 0 ? 0 : min + (start >> 1) % (max - min + 1));
   const int column = input.Byte() % con::kColumns + 1;
   const std::string keys = fuzz::InputReader::Text(input.Rest());
 
