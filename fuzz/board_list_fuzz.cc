@@ -86,6 +86,9 @@ bool SplitLines(const std::vector<uint8_t>& file, std::vector<std::string>& line
 void CheckAreaLines(const BoardListInput& boards, const std::vector<std::string>& lines) {
   fuzz::Check(lines.size() >= 2 && lines[0].starts_with("   ") && lines[1] == ";",
               "the list begins with its two header lines");
+  for (const std::string& line : lines) {
+    fuzz::Check(!BreaksTextFile(line), "no line holds a CR, a LF or a Ctrl-Z");
+  }
   size_t next = 2;
   for (int number = 1; number <= kBoardCount; ++number) {
     const std::string name = BoardName(boards, number);

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // value holding a backspace, line feed or carriage return (a damaged korvanex.cfg)
   // moves the cursor when it is written, as on DOS; keys can't type those three.
   const bool movesCursor = value.find_first_of("\b\n\r") != std::string::npos;
-  if (column + maxLen <= con::kColumns && !movesCursor) {
+  if (column + maxLen + excess <= con::kColumns && !movesCursor) {
     fuzz::Check(con::WhereY() == 10 && con::WhereX() >= column &&
                     con::WhereX() <= column + maxLen + excess,
                 "the cursor stays within a field that fits its row");

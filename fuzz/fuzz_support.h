@@ -43,6 +43,16 @@ std::optional<int> StopOf(Step&& step) {
   return std::nullopt;
 }
 
+// The whole target for a decoder of outside bytes that needs no file: the input as one
+// span, a stop taken as the ordinary end of the input. A crash or a sanitizer report is
+// the finding.
+template <typename Decode>
+int RunDecoder(Decode&& decode, const uint8_t* data, size_t size) {
+  InputScope scope;
+  (void)StopOf([&] { (void)decode(std::span<const uint8_t>(data, size)); });
+  return 0;
+}
+
 // A property that must hold: otherwise the input is reported (abort) with `what`, from
 // the directory libFuzzer started in.
 void Check(bool holds, std::string_view what);

@@ -4,7 +4,8 @@
 # corpus under build/fuzz/runs/, never into fuzz/corpus/; a finding leaves its input in
 # the run's folder and makes the script fail.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     (targets: the folders of fuzz/corpus)
-# FUZZ_JOBS sets how many run at once (default: the processor count, at most 10).
+# FUZZ_JOBS sets how many run at once (default: the processor count, at most 10);
+# FUZZ_TIDY=1 removes the run's folder when nothing was found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=600
@@ -54,5 +55,9 @@ for target in "${targets[@]}"; do
     find "${folder}/findings" -type f | sed 's/^/    input: /'
   fi
 done
-echo "logs and scratch corpora: ${run}"
+if [ "${status}" -eq 0 ] && [ "${FUZZ_TIDY:-0}" = 1 ]; then
+  rm -rf "${run}"
+else
+  echo "logs and scratch corpora: ${run}"
+fi
 exit "${status}"

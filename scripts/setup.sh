@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs with apt-get what the build and the tests need and a fresh Debian machine
-# lacks: CMake, Ninja, g++, GoogleTest and tmux. Does nothing when all are there.
+# lacks: CMake, Ninja, g++, GoogleTest, tmux, and clang 19 with its libFuzzer runtime
+# for the fuzz targets (llvm 14 for its symbolizer). Does nothing when all are there.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux)
+packages=(cmake ninja-build g++ libgtest-dev tmux clang-19 libclang-rt-19-dev llvm-14)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
