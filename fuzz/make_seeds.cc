@@ -131,6 +131,10 @@ void MessageBaseSeeds() {
   Seed("message_base", "pointer-past-some", BaseInput(0, 2, 1, 2, "234/56", board));
   fixture::Board damaged = board;
   damaged.Messages[0].StoredFirstBlock = 60000;
+  fixture::Board one;   // copied by the target until board 1 has more authors than records
+  one.Messages.push_back(Message("Joe Miller", 1, " * Origin: A Board (2:280/100)"));
+  one.Messages.push_back(Message("Anna Lee", 1, ""));
+  Seed("message_base", "many-authors", BaseInput(2, 1, 2, 0, "2:280/100", one));
   Seed("message_base", "block-beyond-end", BaseInput(0, 1, 1, 0, "()", damaged));
   Bytes cut = BaseInput(0, 1, 2, 0, "2:280/100", board);
   cut.resize(cut.size() - 10);

@@ -22,21 +22,49 @@ struct BaseInput {
   uint8_t Boards[2] = {0, 0};
   uint16_t ScanPointer = 0;
   std::string NetAddress;
-  std::span<const uint8_t> Info, Headers, Text;
+  std::span<const uint8_t> Info, Text;
+  std::vector<uint8_t> Headers;
 };
 
-// Input: flags (bit 0: /l), the boards of the two areas, the scan pointer, NetAddress
+// The whole headers of the piece written again and again, every header's author renamed
+// by the header's place in its first two characters, until there are more headers (so
+// more authors) than the poster table holds records; an incomplete header at the piece's
+// end stays at the end.
+std::vector<uint8_t> ManyAuthors(std::span<const uint8_t> headers) {
+  constexpr size_t kHeadersWanted = reporter::kPosterCapacity + 40;
+  constexpr size_t kFromNameText = 79;
+  const auto whole = static_cast<std::ptrdiff_t>(headers.size() / kHeaderSize * kHeaderSize);
+  std::vector<uint8_t> many;
+  while (whole > 0 && many.size() < kHeadersWanted * kHeaderSize) {
+    many.insert(many.end(), headers.begin(), headers.begin() + whole);
+  }
+  for (size_t offset = 0, place = 0; offset < many.size(); offset += kHeaderSize, ++place) {
+    // Bytes from 128 up: no case folding makes two of them one author.
+    many[offset + kFromNameText] = static_cast<uint8_t>(0x80 | (place & 0x7F));
+    many[offset + kFromNameText + 1] = static_cast<uint8_t>(0x80 | (place >> 7));
+  }
+  many.insert(many.end(), headers.begin() + whole, headers.end());
+  return many;
+}
+
+// Input: flags (bit 0: /l; bit 1: the headers copied past 1024 authors), the boards of the two areas, the scan pointer, NetAddress
 // (a length byte first), MSGINFO.BBS and MSGHDR.BBS (a length word first each), and the
 // rest as MSGTXT.BBS.
 BaseInput TakeBaseInput(fuzz::InputReader& input) {
   BaseInput base;
-  base.LocalPostersOnly = (input.Byte() & 1) != 0;
+  const uint8_t flags = input.Byte();
+  base.LocalPostersOnly = (flags & 1) != 0;
   base.Boards[0] = input.Byte();
   base.Boards[1] = input.Byte();
   base.ScanPointer = input.Word();
   base.NetAddress = fuzz::InputReader::Text(input.Piece(false));
   base.Info = input.Piece(true);
-  base.Headers = input.Piece(true);
+  const std::span<const uint8_t> headers = input.Piece(true);
+  if ((flags & 2) != 0) {
+    base.Headers = ManyAuthors(headers);
+  } else {
+    base.Headers.assign(headers.begin(), headers.end());
+  }
   base.Text = input.Rest();
   return base;
 }
@@ -68,7 +96,7 @@ Expected ExpectedCredits(const BaseInput& base, const RunState& state, uint8_t b
   Expected expected;
   for (size_t offset = 0; offset + kHeaderSize <= base.Headers.size(); offset += kHeaderSize) {
     const shared::MessageHeader header = shared::DecodeMessageHeader(
-        base.Headers.subspan(offset).first<kHeaderSize>());
+        std::span<const uint8_t>(base.Headers).subspan(offset).first<kHeaderSize>());
     if (header.Board != board || !reporter::IsNewMessage(header.MessageNumber, base.ScanPointer)) continue;
     if (base.LocalPostersOnly && (header.OriginNet != static_cast<uint16_t>(local.LocalNet) ||
                                   header.OriginNode != static_cast<uint16_t>(local.LocalNode))) {
