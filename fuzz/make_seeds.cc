@@ -155,6 +155,14 @@ void BoardListSeeds() {
   Seed("board_list", "boards-45-and-200", Join({{1}, ShortPiece({}), BoardRecords(names)}));
 }
 
+void OriginSeeds() {
+  Seed("origin_address", "final-block", Join({ShortPiece(Text("Hello")), Text("Bye\r * Origin: A Board (1:234/56)\r")}));
+  // The marker begins in the previous block, beyond the final block's length.
+  Seed("origin_address", "across-boundary",
+       Join({ShortPiece(Text(std::string(180, 'x') + " * Ori")), Text("gin: B (Sub) (2:280/100@fidonet)\r")}));
+  Seed("origin_address", "unclosed", Join({ShortPiece({}), Text(" * Origin: C (555-1234 x")}));
+}
+
 void KeySeeds() {
   Seed("key_decoder", "cursor-keys", Join({{0}, Text("\x1b[A\x1b[B\x1bOC\x1bOD\x1b[H\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~")}));
   Seed("key_decoder", "split-reads", Join({{3, 1, 2, 0}, Text("\x1b[21~\x1b[21;5~\r\nab\x7f\x1b")}));
@@ -204,6 +212,7 @@ int main(int argc, char** argv) {
   AreaListSeeds();
   MessageBaseSeeds();
   BoardListSeeds();
+  OriginSeeds();
   KeySeeds();
   EditorSeeds();
   if (argc == 3) RealBoardSeeds(argv[2]);
