@@ -242,4 +242,12 @@ enum class CommitStep { Flushed, RecordWhole, Renamed };
 using CommitStepHook = void (*)(CommitStep step, size_t renames);
 void SetCommitStepHookForTesting(CommitStepHook hook);
 
+#ifdef SUITE_FUZZING
+// Fuzz builds only: RunTimeError and Exit first call `hook` with their number. A hook
+// that throws hands the stop back to the harness as the ordinary end of one input; the
+// unwinding closes the open files and drops unfinished creations. nullptr turns it off.
+using StopHook = void (*)(int number);
+void SetStopHookForFuzzing(StopHook hook);
+#endif
+
 }  // namespace dos

@@ -73,6 +73,17 @@ void WriteReportLine(const std::string& line) {
   std::_Exit(exitCode);
 }
 
+#ifdef SUITE_FUZZING
+StopHook stopHook = nullptr;
+#endif
+
+// A fuzz build hands the stop to its harness first; other builds have no hook.
+void OfferStopToHook([[maybe_unused]] int number) {
+#ifdef SUITE_FUZZING
+  if (stopHook != nullptr && !stopping) stopHook(number);
+#endif
+}
+
 // Memory held back for the stop itself: when the heap is exhausted, the stop gives it
 // up first, so that writing its line and running the cleanups can still allocate.
 constexpr size_t kOutOfMemoryReserve = size_t{1} << 20;
@@ -141,6 +152,7 @@ void RunTimeError(int number, const Site& where) {
 }
 
 void RunTimeError(int number, std::string_view report, const Site& where) {
+  OfferStopToHook(number);
   if (stopping) std::_Exit(number);
   stopping = true;
   const std::string line = ReportLine(report);
@@ -154,11 +166,13 @@ void FileError(int number, const FileFault& fault, const Site& where) {
 }
 
 void Exit(int exitCode) {
+  OfferStopToHook(exitCode);
   stopping = true;
   EndProcess(exitCode, nullptr);
 }
 
 void Exit(int exitCode, std::string_view report) {
+  OfferStopToHook(exitCode);
   stopping = true;
   const std::string line = ReportLine(report);
   EndProcess(exitCode, &line);
@@ -167,6 +181,10 @@ void Exit(int exitCode, std::string_view report) {
 void SetProgramName(std::string_view name) { ProgramNameStore() = name; }
 
 std::string ProgramName() { return ProgramNameStore(); }
+
+#ifdef SUITE_FUZZING
+void SetStopHookForFuzzing(StopHook hook) { stopHook = hook; }
+#endif
 
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;

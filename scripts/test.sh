@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the suite twice, warnings as errors (dev) and with the address and undefined
-# behaviour sanitizers (asan), and runs every test in both builds.
+# behaviour sanitizers (asan), and runs every test in both builds; then builds the
+# libFuzzer targets (fuzz, clang 19) and runs each for a few seconds over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,4 +14,6 @@ for preset in dev asan; do
   echo "== ${preset} tests"
   ctest --test-dir "build/${preset}" --output-on-failure -j "${jobs}" || status=1
 done
+echo "== fuzz targets, 5 seconds each"
+FUZZ_TIDY=1 scripts/fuzz.sh 5 || status=1
 exit "${status}"
