@@ -3,7 +3,7 @@
 #include "configurator/config_program.h"
 #include "configurator/config_windows.h"
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/file_presence.h"
 #include "platform/run_lock.h"
 #include "shared/calendar.h"
 #include "shared/configured_folders.h"

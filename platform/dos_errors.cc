@@ -8,7 +8,10 @@
 #include <new>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
+#include "platform/standard_output.h"
 #include "platform/error_report.h"
 #include "platform/internal.h"
 
@@ -22,9 +25,9 @@ std::vector<CleanupAction>& Cleanups() {
 }
 
 void WritePlainLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  GatherStandardOutput(line);
+  GatherStandardOutput("\n");
+  FlushStandardOutput();
 }
 
 LineWriter errorLineWriter = WritePlainLine;
@@ -68,6 +71,7 @@ void WriteReportLine(const std::string& line) {
 
 [[noreturn]] void EndProcess(int exitCode, const std::string* reportLine) {
   RunCleanups();
+  FlushStandardOutput();
   std::fflush(nullptr);
   if (reportLine != nullptr) WriteReportLine(*reportLine);
   std::_Exit(exitCode);

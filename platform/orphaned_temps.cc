@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/internal.h"
 
 namespace dos {

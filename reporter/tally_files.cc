@@ -4,7 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/error_report.h"
+#include "platform/file_presence.h"
+#include "platform/replacements.h"
 #include "shared/calendar.h"
 #include "shared/coding.h"
 #include "shared/configured_folders.h"

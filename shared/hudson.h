@@ -21,7 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "shared/coding.h"
 
 namespace shared {
