@@ -1,4 +1,5 @@
 // DOS error numbers from host errors, and the one way every program stops on a failure.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -81,6 +82,9 @@ void WriteReportLine(const std::string& line) {
 // up first, so that writing its line and running the cleanups can still allocate.
 constexpr size_t kOutOfMemoryReserve = size_t{1} << 20;
 void* outOfMemoryReserve = nullptr;
+// Up to this much freed memory is kept, and blocks below it come from the heap, not from
+// a mapping of their own.
+constexpr int kKeptFreeMemory = 32 << 20;
 
 void OutOfMemoryHandler() {
   std::free(outOfMemoryReserve);
@@ -190,6 +194,8 @@ void RunCleanups() {
 
 void InstallOutOfMemoryStop() {
   if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+  mallopt(M_MMAP_THRESHOLD, kKeptFreeMemory);
   std::set_new_handler(OutOfMemoryHandler);
 }
 

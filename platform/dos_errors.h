@@ -99,6 +99,8 @@ void RunCleanups();
 
 // Makes a failed `new` stop the program with error 203. A reserve of memory is held back
 // and given up by the stop, so that its line and cleanups still run on an exhausted heap.
+// Memory the program frees stays with it for its next use rather than going back to the
+// host each time: a run asks for the same amounts area after area.
 void InstallOutOfMemoryStop();
 
 }  // namespace dos

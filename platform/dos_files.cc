@@ -125,7 +125,7 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
     const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
     int hostErrno = 0;
     size_t came = 0;
-    if (fetch > kReadWindow) {   // a large read goes straight to its place
+    if (left >= kReadWindow) {   // a large read goes straight to its place
       came = internal::ReadAt(file.Fd, out + got, left, file.Offset, hostErrno);
       file.Offset += static_cast<int64_t>(came);
       got += came;

@@ -75,8 +75,15 @@ std::unique_ptr<Listing> ReadListing(const std::string& folder) {
   return whole ? std::move(listing) : nullptr;
 }
 
-Listing* ListingOf(const std::string& folder) {
+// "data/." and "data" are one folder and share one listing.
+std::string ListingKey(std::string folder) {
+  while (folder.size() > 2 && folder.ends_with("/.")) folder.resize(folder.size() - 2);
+  return folder;
+}
+
+Listing* ListingOf(const std::string& path) {
   if (!keepListings) return nullptr;
+  const std::string folder = ListingKey(path);
   auto& listings = Listings();
   auto found = listings.find(folder);
   if (found != listings.end()) return found->second.get();
@@ -89,7 +96,7 @@ Listing* ListingOf(const std::string& folder) {
 template <typename Change>
 void ChangeListings(const std::string& hostPath, Change change) {
   auto& listings = Listings();
-  auto own = listings.find(FolderOf(hostPath));
+  auto own = listings.find(ListingKey(FolderOf(hostPath)));
   if (own == listings.end()) return;
   const dev_t device = own->second->Device;
   const ino_t inode = own->second->Inode;
@@ -158,11 +165,19 @@ void NoteEntryMode(const std::string& hostPath, mode_t mode) {
 
 std::optional<mode_t> KnownEntryMode(const std::string& hostPath) {
   auto& listings = Listings();
-  auto own = listings.find(FolderOf(hostPath));
+  auto own = listings.find(ListingKey(FolderOf(hostPath)));
   if (own == listings.end()) return std::nullopt;
   auto found = own->second->Entries.find(BaseNameOf(hostPath));
   if (found == own->second->Entries.end()) return std::nullopt;
   return found->second.Mode;
+}
+
+std::optional<std::vector<std::string>> ListedNames(const std::string& folder) {
+  Listing* listing = ListingOf(folder);
+  if (listing == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : listing->Entries) names.push_back(name);
+  return names;
 }
 
 void ForgetFolderListings() { Listings().clear(); }

@@ -105,6 +105,8 @@ std::optional<std::optional<std::string>> ListedEntry(const std::string& folder,
 // Is the listed entry `name` of `folder` a folder (a link to one included)? nullopt when
 // the listing can't tell.
 std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::string& name);
+// Every name in the folder's listing, temporary files included; nullopt as above.
+std::optional<std::vector<std::string>> ListedNames(const std::string& folder);
 // What the layer did to an entry of a listed folder.
 void NoteEntryAdded(const std::string& hostPath);
 void NoteEntryRemoved(const std::string& hostPath);
