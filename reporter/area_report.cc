@@ -42,13 +42,24 @@ void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry&
   out.WriteLine(con::CharLine('~', kReportWidth));
 }
 
-// Posts, name, average size and address of one record. A record of 0 posts keeps 1.
-std::string PosterLine(PosterRecord& record) {
+template <size_t N>
+std::string_view TextOf(const shared::PascalString<N>& field) {
+  return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
+}
+
+// Posts, name, average size and address of one record, built in `line`. A record of 0
+// posts keeps 1.
+void PosterLine(PosterRecord& record, std::string& line) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  return NumberText(record.Posts, 8) + " " + con::RightJustify(record.Name.Text(), 25) +
-         std::string(8, ' ') + NumberText(average, 6) + std::string(9, ' ') +
-         record.Address.Text();
+  line.clear();
+  AppendNumberText(line, record.Posts, 8);
+  line += ' ';
+  AppendRightJustified(line, TextOf(record.Name), 25);
+  line.append(8, ' ');
+  AppendNumberText(line, average, 6);
+  line.append(9, ' ');
+  line.append(TextOf(record.Address));
 }
 
 }  // namespace
@@ -88,8 +99,10 @@ void WriteAreaReport(RunState& state) {
   dos::TextWriter out = dos::TextWriter::Create(fileName);
   WriteHeadings(out, state, area);
   if (posterCount > 0) {
+    std::string line;
     for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
-      out.WriteLine(PosterLine(Poster(state, k)));
+      PosterLine(Poster(state, k), line);
+      out.WriteLine(line);
     }
     out.WriteLine();
     out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +

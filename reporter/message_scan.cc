@@ -5,12 +5,20 @@
 #include "console/console.h"
 #include "reporter/message_base.h"
 #include "reporter/origin_address.h"
-#include "shared/file_probe.h"
 #include "shared/status_header.h"
 
 namespace reporter {
 
 namespace {
+
+// The upper-case copy of a name field, made straight from its bytes.
+template <size_t N>
+std::string UpperKey(const shared::PascalString<N>& name) {
+  std::string key(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
 
 void ShowScanRows(const RunState& state) {
   con::WriteLn();
@@ -65,7 +73,7 @@ void CreditNewAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockRea
                " Number of posters = " + std::to_string(area.PosterCount));
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
-  if (tableFull) UnindexRecord(authors, shared::UpperCopy(record.Name.Text()), area.PosterCount);
+  if (tableFull) UnindexRecord(authors, UpperKey(record.Name), area.PosterCount);
   IndexRecord(authors, key, area.PosterCount);
   record.Name.Assign(header.FromName.Text());
   record.TextBlocks = header.BlockCount;
@@ -79,15 +87,16 @@ void CreditNewAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockRea
 AuthorIndex BuildAuthorIndex(const RunState& state) {
   AuthorIndex authors;
   const uint16_t count = CurrentAreaEntry(state).PosterCount;
+  authors.reserve(count);
   for (uint16_t number = 1; number <= count; ++number) {
-    authors[shared::UpperCopy(state.Posters[number - 1].Name.Text())].push_back(number);
+    authors[UpperKey(state.Posters[number - 1].Name)].push_back(number);
   }
   return authors;
 }
 
 void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader& text,
                   const shared::MessageHeader& header) {
-  const std::string key = shared::UpperCopy(header.FromName.Text());
+  const std::string key = UpperKey(header.FromName);
   auto match = authors.find(key);
   if (match == authors.end()) {
     CreditNewAuthor(state, authors, text, header, key);
