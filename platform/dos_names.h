@@ -31,9 +31,9 @@ ResolvedName ResolveDosName(std::string_view dosName);
 // A bare drive ("C:", "C:\") names no entry.
 bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& foundName);
 
-// Keeps one listing per folder for the lookups from now on, kept current with every entry
-// the layer itself creates, renames or removes there; false drops them and lists afresh
-// on every lookup. A program turns it on under the run lock, while no other program of
+// Keeps one listing per folder for the lookups from now on (each folder listed afresh at
+// its first lookup after the call), kept current with every entry the layer itself
+// creates, renames or removes there; false drops them and looks afresh on every lookup. A program turns it on under the run lock, while no other program of
 // the suite changes its folders.
 void KeepFolderListings(bool keep);
 

@@ -186,7 +186,7 @@ void ForgetFolderListings() { Listings().clear(); }
 
 void KeepFolderListings(bool keep) {
   internal::keepListings = keep;
-  if (!keep) internal::Listings().clear();
+  internal::Listings().clear();
 }
 
 }  // namespace dos
