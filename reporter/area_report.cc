@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/text_layout.h"
@@ -64,24 +65,54 @@ void PosterLine(PosterRecord& record, std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// The sort's view of the records: their posts and where each one came from, moved about
+// in place of the 66-byte records themselves.
+struct SortKeys {
+  std::vector<uint16_t> Posts;   // by position, from 1
+  std::vector<uint16_t> From;    // the record now at each position
+};
+
 // Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
 // the order of equal counts depends on these exact steps.
-void SortPosters(RunState& state, int16_t left, int16_t right) {
-  if (right < left) return;
+void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
+  auto at = [](int16_t k) { return static_cast<size_t>(k); };
   int16_t i = left;
   int16_t j = right;
-  const uint16_t x = Poster(state, static_cast<int16_t>((left + right) / 2)).Posts;
+  const uint16_t x = keys.Posts[at(static_cast<int16_t>((left + right) / 2))];
   do {
-    while (Poster(state, i).Posts < x) i = static_cast<int16_t>(i + 1);
-    while (x < Poster(state, j).Posts) j = static_cast<int16_t>(j - 1);
+    while (keys.Posts[at(i)] < x) i = static_cast<int16_t>(i + 1);
+    while (x < keys.Posts[at(j)]) j = static_cast<int16_t>(j - 1);
     if (i <= j) {
-      std::swap(Poster(state, i), Poster(state, j));
+      std::swap(keys.Posts[at(i)], keys.Posts[at(j)]);
+      std::swap(keys.From[at(i)], keys.From[at(j)]);
       i = static_cast<int16_t>(i + 1);
       j = static_cast<int16_t>(j - 1);
     }
   } while (i <= j);
-  if (left < j) SortPosters(state, left, j);
-  if (i < right) SortPosters(state, i, right);
+  if (left < j) SortKeyRange(keys, left, j);
+  if (i < right) SortKeyRange(keys, i, right);
+}
+
+}  // namespace
+
+void SortPosters(RunState& state, int16_t left, int16_t right) {
+  if (right < left) return;
+  SortKeys keys;
+  const size_t end = static_cast<size_t>(right) + 1;
+  keys.Posts.resize(end);
+  keys.From.resize(end);
+  for (size_t k = static_cast<size_t>(left); k < end; ++k) {
+    keys.Posts[k] = state.Posters[k - 1].Posts;
+    keys.From[k] = static_cast<uint16_t>(k);
+  }
+  SortKeyRange(keys, left, right);
+  std::vector<PosterRecord> sorted;
+  sorted.reserve(end - static_cast<size_t>(left));
+  for (size_t k = static_cast<size_t>(left); k < end; ++k)
+    sorted.push_back(state.Posters[keys.From[k] - 1]);
+  std::copy(sorted.begin(), sorted.end(), state.Posters.begin() + (left - 1));
 }
 
 void WriteAreaReport(RunState& state) {
