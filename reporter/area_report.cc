@@ -76,17 +76,19 @@ struct SortKeys {
 
 // Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
 // the order of equal counts depends on these exact steps.
+// The partition never leaves left to right, which SortPosters sized the keys for.
 void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
-  auto at = [](int16_t k) { return static_cast<size_t>(k); };
+  uint16_t* posts = keys.Posts.data();
+  uint16_t* from = keys.From.data();
   int16_t i = left;
   int16_t j = right;
-  const uint16_t x = keys.Posts[at(static_cast<int16_t>((left + right) / 2))];
+  const uint16_t x = posts[(left + right) / 2];
   do {
-    while (keys.Posts[at(i)] < x) i = static_cast<int16_t>(i + 1);
-    while (x < keys.Posts[at(j)]) j = static_cast<int16_t>(j - 1);
+    while (posts[i] < x) i = static_cast<int16_t>(i + 1);
+    while (x < posts[j]) j = static_cast<int16_t>(j - 1);
     if (i <= j) {
-      std::swap(keys.Posts[at(i)], keys.Posts[at(j)]);
-      std::swap(keys.From[at(i)], keys.From[at(j)]);
+      std::swap(posts[i], posts[j]);
+      std::swap(from[i], from[j]);
       i = static_cast<int16_t>(i + 1);
       j = static_cast<int16_t>(j - 1);
     }
