@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 

@@ -3,7 +3,7 @@
 #include "configurator/config_program.h"
 #include "configurator/config_windows.h"
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/file_presence.h"
 #include "platform/run_lock.h"
 #include "program_frame/status_header.h"
 #include "shared/calendar.h"

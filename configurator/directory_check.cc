@@ -2,7 +2,7 @@
 #include "configurator/directory_check.h"
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/console_state.h"
 #include "console/host_terminal.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 
 namespace con {
 namespace {

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dos.h"
+#include "platform/replacements.h"
+#include "platform/standard_output.h"
 
 namespace con::host {
 namespace {
@@ -198,7 +199,17 @@ void RestoreTerminal() {
   gDrawing = 0;
 }
 
-void WriteOut(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+// The plain backend's lines are gathered and go out in large pieces (see
+// standard_output.h); the terminal backend's screen is sent at once, so that it is always
+// current and nothing gathered can come after the bytes that put the terminal back.
+void WriteOut(std::string_view bytes) {
+  if (gDrawing) {
+    dos::FlushStandardOutput();
+    WriteRaw(bytes.data(), bytes.size());
+  } else {
+    dos::GatherStandardOutput(bytes);
+  }
+}
 
 void TerminalSize(int& columns, int& rows) {
   struct winsize size {};
@@ -211,6 +222,7 @@ void TerminalSize(int& columns, int& rows) {
 }
 
 int ReadInput(char* buffer, size_t size, int timeoutMs) {
+  dos::FlushStandardOutput();   // what asks for the key is out before the wait
   struct pollfd fd {
     STDIN_FILENO, POLLIN, 0
   };

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "exporter/export_output.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "reporter/area_report.h"
 #include "reporter/read_area_list.h"
 #include "reporter/tables.h"

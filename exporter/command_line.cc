@@ -1,7 +1,7 @@
 #include "exporter/command_line.h"
 
 #include "exporter/export_output.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 
 namespace exporter {
 namespace {

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "console/host_terminal.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 
 namespace exporter {
 

@@ -5,7 +5,7 @@
 #include "exporter/export_output.h"
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "shared/calendar.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/intent_record.h"
 #include "platform/run_lock.h"
 

@@ -10,7 +10,8 @@
 #include <iterator>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/replacements.h"
 
 namespace fuzz {
 namespace {

@@ -31,14 +31,9 @@ ReadOutcome ReadIntentFile(std::vector<uint8_t>& bytes, const Site& where) {
     return ReadOutcome::TooLarge;
   }
   bytes.assign(static_cast<size_t>(info.st_size), 0);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Read), where);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
+  int hostErrno = 0;
+  const size_t done = internal::ReadAt(fd, bytes.data(), bytes.size(), 0, hostErrno);
+  if (hostErrno != 0) RunTimeError(DosErrorFromHost(hostErrno, HostOperation::Read), where);
   bytes.resize(done);
   if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
   return ReadOutcome::Read;
@@ -48,20 +43,6 @@ ReadOutcome ReadIntentFile(std::vector<uint8_t>& bytes, const Site& where) {
 void DiscardTornRecord(std::span<const uint8_t> bytes, const Site& where) {
   for (const IntentEntry& entry : SalvageIntentEntries(bytes)) unlink(entry.TempPath.c_str());
   internal::RemoveIntentRecord(where);
-}
-
-// Writes all of `bytes` to `fd`; 0 or the host errno.
-int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    int seamErrno = 0;
-    if (internal::WriteSeamFails(seamErrno)) return seamErrno;
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    done += static_cast<size_t>(put);
-  }
-  return 0;
 }
 
 // Flushes a folder's entries: 0 or the host errno of the open, fsync or close.
@@ -85,7 +66,9 @@ void SyncFolder(const std::string& folder, const Site& where) {
 void WriteIntentRecord(const IntentRecord& record, const Site& where) {
   int fd = open(kIntentRecordName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
-  int error = WriteAll(fd, EncodeIntentRecord(record));
+  const std::vector<uint8_t> bytes = EncodeIntentRecord(record);
+  size_t written = 0;
+  int error = internal::WriteAt(fd, bytes.data(), bytes.size(), 0, written);
   const HostOperation failed = error != 0 ? HostOperation::Write : HostOperation::Close;
   if (error == 0 && fdatasync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
@@ -95,11 +78,13 @@ void WriteIntentRecord(const IntentRecord& record, const Site& where) {
     unlink(kIntentRecordName);
     RunTimeError(DosErrorFromHost(error, failed), where);
   }
+  NoteEntryAdded(kIntentRecordName);
 }
 
 void RemoveIntentRecord(const Site& where) {
   if (unlink(kIntentRecordName) != 0 && errno != ENOENT)
     RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  NoteEntryRemoved(kIntentRecordName);
   SyncFolder(".", where);
 }
 
@@ -117,6 +102,7 @@ void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRename
     }
     if (rename(entry.TempPath.c_str(), entry.TargetPath.c_str()) != 0)
       RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+    NoteEntryAdded(entry.TargetPath);
     folders.insert(FolderOf(entry.TargetPath));
     ReachCommitStep(CommitStep::Renamed, ++renamed);
   }

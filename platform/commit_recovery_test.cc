@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
 #include "platform/intent_record.h"
 #include "platform/internal.h"
 #include "platform/orphaned_temps.h"

@@ -1,4 +1,5 @@
 // DOS error numbers from host errors, and the one way every program stops on a failure.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,7 +9,10 @@
 #include <new>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
+#include "platform/standard_output.h"
 #include "platform/error_report.h"
 #include "platform/internal.h"
 
@@ -22,9 +26,9 @@ std::vector<CleanupAction>& Cleanups() {
 }
 
 void WritePlainLine(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  GatherStandardOutput(line);
+  GatherStandardOutput("\n");
+  FlushStandardOutput();
 }
 
 LineWriter errorLineWriter = WritePlainLine;
@@ -68,6 +72,7 @@ void WriteReportLine(const std::string& line) {
 
 [[noreturn]] void EndProcess(int exitCode, const std::string* reportLine) {
   RunCleanups();
+  FlushStandardOutput();
   std::fflush(nullptr);
   if (reportLine != nullptr) WriteReportLine(*reportLine);
   std::_Exit(exitCode);
@@ -88,6 +93,9 @@ void OfferStopToHook([[maybe_unused]] int number) {
 // up first, so that writing its line and running the cleanups can still allocate.
 constexpr size_t kOutOfMemoryReserve = size_t{1} << 20;
 void* outOfMemoryReserve = nullptr;
+// Up to this much freed memory is kept, and blocks below it come from the heap, not from
+// a mapping of their own.
+constexpr int kKeptFreeMemory = 32 << 20;
 
 void OutOfMemoryHandler() {
   std::free(outOfMemoryReserve);
@@ -204,6 +212,8 @@ void RunCleanups() {
 
 void InstallOutOfMemoryStop() {
   if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+  mallopt(M_MMAP_THRESHOLD, kKeptFreeMemory);
   std::set_new_handler(OutOfMemoryHandler);
 }
 

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "platform/test_folder.h"
 
 namespace dos {
@@ -107,6 +108,7 @@ TEST(DosErrorTable, WriteFailuresThroughTheSeam) {
           FailWritesForTesting(hostErrno);
           const uint8_t byte = 1;
           Write(file, std::span(&byte, 1));
+          Close(file);
         },
         ::testing::ExitedWithCode(expected), "")
         << hostErrno;

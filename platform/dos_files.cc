@@ -1,76 +1,210 @@
 // Opening, creating, reading, writing and closing DOS files on the host.
+#include "platform/dos_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <utility>
 
-#include "platform/dos.h"
+#include "platform/error_report.h"
 #include "platform/internal.h"
+#include "platform/replacements.h"
 
 namespace dos {
 
 namespace {
 
+// A read fetches at least this much of what is left of the file (or all of it), so that
+// a file read record by record costs one read of the host per window.
+constexpr size_t kReadWindow = size_t{1} << 20;
+// Gathered writes go to the host when they reach this much.
+constexpr size_t kGatherLimit = size_t{1} << 20;
+
 int failingWrites = 0;
 int failingErrno = 0;
 unsigned tempCounter = 0;
 
-bool ReadOnlyAttribute(const struct stat& info) { return (info.st_mode & 0222) == 0; }
+bool ReadOnlyAttribute(mode_t mode) { return (mode & 0222) == 0; }
 
-// What an open of an existing file met: 0 or a DOS error, with the name as far as it
-// resolved and the host's error where there was one, for the report of the stop.
-struct OpenResult {
-  int Error = 0;
-  int HostErrno = 0;
-  ResolvedName Name;
-};
-
-OpenResult Refused(OpenResult& result, int error, int hostErrno) {
+internal::OpenResult Refused(internal::OpenResult& result, int error, int hostErrno) {
   result.Error = error;
   result.HostErrno = hostErrno;
   return std::move(result);
 }
 
-// Opens an existing file (or the pending new content of one).
-OpenResult OpenExisting(std::string_view dosName, bool forWriting, File& file) {
+}  // namespace
+
+internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWriting,
+                                            File& file) {
   OpenResult result;
   result.Name = ResolveDosName(dosName);
   const ResolvedName& name = result.Name;
   if (name.Error != 0) return Refused(result, name.Error, 0);
   if (!name.Exists) return Refused(result, kFileNotFound, 0);
   const internal::Pending* pending = internal::FindPending(name.HostPath);
-  std::string path = pending != nullptr ? pending->TempPath : name.HostPath;
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0)
-    return Refused(result, DosErrorFromHost(errno, HostOperation::Open), errno);
-  if (S_ISDIR(info.st_mode)) return Refused(result, kAccessDenied, EISDIR);
-  if (forWriting && ReadOnlyAttribute(info)) return Refused(result, kAccessDenied, 0);
+  const std::string& path = pending != nullptr ? pending->TempPath : name.HostPath;
   const HostOperation operation = forWriting ? HostOperation::OpenForWriting : HostOperation::Open;
   int fd = open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0 && errno == EISDIR) return Refused(result, kAccessDenied, EISDIR);
   if (fd < 0) return Refused(result, DosErrorFromHost(errno, operation), errno);
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    const int error = errno;
+    close(fd);
+    return Refused(result, DosErrorFromHost(error, HostOperation::Open), error);
+  }
+  int refusal = 0;
+  if (S_ISDIR(info.st_mode)) refusal = EISDIR;
+  if (refusal == 0 && forWriting && ReadOnlyAttribute(info.st_mode)) refusal = -1;
+  if (refusal != 0) {
+    close(fd);
+    result.ReadOnly = refusal < 0;
+    return Refused(result, kAccessDenied, refusal > 0 ? refusal : 0);
+  }
+  if (pending == nullptr) internal::NoteEntryMode(name.HostPath, info.st_mode);
   file = File();
   file.Fd = fd;
   file.DosName = dosName;
   file.HostPath = name.HostPath;
+  file.Size = static_cast<int64_t>(info.st_size);
   return result;
 }
 
+namespace {
+
 std::string NewTempPath(const std::string& targetPath) {
   return internal::FolderOf(targetPath) + "/" + std::string(internal::kTempPrefix) +
-         internal::BaseNameOf(targetPath) + "." + std::to_string(getpid()) + "." +
+         internal::BaseNameOf(targetPath) + "." + std::to_string(internal::ProcessId()) + "." +
          std::to_string(++tempCounter);
+}
+
+// The permission bits a new file gets from an open with 0666.
+mode_t CreatedMode() {
+  static const mode_t mode = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+[[noreturn]] void HostFault(HostOperation operation, const File& file, int hostErrno,
+                            const Site& where) {
+  FileError(DosErrorFromHost(hostErrno, operation), FileFaultOf(operation, file, hostErrno),
+            where);
+}
+
+// Copies what the window holds at the position; returns how many bytes.
+size_t TakeFromWindow(File& file, uint8_t* out, size_t wanted) {
+  const int64_t windowEnd = file.WindowStart + static_cast<int64_t>(file.Window.size());
+  if (file.Offset < file.WindowStart || file.Offset >= windowEnd) return 0;
+  const size_t at = static_cast<size_t>(file.Offset - file.WindowStart);
+  const size_t count = std::min(wanted, file.Window.size() - at);
+  std::memcpy(out, file.Window.data() + at, count);
+  file.Offset += static_cast<int64_t>(count);
+  return count;
+}
+
+// Reads up to `wanted` bytes at the position into `out`, through the window: fewer only at
+// the end of the file. 0 or the host's errno.
+int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
+  internal::PutGathered(file);   // a read after a write sees it
+  got = 0;
+  while (got < wanted) {
+    if (size_t taken = TakeFromWindow(file, out + got, wanted - got)) {
+      got += taken;
+      continue;
+    }
+    const size_t left = wanted - got;
+    const int64_t rest = std::max<int64_t>(file.Size - file.Offset, 0);
+    const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
+    int hostErrno = 0;
+    size_t came = 0;
+    if (left >= kReadWindow) {   // a large read goes straight to its place
+      came = internal::ReadAt(file.Fd, out + got, left, file.Offset, hostErrno);
+      file.Offset += static_cast<int64_t>(came);
+      got += came;
+    } else {
+      file.Window.resize(fetch);
+      came = internal::ReadAt(file.Fd, file.Window.data(), fetch, file.Offset, hostErrno);
+      file.Window.resize(came);
+      file.WindowStart = file.Offset;
+    }
+    if (hostErrno != 0) return hostErrno;
+    if (came == 0) break;
+  }
+  return 0;
 }
 
 }  // namespace
 
-bool internal::WriteSeamFails(int& hostErrno) {
+// Puts the gathered bytes on the host. A failure is told at the call site of the Write
+// whose bytes did not reach the file, as it would have been had that Write gone out at
+// once.
+void internal::PutGathered(File& file) {
+  if (file.Gathered.empty()) return;
+  size_t done = 0;
+  if (int error = internal::WriteAt(file.Fd, file.Gathered.data(), file.Gathered.size(),
+                                    file.GatheredStart, done)) {
+    Site where = file.GatheredWrites.back().Where;
+    for (const File::GatheredWrite& write : file.GatheredWrites) {
+      if (write.End > done) {
+        where = write.Where;
+        break;
+      }
+    }
+    HostFault(HostOperation::Write, file, error, where);
+  }
+  file.Gathered.clear();
+  file.GatheredWrites.clear();
+}
+
+namespace internal {
+
+size_t ReadAt(int fd, uint8_t* data, size_t size, int64_t offset, int& hostErrno) {
+  size_t done = 0;
+  hostErrno = 0;
+  while (done < size) {
+    ssize_t got = pread(fd, data + done, size - done, static_cast<off_t>(offset) +
+                                                          static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      hostErrno = errno;
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+int WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, size_t& done) {
+  done = 0;
+  while (done < size) {
+    int seamErrno = 0;
+    if (WriteSeamFails(seamErrno)) return seamErrno;
+    ssize_t put = pwrite(fd, data + done, size - done, static_cast<off_t>(offset) +
+                                                           static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+bool WriteSeamFails(int& hostErrno) {
   if (failingWrites <= 0) return false;
   --failingWrites;
   hostErrno = failingErrno;
   return true;
 }
+
+}  // namespace internal
 
 void FailWritesForTesting(int hostErrno, int count) {
   failingErrno = hostErrno;
@@ -88,9 +222,12 @@ void DropUnfinished(File& file) {
   file.Fd = -1;
   if (!file.TempPath.empty()) {
     unlink(file.TempPath.c_str());
-    internal::ForgetOpenTemp(file.TempPath);
+    internal::WithdrawTemp(file.TempSlot);
+    file.TempSlot = -1;
     file.TempPath.clear();
   }
+  file.Gathered.clear();
+  file.GatheredWrites.clear();
 }
 
 }  // namespace
@@ -98,13 +235,18 @@ void DropUnfinished(File& file) {
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     DropUnfinished(*this);
-    Fd = other.Fd;
+    Fd = std::exchange(other.Fd, -1);
     DosName = std::move(other.DosName);
     HostPath = std::move(other.HostPath);
-    TempPath = std::move(other.TempPath);
-    Position = other.Position;
-    other.Fd = -1;
-    other.TempPath.clear();
+    TempPath = std::exchange(other.TempPath, {});
+    TempSlot = std::exchange(other.TempSlot, -1);
+    Size = other.Size;
+    Offset = other.Offset;
+    Window = std::move(other.Window);
+    WindowStart = other.WindowStart;
+    Gathered = std::exchange(other.Gathered, {});
+    GatheredStart = other.GatheredStart;
+    GatheredWrites = std::exchange(other.GatheredWrites, {});
   }
   return *this;
 }
@@ -112,12 +254,12 @@ File& File::operator=(File&& other) noexcept {
 File::~File() { DropUnfinished(*this); }
 
 int TryOpenReadWrite(std::string_view dosName, File& file) {
-  return OpenExisting(dosName, true, file).Error;
+  return internal::OpenExisting(dosName, true, file).Error;
 }
 
 File OpenReadWrite(std::string_view dosName, const Site& where) {
   File file;
-  OpenResult opened = OpenExisting(dosName, true, file);
+  internal::OpenResult opened = internal::OpenExisting(dosName, true, file);
   if (int error = opened.Error)
     FileError(
         error,
@@ -128,7 +270,7 @@ File OpenReadWrite(std::string_view dosName, const Site& where) {
 
 File OpenReadOnly(std::string_view dosName, const Site& where) {
   File file;
-  OpenResult opened = OpenExisting(dosName, false, file);
+  internal::OpenResult opened = internal::OpenExisting(dosName, false, file);
   if (int error = opened.Error)
     FileError(error,
               internal::NameFault(HostOperation::Open, dosName, opened.Name, opened.HostErrno),
@@ -140,144 +282,111 @@ File Create(std::string_view dosName, const Site& where) {
   ResolvedName name = ResolveDosName(dosName);
   if (name.Error != 0)
     FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
-  mode_t mode = 0666;
-  struct stat info;
-  bool onDisk = stat(name.HostPath.c_str(), &info) == 0;
-  if (onDisk && S_ISDIR(info.st_mode))
+  std::optional<mode_t> oldMode = internal::KnownEntryMode(name.HostPath);
+  if (!oldMode && name.Exists) {
+    struct stat info;
+    if (stat(name.HostPath.c_str(), &info) == 0) oldMode = info.st_mode;
+  }
+  if (oldMode && S_ISDIR(*oldMode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR),
               where);
-  if (onDisk && ReadOnlyAttribute(info))
+  if (oldMode && ReadOnlyAttribute(*oldMode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
   File file;
   file.DosName = dosName;
   file.HostPath = name.HostPath;
   file.TempPath = NewTempPath(name.HostPath);
-  int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0)
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);
-  if (onDisk) fchmod(fd, info.st_mode & 07777);
+  // The new file keeps the old one's permission bits.
+  if (oldMode && (*oldMode & 07777) != CreatedMode()) fchmod(fd, *oldMode & 07777);
   file.Fd = fd;
-  internal::TrackOpenTemp(file.TempPath);
+  file.TempSlot = internal::PublishTemp(file.TempPath);
   return file;
 }
 
 int64_t FileSize(const File& file, const Site& where) {
-  struct stat info;
-  if (fstat(file.Fd, &info) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Seek),
-              FileFaultOf(HostOperation::Seek, file, errno), where);
-  return static_cast<int64_t>(info.st_size);
+  if (file.Fd < 0) HostFault(HostOperation::Seek, file, EBADF, where);
+  return file.Size;
 }
 
 void Seek(File& file, int64_t offset, const Site& where) {
-  if (lseek(file.Fd, static_cast<off_t>(offset), SEEK_SET) < 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Seek),
-              FileFaultOf(HostOperation::Seek, file, errno), where);
-  file.Position = offset;
+  if (file.Fd < 0 || offset < 0)
+    HostFault(HostOperation::Seek, file, file.Fd < 0 ? EBADF : EINVAL, where);
+  file.Offset = offset;
 }
 
 size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t got = read(file.Fd, buffer.data() + done, buffer.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0)
-      FileError(DosErrorFromHost(errno, HostOperation::Read),
-                FileFaultOf(HostOperation::Read, file, errno), where);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  file.Position += static_cast<int64_t>(done);
-  return done;
+  size_t got = 0;
+  if (int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got))
+    HostFault(HostOperation::Read, file, hostErrno, where);
+  return got;
 }
 
 int TryReadExact(File& file, std::span<uint8_t> buffer) {
-  size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t got = read(file.Fd, buffer.data() + done, buffer.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return DosErrorFromHost(errno, HostOperation::Read);
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  file.Position += static_cast<int64_t>(done);
-  return done == buffer.size() ? 0 : kReadPastEnd;
+  size_t got = 0;
+  if (int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got))
+    return DosErrorFromHost(hostErrno, HostOperation::Read);
+  return got == buffer.size() ? 0 : kReadPastEnd;
 }
 
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
-  const int64_t start = file.Position;
-  if (int error = TryReadExact(file, buffer)) {
-    FileFault fault = FileFaultOf(HostOperation::Read, file, error == kReadPastEnd ? 0 : errno);
-    fault.Position = start;
-    fault.Wanted = buffer.size();
-    FileError(error, fault, where);
-  }
+  const int64_t start = file.Offset;
+  size_t got = 0;
+  const int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got);
+  if (hostErrno == 0 && got == buffer.size()) return;
+  FileFault fault = FileFaultOf(HostOperation::Read, file, hostErrno);
+  fault.Position = start;
+  fault.Wanted = buffer.size();
+  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd,
+            fault, where);
+}
+
+std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(file.Size - file.Offset, 0)));
+  size_t got = ReadSome(file, bytes, where);
+  bytes.resize(got);
+  // A file that grew since it was opened is read on to its new end.
+  uint8_t more[16384];
+  while (size_t extra = ReadSome(file, more, where)) bytes.insert(bytes.end(), more, more + extra);
+  return bytes;
 }
 
 void Write(File& file, std::span<const uint8_t> data, const Site& where) {
-  size_t done = 0;
-  while (done < data.size()) {
-    int error = 0;
-    if (internal::WriteSeamFails(error))
-      FileError(DosErrorFromHost(error, HostOperation::Write),
-                FileFaultOf(HostOperation::Write, file, error), where);
-    ssize_t put = write(file.Fd, data.data() + done, data.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0)
-      FileError(DosErrorFromHost(errno, HostOperation::Write),
-                FileFaultOf(HostOperation::Write, file, errno), where);
-    done += static_cast<size_t>(put);
-  }
-  file.Position += static_cast<int64_t>(done);
+  if (data.empty()) return;
+  if (file.Fd < 0) HostFault(HostOperation::Write, file, EBADF, where);
+  file.Window.clear();
+  if (!file.Gathered.empty() &&
+      file.GatheredStart + static_cast<int64_t>(file.Gathered.size()) != file.Offset)
+    internal::PutGathered(file);
+  if (file.Gathered.empty()) file.GatheredStart = file.Offset;
+  file.Gathered.insert(file.Gathered.end(), data.begin(), data.end());
+  file.GatheredWrites.push_back({file.Gathered.size(), where});
+  file.Offset += static_cast<int64_t>(data.size());
+  file.Size = std::max(file.Size, file.Offset);
+  if (file.Gathered.size() >= kGatherLimit) internal::PutGathered(file);
 }
 
 void Close(File& file, const Site& where) {
   if (file.Fd < 0) return;
-  int fd = file.Fd;
-  file.Fd = -1;
+  internal::PutGathered(file);
+  int fd = std::exchange(file.Fd, -1);
   if (file.TempPath.empty()) {
-    if (close(fd) != 0)
-      FileError(DosErrorFromHost(errno, HostOperation::Close),
-                FileFaultOf(HostOperation::Close, file, errno), where);
+    if (close(fd) != 0) HostFault(HostOperation::Close, file, errno, where);
     return;
   }
-  std::string temp = std::move(file.TempPath);
-  file.TempPath.clear();
-  if (fdatasync(fd) != 0 || close(fd) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Close),
-              FileFaultOf(HostOperation::Close, file, errno), where);
+  std::string temp = std::exchange(file.TempPath, {});
+  if (fdatasync(fd) != 0 || close(fd) != 0) HostFault(HostOperation::Close, file, errno, where);
   if (rename(temp.c_str(), file.HostPath.c_str()) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Rename),
-              FileFaultOf(HostOperation::Rename, file, errno), where);
-  internal::ForgetOpenTemp(temp);
+    HostFault(HostOperation::Rename, file, errno, where);
+  internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
+  internal::NoteEntryAdded(file.HostPath);
   internal::DropPending(file.HostPath);
   internal::SyncFolder(internal::FolderOf(file.HostPath), where);
 }
 
 void CloseQuietly(File& file) { DropUnfinished(file); }
-
-void CloseDeferred(File& file, const Site& where) {
-  if (file.TempPath.empty()) {
-    Close(file, where);
-    return;
-  }
-  int fd = file.Fd;
-  file.Fd = -1;
-  if (close(fd) != 0)
-    FileError(DosErrorFromHost(errno, HostOperation::Close),
-              FileFaultOf(HostOperation::Close, file, errno), where);
-  std::string temp = std::move(file.TempPath);
-  file.TempPath.clear();
-  internal::ForgetOpenTemp(temp);
-  internal::AddPending(file.HostPath, temp);
-}
-
-std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[16384];
-  while (size_t got = ReadSome(file, chunk, where)) bytes.insert(bytes.end(), chunk, chunk + got);
-  return bytes;
-}
 
 }  // namespace dos

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
+#include "platform/replacements.h"
 #include "platform/test_folder.h"
 #include "platform/text_file.h"
 
@@ -36,6 +39,7 @@ TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
         WriteText(file, "half");
         FailWritesForTesting(ENOSPC);
         WriteText(file, " of the new content");
+        CloseDeferred(file);
       },
       ::testing::ExitedWithCode(kDiskFull), "");
   EXPECT_EQ(FileText("tally.dat"), "old content");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/internal.h"
 
 namespace dos {
@@ -66,6 +66,12 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The same for entry `name` of `folder`, from the folder's listing where there is one.
+bool IsFolderEntry(const std::string& folder, const std::string& name) {
+  if (std::optional<bool> listed = internal::ListedEntryIsFolder(folder, name)) return *listed;
+  return IsFolder(Join(folder, name));
+}
+
 // A component that no host name can be: a NUL byte, or longer than a host name may be.
 bool IsBadComponent(std::string_view part) {
   return part.find('\0') != std::string_view::npos || part.size() > 255;
@@ -81,6 +87,10 @@ int FindEntry(const std::string& folder, std::string_view name, std::optional<st
   if (IsBadComponent(name)) return 0;
   if (name == "." || name == "..") {
     found = std::string(name);
+    return 0;
+  }
+  if (auto listed = internal::ListedEntry(folder, name)) {
+    found = std::move(*listed);
     return 0;
   }
   if (!internal::IsTempName(name)) {
@@ -144,12 +154,13 @@ std::string StartFolder(std::string_view& name, ResolvedName& result) {
         static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), ':', '\0'};
     name.remove_prefix(2);
     auto devices = FindEntry(".", "dosdevices");
-    auto root = devices && IsFolder(*devices) ? FindEntry(*devices, drive) : std::nullopt;
+    const bool devicesFolder = devices && IsFolderEntry(".", *devices);
+    auto root = devicesFolder ? FindEntry(*devices, drive) : std::nullopt;
     const std::string folder = Join(devices.value_or("dosdevices"), root.value_or(lowerDrive));
-    if (!root || !IsFolder(folder)) {
+    if (!root || !IsFolderEntry(*devices, *root)) {
       result.Error = kPathNotFound;
       result.Trouble = root ? NameTrouble::DriveNotFolder : NameTrouble::NoDrive;
-      result.TroubleAt = devices && IsFolder(*devices) ? folder : "dosdevices";
+      result.TroubleAt = devicesFolder ? folder : "dosdevices";
     }
     return folder;
   }
@@ -195,7 +206,7 @@ ResolvedName ResolveDosName(std::string_view dosName) {
       return FailedLookup(result, error == kFileNotFound ? kPathNotFound : error, folder,
                           {parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end()});
     }
-    if (!entry || !IsFolder(Join(folder, *entry))) {
+    if (!entry || !IsFolderEntry(folder, *entry)) {
       result.Error = kPathNotFound;
       result.Trouble = IsBadComponent(parts[i]) ? NameTrouble::BadName
                        : entry                  ? NameTrouble::NotAFolder
@@ -235,6 +246,8 @@ bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& fou
   std::string_view rest = dosName;
   if (HasDrive(rest)) rest.remove_prefix(2);
   if (Components(rest).empty()) return false;   // a bare drive or root names no entry
+  // The directory search looks at the folders as they are now.
+  internal::ForgetFolderListings();
   ResolvedName name = ResolveDosName(dosName);
   if (name.Error != 0 || !name.Exists) return false;
   struct stat info;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/test_folder.h"
 
 namespace dos {

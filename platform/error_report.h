@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 
 namespace dos {
 
@@ -14,6 +15,9 @@ namespace dos {
 // chmod u+w it". Looks at the file system as it is now to tell causes that share a
 // number apart (a folder, a read-only file, a read-only file system).
 std::string FileErrorCause(int number, const FileFault& fault);
+
+// The fault of an operation on an open file: its names and the host's error.
+FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno = 0);
 
 // The whole report of a failed file operation: "can't open C:\RA\MSGBASE\MSGHDR.BBS
 // (/srv/bbs/stats/dosdevices/c:/RA/MSGBASE/MSGHDR.BBS): path not found: ...".

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "platform/test_child.h"
 #include "platform/test_folder.h"
 
@@ -53,6 +54,7 @@ std::function<void()> WriteFailingWith(int hostErrno, const char* name = "out.da
     File file = Create(name);
     FailWritesForTesting(hostErrno);
     WriteByte(file);
+    Close(file);   // the gathered byte reaches the host here
   };
 }
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/file_presence.h"
+#include "platform/replacements.h"
 #include "platform/test_folder.h"
 
 namespace dos {

@@ -1,10 +1,9 @@
-// The host's local date and time, and the free heap.
-#include <malloc.h>
+// The host's local date and time.
+#include "platform/host_clock.h"
+
 #include <sys/time.h>
 
 #include <ctime>
-
-#include "platform/dos.h"
 
 namespace dos {
 
@@ -30,12 +29,5 @@ DateTime Now() {
 }
 
 void SetClockForTesting(ClockSource source) { clockSource = source; }
-
-int64_t FreeMemoryBytes() {
-  // What the allocator holds free for the program: its free chunks plus the untouched
-  // top of the heap.
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<int64_t>(info.fordblks);
-}
 
 }  // namespace dos

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 
 namespace dos {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/internal.h"
 
 namespace dos {
@@ -45,19 +45,31 @@ std::optional<int> TempOwner(std::string_view fileName) {
   return value;
 }
 
+namespace {
+
+// The names in the folder: from its listing when one is kept, else read now.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  if (auto listed = internal::ListedNames(folder)) return std::move(*listed);
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  return names;
+}
+
+}  // namespace
+
 void RemoveOrphanedTemporaries(std::string_view dosFolder) {
   ResolvedName folder = ResolveDosName(dosFolder);
   if (folder.Error != 0 || !folder.Exists) return;
-  DIR* dir = opendir(folder.HostPath.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> orphans;
-  const int self = getpid();
-  while (dirent* entry = readdir(dir)) {
-    std::optional<int> owner = TempOwner(entry->d_name);
-    if (owner && *owner != self && !ProcessIsRunning(*owner)) orphans.emplace_back(entry->d_name);
+  const int self = internal::ProcessId();
+  for (const std::string& name : NamesIn(folder.HostPath)) {
+    std::optional<int> owner = TempOwner(name);
+    if (!owner || *owner == self || ProcessIsRunning(*owner)) continue;
+    const std::string path = folder.HostPath + "/" + name;
+    if (unlink(path.c_str()) == 0) internal::NoteEntryRemoved(path);
   }
-  closedir(dir);
-  for (const std::string& name : orphans) unlink((folder.HostPath + "/" + name).c_str());
 }
 
 }  // namespace dos

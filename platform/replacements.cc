@@ -4,18 +4,22 @@
 // all in the intent record and renames them all: until the record is whole a failure
 // leaves every old file as it was, and once it is whole every new file goes in place,
 // by this run or by the next start.
-#include <fcntl.h>
+#include "platform/replacements.h"
+
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <set>
+#include <cstring>
+#include <utility>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/error_report.h"
 #include "platform/internal.h"
+#include "platform/standard_output.h"
 
 namespace dos {
 
@@ -28,13 +32,15 @@ std::vector<internal::Pending>& PendingList() {
 
 CommitStepHook commitStepHook = nullptr;
 
-std::set<std::string>& OpenTemps() {
-  static std::set<std::string> temps;
-  return temps;
-}
+// The temporary files that a signal handler removes: each slot holds a path of its own,
+// published whole and withdrawn before it is freed, so that a handler that interrupts the
+// program anywhere walks only whole paths.
+constexpr int kTempSlots = 1024;
+std::atomic<char*> tempSlots[kTempSlots];
+std::atomic<int> slotsInUse{0};   // slots from 0 on that may hold a path
 
-// Holds back the asynchronous ending signals while a list changes, so that a handler
-// that removes the temporary files never walks a list caught half-way through a change.
+// Holds back the asynchronous ending signals while a commit runs: a commit is finished,
+// not cut.
 class SignalHold {
  public:
   SignalHold() {
@@ -66,15 +72,13 @@ void WatchTheExit() {
   if (registered) return;
   registered = true;
   PendingList();
-  OpenTemps();
   std::atexit(RemoveUnfinishedAtExit);
 }
 
-// Flushes the new content of every pending replacement to the disk.
+// Flushes the new content of every pending replacement to the disk and closes it.
 void FlushPending(const Site& where) {
-  for (const internal::Pending& pending : PendingList()) {
-    int fd = open(pending.TempPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  for (internal::Pending& pending : PendingList()) {
+    const int fd = std::exchange(pending.Fd, -1);
     if (fdatasync(fd) != 0) {
       int error = errno;
       close(fd);
@@ -84,9 +88,52 @@ void FlushPending(const Site& where) {
   }
 }
 
+// Gives up a pending replacement: its temporary file goes.
+void Forget(internal::Pending& pending) {
+  unlink(pending.TempPath.c_str());
+  if (pending.Fd >= 0) close(pending.Fd);
+  pending.Fd = -1;
+  internal::WithdrawTemp(std::exchange(pending.TempSlot, -1));
+}
+
 }  // namespace
 
 namespace internal {
+
+int ProcessId() {
+  static int pid = [] {
+    pthread_atfork(nullptr, nullptr, [] { pid = getpid(); });
+    return static_cast<int>(getpid());
+  }();
+  return pid;
+}
+
+int PublishTemp(const std::string& tempPath) {
+  WatchTheExit();
+  for (int slot = 0; slot < kTempSlots; ++slot) {
+    if (tempSlots[slot].load() != nullptr) continue;
+    char* copy = strdup(tempPath.c_str());
+    if (copy == nullptr) return -1;
+    tempSlots[slot].store(copy);
+    if (slot >= slotsInUse.load()) slotsInUse.store(slot + 1);
+    return slot;
+  }
+  return -1;
+}
+
+void WithdrawTemp(int slot) {
+  if (slot < 0 || slot >= kTempSlots) return;
+  std::free(tempSlots[slot].exchange(nullptr));
+}
+
+void RemoveTemporaryFiles() {
+  for (int slot = 0; slot < slotsInUse.load(); ++slot) {
+    if (char* path = tempSlots[slot].exchange(nullptr)) {
+      unlink(path);
+      std::free(path);
+    }
+  }
+}
 
 const Pending* FindPending(std::string_view targetPath) {
   for (const Pending& pending : PendingList())
@@ -105,60 +152,55 @@ const Pending* FindPendingInFolder(std::string_view folder, std::string_view nam
   return caseMatch;
 }
 
-void AddPending(std::string targetPath, std::string tempPath) {
+void AddPending(File& file) {
   WatchTheExit();
-  SignalHold hold;
-  auto& list = PendingList();
-  for (Pending& pending : list) {
-    if (pending.TargetPath == targetPath) {
-      unlink(pending.TempPath.c_str());
-      pending.TempPath = std::move(tempPath);
+  Pending added{std::move(file.HostPath), std::exchange(file.TempPath, {}),
+                std::exchange(file.Fd, -1), std::exchange(file.TempSlot, -1)};
+  file.HostPath = added.TargetPath;
+  for (Pending& pending : PendingList()) {
+    if (pending.TargetPath == added.TargetPath) {
+      Forget(pending);
+      pending = std::move(added);
       return;
     }
   }
-  list.push_back({std::move(targetPath), std::move(tempPath)});
+  PendingList().push_back(std::move(added));
 }
 
 void DropPending(std::string_view targetPath) {
-  SignalHold hold;
   auto& list = PendingList();
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->TargetPath == targetPath) {
-      unlink(it->TempPath.c_str());
+      Forget(*it);
       list.erase(it);
       return;
     }
   }
 }
 
-void TrackOpenTemp(const std::string& tempPath) {
-  WatchTheExit();
-  SignalHold hold;
-  OpenTemps().insert(tempPath);
-}
-
-void ForgetOpenTemp(const std::string& tempPath) {
-  SignalHold hold;
-  OpenTemps().erase(tempPath);
-}
-
-void RemoveTemporaryFiles() {
-  SignalHold hold;
-  for (const std::string& temp : OpenTemps()) unlink(temp.c_str());
-  OpenTemps().clear();
-}
-
 }  // namespace internal
 
 void RemoveTemporaryFilesAfterSignal() {
-  for (const std::string& temp : OpenTemps()) unlink(temp.c_str());
-  for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
+  for (int slot = 0; slot < slotsInUse.load(); ++slot)
+    if (const char* path = tempSlots[slot].load()) unlink(path);
+  FlushStandardOutput();
 }
 
 void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
 
 void internal::ReachCommitStep(CommitStep step, size_t renames) {
   if (commitStepHook != nullptr) commitStepHook(step, renames);
+}
+
+void CloseDeferred(File& file, const Site& where) {
+  if (file.TempPath.empty()) {
+    Close(file, where);
+    return;
+  }
+  // The gathered bytes reach the temporary file now; its descriptor stays open for the
+  // commit's flush.
+  internal::PutGathered(file);
+  internal::AddPending(file);
 }
 
 void CommitReplacements(const Site& where) {
@@ -168,20 +210,20 @@ void CommitReplacements(const Site& where) {
   IntentRecord record;
   for (const internal::Pending& pending : PendingList())
     record.Entries.push_back({pending.TempPath, pending.TargetPath});
-  // The ending signals wait until the commit is through: a commit is finished, not cut.
   SignalHold hold;
   internal::WriteIntentRecord(record, where);
   internal::ReachCommitStep(CommitStep::RecordWhole, 0);
   // The new state is decided: from here on the temporary files belong to the record, and
   // no stop or signal of this run removes them.
+  for (internal::Pending& pending : PendingList())
+    internal::WithdrawTemp(std::exchange(pending.TempSlot, -1));
   PendingList().clear();
   internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where);
   internal::RemoveIntentRecord(where);
 }
 
 void DiscardReplacements() {
-  SignalHold hold;
-  for (const internal::Pending& pending : PendingList()) unlink(pending.TempPath.c_str());
+  for (internal::Pending& pending : PendingList()) Forget(pending);
   PendingList().clear();
 }
 

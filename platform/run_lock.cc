@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 
@@ -112,6 +114,9 @@ void ReleaseRunLock() {
 
 void StartGuardedWork(std::string_view programName) {
   HoldRunLock(programName);
+  // Under the lock no other program of the suite changes the folders: one listing each
+  // serves the whole run.
+  KeepFolderListings(true);
   RecoverInterruptedCommit();
   RemoveOrphanedTemporaries(".");
 }

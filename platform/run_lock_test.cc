@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/test_folder.h"
 
 extern char** environ;

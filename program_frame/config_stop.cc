@@ -1,7 +1,7 @@
 #include "program_frame/config_stop.h"
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "shared/config_file.h"
 #include "shared/configured_folders.h"
 

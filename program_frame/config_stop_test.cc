@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/host_clock.h"
 
 namespace frame {
 namespace {

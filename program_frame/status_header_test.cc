@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/free_memory.h"
 
 namespace {
 

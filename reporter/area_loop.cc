@@ -1,7 +1,7 @@
 #include "reporter/area_loop.h"
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/replacements.h"
 #include "reporter/area_report.h"
 #include "reporter/message_base.h"
 #include "reporter/message_scan.h"

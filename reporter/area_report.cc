@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "platform/text_file.h"
@@ -42,35 +43,78 @@ void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry&
   out.WriteLine(shared::CharLine('~', kReportWidth));
 }
 
-// Posts, name, average size and address of one record. A record of 0 posts keeps 1.
-std::string PosterLine(PosterRecord& record) {
+template <size_t N>
+std::string_view TextOf(const shared::PascalString<N>& field) {
+  return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
+}
+
+// Posts, name, average size and address of one record, built in `line`. A record of 0
+// posts keeps 1.
+void PosterLine(PosterRecord& record, std::string& line) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  return NumberText(record.Posts, 8) + " " + shared::RightJustify(record.Name.Text(), 25) +
-         std::string(8, ' ') + NumberText(average, 6) + std::string(9, ' ') +
-         record.Address.Text();
+  line.clear();
+  AppendNumberText(line, record.Posts, 8);
+  line += ' ';
+  AppendRightJustified(line, TextOf(record.Name), 25);
+  line.append(8, ' ');
+  AppendNumberText(line, average, 6);
+  line.append(9, ' ');
+  line.append(TextOf(record.Address));
 }
 
 }  // namespace
 
+namespace {
+
+// The sort's view of the records: their posts and where each one came from, moved about
+// in place of the 66-byte records themselves.
+struct SortKeys {
+  std::vector<uint16_t> Posts;   // by position, from 1
+  std::vector<uint16_t> From;    // the record now at each position
+};
+
 // Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
 // the order of equal counts depends on these exact steps.
-void SortPosters(RunState& state, int16_t left, int16_t right) {
-  if (right < left) return;
+// The partition never leaves left to right, which SortPosters sized the keys for.
+void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
+  uint16_t* posts = keys.Posts.data();
+  uint16_t* from = keys.From.data();
   int16_t i = left;
   int16_t j = right;
-  const uint16_t x = Poster(state, static_cast<int16_t>((left + right) / 2)).Posts;
+  const uint16_t x = posts[(left + right) / 2];
   do {
-    while (Poster(state, i).Posts < x) i = static_cast<int16_t>(i + 1);
-    while (x < Poster(state, j).Posts) j = static_cast<int16_t>(j - 1);
+    while (posts[i] < x) i = static_cast<int16_t>(i + 1);
+    while (x < posts[j]) j = static_cast<int16_t>(j - 1);
     if (i <= j) {
-      std::swap(Poster(state, i), Poster(state, j));
+      std::swap(posts[i], posts[j]);
+      std::swap(from[i], from[j]);
       i = static_cast<int16_t>(i + 1);
       j = static_cast<int16_t>(j - 1);
     }
   } while (i <= j);
-  if (left < j) SortPosters(state, left, j);
-  if (i < right) SortPosters(state, i, right);
+  if (left < j) SortKeyRange(keys, left, j);
+  if (i < right) SortKeyRange(keys, i, right);
+}
+
+}  // namespace
+
+void SortPosters(RunState& state, int16_t left, int16_t right) {
+  if (right < left) return;
+  SortKeys keys;
+  const size_t end = static_cast<size_t>(right) + 1;
+  keys.Posts.resize(end);
+  keys.From.resize(end);
+  for (size_t k = static_cast<size_t>(left); k < end; ++k) {
+    keys.Posts[k] = state.Posters[k - 1].Posts;
+    keys.From[k] = static_cast<uint16_t>(k);
+  }
+  SortKeyRange(keys, left, right);
+  std::vector<PosterRecord> sorted;
+  sorted.reserve(end - static_cast<size_t>(left));
+  for (size_t k = static_cast<size_t>(left); k < end; ++k)
+    sorted.push_back(state.Posters[keys.From[k] - 1]);
+  std::copy(sorted.begin(), sorted.end(), state.Posters.begin() + (left - 1));
 }
 
 void WriteAreaReport(RunState& state) {
@@ -88,8 +132,10 @@ void WriteAreaReport(RunState& state) {
   dos::TextWriter out = dos::TextWriter::Create(fileName);
   WriteHeadings(out, state, area);
   if (posterCount > 0) {
+    std::string line;
     for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
-      out.WriteLine(PosterLine(Poster(state, k)));
+      PosterLine(Poster(state, k), line);
+      out.WriteLine(line);
     }
     out.WriteLine();
     out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +

@@ -1,6 +1,6 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"

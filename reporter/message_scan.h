@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,10 +14,21 @@
 
 namespace reporter {
 
-// Poster records 1 to the poster count by the upper-case copy of their names. A name
+// Names compared as their upper-case copies are (a to z made capital), without making
+// the copies.
+struct FoldedHash {
+  size_t operator()(std::string_view name) const;
+};
+struct FoldedEqual {
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// Poster records 1 to the poster count by their names without regard to case. A name
 // normally has one record; a tally file may bring two that differ only in case, and a
-// message of that author is then credited to each of them.
-using AuthorIndex = std::unordered_map<std::string, std::vector<uint16_t>>;
+// message of that author is then credited to each of them (ascending record numbers).
+// Each key is a view of the name in the first of its records, so the index holds no copy.
+using AuthorIndex =
+    std::unordered_map<std::string_view, std::vector<uint16_t>, FoldedHash, FoldedEqual>;
 
 AuthorIndex BuildAuthorIndex(const RunState& state);
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/replacements.h"
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 #include "shared/config_record.h"

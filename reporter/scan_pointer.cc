@@ -2,7 +2,9 @@
 
 #include <array>
 
-#include "platform/dos.h"
+#include "platform/dos_files.h"
+#include "platform/file_presence.h"
+#include "platform/replacements.h"
 #include "shared/coding.h"
 #include "shared/hudson.h"
 #include "shared/scan_pointer_file.h"

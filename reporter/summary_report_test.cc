@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/host_clock.h"
+#include "platform/replacements.h"
 #include "reporter/summary_report.h"
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"

@@ -1,7 +1,7 @@
 #include "reporter/switches.h"
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 
 namespace reporter {
 

@@ -1,6 +1,6 @@
 #include "reporter/tables.h"
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 
 namespace reporter {
 

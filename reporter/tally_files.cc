@@ -4,7 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/error_report.h"
+#include "platform/file_presence.h"
+#include "platform/replacements.h"
 #include "shared/calendar.h"
 #include "shared/coding.h"
 #include "shared/configured_folders.h"
@@ -20,11 +24,11 @@ constexpr size_t kPeriodStartSize = 4;
 // the run: taking such a file as missing would throw its tallies away.
 dos::File OpenOrCreateTallyFile(RunState& state) {
   const std::string name = TallyFileName(state, ".DAT");
-  if (!dos::FileIsPresent(name)) {
-    CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
-    dos::File created = dos::Create(name);
-    dos::CloseDeferred(created);
-  }
+  dos::File file;
+  if (dos::OpenIfPresent(name, file)) return file;
+  CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
+  dos::File created = dos::Create(name);
+  dos::CloseDeferred(created);
   return dos::OpenReadWrite(name);
 }
 

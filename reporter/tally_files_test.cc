@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/replacements.h"
 #include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tables.h"

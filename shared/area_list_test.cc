@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "platform/text_file.h"
 
 namespace shared {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/host_clock.h"
 
 namespace shared {
 namespace {

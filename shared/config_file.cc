@@ -5,7 +5,10 @@
 #include <array>
 #include <string>
 
+#include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/error_report.h"
+#include "platform/replacements.h"
 #include "shared/config_record.h"
 #include "shared/file_probe.h"
 

@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/replacements.h"
 #include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
 #include "shared/coding.h"
 
 namespace shared {

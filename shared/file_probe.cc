@@ -1,7 +1,7 @@
 // The open probe and the a-to-z upper-case copy.
 #include "shared/file_probe.h"
 
-#include "platform/dos.h"
+#include "platform/dos_files.h"
 
 namespace shared {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "platform/test_folder.h"
 
 namespace shared {

@@ -21,7 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
 #include "shared/coding.h"
 
 namespace shared {
@@ -79,7 +80,9 @@ class HeaderReader {
   int64_t ReadOffset = 0;  // bytes of the file read into the buffer so far
 };
 
-// MSGTXT.BBS read block by block; a block beyond the end stops with 100.
+// MSGTXT.BBS read block by block; a block beyond the end stops with 100. The file is
+// read in windows of 4096 blocks, each at most once per run, and kept: every area's scan
+// reads the blocks of the same new messages.
 class TextBlockReader {
  public:
   static TextBlockReader Open(std::string_view messageBasePath,
@@ -91,7 +94,11 @@ class TextBlockReader {
   void Close(const dos::Site& where = dos::Site::current());
 
  private:
+  // Copies `out.size()` bytes from `offset` on out of the windows.
+  void CopyOut(int64_t offset, std::span<uint8_t> out, const dos::Site& where);
   dos::File File;
+  int64_t Size = 0;
+  std::vector<std::vector<uint8_t>> Windows;  // by window number; empty until read
 };
 
 }  // namespace shared

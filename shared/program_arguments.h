@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/host_clock.h"
 
 namespace shared {
 

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
 #include "tests/console/demo_screen.h"
 
 namespace {

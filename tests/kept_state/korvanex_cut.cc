@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/dos.h"
+#include "platform/replacements.h"
 #include "platform/run_lock.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"

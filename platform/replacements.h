@@ -1,0 +1,38 @@
+// Files created anew replace the old ones only when complete, and a run's new files
+// become visible together: kept pending, then flushed, named in the intent record
+// (intent_record.h) and renamed into place.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+
+namespace dos {
+
+// Closes a created file but keeps its replacement pending: until CommitReplacements the
+// old file stays in place, while every open, FileIsPresent and FindFirst of that name
+// sees the new content. RunTimeError, Exit and the end of the process remove pending
+// files that were not committed.
+void CloseDeferred(File& file, const Site& where = Site::current());
+// Flushes every pending replacement to the disk, then renames them all into place.
+void CommitReplacements(const Site& where = Site::current());
+// Removes every pending replacement; the old files stay as they were.
+void DiscardReplacements();
+size_t PendingReplacementCount();
+
+// For a handler of an ending signal: removes the temporary files of unfinished
+// replacements and writes out the gathered standard output, without allocating or
+// freeing memory. The old files stay as they were.
+void RemoveTemporaryFilesAfterSignal();
+
+// Called at each step of CommitReplacements, so that a test can end the process there
+// (with SIGKILL, as a crash would): once every new file is flushed and before korvan.int
+// is written (Flushed, 0), once korvan.int is whole (RecordWhole, 0), and after the k-th
+// rename (Renamed, k; the renames of RecoverInterruptedCommit count too). nullptr removes
+// the hook.
+enum class CommitStep { Flushed, RecordWhole, Renamed };
+using CommitStepHook = void (*)(CommitStep step, size_t renames);
+void SetCommitStepHookForTesting(CommitStepHook hook);
+
+}  // namespace dos
