@@ -96,6 +96,7 @@ void* outOfMemoryReserve = nullptr;
 // Up to this much freed memory is kept, and blocks below it come from the heap, not from
 // a mapping of their own.
 constexpr int kKeptFreeMemory = 32 << 20;
+constexpr int kHeapGrowthStep = 4 << 20;
 
 void OutOfMemoryHandler() {
   std::free(outOfMemoryReserve);
@@ -214,6 +215,9 @@ void InstallOutOfMemoryStop() {
   if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
   mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
   mallopt(M_MMAP_THRESHOLD, kKeptFreeMemory);
+  // The heap grows in steps of a few MiB rather than by what each request lacks: pages
+  // that are never touched cost no memory, and a run grows its heap a few times only.
+  mallopt(M_TOP_PAD, kHeapGrowthStep);
   std::set_new_handler(OutOfMemoryHandler);
 }
 
