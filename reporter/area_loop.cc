@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "platform/replacements.h"
 #include "reporter/area_report.h"
-#include "reporter/message_base.h"
 #include "reporter/message_scan.h"
 #include "reporter/read_area_list.h"
 #include "reporter/scan_pointer.h"
@@ -16,12 +15,27 @@
 
 namespace reporter {
 
-void ProcessArea(RunState& state, int areaNumber) {
+namespace {
+
+bool IsNamed(const RunState& state, int areaNumber) {
+  return !state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty();
+}
+
+bool AnyNamedArea(const RunState& state) {
+  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
+    if (IsNamed(state, areaNumber)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ProcessArea(RunState& state, MessageBase& base, int areaNumber) {
   state.CurrentArea = areaNumber;
   ClearPosterTable(state);
   FormFileBaseName(state);
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ScanMessageBase(state, base);
   if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) WriteAreaReport(state);
   if (state.NewPeriod) {
     EmptyTallyFile(state);
@@ -35,19 +49,21 @@ void StartNewPeriod(RunState& state) {
   shared::WriteConfigFile(state.Config, /*deferred=*/true);
 }
 
+uint16_t ScanAreas(RunState& state) {
+  if (!AnyNamedArea(state)) return state.ScanPointer;
+  MessageBase base = OpenMessageBase(state.Config.MessageBasePath.Text());
+  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
+    if (IsNamed(state, areaNumber)) ProcessArea(state, base, areaNumber);
+  }
+  CloseMessageBase(base);
+  return LastMessageNumber(base, state.ScanPointer);
+}
+
 void ProcessAreas(RunState& state) {
   for (AreaEntry& area : state.Areas) area.PeriodStart = state.ReportPeriodStart;
   ReadAreaList(state);
   LoadScanPointer(state);
-  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
-    if (state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty()) continue;
-    ProcessArea(state, areaNumber);
-  }
-  CloseMessageBase(state);
-  // A run that read no header keeps the pointer it loaded.
-  SaveScanPointer(state, state.HeaderBufferFilled
-                             ? static_cast<uint16_t>(state.HeaderBuffer.MessageNumber)
-                             : state.ScanPointer);
+  SaveScanPointer(state, ScanAreas(state));
   con::GotoXY(1, 20);
   con::WriteLn("Writing Summary Report.");
   WriteSummaryReport(state);

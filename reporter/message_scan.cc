@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "program_frame/status_header.h"
-#include "reporter/message_base.h"
 #include "reporter/origin_address.h"
 #include "shared/file_probe.h"
 
@@ -135,10 +134,9 @@ void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader
   }
 }
 
-void ScanMessageBase(RunState& state) {
+void ScanMessageBase(RunState& state, MessageBase& base) {
   const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
   ShowScanRows(state);
-  MessageBaseCache& base = OpenMessageBase(state);
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
   if (board < base.ByBoard.size()) {
     AuthorIndex authors = BuildAuthorIndex(state);
@@ -150,10 +148,6 @@ void ScanMessageBase(RunState& state) {
     }
   }
   FinishHeaderFile(base);
-  if (!base.Headers.empty()) {
-    state.HeaderBuffer = base.Headers.back();
-    state.HeaderBufferFilled = true;
-  }
 }
 
 }  // namespace reporter

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reporter/local_address.h"
+#include "reporter/message_base.h"
 #include "reporter/reporter_state.h"
 #include "shared/hudson.h"
 
@@ -38,9 +39,9 @@ inline bool IsNewMessage(int16_t messageNumber, uint16_t scanPointer) {
   return static_cast<int32_t>(messageNumber) > static_cast<int32_t>(scanPointer);
 }
 
-// Shows the scan's rows, opens the message base (read once per run) and credits every
-// new message of the current area's board.
-void ScanMessageBase(RunState& state);
+// Shows the scan's rows and credits every new message of the current area's board from
+// the base that the area loop opened; the first scan finishes MSGHDR.BBS.
+void ScanMessageBase(RunState& state, MessageBase& base);
 
 // Credits one header to its author's records, or to a new record (the 1024th is reused
 // when the table is full). Reads the origin line for authors without an address.
