@@ -1,5 +1,7 @@
 #include "reporter/area_loop.h"
 
+#include <optional>
+
 #include "console/console.h"
 #include "platform/replacements.h"
 #include "reporter/area_report.h"
@@ -21,21 +23,17 @@ bool IsNamed(const RunState& state, int areaNumber) {
   return !state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty();
 }
 
-bool AnyNamedArea(const RunState& state) {
-  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
-    if (IsNamed(state, areaNumber)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
-void ProcessArea(RunState& state, MessageBase& base, int areaNumber) {
+void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumber) {
   state.CurrentArea = areaNumber;
   ClearPosterTable(state);
   FormFileBaseName(state);
   LoadTallyFile(state);
-  ScanMessageBase(state, base);
+  ShowScanRows(state);
+  // Opened once, where the first area's scan begins, and kept for the later areas.
+  if (!base) base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text()));
+  ScanMessageBase(state, *base);
   if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) WriteAreaReport(state);
   if (state.NewPeriod) {
     EmptyTallyFile(state);
@@ -50,13 +48,14 @@ void StartNewPeriod(RunState& state) {
 }
 
 uint16_t ScanAreas(RunState& state) {
-  if (!AnyNamedArea(state)) return state.ScanPointer;
-  MessageBase base = OpenMessageBase(state.Config.MessageBasePath.Text());
+  std::optional<MessageBase> base;
   for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
     if (IsNamed(state, areaNumber)) ProcessArea(state, base, areaNumber);
   }
-  CloseMessageBase(base);
-  return LastMessageNumber(base, state.ScanPointer);
+  // A run whose area list names no area never opens the base and keeps its pointer.
+  if (!base) return state.ScanPointer;
+  CloseMessageBase(*base);
+  return LastMessageNumber(*base, state.ScanPointer);
 }
 
 void ProcessAreas(RunState& state) {

@@ -21,18 +21,6 @@ std::string_view NameOf(const shared::PascalString<N>& name) {
   return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
 }
 
-void ShowScanRows(const RunState& state) {
-  con::WriteLn();
-  con::GotoXY(1, 1);
-  con::ClrEol();  // the memory figure may have become shorter
-  frame::DrawStatusHeader();
-  con::GotoXY(1, 17);
-  con::ClrEol();
-  con::Write("          Scanning " + CurrentAreaEntry(state).Name);
-  con::GotoXY(1, 19);
-  con::ClrEol();
-}
-
 bool AcceptedOrigin(const RunState& state, const LocalAddress& local,
                     const shared::MessageHeader& header) {
   if (!state.LocalPostersOnly) return true;
@@ -94,6 +82,18 @@ void CreditNewAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockRea
 
 }  // namespace
 
+void ShowScanRows(const RunState& state) {
+  con::WriteLn();
+  con::GotoXY(1, 1);
+  con::ClrEol();  // the memory figure may have become shorter
+  frame::DrawStatusHeader();
+  con::GotoXY(1, 17);
+  con::ClrEol();
+  con::Write("          Scanning " + CurrentAreaEntry(state).Name);
+  con::GotoXY(1, 19);
+  con::ClrEol();
+}
+
 size_t FoldedHash::operator()(std::string_view name) const {
   size_t hash = 14695981039346656037u;   // FNV-1a over the folded bytes
   for (char c : name) hash = (hash ^ Folded(c)) * 1099511628211u;
@@ -136,7 +136,6 @@ void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader
 
 void ScanMessageBase(RunState& state, MessageBase& base) {
   const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
-  ShowScanRows(state);
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
   if (board < base.ByBoard.size()) {
     AuthorIndex authors = BuildAuthorIndex(state);

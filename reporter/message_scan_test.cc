@@ -41,6 +41,7 @@ MessageBase OpenBase(const RunState& state) {
 
 // One area's scan over a base of its own.
 void ScanOnce(RunState& state) {
+  ShowScanRows(state);
   MessageBase base = OpenBase(state);
   ScanMessageBase(state, base);
   CloseMessageBase(base);
