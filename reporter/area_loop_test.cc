@@ -29,12 +29,15 @@ TEST(AreaLoopTest, MessageBaseIsOpenedOnlyForNamedAreas) {
     int ExitCode;
     uint16_t ScanPointer;              // in korvan.num afterwards
     bool TallyFileSaved;
+    bool CutTallyFile = false;         // the area's tally file ends inside a record
   };
   const Case cases[] = {
       {"no named area, no base", {{1, "__"}, {2, "--"}}, {"MSGHDR.BBS", "MSGTXT.BBS"}, 0, 42, false},
       {"named area, whole base", {{1, "General"}}, {}, 0, 77, true},
       {"named area, no MSGHDR.BBS", {{1, "General"}}, {"MSGHDR.BBS"}, 2, 42, false},
       {"named area, no MSGTXT.BBS", {{1, "General"}}, {"MSGTXT.BBS"}, 2, 42, false},
+      // The first area's tally file is read before the base is opened.
+      {"cut tally file, no MSGHDR.BBS", {{1, "General"}}, {"MSGHDR.BBS"}, 100, 42, true, true},
   };
   for (const Case& c : cases) {
     ScratchRun run("area-loop-base");
@@ -45,6 +48,7 @@ TEST(AreaLoopTest, MessageBaseIsOpenedOnlyForNamedAreas) {
     fixture::WriteTestFolder(run.Path, fixture::TestConfig(), board, c.Areas);
     for (const std::string& name : c.Missing) fs::remove(run.Path / "msgbase" / name);
     fixture::WriteScanPointer(run.Path / "korvan.num", 42);
+    if (c.CutTallyFile) fixture::WriteBytes(run.Path / "data" / "GENERAL.DAT", {1, 2, 3, 4, 5});
     RunState state = MakeState();
     EXPECT_EXIT(
         {
@@ -57,7 +61,7 @@ TEST(AreaLoopTest, MessageBaseIsOpenedOnlyForNamedAreas) {
               (std::vector<uint8_t>{static_cast<uint8_t>(c.ScanPointer & 0xFF),
                                     static_cast<uint8_t>(c.ScanPointer >> 8)}))
         << c.Name;
-    // A stopped run leaves no tally file and no summary behind.
+    // A stopped run leaves no new tally file and no summary behind.
     EXPECT_EQ(fs::exists(run.Path / "reports" / "SUMMARY.RPT"), c.ExitCode == 0) << c.Name;
     EXPECT_EQ(!fixture::EntriesOf(run.Path / "data").empty(), c.TallyFileSaved) << c.Name;
   }
