@@ -83,7 +83,6 @@ void PrepareForm(ConfigProgram& program) {
   edit.AreaReportPath = record.AreaReportPath.Text();
   edit.SummaryPath = record.SummaryPath.Text();
   program.Original = edit;
-  program.Reserved274 = record.Reserved274;
 }
 
 }  // namespace cfg

@@ -34,7 +34,6 @@ struct ConfigProgram {
   shared::ConfigRecord Record;      // as read from the file, or as created
   FormFields Edit;                  // what the form holds now
   FormFields Original;              // the values read, and the starting date
-  uint16_t Reserved274 = 0;
   int FieldIndex = 1;               // 1 to FieldCount
   int FieldCount = kFieldCount;
   bool Changed = false;

@@ -35,7 +35,6 @@ void CopyFormIntoRecord(ConfigProgram& program) {
   record.AreaListPath.Assign(edit.AreaListPath);
   record.AreaReportPath.Assign(edit.AreaReportPath);
   record.SummaryPath.Assign(edit.SummaryPath);
-  record.Reserved274 = program.Reserved274;
 }
 
 }  // namespace

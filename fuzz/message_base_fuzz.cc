@@ -1,6 +1,7 @@
 // A small Hudson message base from the input bytes: MSGINFO.BBS read as on a first run,
 // then two areas scanned as KORVANEX scans them, through MSGHDR.BBS and the origin lines
 // in MSGTXT.BBS. The credits are checked against the headers themselves.
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -145,6 +146,9 @@ void ScanAreas(const BaseInput& base) {
   state.LocalPostersOnly = base.LocalPostersOnly;
   state.ScanPointer = base.ScanPointer;
   const bool partialHeader = base.Headers.size() % kHeaderSize != 0;
+  std::optional<reporter::MessageBase> opened;
+  fuzz::Check(!fuzz::StopOf([&] { opened.emplace(reporter::OpenMessageBase(".")); }),
+              "opening the base takes the whole headers without a stop");
   uint16_t total = 0;
   for (int k = 1; k <= 2; ++k) {
     state.CurrentArea = k;
@@ -152,7 +156,7 @@ void ScanAreas(const BaseInput& base) {
     area.Name = "Area" + std::to_string(k);
     area.BoardNumber = base.Boards[k - 1];
     reporter::ClearPosterTable(state);
-    std::optional<int> stop = fuzz::StopOf([&] { reporter::ScanMessageBase(state); });
+    std::optional<int> stop = fuzz::StopOf([&] { reporter::ScanMessageBase(state, *opened); });
     if (stop) {
       fuzz::Check(*stop == 100, "a damaged message base is a read beyond the end of a file");
       return;
@@ -162,15 +166,15 @@ void ScanAreas(const BaseInput& base) {
     total = static_cast<uint16_t>(total + area.MessageCount);
   }
   fuzz::Check(state.RunMessageTotal == total, "the run's total is the sum of the areas");
-  const bool anyHeader = base.Headers.size() >= kHeaderSize;
-  fuzz::Check(state.HeaderBufferFilled == anyHeader, "the last header read is kept when there is one");
-  if (anyHeader) {
+  const uint16_t next = reporter::LastMessageNumber(*opened, base.ScanPointer);
+  if (base.Headers.size() >= kHeaderSize) {
     const size_t last = (base.Headers.size() / kHeaderSize - 1) * kHeaderSize;
-    fuzz::Check(state.HeaderBuffer.MessageNumber ==
-                    shared::ReadSigned16(base.Headers, last),
-                "the header kept is the last one of MSGHDR.BBS");
+    fuzz::Check(next == static_cast<uint16_t>(shared::ReadSigned16(base.Headers, last)),
+                "the next scan pointer is the number of the last header of MSGHDR.BBS");
+  } else {
+    fuzz::Check(next == base.ScanPointer, "a base without a whole header keeps the loaded pointer");
   }
-  fuzz::Check(!fuzz::StopOf([&] { reporter::CloseMessageBase(state); }), "closing the base does not stop");
+  fuzz::Check(!fuzz::StopOf([&] { reporter::CloseMessageBase(*opened); }), "closing the base does not stop");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "reporter/area_loop.h"
 
+#include <optional>
+
 #include "console/console.h"
 #include "platform/replacements.h"
 #include "reporter/area_report.h"
-#include "reporter/message_base.h"
 #include "reporter/message_scan.h"
 #include "reporter/read_area_list.h"
 #include "reporter/scan_pointer.h"
@@ -16,12 +17,23 @@
 
 namespace reporter {
 
-void ProcessArea(RunState& state, int areaNumber) {
+namespace {
+
+bool IsNamed(const RunState& state, int areaNumber) {
+  return !state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty();
+}
+
+}  // namespace
+
+void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumber) {
   state.CurrentArea = areaNumber;
   ClearPosterTable(state);
   FormFileBaseName(state);
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ShowScanRows(state);
+  // Opened once, where the first area's scan begins, and kept for the later areas.
+  if (!base) base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text()));
+  ScanMessageBase(state, *base);
   if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) WriteAreaReport(state);
   if (state.NewPeriod) {
     EmptyTallyFile(state);
@@ -35,19 +47,22 @@ void StartNewPeriod(RunState& state) {
   shared::WriteConfigFile(state.Config, /*deferred=*/true);
 }
 
+uint16_t ScanAreas(RunState& state) {
+  std::optional<MessageBase> base;
+  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
+    if (IsNamed(state, areaNumber)) ProcessArea(state, base, areaNumber);
+  }
+  // A run whose area list names no area never opens the base and keeps its pointer.
+  if (!base) return state.ScanPointer;
+  CloseMessageBase(*base);
+  return LastMessageNumber(*base, state.ScanPointer);
+}
+
 void ProcessAreas(RunState& state) {
   for (AreaEntry& area : state.Areas) area.PeriodStart = state.ReportPeriodStart;
   ReadAreaList(state);
   LoadScanPointer(state);
-  for (int areaNumber = 1; areaNumber <= kAreaCount; ++areaNumber) {
-    if (state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty()) continue;
-    ProcessArea(state, areaNumber);
-  }
-  CloseMessageBase(state);
-  // A run that read no header keeps the pointer it loaded.
-  SaveScanPointer(state, state.HeaderBufferFilled
-                             ? static_cast<uint16_t>(state.HeaderBuffer.MessageNumber)
-                             : state.ScanPointer);
+  SaveScanPointer(state, ScanAreas(state));
   con::GotoXY(1, 20);
   con::WriteLn("Writing Summary Report.");
   WriteSummaryReport(state);

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
   frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
+  dos::InstallOutOfMemoryStop();
   reporter::RunState state;
   reporter::InitialiseRun(state);
   reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));

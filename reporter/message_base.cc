@@ -2,42 +2,42 @@
 
 namespace reporter {
 
-MessageBaseCache& OpenMessageBase(RunState& state) {
-  if (state.MessageBase) return *state.MessageBase;
-  auto cache = std::make_shared<MessageBaseCache>();
-  const std::string path = state.Config.MessageBasePath.Text();
-  cache->HeaderFile = shared::HeaderReader::Open(path);
-  cache->HeaderFileOpen = true;
-  cache->TextFile = shared::TextBlockReader::Open(path);
-  cache->TextFileOpen = true;
-  const int64_t count = cache->HeaderFile.HeaderCount();
-  cache->Headers.reserve(static_cast<size_t>(count));
+MessageBase OpenMessageBase(std::string_view messageBasePath) {
+  MessageBase base;
+  base.HeaderFile = shared::HeaderReader::Open(messageBasePath);
+  base.HeaderFileOpen = true;
+  base.TextFile = shared::TextBlockReader::Open(messageBasePath);
+  base.TextFileOpen = true;
+  const int64_t count = base.HeaderFile.HeaderCount();
+  base.Headers.reserve(static_cast<size_t>(count));
   shared::MessageHeader header;
-  for (int64_t k = 0; k < count && cache->HeaderFile.ReadNext(header); ++k) {
-    cache->ByBoard[header.Board].push_back(static_cast<uint32_t>(cache->Headers.size()));
-    cache->Headers.push_back(header);
+  for (int64_t k = 0; k < count && base.HeaderFile.ReadNext(header); ++k) {
+    base.ByBoard[header.Board].push_back(static_cast<uint32_t>(base.Headers.size()));
+    base.Headers.push_back(header);
   }
-  state.MessageBase = cache;
-  return *state.MessageBase;
+  return base;
 }
 
-void FinishHeaderFile(MessageBaseCache& cache) {
-  if (!cache.HeaderFileOpen) return;
+void FinishHeaderFile(MessageBase& base) {
+  if (!base.HeaderFileOpen) return;
   shared::MessageHeader rest;
-  while (cache.HeaderFile.ReadNext(rest)) {
+  while (base.HeaderFile.ReadNext(rest)) {
     // Only a file that grew while it was read gets here; its new headers are not counted.
   }
-  cache.HeaderFile.Close();
-  cache.HeaderFileOpen = false;
+  base.HeaderFile.Close();
+  base.HeaderFileOpen = false;
 }
 
-void CloseMessageBase(RunState& state) {
-  if (!state.MessageBase) return;
-  MessageBaseCache& cache = *state.MessageBase;
-  FinishHeaderFile(cache);
-  if (cache.TextFileOpen) {
-    cache.TextFile.Close();
-    cache.TextFileOpen = false;
+uint16_t LastMessageNumber(const MessageBase& base, uint16_t loadedPointer) {
+  if (base.Headers.empty()) return loadedPointer;
+  return static_cast<uint16_t>(base.Headers.back().MessageNumber);
+}
+
+void CloseMessageBase(MessageBase& base) {
+  FinishHeaderFile(base);
+  if (base.TextFileOpen) {
+    base.TextFile.Close();
+    base.TextFileOpen = false;
   }
 }
 

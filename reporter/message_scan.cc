@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "program_frame/status_header.h"
-#include "reporter/message_base.h"
 #include "reporter/origin_address.h"
 #include "shared/file_probe.h"
 
@@ -20,18 +19,6 @@ uint8_t Folded(char c) {
 template <size_t N>
 std::string_view NameOf(const shared::PascalString<N>& name) {
   return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
-}
-
-void ShowScanRows(const RunState& state) {
-  con::WriteLn();
-  con::GotoXY(1, 1);
-  con::ClrEol();  // the memory figure may have become shorter
-  frame::DrawStatusHeader();
-  con::GotoXY(1, 17);
-  con::ClrEol();
-  con::Write("          Scanning " + CurrentAreaEntry(state).Name);
-  con::GotoXY(1, 19);
-  con::ClrEol();
 }
 
 bool AcceptedOrigin(const RunState& state, const LocalAddress& local,
@@ -95,6 +82,18 @@ void CreditNewAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockRea
 
 }  // namespace
 
+void ShowScanRows(const RunState& state) {
+  con::WriteLn();
+  con::GotoXY(1, 1);
+  con::ClrEol();  // the memory figure may have become shorter
+  frame::DrawStatusHeader();
+  con::GotoXY(1, 17);
+  con::ClrEol();
+  con::Write("          Scanning " + CurrentAreaEntry(state).Name);
+  con::GotoXY(1, 19);
+  con::ClrEol();
+}
+
 size_t FoldedHash::operator()(std::string_view name) const {
   size_t hash = 14695981039346656037u;   // FNV-1a over the folded bytes
   for (char c : name) hash = (hash ^ Folded(c)) * 1099511628211u;
@@ -135,10 +134,8 @@ void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader
   }
 }
 
-void ScanMessageBase(RunState& state) {
+void ScanMessageBase(RunState& state, MessageBase& base) {
   const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
-  ShowScanRows(state);
-  MessageBaseCache& base = OpenMessageBase(state);
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
   if (board < base.ByBoard.size()) {
     AuthorIndex authors = BuildAuthorIndex(state);
@@ -150,10 +147,6 @@ void ScanMessageBase(RunState& state) {
     }
   }
   FinishHeaderFile(base);
-  if (!base.Headers.empty()) {
-    state.HeaderBuffer = base.Headers.back();
-    state.HeaderBufferFilled = true;
-  }
 }
 
 }  // namespace reporter

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "reporter/local_address.h"
+#include "reporter/message_base.h"
 #include "reporter/reporter_state.h"
 #include "shared/hudson.h"
 
@@ -38,9 +39,12 @@ inline bool IsNewMessage(int16_t messageNumber, uint16_t scanPointer) {
   return static_cast<int32_t>(messageNumber) > static_cast<int32_t>(scanPointer);
 }
 
-// Shows the scan's rows, opens the message base (read once per run) and credits every
-// new message of the current area's board.
-void ScanMessageBase(RunState& state);
+// Shows the current area's scan rows: the status header, "Scanning" and the name on row
+// 17, row 19 cleared for the poster counter.
+void ShowScanRows(const RunState& state);
+// Credits every new message of the current area's board from the base that the area loop
+// opened (after the area's scan rows are shown); the first scan finishes MSGHDR.BBS.
+void ScanMessageBase(RunState& state, MessageBase& base);
 
 // Credits one header to its author's records, or to a new record (the 1024th is reused
 // when the table is full). Reads the origin line for authors without an address.

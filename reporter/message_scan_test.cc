@@ -34,6 +34,19 @@ void WriteBase(const ScratchRun& run, const fixture::Board& board) {
   fixture::WriteMessageBase(run.Path / "msgbase", board);
 }
 
+// The base as the area loop opens it, once for all the areas of a run.
+MessageBase OpenBase(const RunState& state) {
+  return OpenMessageBase(state.Config.MessageBasePath.Text());
+}
+
+// One area's scan over a base of its own.
+void ScanOnce(RunState& state) {
+  ShowScanRows(state);
+  MessageBase base = OpenBase(state);
+  ScanMessageBase(state, base);
+  CloseMessageBase(base);
+}
+
 // The credited posts per record, "name:posts:blocks:address", in table order.
 std::vector<std::string> Tallies(const RunState& state) {
   std::vector<std::string> lines;
@@ -84,13 +97,13 @@ TEST(ScanMessageBaseTest, CreditsOnlyNewMessagesOfTheAreasBoard) {
     RunState state = MakeState();
     SetCurrentArea(state, 1, "General", 1);
     state.ScanPointer = c.Pointer;
-    ScanMessageBase(state);
+    MessageBase base = OpenBase(state);
+    ScanMessageBase(state, base);
     EXPECT_EQ(Tallies(state), c.Tallies) << "pointer " << c.Pointer;
     EXPECT_EQ(CurrentAreaEntry(state).MessageCount, c.Tallies.size());
     EXPECT_EQ(state.RunMessageTotal, c.Tallies.size());
     // The last header of the file, whatever its board, is what the run remembers.
-    EXPECT_TRUE(state.HeaderBufferFilled);
-    EXPECT_EQ(state.HeaderBuffer.MessageNumber, 3);
+    EXPECT_EQ(LastMessageNumber(base, c.Pointer), 3);
   }
 }
 
@@ -123,7 +136,7 @@ TEST(ScanMessageBaseTest, LocalPostersFilterComparesNetAndNodeOnly) {
     RunState state = MakeState(fixture::TestConfig("Test Board", c.NetAddress));
     state.LocalPostersOnly = c.Local;
     SetCurrentArea(state, 1, "General", 1);
-    ScanMessageBase(state);
+    ScanOnce(state);
     EXPECT_EQ(Tallies(state), c.Tallies) << c.NetAddress << (c.Local ? " /l" : "");
   }
 }
@@ -142,7 +155,7 @@ TEST(ScanMessageBaseTest, AuthorsMatchWithoutRegardToCaseAndKeepTheFirstAddress)
   WriteBase(run, board);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "General", 1);
-  ScanMessageBase(state);
+  ScanOnce(state);
   EXPECT_EQ(Tallies(state),
             (std::vector<std::string>{"Joe Miller:3:4:1:234/56", "J\x84rgen:2:2:2:280/102",
                                       "J\x8Ergen:1:1:"}));
@@ -161,7 +174,7 @@ TEST(ScanMessageBaseTest, LoadedRecordsDifferingOnlyInCaseAreEachCredited) {
   RunState state = MakeState();
   SetCurrentArea(state, 1, "General", 1);
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ScanOnce(state);
   EXPECT_EQ(Tallies(state),
             (std::vector<std::string>{"Sandra Keller:3:5:2:280/5", "Other:1:1:1:1/1",
                                       "sandra keller:2:4:2:2/2"}));
@@ -183,7 +196,7 @@ TEST(ScanMessageBaseTest, FullTableHandsRecord1024ToEachNewcomer) {
   RunState state = MakeState();
   SetCurrentArea(state, 1, "Big", 1);
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ScanOnce(state);
   const AreaEntry& area = CurrentAreaEntry(state);
   EXPECT_EQ(area.PosterCount, kPosterCapacity);
   EXPECT_EQ(state.Posters[4].Posts, 2);
@@ -208,7 +221,7 @@ TEST(ScanMessageBaseTest, ShowsTheAreaAndTheBoardNumberWithThePosterCount) {
   RunState state = MakeState();
   SetCurrentArea(state, 3, "Seven", 7);  // third in the table, board 7
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ScanOnce(state);
   EXPECT_EQ(con::RowText(17), std::string("          Scanning Seven") + std::string(56, ' '));
   EXPECT_EQ(con::RowText(19).substr(0, 30), "Area 7 Number of posters = 12 ");
   EXPECT_EQ(con::RowText(19).find_first_not_of(' ', 29), std::string::npos);
@@ -227,7 +240,7 @@ TEST(ScanMessageBaseTest, CountersWrapAt16Bits) {
   state.RunMessageTotal = 65535;  // earlier areas' messages
   SetCurrentArea(state, 2, "Wrap", 1);
   LoadTallyFile(state);
-  ScanMessageBase(state);
+  ScanOnce(state);
   EXPECT_EQ(state.Posters[0].Posts, 0);
   EXPECT_EQ(state.Posters[0].TextBlocks, 2);
   EXPECT_EQ(CurrentAreaEntry(state).MessageCount, 0);
@@ -241,24 +254,26 @@ TEST(ScanMessageBaseTest, LaterAreasSeeTheSameHeaders) {
                     MessageFrom("Dan", 2)};
   WriteBase(run, board);
   RunState state = MakeState();
+  MessageBase base = OpenBase(state);
   SetCurrentArea(state, 1, "One", 1);
-  ScanMessageBase(state);
+  ScanMessageBase(state, base);
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:", "Cid:1:1:"}));
   for (PosterRecord& record : state.Posters) record = PosterRecord{};
   SetCurrentArea(state, 2, "Two", 2);
-  ScanMessageBase(state);
+  ScanMessageBase(state, base);
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Bob:1:1:", "Dan:1:1:"}));
   EXPECT_EQ(state.RunMessageTotal, 4);
-  EXPECT_EQ(state.HeaderBuffer.MessageNumber, 4);
+  EXPECT_EQ(LastMessageNumber(base, 0), 4);
 }
 
-TEST(ScanMessageBaseTest, AnEmptyHeaderFileLeavesTheHeaderBufferAsItWas) {
+TEST(ScanMessageBaseTest, AnEmptyHeaderFileKeepsTheLoadedPointer) {
   ScratchRun run("scan-empty");
   WriteBase(run, fixture::Board{});
   RunState state = MakeState();
   SetCurrentArea(state, 1, "One", 1);
-  ScanMessageBase(state);
-  EXPECT_FALSE(state.HeaderBufferFilled);
+  MessageBase base = OpenBase(state);
+  ScanMessageBase(state, base);
+  EXPECT_EQ(LastMessageNumber(base, 42), 42);
   EXPECT_EQ(CurrentAreaEntry(state).PosterCount, 0);
 }
 
@@ -274,9 +289,11 @@ TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
   fixture::WriteBytes(run.Path / "msgbase" / "MSGHDR.BBS", headers);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "One", 1);
+  // Opening takes the whole headers; the first scan, at its end, meets the cut one.
+  MessageBase base = OpenBase(state);
   EXPECT_EXIT(
       {
-        ScanMessageBase(state);
+        ScanMessageBase(state, base);
         std::exit(0);
       },
       ::testing::ExitedWithCode(100), "");
@@ -291,14 +308,15 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   WriteBase(run, board);
   // Board 1 never reaches the damaged header.
   RunState state = MakeState();
+  MessageBase base = OpenBase(state);
   SetCurrentArea(state, 1, "One", 1);
-  ScanMessageBase(state);
+  ScanMessageBase(state, base);
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:"}));
   state.Posters.assign(kPosterCapacity, PosterRecord{});
   SetCurrentArea(state, 2, "Two", 2);
   EXPECT_EXIT(
       {
-        ScanMessageBase(state);
+        ScanMessageBase(state, base);
         std::exit(0);
       },
       ::testing::ExitedWithCode(100), "");

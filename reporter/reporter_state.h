@@ -4,14 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "shared/coding.h"
 #include "shared/config_record.h"
-#include "shared/hudson.h"
 
 namespace reporter {
 
@@ -43,9 +41,6 @@ struct PosterRecord {
 PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
 
-// The run's copy of MSGHDR.BBS, indexed by board, and the open MSGTXT.BBS (message_base.h).
-struct MessageBaseCache;
-
 struct RunState {
   shared::ConfigRecord Config;
   bool NewPeriod = false;       // /n
@@ -64,11 +59,6 @@ struct RunState {
   // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
   std::vector<PosterRecord> Posters;
   uint16_t ScanPointer = 0;
-  // The header being processed; after the scans, the last header read.
-  shared::MessageHeader HeaderBuffer;
-  bool HeaderBufferFilled = false;   // some scan of this run read a header
-  // Filled by the first scan of the run and kept until the area loop ends.
-  std::shared_ptr<MessageBaseCache> MessageBase;
 };
 
 AreaEntry& CurrentAreaEntry(RunState& state);

@@ -1,7 +1,5 @@
 #include "reporter/tables.h"
 
-#include "platform/dos_errors.h"
-
 namespace reporter {
 
 AreaEntry& CurrentAreaEntry(RunState& state) {
@@ -20,7 +18,6 @@ void InitialiseTables(RunState& state) {
     area.PosterCount = 0;
   }
   // The records live for the whole run and are reused by every area.
-  dos::InstallOutOfMemoryStop();
   if (state.Posters.size() != static_cast<size_t>(kPosterCapacity)) {
     state.Posters.resize(kPosterCapacity);
   }

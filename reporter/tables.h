@@ -9,7 +9,8 @@
 namespace reporter {
 
 // Empties every area entry and obtains the 1024 poster records, once per run, cleared.
-// Memory that can't be had stops the program with error 203.
+// Memory that can't be had stops the program with error 203 once main has installed
+// the out-of-memory stop.
 void InitialiseTables(RunState& state);
 // Every poster record empty with posts and text blocks 0; poster counts are not touched.
 void ClearPosterTable(RunState& state);
