@@ -8,6 +8,7 @@
 #include "configurator/test_keys.h"
 #include "console/console.h"
 #include "shared/calendar.h"
+#include "tests/fixture_writer/fixture_writer.h"
 
 namespace cfg {
 namespace {

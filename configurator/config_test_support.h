@@ -13,6 +13,8 @@
 #include "configurator/config_program.h"
 #include "console/console.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace cfg::testing_support {
 
@@ -94,7 +96,7 @@ inline StoredConfig SavedConfig() {
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("korvacfg");
+    Folder = suite_test::MakeScratchFolder("korvacfg");
     Previous = fs::current_path();
     fs::current_path(Folder);
     fs::create_directories(Drive());
@@ -113,7 +115,7 @@ class ScratchFolder : public ::testing::Test {
     fixture::WriteBytes(Drive() / relative, {1, 2, 3});
   }
   void WriteStored(const StoredConfig& c) { fixture::WriteBytes(Config(), Encode(c)); }
-  std::vector<uint8_t> Stored() const { return fixture::ReadBytes(Config()); }
+  std::vector<uint8_t> Stored() const { return suite_test::ReadBytes(Config()); }
 
   // The road of one run, as main takes it.
   int RunAll(const std::string& keys) {

@@ -9,6 +9,8 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace exporter {
 namespace {
@@ -26,11 +28,11 @@ std::vector<std::string> NamesOf(const AreaTallies& area) {
 class BoardReaderTest : public ::testing::Test {
  protected:
   BoardReaderTest()
-      : Folder(fixture::ScratchFolderForThisTest("korvastat")), Here(Folder) {
+      : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
     fixture::WriteTestFolder(Folder, fixture::TestConfig(), {}, {});
   }
   fs::path Folder;
-  fixture::WorkingFolder Here;
+  suite_test::CurrentFolder Here;
 };
 
 TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
@@ -77,7 +79,7 @@ TEST_F(BoardReaderTest, MissingTallyFileGivesNoPostersAndCreatesNothing) {
   EXPECT_FALSE(area.HasTallyFile);
   EXPECT_TRUE(area.Posters.empty());
   EXPECT_EQ(area.PeriodStart, kToday);
-  EXPECT_TRUE(fixture::EntriesOf(Folder / "data").empty());
+  EXPECT_TRUE(suite_test::EntriesOf(Folder / "data").empty());
 }
 
 // KORVANEX would refuse a read-only tally file; reading alone does not need to write.
@@ -149,7 +151,7 @@ TEST_F(BoardReaderTest, EveryNamedAreaOfTheListWithItsTallyFileFoundCaseBlind) {
   EXPECT_EQ(NamesOf(board.Areas[1]), std::vector<std::string>{"Cy"});
   EXPECT_EQ(board.Areas[2].Name, "NewArea");
   EXPECT_FALSE(board.Areas[2].HasTallyFile);
-  EXPECT_EQ(fixture::EntriesOf(Folder / "data"),
+  EXPECT_EQ(suite_test::EntriesOf(Folder / "data"),
             (std::set<std::string>{"SysopOnl.DAT", "generalc.dat"}));
 }
 

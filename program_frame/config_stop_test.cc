@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace frame {
 namespace {
@@ -26,7 +27,7 @@ void LoadWithOutputOnStderr() {
 // korvanex.cfg as the first `size` bytes of a whole record.
 void PutConfigOfSize(size_t size) {
   fixture::WriteConfig("korvanex.cfg", fixture::TestConfig());
-  std::vector<uint8_t> bytes = fixture::ReadBytes("korvanex.cfg");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes("korvanex.cfg");
   bytes.resize(size);
   fixture::WriteBytes("korvanex.cfg", bytes);
 }

@@ -11,6 +11,7 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -72,7 +73,7 @@ class AreaReportTest : public ::testing::Test {
   std::string WriteAndRead() {
     WriteAreaReport(State);
     dos::CommitReplacements();
-    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
+    std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt");
     return std::string(bytes.begin(), bytes.end());
   }
 
@@ -218,10 +219,10 @@ TEST_F(AreaReportTest, ProgressLineOnRow17AndTheFileReplacedOnlyAtCommit) {
   Area().MessageCount = 1;
   WriteAreaReport(State);
   EXPECT_EQ(con::RowText(17), "Writing report for GENERAL" + Blanks(80 - 26));
-  EXPECT_EQ(fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt"),
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt"),
             (std::vector<uint8_t>{'o', 'l', 'd'}));
   dos::CommitReplacements();
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt");
   std::vector<std::string> expected = Headings();
   expected.push_back("       1 " + Blanks(22) + "Joe" + Blanks(8) + "   255" + Blanks(9));
   expected.push_back("");

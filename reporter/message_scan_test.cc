@@ -9,6 +9,7 @@
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -269,7 +270,7 @@ TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
   fixture::Board board;
   board.Messages = {MessageFrom("Ann"), MessageFrom("Bob")};
   WriteBase(run, board);
-  std::vector<uint8_t> headers = fixture::ReadBytes(run.Path / "msgbase" / "MSGHDR.BBS");
+  std::vector<uint8_t> headers = suite_test::ReadBytes(run.Path / "msgbase" / "MSGHDR.BBS");
   headers.resize(headers.size() - 1);
   fixture::WriteBytes(run.Path / "msgbase" / "MSGHDR.BBS", headers);
   RunState state = MakeState();

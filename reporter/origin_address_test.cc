@@ -13,6 +13,7 @@
 
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace reporter {
 namespace {
@@ -142,7 +143,7 @@ TEST(FindOriginTextTest, FinalBlockTextRunsFromTheMarkerToTheNextToLastCharacter
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("origin_address");
+    Folder = suite_test::MakeScratchFolder("origin_address");
     OldFolder = std::filesystem::current_path();
     std::filesystem::current_path(Folder);
     std::filesystem::create_directory("msgbase");
@@ -254,7 +255,7 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
                              ManifestCount(manifest, straddling);
   ASSERT_GT(expectedFound, 0);
 
-  std::filesystem::path folder = fixture::MakeScratchFolder("origin_real_board");
+  std::filesystem::path folder = suite_test::MakeScratchFolder("origin_real_board");
   std::filesystem::copy(source / "msgbase", folder / "msgbase");
   for (const auto& entry : std::filesystem::directory_iterator(folder / "msgbase")) {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,

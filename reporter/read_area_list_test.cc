@@ -7,6 +7,7 @@
 
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace reporter {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 class ReadAreaListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("read_area_list");
+    Folder = suite_test::MakeScratchFolder("read_area_list");
     OldFolder = std::filesystem::current_path();
     std::filesystem::current_path(Folder);
     std::filesystem::create_directory("lists");

@@ -15,13 +15,14 @@
 #include "reporter/tables.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace reporter::testing {
 
 class ScratchRun {
  public:
   explicit ScratchRun(std::string_view name)
-      : Path(fixture::MakeScratchFolder(name)), Previous(std::filesystem::current_path()) {
+      : Path(suite_test::MakeScratchFolder(name)), Previous(std::filesystem::current_path()) {
     std::filesystem::current_path(Path);
     std::filesystem::create_directories(Path / "msgbase");
     std::filesystem::create_directories(Path / "data");

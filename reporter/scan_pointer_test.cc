@@ -11,6 +11,7 @@
 #include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -41,7 +42,7 @@ TEST(SeedScanPointerTest, FirstRunStartsBeforeTheLowestMessage) {
     // The seed is staged: on disk only when the run ends well.
     EXPECT_FALSE(fs::exists(run.Path / "korvan.num"));
     dos::CommitReplacements();
-    EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), c.File) << c.LowMessage;
+    EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), c.File) << c.LowMessage;
   }
 }
 
@@ -61,9 +62,9 @@ TEST(SaveScanPointerTest, ReplacesThePointerAlsoWithALowerNumber) {
   LoadScanPointer(state);
   SaveScanPointer(state, 17);
   EXPECT_EQ(state.ScanPointer, 17);
-  EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{0xB8, 0x0B}));
+  EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{0xB8, 0x0B}));
   dos::CommitReplacements();
-  EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{17, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{17, 0}));
 }
 
 TEST(ScanPointerDeathTest, ShortKorvanNumStopsWith100) {
@@ -145,7 +146,7 @@ TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {
         ::testing::ExitedWithCode(c.Error), "")
         << c.Name;
     EXPECT_EQ(fs::symlink_status(run.Path / "korvan.num").type(), before) << c.Name;
-    EXPECT_EQ(fixture::EntriesOf(run.Path),
+    EXPECT_EQ(suite_test::EntriesOf(run.Path),
               (std::set<std::string>{"data", "korvan.num", "lists", "msgbase", "reports"}))
         << c.Name;
   }

@@ -10,6 +10,7 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -37,7 +38,7 @@ class SummaryReportTest : public ::testing::Test {
   std::string WriteAndRead() {
     WriteSummaryReport(State);
     dos::CommitReplacements();
-    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "SUMMARY.RPT");
+    std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / "SUMMARY.RPT");
     return std::string(bytes.begin(), bytes.end());
   }
 
@@ -100,7 +101,7 @@ TEST_F(SummaryReportTest, LongBoardTextIsNotCut) {
 TEST_F(SummaryReportTest, ReplacesTheOldFileOnlyAtCommit) {
   fixture::WriteBytes(Folder / "reports" / "summary.rpt", {'o', 'l', 'd'});
   WriteSummaryReport(State);
-  EXPECT_EQ(fixture::ReadBytes(Folder / "reports" / "summary.rpt"),
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "reports" / "summary.rpt"),
             (std::vector<uint8_t>{'o', 'l', 'd'}));
   dos::CommitReplacements();
   // The existing entry of another letter case is replaced, never doubled.
@@ -109,7 +110,7 @@ TEST_F(SummaryReportTest, ReplacesTheOldFileOnlyAtCommit) {
     names.push_back(entry.path().filename().string());
   }
   ASSERT_EQ(names.size(), 1u);
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / names[0]);
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / names[0]);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()).substr(0, 82), std::string(80, '*') + "\r\n");
 }
 

@@ -13,6 +13,7 @@
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -65,7 +66,7 @@ TEST(TallyFileTest, LoadCountsPostsAndSaveWritesTheSameBytes) {
   ScratchRun run("tally-round");
   const fs::path file = run.Path / "data" / "GENERALD.DAT";
   fixture::WriteTallyFile(file, 740111, {{"Ann Smith", "2:280/100", 3, 7}, {"Bob", "", 5, 11}});
-  const std::vector<uint8_t> original = fixture::ReadBytes(file);
+  const std::vector<uint8_t> original = suite_test::ReadBytes(file);
   RunState state = MakeState();
   state.RunMessageTotal = 10;
   AreaEntry& area = SetCurrentArea(state, 4, "GeneralDiscussi", 1);
@@ -79,7 +80,7 @@ TEST(TallyFileTest, LoadCountsPostsAndSaveWritesTheSameBytes) {
   EXPECT_EQ(state.Posters[1].TextBlocks, 11);
   SaveTallyFile(state);
   dos::CommitReplacements();
-  EXPECT_EQ(fixture::ReadBytes(file), original);
+  EXPECT_EQ(suite_test::ReadBytes(file), original);
   EXPECT_EQ(original.size(), 4u + 2 * 66);
 }
 
@@ -193,7 +194,7 @@ TEST(TallyFileDeathTest, IncompletePiecesStopWith100) {
         },
         ::testing::ExitedWithCode(100), "")
         << size;
-    EXPECT_EQ(fixture::ReadBytes(run.Path / "data" / "CUT.DAT"), cut);
+    EXPECT_EQ(suite_test::ReadBytes(run.Path / "data" / "CUT.DAT"), cut);
   }
 }
 
@@ -255,7 +256,7 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
     }
     fs::permissions(run.Path, fs::perms::all);
     fs::permissions(run.Path / "data", c.DataFolder);
-    const std::string before = c.Loop ? "" : fixture::TextOf(fixture::ReadBytes(file));
+    const std::string before = c.Loop ? "" : suite_test::TextOf(suite_test::ReadBytes(file));
     RunState state = MakeState();
     SetCurrentArea(state, 1, "GeneralDiscussi", 1);
     EXPECT_EXIT(
@@ -271,7 +272,7 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
     fs::permissions(run.Path / "data", fs::perms::all);
     EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{c.File}) << c.Name;
     if (!c.Loop) {
-      EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(file)), before) << c.Name;
+      EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(file)), before) << c.Name;
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace shared {
 namespace {
@@ -198,7 +199,7 @@ TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteMessageBase("base", board);
-  std::vector<uint8_t> whole = fixture::ReadBytes("base/MSGHDR.BBS");
+  std::vector<uint8_t> whole = suite_test::ReadBytes("base/MSGHDR.BBS");
   for (size_t length = 0; length <= whole.size(); ++length) {
     fixture::WriteBytes(
         "base/MSGHDR.BBS",
@@ -222,7 +223,7 @@ TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
 TEST_F(HudsonDeathTest, MessageInfoShortOrMissingStops) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());
-  std::vector<uint8_t> info = fixture::ReadBytes("base/MSGINFO.BBS");
+  std::vector<uint8_t> info = suite_test::ReadBytes("base/MSGINFO.BBS");
   info.resize(500, 0x77);  // a longer file is read from its first 406 bytes
   fixture::WriteBytes("base/MSGINFO.BBS", info);
   EXPECT_EQ(ReadMessageInfo("base").MessageTotal, 3);
@@ -258,7 +259,7 @@ TEST_F(HudsonDeathTest, BlockBeyondTheEndStops) {
   EXPECT_EXIT(text.ReadPair(4, a, b), testing::ExitedWithCode(100), "");
   text.Close();
   // A last block cut short is beyond the end too.
-  std::vector<uint8_t> blocks = fixture::ReadBytes("base/MSGTXT.BBS");
+  std::vector<uint8_t> blocks = suite_test::ReadBytes("base/MSGTXT.BBS");
   blocks.resize(blocks.size() - 1);
   fixture::WriteBytes("base/MSGTXT.BBS", blocks);
   TextBlockReader cut = TextBlockReader::Open("base");

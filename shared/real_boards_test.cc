@@ -17,6 +17,7 @@
 #include "shared/file_probe.h"
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace shared {
 namespace {
@@ -225,7 +226,7 @@ TEST_P(RealBoardTest, TextBlocks) {
 }
 
 TEST_P(RealBoardTest, ConfigurationFileDecodes) {
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Board().Folder / "korvanex.cfg");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(Board().Folder / "korvanex.cfg");
   const fixture::Json& expected = Board().Manifest["korvanex_cfg"];
   ASSERT_EQ(static_cast<int64_t>(bytes.size()), expected["size"].Int());
   ConfigRecord record = DecodeConfigRecord(

@@ -11,6 +11,8 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 // A folder in which each program would do its whole work: a board, its area list and
 // the MESSAGES.RA that TALVERIN reads.
 fs::path WorkFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
@@ -79,11 +81,11 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
 
 TEST(StandardArguments, VersionNeedsNoConfiguration) {
   for (const Program& program : kPrograms) {
-    const fs::path folder = fixture::MakeScratchFolder("args-version");
+    const fs::path folder = suite_test::MakeScratchFolder("args-version");
     const fixture::ProgramResult result = fixture::RunProgram(program.Command, {"--version"}, folder);
     EXPECT_EQ(result.ExitCode, 0) << program.Command;
     EXPECT_EQ(result.Output, program.Name + " 1.40\n");
-    EXPECT_TRUE(fixture::EntriesOf(folder).empty()) << program.Command;
+    EXPECT_TRUE(suite_test::EntriesOf(folder).empty()) << program.Command;
     fs::remove_all(folder);
   }
 }

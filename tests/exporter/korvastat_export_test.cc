@@ -13,9 +13,12 @@
 
 #include "shared/calendar.h"
 #include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/real_boards.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ int32_t DayNumberOf(const std::string& iso) {
 
 // The tally file's records, decoded here by their offsets.
 std::vector<PosterTuple> TallyRecords(const fs::path& file) {
-  const std::vector<uint8_t> bytes = fixture::ReadBytes(file);
+  const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
   std::vector<PosterTuple> records;
   for (size_t at = 4; at + 66 <= bytes.size(); at += 66) {
     auto text = [&](size_t offset, size_t most) {
@@ -144,7 +147,7 @@ std::pair<json, std::string> ExportBoth(const fs::path& folder) {
 }
 
 TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteDemoBoard(folder);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
   const auto [document, csv] = ExportBoth(folder);
@@ -193,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, KorvastatRealBoardTest, ::testing::Values("mk-3
 // next report will, and authors of equal counts in that report's order too. (A file
 // whose counts happen to ascend is taken as a report run's, listed from its end.)
 TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Ties"}, {2, "Others"}});
   fixture::WriteTallyFile(folder / "data" / "Ties.DAT", 740390,
                           {{"Ann", "1:1/1", 2, 2}, {"Bob", "1:1/2", 2, 3}, {"Cy", "", 5, 5},
@@ -214,7 +217,7 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
 
 // Names that try to break the document: quotes, commas, control bytes.
 TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNotCreated) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig("Quote\" & <Board>"), {},
                            {{3, "Odd"}, {4, "Never Counted"}});
   fixture::WriteTallyFile(folder / "data" / "ODD.DAT", 740390,

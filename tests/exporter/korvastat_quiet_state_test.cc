@@ -16,6 +16,7 @@
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using korvastat_test::RunKorvastat;
 using korvastat_test::SnapshotOf;
 
 fs::path Board() {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat-quiet");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-quiet");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "General"}});
   fixture::WriteTallyFile(folder / "data" / "General.DAT", 740390, {{"Ann", "", 2, 3}});
   return folder;

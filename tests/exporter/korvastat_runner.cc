@@ -6,6 +6,8 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace korvastat_test {
 
@@ -13,7 +15,7 @@ namespace fs = std::filesystem;
 
 Run RunKeepingErrors(const fs::path& program, const std::vector<std::string>& arguments,
                      const fs::path& folder) {
-  const fs::path errors = fixture::MakeScratchFolder("korvastat-stderr") / "stderr.txt";
+  const fs::path errors = suite_test::MakeScratchFolder("korvastat-stderr") / "stderr.txt";
   std::vector<std::string> shell = {"-c", "err=$1; shift; exec \"$0\" \"$@\" 2>\"$err\"",
                                     program.string(), errors.string()};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
@@ -21,7 +23,7 @@ Run RunKeepingErrors(const fs::path& program, const std::vector<std::string>& ar
   Run run;
   run.ExitCode = result.ExitCode;
   run.Out = result.Output;
-  run.Err = fixture::TextOf(fixture::ReadBytes(errors));
+  run.Err = suite_test::TextOf(suite_test::ReadBytes(errors));
   fs::remove_all(errors.parent_path());
   return run;
 }
@@ -34,7 +36,7 @@ FolderSnapshot SnapshotOf(const fs::path& folder) {
   FolderSnapshot files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     files.emplace_back(fs::relative(entry.path(), folder).string(),
-                       entry.is_regular_file() ? fixture::TextOf(fixture::ReadBytes(entry.path()))
+                       entry.is_regular_file() ? suite_test::TextOf(suite_test::ReadBytes(entry.path()))
                                                : std::string("<folder>"));
   }
   std::sort(files.begin(), files.end());

@@ -11,6 +11,7 @@
 
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
 
 namespace expected {
 
@@ -93,7 +94,7 @@ inline std::string Summary(std::string_view boardAndAddress, int32_t periodStart
 }
 
 inline std::string FileText(const std::filesystem::path& file) {
-  const std::vector<uint8_t> bytes = fixture::ReadBytes(file);
+  const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
   return std::string(bytes.begin(), bytes.end());
 }
 

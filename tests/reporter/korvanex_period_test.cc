@@ -10,6 +10,8 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ fixture::Board SmallBoard() {
 }
 
 fs::path SmallBoardFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::WriteTestFolder(folder, fixture::TestConfig("Test Board", "2:280/100", kReportStart),
                            SmallBoard(), {{1, "General"}, {2, "Tech"}, {3, "Quiet"}});
   fixture::WriteTallyFile(folder / "data" / "GENERAL.DAT", kOldTallyStart,
@@ -72,7 +74,7 @@ std::vector<uint8_t> WithReportStart(std::vector<uint8_t> config, int32_t day) {
 
 TEST(KorvanexPeriodTest, ReportsAndSavedTalliesWithoutNewPeriod) {
   const fs::path folder = SmallBoardFolder("kvx-report");
-  const std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+  const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), GeneralReport());
@@ -84,8 +86,8 @@ TEST(KorvanexPeriodTest, ReportsAndSavedTalliesWithoutNewPeriod) {
   EXPECT_EQ(fs::file_size(folder / "data" / "GENERAL.DAT"), 4u + 3 * 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Tech.DAT"), 4u + 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Quiet.DAT"), 4u);
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"), config);
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);
   EXPECT_NE(result.Output.find("Writing Summary Report."), std::string::npos);
   EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."), std::string::npos);
   fs::remove_all(folder);
@@ -110,7 +112,7 @@ TEST(KorvanexPeriodTest, NextRunAddsOnlyTheNewMessages) {
                 {{5, "Zed", 9, "3:3/3"}, {3, "Ann", 4, "2:280/100"}, {2, "Bob", 2, "2:280/101"}}));
   EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
             expected::Summary(kBoardText, kReportStart, {{"General", 10, 3}, {"Tech", 2, 2}}, 12));
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{7, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{7, 0}));
   fs::remove_all(folder);
 }
 
@@ -124,7 +126,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
   const Case cases[] = {{{"/n"}, false}, {{"/n", "/r"}, true}, {{"/R", "/x", "/N"}, true}};
   for (const Case& c : cases) {
     const fs::path folder = SmallBoardFolder("kvx-period");
-    const std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+    const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", c.Arguments, folder);
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(fs::exists(folder / "reports" / "General.rpt"), c.Reports);
@@ -136,9 +138,9 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
     for (const char* tally : {"GENERAL.DAT", "Tech.DAT", "Quiet.DAT"}) {
       EXPECT_EQ(fs::file_size(folder / "data" / tally), 0u) << tally;
     }
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"),
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"),
               WithReportStart(config, shared::TodayDayNumber()));
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
 
     // The next run starts the new period: nothing new, no tallies, today's start.
     const fixture::ProgramResult next = fixture::RunProgram("korvanex", {"/r"}, folder);
@@ -152,7 +154,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
 
 TEST(KorvanexPeriodTest, LongerConfigurationIsWrittenBackAs276Bytes) {
   const fs::path folder = SmallBoardFolder("kvx-longcfg");
-  std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
   config[274] = 0x5A;  // Reserved274 and the bytes behind texts travel unchanged
   config[63 + 20] = 'q';
   std::vector<uint8_t> longer = config;
@@ -160,7 +162,7 @@ TEST(KorvanexPeriodTest, LongerConfigurationIsWrittenBackAs276Bytes) {
   fixture::WriteBytes(folder / "korvanex.cfg", longer);
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/n"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"),
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"),
             WithReportStart(config, shared::TodayDayNumber()));
   fs::remove_all(folder);
 }
@@ -180,13 +182,13 @@ TEST(KorvanexPeriodTest, NoHeaderReadKeepsTheScanPointer) {
   const Case cases[] = {{"no named area", {{1, "__"}, {2, "--"}}, false},
                         {"empty base", {{1, "General"}}, true}};
   for (const Case& c : cases) {
-    const fs::path folder = fixture::MakeScratchFolder("kvx-noheader");
+    const fs::path folder = suite_test::MakeScratchFolder("kvx-noheader");
     fixture::WriteTestFolder(folder, fixture::TestConfig(),
                              c.EmptyBase ? fixture::Board{} : SmallBoard(), c.Areas);
     fixture::WriteScanPointer(folder / "korvan.num", 42);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(result.ExitCode, 0) << c.Name << "\n" << result.Output;
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
     EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
               expected::Summary(kBoardText, kReportStart, {}, 0))
         << c.Name;
@@ -201,7 +203,7 @@ namespace {
 // Two areas whose names agree in their first 8 characters share one tally file and one
 // report file: the later area loads what the earlier one saved in the same run.
 TEST(KorvanexPeriodTest, AreasWithTheSameFileBaseNameShareTheirFiles) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-shared");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-shared");
   fixture::Board board;
   board.Messages = {Post("Ann", 1, "2:280/1"), Post("Bob", 2, "2:280/2")};
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board,

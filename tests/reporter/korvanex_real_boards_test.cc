@@ -9,6 +9,7 @@
 #include "tests/fixture_writer/real_boards.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_P(RealBoardTest, ReportsAgreeWithTheManifest) {
             std::string::npos);
   // The next run finds nothing new: the pointer is the last message number.
   const int64_t last = manifest["message_number_range"].Items[1].Int();
-  const std::vector<uint8_t> pointer = fixture::ReadBytes(folder / "korvan.num");
+  const std::vector<uint8_t> pointer = suite_test::ReadBytes(folder / "korvan.num");
   ASSERT_EQ(pointer.size(), 2u);
   EXPECT_EQ(pointer[0] | pointer[1] << 8, last);
   fs::remove_all(folder.parent_path());

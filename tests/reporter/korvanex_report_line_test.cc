@@ -11,6 +11,7 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr std::string_view kTitle = "\nQuillmar's Little Hudson Messagebase Traf
 const std::string kBeforeTheAreas = std::string(kTitle) + "Version 1.40, Fri, Jul  3, 1992\n\n\n";
 
 fs::path BoardFolder(const shared::ConfigRecord& config) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("kvx-report");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("kvx-report");
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, config, board, {{1, "General"}});

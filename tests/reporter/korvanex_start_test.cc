@@ -8,13 +8,15 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path BoardFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
@@ -125,7 +127,7 @@ TEST(KorvanexStartTest, MissingOrShortConfigurationStops) {
     if (c.Size < 0) {
       fs::remove(folder / "korvanex.cfg");
     } else {
-      std::vector<uint8_t> bytes = fixture::ReadBytes(folder / "korvanex.cfg");
+      std::vector<uint8_t> bytes = suite_test::ReadBytes(folder / "korvanex.cfg");
       bytes.resize(static_cast<size_t>(c.Size));
       fixture::WriteBytes(folder / "korvanex.cfg", bytes);
     }

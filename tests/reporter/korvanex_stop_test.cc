@@ -10,6 +10,8 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Damage {
 };
 
 void CutLastHeader(const fs::path& folder) {
-  std::vector<uint8_t> headers = fixture::ReadBytes(folder / "msgbase" / "MSGHDR.BBS");
+  std::vector<uint8_t> headers = suite_test::ReadBytes(folder / "msgbase" / "MSGHDR.BBS");
   headers.resize(headers.size() - 100);
   fixture::WriteBytes(folder / "msgbase" / "MSGHDR.BBS", headers);
 }
@@ -60,7 +62,7 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
       {"incomplete last header", CutLastHeader, true, "First", "Area 1 Number of posters = 2"},
   };
   for (const Damage& c : cases) {
-    const fs::path folder = fixture::MakeScratchFolder("kvx-stop");
+    const fs::path folder = suite_test::MakeScratchFolder("kvx-stop");
     WriteThreeAreaFolder(folder, true);
     if (c.WithKorvanNum) fixture::WriteScanPointer(folder / "korvan.num", 0);
     c.Apply(folder);
@@ -82,8 +84,8 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
 }
 
 TEST(KorvanexStopTest, AfterMendingTheBaseTheRunEqualsACleanRun) {
-  const fs::path failed = fixture::MakeScratchFolder("kvx-mended");
-  const fs::path clean = fixture::MakeScratchFolder("kvx-clean");
+  const fs::path failed = suite_test::MakeScratchFolder("kvx-mended");
+  const fs::path clean = suite_test::MakeScratchFolder("kvx-clean");
   WriteThreeAreaFolder(failed, true);
   WriteThreeAreaFolder(clean, false);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, failed).ExitCode, 100);

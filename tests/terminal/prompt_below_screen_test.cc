@@ -11,6 +11,7 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(PromptBelowScreen, EveryWayOutLeavesTheCursorBelowTheLastRowDrawn) {
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.Name);
-    const fs::path folder = fixture::MakeScratchFolder("prompt");
+    const fs::path folder = suite_test::MakeScratchFolder("prompt");
     fixture::Board board;
     board.Messages.resize(3);
     fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
