@@ -12,15 +12,16 @@
 #include "platform/intent_record.h"
 #include "platform/internal.h"
 #include "platform/orphaned_temps.h"
-#include "platform/test_folder.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 void WriteText(File& file, std::string_view text) {
   Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

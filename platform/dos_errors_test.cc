@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 struct HostErrorCase {
   int HostErrno;

@@ -5,16 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
 #include "platform/text_file.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::Entries;
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::AllEntriesOf;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 void WriteText(File& file, std::string_view text) {
   Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -39,7 +40,7 @@ TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
       },
       ::testing::ExitedWithCode(kDiskFull), "");
   EXPECT_EQ(FileText("tally.dat"), "old content");
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});   // no temporary left
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});   // no temporary left
 }
 
 TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
@@ -49,12 +50,12 @@ TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
     File file = Create("TALLY.DAT");
     WriteText(file, "new");
   }
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
   File first = Create("TALLY.DAT");
   first = Create("A.DAT");   // the creation it held is given up
   File moved = std::move(first);
   Close(moved);
-  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
   // A process that returns from main without committing keeps its old files too.
   EXPECT_EXIT(
@@ -67,7 +68,7 @@ TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
 }
 
@@ -113,7 +114,7 @@ TEST(Pending, NewContentIsSeenButNotInPlaceUntilCommitted) {
 
   CommitReplacements();
   EXPECT_EQ(PendingReplacementCount(), 0u);
-  EXPECT_EQ(Entries("data"), (std::vector<std::string>{"FRESH.DAT", "GENERALD.DAT"}));
+  EXPECT_EQ(AllEntriesOf("data"), (std::set<std::string>{"FRESH.DAT", "GENERALD.DAT"}));
   EXPECT_EQ(FileText("data/GENERALD.DAT"), "new");
   EXPECT_EQ(FileText("data/FRESH.DAT"), "fresh");
 }
@@ -127,7 +128,7 @@ TEST(Pending, ASecondReplacementOfTheSameNameWins) {
   }
   EXPECT_EQ(ReadText("a.dat"), "second");
   CommitReplacements();
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"A.DAT"});
   EXPECT_EQ(FileText("A.DAT"), "second");
 }
 
@@ -145,7 +146,7 @@ TEST(Pending, TheErrorStopLeavesEveryOldFileAndNoTemporary) {
         RunTimeError(kReadPastEnd);
       },
       ::testing::ExitedWithCode(kReadPastEnd), "");
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"korvan.num"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"korvan.num"});
   EXPECT_EQ(FileText("korvan.num"), "ab");
 }
 
@@ -156,7 +157,7 @@ TEST(Pending, DiscardKeepsTheOldFiles) {
   WriteText(file, "new");
   CloseDeferred(file);
   DiscardReplacements();
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"x.dat"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"x.dat"});
   EXPECT_EQ(FileText("x.dat"), "old");
 }
 
@@ -190,7 +191,7 @@ TEST(TextFiles, ReadEveryLineEndAndStopAtCtrlZ) {
     TextReader reader = TextReader::FromBytes(std::vector<uint8_t>(c.Bytes.begin(), c.Bytes.end()));
     std::vector<std::string> lines;
     while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
-    EXPECT_EQ(lines, c.Lines) << testing::FileText("/dev/null") << c.Bytes;
+    EXPECT_EQ(lines, c.Lines) << suite_test::FileText("/dev/null") << c.Bytes;
   }
 }
 

@@ -8,15 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PutFile;
-using testing::ScratchFolder;
-using testing::UseUpFileDescriptors;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
+using suite_test::UseUpFileDescriptors;
 
 TEST(FileIsPresent, AnswersForFilesThatAreThereOrNot) {
   ScratchFolder folder;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -22,7 +22,7 @@ namespace dos {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ScratchFolder;
+using suite_test::ScratchFolder;
 
 void WriteLineToStderr(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -7,9 +7,9 @@
 
 #include "console/console.h"
 #include "platform/dos.h"
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace frame {
 namespace {
@@ -34,7 +34,7 @@ void PutConfigOfSize(size_t size) {
 
 TEST(ConfigStopDeathTest, LoadStopsWithFiveOrTen) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  dos::testing::ScratchFolder folder;
+  suite_test::ScratchFolder folder;
   EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(5),
               "\nKORVANEX.CFG Not found, exiting errorlevel 5\r?\n");
   PutConfigOfSize(275);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace reporter {
@@ -138,7 +138,7 @@ TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {
     RunState state = MakeState();
     EXPECT_EXIT(
         {
-          dos::testing::DropPrivileges();
+          suite_test::DropPrivileges();
           LoadScanPointer(state);
           dos::CommitReplacements();
           std::exit(0);

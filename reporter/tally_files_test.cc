@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace reporter {
@@ -261,7 +261,7 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
     SetCurrentArea(state, 1, "GeneralDiscussi", 1);
     EXPECT_EXIT(
         {
-          dos::testing::DropPrivileges();
+          suite_test::DropPrivileges();
           LoadTallyFile(state);
           SaveTallyFile(state);
           dos::CommitReplacements();

@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "platform/dos.h"
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::ScratchFolder;
+using suite_test::ScratchFolder;
 
 // A configuration file of `size` bytes: the test record, cut or followed by 0xEE bytes.
 void PutConfig(size_t size, const fs::path& name = "korvanex.cfg") {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::ScratchFolder;
+using suite_test::ScratchFolder;
 
 fixture::Board ThreeMessages() {
   fixture::Board board;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "platform/text_file.h"
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -311,7 +310,7 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
     EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, c.ExpectedExit));
-    const std::string says = dos::testing::WithFolder(c.Says, fs::canonical(Folder).string());
+    const std::string says = suite_test::WithFolder(c.Says, fs::canonical(Folder).string());
     EXPECT_TRUE(result.Errors.starts_with(says)) << result.Errors;
     EXPECT_EQ(ListOnDisk(), earlier);
     chmod(MessagesRa().c_str(), 0644);

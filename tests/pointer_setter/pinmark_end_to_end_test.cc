@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
@@ -222,7 +221,7 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
       fixture::ProgramResult result = Run();
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
       EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
-      const std::string cause = dos::testing::WithFolder(c.Cause, here);
+      const std::string cause = suite_test::WithFolder(c.Cause, here);
       EXPECT_EQ(result.Errors,
                 "pinmark: " + std::string(c.ExpectedExit == 100 ? "can't read" : "can't open") +
                     " msgbase\\MSGINFO.BBS (" + here + "/msgbase/MSGINFO.BBS): " + cause + "\n");

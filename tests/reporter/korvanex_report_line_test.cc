@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
@@ -16,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::WithFolder;
+using suite_test::WithFolder;
 
 constexpr std::string_view kTitle = "\nQuillmar's Little Hudson Messagebase Traffic Report\n\n";
 // The screen output of a run up to the reading of the area list and the message base.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <regex.h>
+#include <sys/resource.h>
 
 namespace suite_test {
 
@@ -21,6 +22,18 @@ bool Matches(const std::string& pattern, const std::string& text, std::string& p
 }
 
 }  // namespace
+
+void UseUpFileDescriptors() {
+  const int lowest = dup(0);
+  close(lowest);
+  const rlimit limit{static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void DropPrivileges() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
+}
 
 std::string ReadBack(std::FILE* file) {
   std::string text;

@@ -24,6 +24,12 @@ struct ChildOutcome {
 // The exit code of a child whose procedure returned instead of ending the process.
 constexpr int kReturnedExitCode = 99;
 
+// For an expected stop's child: every later open of the process fails with EMFILE.
+void UseUpFileDescriptors();
+// For an expected stop's child: permission bits count from here on, also for a test run
+// as root (which becomes the unprivileged user 65534).
+void DropPrivileges();
+
 // The whole content of a temporary file, which is closed.
 std::string ReadBack(std::FILE* file);
 // Waits for `child` and reads its outcome from the three files it wrote.
