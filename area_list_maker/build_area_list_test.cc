@@ -13,11 +13,14 @@
 #include "platform/dos.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
 namespace area_list_maker {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -62,15 +65,13 @@ TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
 }
 
 TEST_F(BuildAreaListTest, FullDiskKeepsTheEarlierList) {
-  EXPECT_EXIT(
-      {
-        fs::current_path(Folder);
-        con::StartMemory();
-        dos::FailWritesForTesting(ENOSPC);
-        AreaListRun run;
-        BuildAreaList(run);
-      },
-      testing::ExitedWithCode(101), "");
+  ExpectStop(101, [&] {
+    fs::current_path(Folder);
+    con::StartMemory();
+    dos::FailWritesForTesting(ENOSPC);
+    AreaListRun run;
+    BuildAreaList(run);
+  });
   EXPECT_EQ(ListOnDisk(), kEarlierList);
   EXPECT_EQ(suite_test::EntriesOf(Folder / "lists"),
             (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));

@@ -9,11 +9,14 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
 namespace exporter {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -58,9 +61,8 @@ TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
     std::copy_n(whole.begin(), std::min(c.Size, whole.size()), bytes.begin());
     fixture::WriteBytes(Folder / "data" / "GENERALC.DAT", bytes);
     if (c.Error != 0) {
-      EXPECT_EXIT(ReadTallyFile("data\\GeneralC.DAT", kToday), ::testing::ExitedWithCode(c.Error),
-                  "")
-          << c.Size;
+      SCOPED_TRACE(c.Size);
+      ExpectStop(c.Error, [&] { ReadTallyFile("data\\GeneralC.DAT", kToday); });
       continue;
     }
     const AreaTallies area = ReadTallyFile("data\\GeneralC.DAT", kToday);
@@ -165,7 +167,7 @@ TEST_F(BoardReaderTest, AreasRptWinsOverAreasBbs) {
 
 TEST_F(BoardReaderTest, MissingAreaListIsFileNotFound) {
   fs::remove(Folder / "lists" / "AREAS.BBS");
-  EXPECT_EXIT(ReadBoard(fixture::TestConfig(), kToday), ::testing::ExitedWithCode(2), "");
+  ExpectStop(2, [&] { ReadBoard(fixture::TestConfig(), kToday); });
 }
 
 }  // namespace

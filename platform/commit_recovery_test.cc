@@ -12,6 +12,7 @@
 #include "platform/intent_record.h"
 #include "platform/internal.h"
 #include "platform/orphaned_temps.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -19,6 +20,7 @@ namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::ExpectStop;
 using suite_test::FileText;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
@@ -95,14 +97,11 @@ TEST(CommitRecovery, EveryCutOfACommitLeavesOldOrNewAfterTheNextStart) {
     WriteOldState();
     killStep = point.Step;
     killRenames = point.Renames;
-    EXPECT_EXIT(
-        {
-          SetCommitStepHookForTesting(KillAtChosenStep);
-          CreatePendingState();
-          CommitReplacements();
-          std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
+    ExpectStop(128 + SIGKILL, [&] {
+      SetCommitStepHookForTesting(KillAtChosenStep);
+      CreatePendingState();
+      CommitReplacements();
+    });
     const IntentState left = InspectIntentRecord();
     EXPECT_EQ(left, point.Step == CommitStep::Flushed ? IntentState::None : IntentState::Whole);
     RecoverInterruptedCommit();
@@ -159,13 +158,11 @@ TEST(CommitRecovery, TornRecordLeavesTheOldFilesAndRemovesItsTemporaries) {
 TEST(CommitRecovery, RecordThatCantBeWrittenChangesNothing) {
   ScratchFolder folder;
   WriteOldState();
-  EXPECT_EXIT(
-      {
-        CreatePendingState();
-        FailWritesForTesting(ENOSPC);
-        CommitReplacements();
-      },
-      ::testing::ExitedWithCode(kDiskFull), "");
+  ExpectStop(kDiskFull, [&] {
+    CreatePendingState();
+    FailWritesForTesting(ENOSPC);
+    CommitReplacements();
+  });
   EXPECT_EQ(State(), kOldState);
   EXPECT_FALSE(fs::exists(kIntentRecordName));
   EXPECT_EQ(TemporaryFileCount(), 0u);
@@ -174,19 +171,17 @@ TEST(CommitRecovery, RecordThatCantBeWrittenChangesNothing) {
 TEST(CommitRecovery, FailedRenameStopsAndTheNextStartCompletesTheCommit) {
   ScratchFolder folder;
   WriteOldState();
-  EXPECT_EXIT(
-      {
-        CreatePendingState();
-        // The third target turns into a folder with something in it: its rename fails.
-        fs::create_directories("data/SYSOP.dat/inside");
-        CommitReplacements();
-      },
-      ::testing::ExitedWithCode(kAccessDenied), "");
+  ExpectStop(kAccessDenied, [&] {
+    CreatePendingState();
+    // The third target turns into a folder with something in it: its rename fails.
+    fs::create_directories("data/SYSOP.dat/inside");
+    CommitReplacements();
+  });
   EXPECT_EQ(InspectIntentRecord(), IntentState::Whole);
   EXPECT_EQ(FileText("korvan.num"), "new korvan.num");
   EXPECT_EQ(FileText("reports/SUMMARY.RPT"), "old summary");
-  EXPECT_EXIT(RecoverInterruptedCommit(), ::testing::ExitedWithCode(kAccessDenied), "")
-      << "a start that can't complete the commit must not go on";
+  SCOPED_TRACE("a start that can't complete the commit must not go on");
+  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
   fs::remove_all("data/SYSOP.dat");
   RecoverInterruptedCommit();
   EXPECT_EQ(State(), kNewState);
@@ -220,8 +215,8 @@ TEST(CommitRecovery, CommitNamesEveryReplacementBeforeTheFirstRename) {
 TEST(CommitRecovery, UnreadableRecordStopsInsteadOfBeingIgnored) {
   ScratchFolder folder;
   fs::create_directory(kIntentRecordName);   // read() fails with EISDIR
-  EXPECT_EXIT(InspectIntentRecord(), ::testing::ExitedWithCode(kAccessDenied), "");
-  EXPECT_EXIT(RecoverInterruptedCommit(), ::testing::ExitedWithCode(kAccessDenied), "");
+  ExpectStop(kAccessDenied, [&] { InspectIntentRecord(); });
+  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
   EXPECT_TRUE(fs::is_directory(kIntentRecordName));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/dos.h"
 #include "platform/text_file.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -13,6 +14,7 @@ namespace dos {
 namespace {
 
 using suite_test::AllEntriesOf;
+using suite_test::ExpectStop;
 using suite_test::FileText;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
@@ -31,14 +33,12 @@ std::string ReadText(std::string_view name) {
 TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
   ScratchFolder folder;
   PutFile("tally.dat", "old content");
-  EXPECT_EXIT(
-      {
-        File file = Create("TALLY.DAT");
-        WriteText(file, "half");
-        FailWritesForTesting(ENOSPC);
-        WriteText(file, " of the new content");
-      },
-      ::testing::ExitedWithCode(kDiskFull), "");
+  ExpectStop(kDiskFull, [&] {
+    File file = Create("TALLY.DAT");
+    WriteText(file, "half");
+    FailWritesForTesting(ENOSPC);
+    WriteText(file, " of the new content");
+  });
   EXPECT_EQ(FileText("tally.dat"), "old content");
   EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});   // no temporary left
 }
@@ -58,16 +58,14 @@ TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
   // A process that returns from main without committing keeps its old files too.
-  EXPECT_EXIT(
-      {
-        File pending = Create("tally.dat");
-        WriteText(pending, "new");
-        CloseDeferred(pending);
-        static File* stillOpen = new File(Create("OPEN.DAT"));   // never closed nor destroyed
-        WriteText(*stillOpen, "new");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  ExpectStop(0, [&] {
+    File pending = Create("tally.dat");
+    WriteText(pending, "new");
+    CloseDeferred(pending);
+    static File* stillOpen = new File(Create("OPEN.DAT"));  // never closed nor destroyed
+    WriteText(*stillOpen, "new");
+    std::exit(0);
+  });
   EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
 }
@@ -89,8 +87,8 @@ TEST(Replace, CreatingOverAReadOnlyFileIsRefused) {
   ScratchFolder folder;
   PutFile("AREAS.RPT", "kept");
   chmod("AREAS.RPT", 0444);
-  EXPECT_EXIT({ Create("areas.rpt"); }, ::testing::ExitedWithCode(kAccessDenied), "");
-  EXPECT_EXIT({ Create("nowhere\\areas.rpt"); }, ::testing::ExitedWithCode(kPathNotFound), "");
+  ExpectStop(kAccessDenied, [&] { Create("areas.rpt"); });
+  ExpectStop(kPathNotFound, [&] { Create("nowhere\\areas.rpt"); });
   EXPECT_EQ(FileText("AREAS.RPT"), "kept");
 }
 
@@ -135,17 +133,15 @@ TEST(Pending, ASecondReplacementOfTheSameNameWins) {
 TEST(Pending, TheErrorStopLeavesEveryOldFileAndNoTemporary) {
   ScratchFolder folder;
   PutFile("korvan.num", "ab");
-  EXPECT_EXIT(
-      {
-        File num = Create("KORVAN.NUM");
-        WriteText(num, "cd");
-        CloseDeferred(num);
-        File fresh = Create("NEW.DAT");
-        CloseDeferred(fresh);
-        File open = Create("OPEN.DAT");   // still open when the run stops
-        RunTimeError(kReadPastEnd);
-      },
-      ::testing::ExitedWithCode(kReadPastEnd), "");
+  ExpectStop(kReadPastEnd, [&] {
+    File num = Create("KORVAN.NUM");
+    WriteText(num, "cd");
+    CloseDeferred(num);
+    File fresh = Create("NEW.DAT");
+    CloseDeferred(fresh);
+    File open = Create("OPEN.DAT");  // still open when the run stops
+    RunTimeError(kReadPastEnd);
+  });
   EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"korvan.num"});
   EXPECT_EQ(FileText("korvan.num"), "ab");
 }

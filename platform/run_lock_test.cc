@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/scratch_folder.h"
 
 extern char** environ;
@@ -22,6 +23,7 @@ namespace dos {
 namespace {
 
 using namespace std::chrono_literals;
+using suite_test::ExpectStop;
 using suite_test::ScratchFolder;
 
 void WriteLineToStderr(std::string_view line) {
@@ -140,14 +142,15 @@ TEST(RunLock, FreeLockIsTakenWithoutALineAndReleased) {
 TEST(RunLock, WaitGivesUpAfterItsLimit) {
   ScratchFolder folder;
   Holder holder = StartHolder();
-  EXPECT_EXIT(
-      {
+  ExpectStop(
+      kRunLockTimeoutExitCode,
+      [&] {
         SetErrorLineWriter(WriteLineToStderr);
         HoldRunLock("TALVERIN", 300ms);
       },
-      ::testing::ExitedWithCode(kRunLockTimeoutExitCode),
-      "TALVERIN waits for .*\nTALVERIN gave up waiting for the run of another program of the "
-      "suite \\(pid [0-9]+\\)\\.");
+      suite_test::ErrorsMatching(
+          "TALVERIN waits for .*\nTALVERIN gave up waiting for the run of another program of the "
+          "suite \\(pid [0-9]+\\)\\."));
   EndHolder(holder, false);
 }
 

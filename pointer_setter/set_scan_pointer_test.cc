@@ -14,11 +14,14 @@
 #include "platform/dos.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
 namespace pointer_setter {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -72,15 +75,13 @@ TEST_F(SetScanPointerTest, KeepsTheAttributeFoundAtStart) {
 }
 
 TEST_F(SetScanPointerTest, FullDiskKeepsTheOldPointer) {
-  EXPECT_EXIT(
-      {
-        fs::current_path(Folder);
-        con::StartMemory();
-        dos::FailWritesForTesting(ENOSPC);
-        PointerRun run;
-        SetScanPointer(run);
-      },
-      testing::ExitedWithCode(101), "");
+  ExpectStop(101, [&] {
+    fs::current_path(Folder);
+    con::StartMemory();
+    dos::FailWritesForTesting(ENOSPC);
+    PointerRun run;
+    SetScanPointer(run);
+  });
   EXPECT_EQ(suite_test::ReadBytes(Folder / "korvan.num"), kOldPointer);
   EXPECT_EQ(suite_test::EntriesOf(Folder),
             (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));

@@ -11,6 +11,7 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace reporter {
@@ -22,6 +23,7 @@ dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 10, 30, 0, 0}; }
 constexpr int32_t kPeriodStart = 740394;
 const std::string kDates = "Tue, Dec  1, 2026 - Tue, Jan  5, 2027";
 
+using suite_test::ExpectStop;
 using testing::Blanks;
 using testing::Lines;
 
@@ -237,7 +239,7 @@ TEST_F(AreaReportTest, MissingReportFolderStopsWithPathNotFound) {
   State.Config.AreaReportPath.Assign("nowhere");
   SetPosters({{"Joe", "", 1, 1}});
   Area().MessageCount = 1;
-  EXPECT_EXIT(WriteAreaReport(State), ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { WriteAreaReport(State); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace reporter {
@@ -264,6 +265,7 @@ TEST(ScanMessageBaseTest, AnEmptyHeaderFileLeavesTheHeaderBufferAsItWas) {
 }
 
 using ScanStopTest = ::testing::Test;
+using suite_test::ExpectStop;
 
 TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
   ScratchRun run("scan-partial");
@@ -275,12 +277,7 @@ TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
   fixture::WriteBytes(run.Path / "msgbase" / "MSGHDR.BBS", headers);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "One", 1);
-  EXPECT_EXIT(
-      {
-        ScanMessageBase(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { ScanMessageBase(state); });
 }
 
 TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
@@ -297,12 +294,7 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:"}));
   state.Posters.assign(kPosterCapacity, PosterRecord{});
   SetCurrentArea(state, 2, "Two", 2);
-  EXPECT_EXIT(
-      {
-        ScanMessageBase(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { ScanMessageBase(state); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/scratch_folder.h"
 
 namespace reporter {
@@ -167,6 +168,7 @@ class ScratchFolder : public ::testing::Test {
 };
 
 using ExtractOriginAddressTest = ScratchFolder;
+using suite_test::ExpectStop;
 
 TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
   WriteBlocks({
@@ -191,18 +193,14 @@ TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
 
 TEST_F(ExtractOriginAddressTest, BlockBeyondTheEndOfTheFileStopsWith100) {
   WriteBlocks({" * Origin: One (1:1/1)\r", "second\r"});
-  EXPECT_EXIT(
-      {
-        shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
-        ExtractOriginAddress(text, 1, 2);
-      },
-      ::testing::ExitedWithCode(100), "");
-  EXPECT_EXIT(
-      {
-        shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
-        ExtractOriginAddress(text, 5, 1);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] {
+    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    ExtractOriginAddress(text, 1, 2);
+  });
+  ExpectStop(100, [&] {
+    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    ExtractOriginAddress(text, 5, 1);
+  });
 }
 
 // ---- the real boards --------------------------------------------------------------------

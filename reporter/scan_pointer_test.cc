@@ -17,6 +17,7 @@ namespace reporter {
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::ExpectStop;
 using testing::MakeState;
 using testing::ScratchRun;
 
@@ -72,13 +73,8 @@ TEST(ScanPointerDeathTest, ShortKorvanNumStopsWith100) {
     ScratchRun run("pointer-short");
     fixture::WriteBytes(run.Path / "korvan.num", std::vector<uint8_t>(size, 7));
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          LoadScanPointer(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(100), "")
-        << size;
+    SCOPED_TRACE(size);
+    ExpectStop(100, [&] { LoadScanPointer(state); });
   }
 }
 
@@ -94,12 +90,7 @@ TEST(ScanPointerDeathTest, MissingOrShortMessageInfoCreatesNoKorvanNum) {
                           std::vector<uint8_t>(c.InfoSize, 0));
     }
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          LoadScanPointer(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "");
+    ExpectStop(c.Error, [&] { LoadScanPointer(state); });
     EXPECT_FALSE(fs::exists(run.Path / "korvan.num"));
   }
 }
@@ -136,15 +127,12 @@ TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {
     c.Make(run.Path / "korvan.num");
     const auto before = fs::symlink_status(run.Path / "korvan.num").type();
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          suite_test::DropPrivileges();
-          LoadScanPointer(state);
-          dos::CommitReplacements();
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "")
-        << c.Name;
+    SCOPED_TRACE(c.Name);
+    ExpectStop(c.Error, [&] {
+      suite_test::DropPrivileges();
+      LoadScanPointer(state);
+      dos::CommitReplacements();
+    });
     EXPECT_EQ(fs::symlink_status(run.Path / "korvan.num").type(), before) << c.Name;
     EXPECT_EQ(suite_test::EntriesOf(run.Path),
               (std::set<std::string>{"data", "korvan.num", "lists", "msgbase", "reports"}))

@@ -10,6 +10,7 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace reporter {
@@ -17,6 +18,7 @@ namespace {
 
 dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 23, 59, 0, 0}; }
 
+using suite_test::ExpectStop;
 using testing::Blanks;
 using testing::Lines;
 
@@ -116,7 +118,7 @@ TEST_F(SummaryReportTest, ReplacesTheOldFileOnlyAtCommit) {
 
 TEST_F(SummaryReportTest, MissingFolderStopsWithPathNotFound) {
   State.Config.SummaryPath.Assign("no\\such");
-  EXPECT_EXIT(WriteSummaryReport(State), ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { WriteSummaryReport(State); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace reporter {
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::ExpectStop;
 using testing::MakeState;
 using testing::ScratchRun;
 using testing::SetCurrentArea;
@@ -187,13 +188,8 @@ TEST(TallyFileDeathTest, IncompletePiecesStopWith100) {
     fixture::WriteBytes(run.Path / "data" / "CUT.DAT", cut);
     RunState state = MakeState();
     SetCurrentArea(state, 1, "Cut", 1);
-    EXPECT_EXIT(
-        {
-          LoadTallyFile(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(100), "")
-        << size;
+    SCOPED_TRACE(size);
+    ExpectStop(100, [&] { LoadTallyFile(state); });
     EXPECT_EQ(suite_test::ReadBytes(run.Path / "data" / "CUT.DAT"), cut);
   }
 }
@@ -205,12 +201,7 @@ TEST(TallyFileDeathTest, ReadOnlyFileIsAccessDenied) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "Locked", 1);
-  EXPECT_EXIT(
-      {
-        LoadTallyFile(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(5), "");
+  ExpectStop(5, [&] { LoadTallyFile(state); });
 }
 
 TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
@@ -218,12 +209,7 @@ TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
   fs::remove_all(run.Path / "data");
   RunState state = MakeState();
   SetCurrentArea(state, 1, "Lost", 1);
-  EXPECT_EXIT(
-      {
-        LoadTallyFile(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { LoadTallyFile(state); });
 }
 
 
@@ -259,16 +245,13 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
     const std::string before = c.Loop ? "" : suite_test::TextOf(suite_test::ReadBytes(file));
     RunState state = MakeState();
     SetCurrentArea(state, 1, "GeneralDiscussi", 1);
-    EXPECT_EXIT(
-        {
-          suite_test::DropPrivileges();
-          LoadTallyFile(state);
-          SaveTallyFile(state);
-          dos::CommitReplacements();
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "")
-        << c.Name;
+    SCOPED_TRACE(c.Name);
+    ExpectStop(c.Error, [&] {
+      suite_test::DropPrivileges();
+      LoadTallyFile(state);
+      SaveTallyFile(state);
+      dos::CommitReplacements();
+    });
     fs::permissions(run.Path / "data", fs::perms::all);
     EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{c.File}) << c.Name;
     if (!c.Loop) {

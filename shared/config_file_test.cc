@@ -7,6 +7,7 @@
 
 #include "platform/dos.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -14,6 +15,7 @@ namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::ExpectStop;
 using suite_test::ScratchFolder;
 
 // A configuration file of `size` bytes: the test record, cut or followed by 0xEE bytes.
@@ -89,11 +91,10 @@ TEST(ConfigFileTest, DeferredWriteReplacesTheFileOnCommit) {
 }
 
 TEST(ConfigFileDeathTest, WriteOverReadOnlyFileStopsWithAccessDenied) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   ScratchFolder folder;
   PutConfig(276);
   chmod("korvanex.cfg", 0444);
-  EXPECT_EXIT(WriteConfigFile(NewConfigRecord(0)), testing::ExitedWithCode(5), "");
+  ExpectStop(5, [&] { WriteConfigFile(NewConfigRecord(0)); });
   EXPECT_EQ(suite_test::ReadBytes("korvanex.cfg")[62], 11);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -303,19 +305,24 @@ TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
 // A board whose text runs past block 65535 can't be described by its headers; the
 // writer refuses it instead of wrapping FirstBlock onto other messages' blocks.
 TEST(FixtureWriterDeathTest, BlocksBeyondTheSixteenBitRangeAreRefused) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Board board;
   board.Messages = {WithText(std::string(65535 * 255, 'x')), WithText("last block")};
   std::vector<uint8_t> headers = EncodeHeaders(board);
   EXPECT_EQ(Word(headers, 10), 65535);
   EXPECT_EQ(Word(headers, 187 + 8), 65535);  // block 65535 is the last one addressable
   board.Messages.push_back(WithText("one block too far"));
-  EXPECT_DEATH(EncodeHeaders(board), "message 3 needs .* beyond the 16-bit field");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeHeaders(board); },
+      suite_test::ErrorsMatching("message 3 needs .* beyond the 16-bit field"));
   board.Messages.pop_back();
   board.Messages.back() = WithText(std::string(300, 'y'));  // its second block is 65536
-  EXPECT_DEATH(EncodeHeaders(board), "message 2 needs .* beyond the 16-bit field");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeHeaders(board); },
+      suite_test::ErrorsMatching("message 2 needs .* beyond the 16-bit field"));
   board.Messages = {WithText(std::string(65536 * 255, 'z'))};
-  EXPECT_DEATH(EncodeTextBlocks(board), "message 1 needs BlockCount 65536");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeTextBlocks(board); },
+      suite_test::ErrorsMatching("message 1 needs BlockCount 65536"));
 }
 
 TEST(RunProgramTest, ErrorStopLineIsRecognisedExactly) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <utility>
 
 namespace suite_test {
 
@@ -63,6 +64,18 @@ struct StopTexts {
   std::optional<std::string> Output;
   std::optional<std::string> Errors;
 };
+
+inline StopTexts OutputMatching(std::string pattern) {
+  StopTexts texts;
+  texts.Output = std::move(pattern);
+  return texts;
+}
+
+inline StopTexts ErrorsMatching(std::string pattern) {
+  StopTexts texts;
+  texts.Errors = std::move(pattern);
+  return texts;
+}
 
 // Records a test failure at `where` unless `outcome` is a stop with `code` whose
 // streams match `texts`; the streams are shown on failure.
