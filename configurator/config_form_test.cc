@@ -14,7 +14,7 @@ namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 std::vector<uint8_t> NewFileBytes() {
   StoredConfig c;

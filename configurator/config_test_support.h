@@ -16,7 +16,7 @@
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
-namespace cfg::testing_support {
+namespace cfg::test_support {
 
 namespace fs = std::filesystem;
 
@@ -95,18 +95,7 @@ inline StoredConfig SavedConfig() {
 // A scratch folder as the current directory, with a drive C: under dosdevices.
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = suite_test::MakeScratchFolder("korvacfg");
-    Previous = fs::current_path();
-    fs::current_path(Folder);
-    fs::create_directories(Drive());
-  }
-  void TearDown() override {
-    fs::current_path(Previous);
-    fs::permissions(Folder / "korvanex.cfg", fs::perms::owner_all, fs::perm_options::add,
-                    Ignored);
-    fs::remove_all(Folder, Ignored);
-  }
+  void SetUp() override { fs::create_directories(Drive()); }
   fs::path Drive() const { return Folder / "dosdevices" / "c:"; }
   fs::path Config() const { return Folder / "korvanex.cfg"; }
   void MakeFolder(const std::string& relative) { fs::create_directories(Drive() / relative); }
@@ -134,19 +123,14 @@ class ScratchFolder : public ::testing::Test {
     StartScreen(Program);
   }
 
-  fs::path Folder, Previous;
-  std::error_code Ignored;
+  suite_test::ScratchFolder Scratch{"korvacfg"};
+  const fs::path& Folder = Scratch.Path;
   ConfigProgram Program;
 };
 
-// How many entries a folder holds.
-// The entries of a folder, the run lock's korvan.lck (which stays once made) not counted.
-inline size_t EntryCount(const fs::path& folder) {
-  size_t count = 0;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename() != "korvan.lck") ++count;
-  return count;
-}
+// How many entries a folder holds, the run lock's korvan.lck (which stays once made) not
+// counted.
+inline size_t EntryCount(const fs::path& folder) { return suite_test::EntriesOf(folder).size(); }
 
 // The text of a screen row from `column` for `length` cells.
 inline std::string TextAt(int column, int row, int length) {
@@ -166,4 +150,4 @@ inline ::testing::AssertionResult AttrAt(int column, int row, int length, uint8_
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace cfg::testing_support
+}  // namespace cfg::test_support

@@ -13,7 +13,7 @@ namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 int FormX(int column) { return column + 5; }
 int FormY(int row) { return row + 5; }

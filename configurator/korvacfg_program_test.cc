@@ -10,7 +10,7 @@ namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 using KorvacfgProgram = ScratchFolder;
 

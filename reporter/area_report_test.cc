@@ -24,8 +24,8 @@ constexpr int32_t kPeriodStart = 740394;
 const std::string kDates = "Tue, Dec  1, 2026 - Tue, Jan  5, 2027";
 
 using suite_test::ExpectStop;
-using testing::Blanks;
-using testing::Lines;
+using test_support::Blanks;
+using test_support::Lines;
 
 struct Poster {
   std::string Name;
@@ -34,13 +34,10 @@ struct Poster {
   uint16_t TextBlocks;
 };
 
-class AreaReportTest : public ::testing::Test {
+class AreaReportTest : public test_support::ReportTest {
  protected:
+  AreaReportTest() : ReportTest("area_report", &FixedNow) {}
   void SetUp() override {
-    con::StartMemory();
-    dos::SetClockForTesting(&FixedNow);
-    State.Config.BoardName.Assign("Test Board");
-    State.Config.NetAddress.Assign("2:280/100");
     State.Config.AreaReportPath.Assign("reports");
     State.Posters.resize(kPosterCapacity);
     State.CurrentArea = 3;
@@ -48,11 +45,6 @@ class AreaReportTest : public ::testing::Test {
     Area().Name = "GENERAL";
     Area().PeriodStart = kPeriodStart;
   }
-  void TearDown() override {
-    dos::SetClockForTesting(nullptr);
-    con::Finish();
-  }
-
   AreaEntry& Area() { return State.Areas[2]; }
 
   void SetPosters(const std::vector<Poster>& posters) {
@@ -75,8 +67,7 @@ class AreaReportTest : public ::testing::Test {
   std::string WriteAndRead() {
     WriteAreaReport(State);
     dos::CommitReplacements();
-    std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt");
-    return std::string(bytes.begin(), bytes.end());
+    return suite_test::FileText(Folder / "reports" / "GENERAL.rpt");
   }
 
   std::vector<std::string> Headings() {
@@ -91,9 +82,6 @@ class AreaReportTest : public ::testing::Test {
     };
   }
 
-  testing::ScratchRun Run{"area_report"};
-  const std::filesystem::path& Folder = Run.Path;
-  RunState State;
 };
 
 TEST_F(AreaReportTest, SortsBySortOrderOfTheExactQuicksort) {
@@ -230,9 +218,7 @@ TEST_F(AreaReportTest, ProgressLineOnRow17AndTheFileReplacedOnlyAtCommit) {
   expected.push_back("");
   expected.push_back("     Total = 1   by 1 authors.");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Lines(expected));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / "reports"),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(suite_test::AllEntriesOf(Folder / "reports").size(), 1u);
 }
 
 TEST_F(AreaReportTest, MissingReportFolderStopsWithPathNotFound) {

@@ -15,9 +15,9 @@
 namespace reporter {
 namespace {
 
-using testing::MakeState;
-using testing::ScratchRun;
-using testing::SetCurrentArea;
+using test_support::MakeState;
+using test_support::ScratchRun;
+using test_support::SetCurrentArea;
 
 fixture::Message MessageFrom(std::string from, uint8_t board = 1, int16_t number = 0) {
   fixture::Message message;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
 namespace reporter {
@@ -143,13 +143,7 @@ TEST(FindOriginTextTest, FinalBlockTextRunsFromTheMarkerToTheNextToLastCharacter
 
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = suite_test::MakeScratchFolder("origin_address");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
-    std::filesystem::create_directory("msgbase");
-  }
-  void TearDown() override { std::filesystem::current_path(OldFolder); }
+  void SetUp() override { std::filesystem::create_directory("msgbase"); }
 
   // Writes MSGTXT.BBS from block texts.
   void WriteBlocks(const std::vector<std::string>& texts) {
@@ -163,8 +157,8 @@ class ScratchFolder : public ::testing::Test {
     fixture::WriteBytes(Folder / "msgbase" / "MSGTXT.BBS", bytes);
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  suite_test::ScratchFolder Scratch{"origin_address"};
+  const std::filesystem::path& Folder = Scratch.Path;
 };
 
 using ExtractOriginAddressTest = ScratchFolder;
@@ -205,13 +199,6 @@ TEST_F(ExtractOriginAddressTest, BlockBeyondTheEndOfTheFileStopsWith100) {
 
 // ---- the real boards --------------------------------------------------------------------
 
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // The number after "key": in the manifest's text (the first occurrence of the key).
 long ManifestCount(const std::string& manifest, const std::string& key) {
   size_t at = manifest.find("\"" + key + "\":");
@@ -238,7 +225,7 @@ class RealBoardTest : public ::testing::TestWithParam<const char*> {};
 // marker must be found exactly for the messages whose marker the two blocks cover.
 TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
   const std::filesystem::path source = std::filesystem::path(REAL_BOARDS_DIR) / GetParam();
-  const std::string manifest = ReadText(source / "manifest.json");
+  const std::string manifest = suite_test::FileText(source / "manifest.json");
   const std::string inFinal = "marker inside final block";
   const std::string whollyAfter =
       "marker inside second-to-last block; starts at or after position Lf+1 of that block";

@@ -18,21 +18,17 @@ using suite_test::ExpectStop;
 class ReadAreaListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = suite_test::MakeScratchFolder("read_area_list");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
     std::filesystem::create_directory("lists");
     State.Config.AreaListPath.Assign("lists");
     State.ReportPeriodStart = 740394;
   }
-  void TearDown() override { std::filesystem::current_path(OldFolder); }
 
   void WriteList(const std::string& name, const std::string& text) {
     fixture::WriteBytes(Folder / "lists" / name, std::vector<uint8_t>(text.begin(), text.end()));
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  suite_test::ScratchFolder Scratch{"read_area_list"};
+  const std::filesystem::path& Folder = Scratch.Path;
   RunState State;
 };
 

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using suite_test::ExpectStop;
-using testing::MakeState;
-using testing::ScratchRun;
+using test_support::MakeState;
+using test_support::ScratchRun;
 
 TEST(SeedScanPointerTest, FirstRunStartsBeforeTheLowestMessage) {
   struct Case {

@@ -20,18 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using suite_test::ExpectStop;
-using testing::MakeState;
-using testing::ScratchRun;
-using testing::SetCurrentArea;
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test_support::MakeState;
+using test_support::ScratchRun;
+using test_support::SetCurrentArea;
 
 TEST(FileBaseNameTest, UnderscoresDroppedThenCutToEight) {
   struct Case {
@@ -95,7 +86,7 @@ TEST(TallyFileTest, FoundWhateverTheLetterCaseOnDisk) {
   SaveTallyFile(state);
   dos::CommitReplacements();
   // Saved over the file that was found: never two names differing only in case.
-  EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{"generald.dat"});
+  EXPECT_EQ(suite_test::AllEntriesOf(run.Path / "data"), std::set<std::string>{"generald.dat"});
 }
 
 TEST(TallyFileTest, MissingFileIsCreatedEmptyAndThePeriodStartsToday) {
@@ -253,7 +244,7 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
       dos::CommitReplacements();
     });
     fs::permissions(run.Path / "data", fs::perms::all);
-    EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{c.File}) << c.Name;
+    EXPECT_EQ(suite_test::AllEntriesOf(run.Path / "data"), std::set<std::string>{c.File}) << c.Name;
     if (!c.Loop) {
       EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(file)), before) << c.Name;
     }
