@@ -10,7 +10,6 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
-#include "tests/reporter/expected_reports.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -67,13 +66,13 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
     for (const Case& c : cases) {
       SCOPED_TRACE(program.Command + " " + c.Arguments.back());
       const fs::path folder = WorkFolder("args-help");
-      const auto before = expected::Snapshot(folder);
+      const auto before = suite_test::SnapshotFolder(folder);
       const fixture::ProgramResult result = fixture::RunProgram(program.Command, c.Arguments, folder);
       EXPECT_EQ(result.ExitCode, 0);
       EXPECT_EQ(result.RunLine, "");
       EXPECT_EQ(result.Output, c.Version ? program.Name + " 1.40\n" : program.Help);
       EXPECT_EQ(result.Errors, "");
-      EXPECT_EQ(expected::Snapshot(folder), before);
+      EXPECT_EQ(suite_test::SnapshotFolder(folder), before);
       fs::remove_all(folder);
     }
   }
@@ -108,7 +107,7 @@ TEST(StandardArguments, OtherArgumentsAreNamedAndTheRunGoesOn) {
     EXPECT_EQ(result.Output, plain.Output);
     EXPECT_TRUE(fixture::IsRunLine(result.RunLine)) << result.RunLine;
     EXPECT_TRUE(result.RunLine.starts_with(program.Name + " 1.40 run of ")) << result.RunLine;
-    EXPECT_EQ(expected::Snapshot(folder), expected::Snapshot(reference));
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), suite_test::SnapshotFolder(reference));
     fs::remove_all(folder);
     fs::remove_all(reference);
   }

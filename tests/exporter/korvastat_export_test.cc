@@ -76,16 +76,29 @@ std::vector<PosterTuple> ExportedPosters(const json& area) {
   return posters;
 }
 
-// The area report KORVANEX writes for the exported area, built from the export alone.
-std::string ReportOf(const json& document, const json& area) {
-  std::vector<expected::PosterLine> lines;
+// The area report KORVANEX wrote for the exported area, read back by its columns, against
+// the export: the three headings, every poster row in order and the total line.
+void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area) {
+  const auto parts = expected::ReadAreaReport(report);
+  ASSERT_TRUE(parts.has_value()) << report;
+  const std::string board = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
+                            " " + document["board"]["netAddress"].get<std::string>();
+  EXPECT_EQ(parts->Headings,
+            (std::vector<std::string>{
+                "Quillmar Poster Record for Area: " + area["name"].get<std::string>(),
+                "Messages received by " + board,
+                shared::DateText(DayNumberOf(area["periodStart"].get<std::string>())) + " - " +
+                    shared::DateText(shared::TodayDayNumber())}));
+  std::vector<expected::AreaReportRow> rows;
+  uint32_t total = 0;
   for (const auto& [name, address, posts, blocks] : ExportedPosters(area)) {
-    lines.push_back({static_cast<uint16_t>(posts), name, static_cast<uint16_t>(blocks), address});
+    const uint32_t count = static_cast<uint32_t>(posts);
+    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
+    total += count;
   }
-  const std::string heading = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
-                              " " + document["board"]["netAddress"].get<std::string>();
-  return expected::AreaReport(area["name"].get<std::string>(), heading,
-                              DayNumberOf(area["periodStart"].get<std::string>()), lines);
+  EXPECT_EQ(parts->Rows, rows);
+  EXPECT_EQ(parts->TotalLine, "     Total = " + std::to_string(total) + "   by " +
+                                  std::to_string(rows.size()) + " authors.");
 }
 
 std::vector<std::string> CsvRowOf(const json& area, size_t rank, const json& poster) {
@@ -120,18 +133,19 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
     std::sort(tally.begin(), tally.end());
     EXPECT_EQ(exported, tally) << name;
     if (messages > 0) {
-      EXPECT_EQ(expected::FileText(FindCaseBlind(folder / "reports", base + ".rpt")),
-                ReportOf(document, area))
-          << name;
+      SCOPED_TRACE(name);
+      ExpectReportShowsTheExport(
+          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
     }
     size_t rank = 0;
     for (const json& poster : area["posters"]) rows.push_back(CsvRowOf(area, ++rank, poster));
   }
   EXPECT_EQ(document["messages"].get<int64_t>(), total);
   EXPECT_EQ(ParseCsv(csv), rows);
-  const std::string summary = expected::FileText(FindCaseBlind(folder / "reports", "SUMMARY.RPT"));
-  EXPECT_NE(summary.find(expected::Number(static_cast<uint32_t>(total), 33) + " Total.\r\n"),
-            std::string::npos);
+  const auto summary =
+      expected::ReadSummary(suite_test::FileText(FindCaseBlind(folder / "reports", "SUMMARY.RPT")));
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->Total, total);
 }
 
 // Runs both exports; the folder must be byte for byte as it was, with nothing added.

@@ -15,14 +15,13 @@
 #include "platform/intent_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
-#include "tests/reporter/expected_reports.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Snapshot = std::vector<std::pair<std::string, std::string>>;
+using Snapshot = suite_test::FolderSnapshot;
 
 constexpr int kKilled = 128 + SIGKILL;
 
@@ -56,7 +55,7 @@ fs::path CopyOf(const fs::path& folder) {
 Snapshot RunAndLook(const fs::path& folder, const std::vector<std::string>& switches) {
   fixture::ProgramResult result = fixture::RunProgram("korvanex", switches, folder);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  return expected::Snapshot(folder);
+  return suite_test::SnapshotFolder(folder);
 }
 
 struct Variant {
@@ -76,7 +75,7 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
   for (const Variant& variant : kVariants) {
     SCOPED_TRACE(variant.Name);
     const fs::path base = WriteBoard(variant.FirstRun);
-    const Snapshot oldState = expected::Snapshot(base);
+    const Snapshot oldState = suite_test::SnapshotFolder(base);
     const fs::path reference = CopyOf(base);
     const Snapshot afterOneRun = RunAndLook(reference, variant.Switches);
     const Snapshot afterTwoRuns = RunAndLook(reference, variant.Switches);
@@ -97,7 +96,7 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
       fixture::ProgramResult nextStart = fixture::RunProgram("korvacfg", {}, folder, "");
       ASSERT_EQ(nextStart.ExitCode, 0) << nextStart.Output;
       const bool decided = cut != "flushed";
-      EXPECT_TRUE(expected::Snapshot(folder) == (decided ? afterOneRun : oldState))
+      EXPECT_TRUE(suite_test::SnapshotFolder(folder) == (decided ? afterOneRun : oldState))
           << "a mix of old and new files, or files left behind";
       // And the run after it counts every message once.
       EXPECT_TRUE(RunAndLook(folder, variant.Switches) == (decided ? afterTwoRuns : afterOneRun));
@@ -150,7 +149,7 @@ TEST(KeptState, OverlappingRunWaitsAndCountsNothingTwice) {
                                 0),
             0u)
       << second.Output;
-  EXPECT_TRUE(expected::Snapshot(folder) == afterTwoRuns);
+  EXPECT_TRUE(suite_test::SnapshotFolder(folder) == afterTwoRuns);
 }
 
 // Every program completes a commit that a killed run left before it reads korvanex.cfg:

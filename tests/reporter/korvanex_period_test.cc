@@ -16,11 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using expected::FileText;
+using suite_test::FileText;
 
 constexpr int32_t kReportStart = 740394;  // Tue, Dec 1, 2026
 constexpr int32_t kOldTallyStart = 740300;
-const char* const kBoardText = "Test Board 2:280/100";
 
 fixture::Message Post(std::string from, uint8_t board, std::string origin = {}) {
   fixture::Message message;
@@ -50,20 +49,10 @@ fs::path SmallBoardFolder(std::string_view name) {
   return folder;
 }
 
-std::string GeneralReport() {
-  return expected::AreaReport(
-      "General", kBoardText, kOldTallyStart,
-      {{5, "Zed", 9, "3:3/3"}, {3, "Ann", 4, "2:280/100"}, {1, "Bob", 1, ""}});
-}
-
-std::string TechReport() {
-  return expected::AreaReport("Tech", kBoardText, shared::TodayDayNumber(),
-                              {{1, "Cid", 1, "1:234/56"}});
-}
-
-std::string FirstSummary(int32_t periodStart) {
-  return expected::Summary(kBoardText, periodStart, {{"General", 9, 3}, {"Tech", 1, 1}}, 10);
-}
+// The reports of the first run: General's period began with its old tally, Tech's today.
+std::string GeneralReport() { return expected::Report("general-first-run.rpt"); }
+std::string TechReport() { return expected::Report("tech-first-run.rpt"); }
+std::string FirstSummary() { return expected::Report("summary-first-run.rpt"); }
 
 std::vector<uint8_t> WithReportStart(std::vector<uint8_t> config, int32_t day) {
   for (size_t k = 0; k < 4; ++k) {
@@ -81,8 +70,8 @@ TEST(KorvanexPeriodTest, ReportsAndSavedTalliesWithoutNewPeriod) {
   EXPECT_EQ(FileText(folder / "reports" / "Tech.rpt"), TechReport());
   EXPECT_FALSE(fs::exists(folder / "reports" / "Quiet.rpt"));  // no messages, no report
   // A new area's tally file keeps the name it was created with.
-  EXPECT_EQ(expected::Snapshot(folder / "data").size(), 3u);
-  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary(kReportStart));
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "data").size(), 3u);
+  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary());
   EXPECT_EQ(fs::file_size(folder / "data" / "GENERAL.DAT"), 4u + 3 * 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Tech.DAT"), 4u + 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Quiet.DAT"), 4u);
@@ -97,7 +86,7 @@ TEST(KorvanexPeriodTest, NextRunAddsOnlyTheNewMessages) {
   const fs::path folder = SmallBoardFolder("kvx-next");
   ASSERT_EQ(fixture::RunProgram("korvanex", {}, folder).ExitCode, 0);
   // Without /r the summary is the only report.
-  EXPECT_EQ(expected::Snapshot(folder / "reports").size(), 1u);
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "reports").size(), 1u);
   EXPECT_TRUE(fs::exists(folder / "reports" / "SUMMARY.RPT"));
   fixture::Board grown = SmallBoard();
   grown.Messages.push_back(Post("Bob", 1, "2:280/101"));
@@ -106,12 +95,8 @@ TEST(KorvanexPeriodTest, NextRunAddsOnlyTheNewMessages) {
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/R"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   // Bob's address comes from his first message that has one.
-  EXPECT_EQ(FileText(folder / "reports" / "General.rpt"),
-            expected::AreaReport(
-                "General", kBoardText, kOldTallyStart,
-                {{5, "Zed", 9, "3:3/3"}, {3, "Ann", 4, "2:280/100"}, {2, "Bob", 2, "2:280/101"}}));
-  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-            expected::Summary(kBoardText, kReportStart, {{"General", 10, 3}, {"Tech", 2, 2}}, 12));
+  EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), expected::Report("general-next-run.rpt"));
+  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), expected::Report("summary-next-run.rpt"));
   EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{7, 0}));
   fs::remove_all(folder);
 }
@@ -134,7 +119,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
       EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), GeneralReport());
       EXPECT_EQ(FileText(folder / "reports" / "Tech.rpt"), TechReport());
     }
-    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary(kReportStart));
+    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary());
     for (const char* tally : {"GENERAL.DAT", "Tech.DAT", "Quiet.DAT"}) {
       EXPECT_EQ(fs::file_size(folder / "data" / tally), 0u) << tally;
     }
@@ -146,7 +131,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
     const fixture::ProgramResult next = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(next.ExitCode, 0) << next.Output;
     EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-              expected::Summary(kBoardText, shared::TodayDayNumber(), {}, 0));
+              expected::Report("summary-empty-from-today.rpt"));
     EXPECT_EQ(fs::file_size(folder / "data" / "GENERAL.DAT"), 4u);
     fs::remove_all(folder);
   }
@@ -189,8 +174,7 @@ TEST(KorvanexPeriodTest, NoHeaderReadKeepsTheScanPointer) {
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(result.ExitCode, 0) << c.Name << "\n" << result.Output;
     EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
-    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-              expected::Summary(kBoardText, kReportStart, {}, 0))
+    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), expected::Report("summary-empty.rpt"))
         << c.Name;
     fs::remove_all(folder);
   }
@@ -210,17 +194,13 @@ TEST(KorvanexPeriodTest, AreasWithTheSameFileBaseNameShareTheirFiles) {
                            {{1, "Sharedname1"}, {2, "Sharedname2"}});
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  const int32_t today = shared::TodayDayNumber();
   // The later area's report replaces the earlier one; equal counts come out in the
   // order the report's sort leaves them.
-  EXPECT_EQ(FileText(folder / "reports" / "Sharedna.rpt"),
-            expected::AreaReport("Sharedname2", kBoardText, today,
-                                 {{1, "Ann", 1, "2:280/1"}, {1, "Bob", 1, "2:280/2"}}));
+  EXPECT_EQ(FileText(folder / "reports" / "Sharedna.rpt"), expected::Report("sharedna.rpt"));
   EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-            expected::Summary(kBoardText, kReportStart,
-                              {{"Sharedname1", 1, 1}, {"Sharedname2", 2, 2}}, 3));
+            expected::Report("summary-shared-base-name.rpt"));
   EXPECT_EQ(fs::file_size(folder / "data" / "Sharedna.DAT"), 4u + 2 * 66);
-  EXPECT_EQ(expected::Snapshot(folder / "data").size(), 1u);
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "data").size(), 1u);
   fs::remove_all(folder);
 }
 

@@ -66,7 +66,7 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
     WriteThreeAreaFolder(folder, true);
     if (c.WithKorvanNum) fixture::WriteScanPointer(folder / "korvan.num", 0);
     c.Apply(folder);
-    const auto before = expected::Snapshot(folder);
+    const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/n", "/r"}, folder);
     EXPECT_EQ(result.ExitCode, 100) << c.Name << "\n" << result.Output;
     EXPECT_NE(result.Output.find("Runtime error 100 at "), std::string::npos) << c.Name;
@@ -78,7 +78,7 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
       EXPECT_EQ(result.Output.find("Scanning Second"), std::string::npos) << c.Name;
     }
     // Every file byte for byte as before, and no new one (no temporary file either).
-    EXPECT_EQ(expected::Snapshot(folder), before) << c.Name;
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before) << c.Name;
     fs::remove_all(folder);
   }
 }
@@ -94,15 +94,13 @@ TEST(KorvanexStopTest, AfterMendingTheBaseTheRunEqualsACleanRun) {
   const fixture::ProgramResult reference = fixture::RunProgram("korvanex", {"/r"}, clean);
   ASSERT_EQ(mended.ExitCode, 0) << mended.Output;
   ASSERT_EQ(reference.ExitCode, 0) << reference.Output;
-  const auto after = expected::Snapshot(failed);
-  EXPECT_EQ(after, expected::Snapshot(clean));
+  const auto after = suite_test::SnapshotFolder(failed);
+  EXPECT_EQ(after, suite_test::SnapshotFolder(clean));
   // And the clean run is what it should be.
-  EXPECT_EQ(expected::FileText(clean / "reports" / "First.rpt"),
-            expected::AreaReport("First", "Test Board 2:280/100", 740300,
-                                 {{2, "Old Timer", 2, ""}, {2, "Ann", 2, "2:280/1"}}));
-  EXPECT_EQ(expected::FileText(clean / "reports" / "SUMMARY.RPT"),
-            expected::Summary("Test Board 2:280/100", 740394,
-                              {{"First", 4, 2}, {"Second", 1, 1}, {"Third", 1, 1}}, 6));
+  EXPECT_EQ(suite_test::FileText(clean / "reports" / "First.rpt"),
+            expected::Report("first-clean-run.rpt"));
+  EXPECT_EQ(suite_test::FileText(clean / "reports" / "SUMMARY.RPT"),
+            expected::Report("summary-three-areas.rpt"));
   fs::remove_all(failed);
   fs::remove_all(clean);
 }
