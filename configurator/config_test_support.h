@@ -12,6 +12,7 @@
 
 #include "configurator/config_program.h"
 #include "console/console.h"
+#include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -20,7 +21,7 @@ namespace cfg::test_support {
 
 namespace fs = std::filesystem;
 
-// korvanex.cfg as stored, built here byte by byte so that no reader of the suite is used.
+// korvanex.cfg as a KORVACFG user finds it, written through the fixture writer.
 struct StoredConfig {
   std::array<uint8_t, 6> VersionNumber{0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
   std::string VersionLabel = "Version";
@@ -32,17 +33,6 @@ struct StoredConfig {
   std::string AreaReportPath = "C:\\FD\\STAT\\", SummaryPath = "C:\\FD\\STAT\\";
   uint16_t Reserved274 = 0;
 };
-
-inline void PutText(std::vector<uint8_t>& bytes, size_t offset, const std::string& text) {
-  bytes[offset] = static_cast<uint8_t>(text.size());
-  for (size_t i = 0; i < text.size(); ++i) bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
-}
-
-inline void Put32(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
-  for (size_t i = 0; i < 4; ++i) {
-    bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-  }
-}
 
 inline int32_t Get32(const std::vector<uint8_t>& bytes, size_t offset) {
   uint32_t value = 0;
@@ -56,23 +46,22 @@ inline std::string GetText(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 inline std::vector<uint8_t> Encode(const StoredConfig& c) {
-  std::vector<uint8_t> bytes(276, 0);
-  for (size_t i = 0; i < 6; ++i) bytes[i] = c.VersionNumber[i];
-  PutText(bytes, 6, c.VersionLabel);
-  Put32(bytes, 32, c.VersionDate);
-  PutText(bytes, 36, c.OperatorName);
-  PutText(bytes, 62, c.BoardName);
-  PutText(bytes, 88, c.NetAddress);
-  PutText(bytes, 114, c.CityAndState);
-  Put32(bytes, 140, c.ReportStart);
-  PutText(bytes, 144, c.MessageBasePath);
-  PutText(bytes, 170, c.DataPath);
-  PutText(bytes, 196, c.AreaListPath);
-  PutText(bytes, 222, c.AreaReportPath);
-  PutText(bytes, 248, c.SummaryPath);
-  bytes[274] = static_cast<uint8_t>(c.Reserved274 & 0xFF);
-  bytes[275] = static_cast<uint8_t>(c.Reserved274 >> 8);
-  return bytes;
+  shared::ConfigRecord record;
+  record.VersionNumber.Bytes = c.VersionNumber;
+  record.VersionLabel.Assign(c.VersionLabel);
+  record.VersionDate = c.VersionDate;
+  record.OperatorName.Assign(c.OperatorName);
+  record.BoardName.Assign(c.BoardName);
+  record.NetAddress.Assign(c.NetAddress);
+  record.CityAndState.Assign(c.CityAndState);
+  record.ReportStart = c.ReportStart;
+  record.MessageBasePath.Assign(c.MessageBasePath);
+  record.DataPath.Assign(c.DataPath);
+  record.AreaListPath.Assign(c.AreaListPath);
+  record.AreaReportPath.Assign(c.AreaReportPath);
+  record.SummaryPath.Assign(c.SummaryPath);
+  record.Reserved274 = c.Reserved274;
+  return fixture::EncodeConfig(record);
 }
 
 // A file as a form user would have saved it: 1 January 1993, directories on drive C:.

@@ -48,7 +48,7 @@ shared::ConfigRecord TestConfig(std::string_view boardName, std::string_view net
   return record;
 }
 
-void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record) {
+std::vector<uint8_t> EncodeConfig(const shared::ConfigRecord& record) {
   std::vector<uint8_t> bytes(kConfigBytes, 0);
   std::copy(record.VersionNumber.Bytes.begin(), record.VersionNumber.Bytes.end(), bytes.begin());
   PutText25(bytes, 6, record.VersionLabel);
@@ -64,7 +64,11 @@ void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& 
   PutText25(bytes, 222, record.AreaReportPath);
   PutText25(bytes, 248, record.SummaryPath);
   raw::Put16(bytes.data(), 274, record.Reserved274);
-  WriteBytes(file, bytes);
+  return bytes;
+}
+
+void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record) {
+  WriteBytes(file, EncodeConfig(record));
 }
 
 void WriteAreaList(const std::filesystem::path& file, const std::vector<AreaLine>& areas) {

@@ -69,6 +69,8 @@ shared::ConfigRecord TestConfig(std::string_view boardName = "Test Board",
                                 std::string_view netAddress = "2:280/100",
                                 int32_t reportStart = 740394);
 void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record);
+// The 276 bytes WriteConfig writes.
+std::vector<uint8_t> EncodeConfig(const shared::ConfigRecord& record);
 
 // An area list: two header lines, then "number name" per area, CR LF line ends.
 struct AreaLine {

@@ -8,6 +8,7 @@
 
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
 #include "tests/support/file_reads.h"
@@ -54,10 +55,9 @@ std::string GeneralReport() { return expected::Report("general-first-run.rpt"); 
 std::string TechReport() { return expected::Report("tech-first-run.rpt"); }
 std::string FirstSummary() { return expected::Report("summary-first-run.rpt"); }
 
+// The configuration's bytes with ReportStart (at offset 140) set to `day`.
 std::vector<uint8_t> WithReportStart(std::vector<uint8_t> config, int32_t day) {
-  for (size_t k = 0; k < 4; ++k) {
-    config[140 + k] = static_cast<uint8_t>(static_cast<uint32_t>(day) >> (8 * k));
-  }
+  fixture::raw::Put32(config.data(), 140, static_cast<uint32_t>(day));
   return config;
 }
 
