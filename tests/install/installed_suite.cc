@@ -59,7 +59,7 @@ void InstalledSuite::WriteSmallBoard() const {
 }
 
 std::string InstalledSuite::FileText(const fs::path& file) const {
-  return suite_test::TextOf(suite_test::ReadBytes(Folder / file));
+  return suite_test::FileText(Folder / file);
 }
 
 std::string InstalledSuite::AsInPage(std::string text) const {
