@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using korvastat_test::ParseCsv;
 using korvastat_test::ParseExport;
 using korvastat_test::RunKorvastat;
-using korvastat_test::SnapshotOf;
 using nlohmann::json;
 
 using PosterTuple = std::tuple<std::string, std::string, int, int>;  // CP437 name, address
@@ -150,13 +149,13 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
 
 // Runs both exports; the folder must be byte for byte as it was, with nothing added.
 std::pair<json, std::string> ExportBoth(const fs::path& folder) {
-  const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+  const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder);
   const korvastat_test::Run jsonRun = RunKorvastat({"--json"}, folder);
   const korvastat_test::Run csvRun = RunKorvastat({"--csv"}, folder);
   EXPECT_EQ(jsonRun.ExitCode, 0) << jsonRun.Err;
   EXPECT_EQ(csvRun.ExitCode, 0) << csvRun.Err;
   EXPECT_EQ(jsonRun.Err + csvRun.Err, "");
-  EXPECT_EQ(SnapshotOf(folder), before);
+  EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before);
   return {ParseExport(jsonRun.Out), csvRun.Out};
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
@@ -30,17 +29,6 @@ Run RunKeepingErrors(const fs::path& program, const std::vector<std::string>& ar
 
 Run RunKorvastat(const std::vector<std::string>& arguments, const fs::path& folder) {
   return RunKeepingErrors(fixture::BinFolder() / "korvastat", arguments, folder);
-}
-
-FolderSnapshot SnapshotOf(const fs::path& folder) {
-  FolderSnapshot files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files.emplace_back(fs::relative(entry.path(), folder).string(),
-                       entry.is_regular_file() ? suite_test::TextOf(suite_test::ReadBytes(entry.path()))
-                                               : std::string("<folder>"));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 nlohmann::json ParseExport(const std::string& text) {

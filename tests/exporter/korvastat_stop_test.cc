@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using korvastat_test::RunKorvastat;
-using korvastat_test::SnapshotOf;
 
 bool IsErrorLine(const std::string& text, int number) {
   char digits[8];
@@ -75,7 +74,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
   for (const Case& c : cases) {
     const fs::path folder = Board("korvastat-stop");
     c.Damage(folder);
-    const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+    const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder);
     const korvastat_test::Run run = RunKorvastat(c.Arguments, folder);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err;
     EXPECT_EQ(run.Out, "") << c.Name;
@@ -84,7 +83,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     } else {
       EXPECT_EQ(run.Err, c.Lines) << c.Name;
     }
-    EXPECT_EQ(SnapshotOf(folder), before) << c.Name;
+    EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << c.Name;
     fs::remove_all(folder);
   }
 }

@@ -66,4 +66,13 @@ FolderSnapshot SnapshotFolder(const fs::path& folder) {
   return files;
 }
 
+FolderSnapshot WholeSnapshotOf(const fs::path& folder) {
+  FolderSnapshot entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    entries.emplace(fs::relative(entry.path(), folder).string(),
+                    entry.is_regular_file() ? FileText(entry.path()) : std::string("<folder>"));
+  }
+  return entries;
+}
+
 }  // namespace suite_test

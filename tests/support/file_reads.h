@@ -35,5 +35,8 @@ std::set<std::string> AllEntriesOf(const std::filesystem::path& folder);
 // before/after comparisons of whole folders.
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot SnapshotFolder(const std::filesystem::path& folder);
+// Every entry below `folder`, the run lock's file too, and each folder as "<folder>": for
+// runs that must leave a folder exactly as they found it, adding nothing.
+FolderSnapshot WholeSnapshotOf(const std::filesystem::path& folder);
 
 }  // namespace suite_test
