@@ -21,18 +21,24 @@ namespace cfg::test_support {
 
 namespace fs = std::filesystem;
 
-// korvanex.cfg as a KORVACFG user finds it, written through the fixture writer.
-struct StoredConfig {
-  std::array<uint8_t, 6> VersionNumber{0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
-  std::string VersionLabel = "Version";
-  int32_t VersionDate = 727825;
-  std::string OperatorName, BoardName, NetAddress = "()", CityAndState;
-  int32_t ReportStart = 0;
-  std::string MessageBasePath = "C:\\RA\\MSGBASE\\", DataPath = "C:\\RA\\MSGBASE\\";
-  std::string AreaListPath = "C:\\RA\\";
-  std::string AreaReportPath = "C:\\FD\\STAT\\", SummaryPath = "C:\\FD\\STAT\\";
-  uint16_t Reserved274 = 0;
-};
+// korvanex.cfg as a KORVACFG user finds it before any field is filled in: stamp 1.40,
+// texts empty but the net address "()", the directories of a DOS installation on drive C:.
+// It is written through the fixture writer.
+inline shared::ConfigRecord StoredConfig() {
+  shared::ConfigRecord c;
+  c.VersionNumber.Bytes = {0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
+  c.VersionLabel.Assign("Version");
+  c.VersionDate = 727825;
+  c.NetAddress.Assign("()");
+  c.ReportStart = 0;
+  c.MessageBasePath.Assign("C:\\RA\\MSGBASE\\");
+  c.DataPath.Assign("C:\\RA\\MSGBASE\\");
+  c.AreaListPath.Assign("C:\\RA\\");
+  c.AreaReportPath.Assign("C:\\FD\\STAT\\");
+  c.SummaryPath.Assign("C:\\FD\\STAT\\");
+  c.Reserved274 = 0;
+  return c;
+}
 
 inline int32_t Get32(const std::vector<uint8_t>& bytes, size_t offset) {
   uint32_t value = 0;
@@ -45,38 +51,23 @@ inline std::string GetText(const std::vector<uint8_t>& bytes, size_t offset) {
                      bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1 + bytes.at(offset)));
 }
 
-inline std::vector<uint8_t> Encode(const StoredConfig& c) {
-  shared::ConfigRecord record;
-  record.VersionNumber.Bytes = c.VersionNumber;
-  record.VersionLabel.Assign(c.VersionLabel);
-  record.VersionDate = c.VersionDate;
-  record.OperatorName.Assign(c.OperatorName);
-  record.BoardName.Assign(c.BoardName);
-  record.NetAddress.Assign(c.NetAddress);
-  record.CityAndState.Assign(c.CityAndState);
-  record.ReportStart = c.ReportStart;
-  record.MessageBasePath.Assign(c.MessageBasePath);
-  record.DataPath.Assign(c.DataPath);
-  record.AreaListPath.Assign(c.AreaListPath);
-  record.AreaReportPath.Assign(c.AreaReportPath);
-  record.SummaryPath.Assign(c.SummaryPath);
-  record.Reserved274 = c.Reserved274;
-  return fixture::EncodeConfig(record);
+inline std::vector<uint8_t> Encode(const shared::ConfigRecord& c) {
+  return fixture::EncodeConfig(c);
 }
 
 // A file as a form user would have saved it: 1 January 1993, directories on drive C:.
-inline StoredConfig SavedConfig() {
-  StoredConfig c;
-  c.OperatorName = "Joe Sysop";
-  c.BoardName = "Test Board";
-  c.NetAddress = "2:280/100";
-  c.CityAndState = "Springfield";
+inline shared::ConfigRecord SavedConfig() {
+  shared::ConfigRecord c = StoredConfig();
+  c.OperatorName.Assign("Joe Sysop");
+  c.BoardName.Assign("Test Board");
+  c.NetAddress.Assign("2:280/100");
+  c.CityAndState.Assign("Springfield");
   c.ReportStart = 728007;
-  c.MessageBasePath = "C:\\RA\\MSGBASE";
-  c.DataPath = "C:\\RA\\DATA";
-  c.AreaListPath = "C:\\RA\\AREAS";
-  c.AreaReportPath = "C:\\FD\\STAT";
-  c.SummaryPath = "C:\\FD\\STAT";
+  c.MessageBasePath.Assign("C:\\RA\\MSGBASE");
+  c.DataPath.Assign("C:\\RA\\DATA");
+  c.AreaListPath.Assign("C:\\RA\\AREAS");
+  c.AreaReportPath.Assign("C:\\FD\\STAT");
+  c.SummaryPath.Assign("C:\\FD\\STAT");
   c.Reserved274 = 0x1234;
   return c;
 }
@@ -92,7 +83,7 @@ class ScratchFolder : public ::testing::Test {
     fs::create_directories((Drive() / relative).parent_path());
     fixture::WriteBytes(Drive() / relative, {1, 2, 3});
   }
-  void WriteStored(const StoredConfig& c) { fixture::WriteBytes(Config(), Encode(c)); }
+  void WriteStored(const shared::ConfigRecord& c) { fixture::WriteBytes(Config(), Encode(c)); }
   std::vector<uint8_t> Stored() const { return suite_test::ReadBytes(Config()); }
 
   // The road of one run, as main takes it.
