@@ -13,9 +13,14 @@
 #include "platform/dos_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace area_list_maker {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -24,25 +29,25 @@ const std::string kEarlierList = "   Old Board\r\n;\r\n  1 Old_Area\r\n";
 class BuildAreaListTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::ScratchFolderForThisTest("build_area_list");
+    Folder = suite_test::ScratchFolderForThisTest("build_area_list");
     fs::create_directories(Folder / "lists");
     fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig("Test Board"));
     std::vector<std::string> names(200);
     names[0] = "General Chat";
     names[199] = "Netmail";
     fixture::WriteMessagesRa(Folder / "lists" / "MESSAGES.RA", names);
-    fixture::WriteBytes(Folder / "lists" / "AREAS.RPT", fixture::BytesOf(kEarlierList));
+    fixture::WriteBytes(Folder / "lists" / "AREAS.RPT", suite_test::BytesOf(kEarlierList));
   }
 
   std::string ListOnDisk() const {
-    return fixture::TextOf(fixture::ReadBytes(Folder / "lists" / "AREAS.RPT"));
+    return suite_test::TextOf(suite_test::ReadBytes(Folder / "lists" / "AREAS.RPT"));
   }
 
   fs::path Folder;
 };
 
 TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
-  fixture::WorkingFolder here(Folder);
+  suite_test::CurrentFolder here(Folder);
   con::StartMemory();
   con::SetTextAttr(0x1E);
   AreaListRun run;
@@ -60,17 +65,15 @@ TEST_F(BuildAreaListTest, KeepsTheAttributeFoundAtStart) {
 }
 
 TEST_F(BuildAreaListTest, FullDiskKeepsTheEarlierList) {
-  EXPECT_EXIT(
-      {
-        fs::current_path(Folder);
-        con::StartMemory();
-        dos::FailWritesForTesting(ENOSPC);
-        AreaListRun run;
-        BuildAreaList(run);
-      },
-      testing::ExitedWithCode(101), "");
+  ExpectStop(101, [&] {
+    fs::current_path(Folder);
+    con::StartMemory();
+    dos::FailWritesForTesting(ENOSPC);
+    AreaListRun run;
+    BuildAreaList(run);
+  });
   EXPECT_EQ(ListOnDisk(), kEarlierList);
-  EXPECT_EQ(fixture::EntriesOf(Folder / "lists"),
+  EXPECT_EQ(suite_test::EntriesOf(Folder / "lists"),
             (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
 }
 

@@ -7,25 +7,27 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using fixture::ReadBytes;
+using suite_test::ReadBytes;
 using fixture::WriteBytes;
 
 // A working folder with an input larger than one read piece and an old output.
 fs::path FloorFolder(const char* name) {
-  fs::path folder = fixture::MakeScratchFolder(name);
+  fs::path folder = suite_test::MakeScratchFolder(name);
   for (const char* sub : {"msgbase", "data", "reports"}) fs::create_directories(folder / sub);
   WriteBytes(folder / "korvanex.cfg", std::vector<uint8_t>(276, 7));
   WriteBytes(folder / "msgbase/MSGTXT.BBS", std::vector<uint8_t>(3 << 20 | 5, 9));
-  WriteBytes(folder / "data/ECHO001.DAT", fixture::BytesOf("old tallies"));
+  WriteBytes(folder / "data/ECHO001.DAT", suite_test::BytesOf("old tallies"));
   return folder;
 }
 
 bool HoldsTemporaryFiles(const fs::path& folder) {
-  for (const std::string& name : fixture::EntriesOf(folder))
+  for (const std::string& name : suite_test::EntriesOf(folder))
     if (name.rfind(".kvx~", 0) == 0) return true;
   return false;
 }
@@ -60,7 +62,7 @@ TEST(IoFloorTest, MissingInputStopsBeforeAnyOutput) {
       "io_floor", {"--intent", "korvanex.cfg", "lists/AREAS.BBS", "--", "data/ECHO001.DAT=70"},
       folder);
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(fixture::TextOf(ReadBytes(folder / "data/ECHO001.DAT")), "old tallies");
+  EXPECT_EQ(suite_test::TextOf(ReadBytes(folder / "data/ECHO001.DAT")), "old tallies");
   EXPECT_FALSE(HoldsTemporaryFiles(folder));
   EXPECT_FALSE(HoldsTemporaryFiles(folder / "data"));
   fs::remove_all(folder);
@@ -83,7 +85,7 @@ TEST(IoFloorTest, MalformedArgumentsWriteNothing) {
   for (const auto& arguments : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));
     EXPECT_EQ(fixture::RunProgram("io_floor", arguments, folder).ExitCode, 2);
-    EXPECT_EQ(fixture::TextOf(ReadBytes(folder / "data/ECHO001.DAT")), "old tallies");
+    EXPECT_EQ(suite_test::TextOf(ReadBytes(folder / "data/ECHO001.DAT")), "old tallies");
     EXPECT_FALSE(HoldsTemporaryFiles(folder / "data"));
   }
   fs::remove_all(folder);

@@ -8,15 +8,16 @@
 #include "configurator/test_keys.h"
 #include "console/console.h"
 #include "shared/calendar.h"
+#include "tests/fixture_writer/fixture_writer.h"
 
 namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 std::vector<uint8_t> NewFileBytes() {
-  StoredConfig c;
+  shared::ConfigRecord c = StoredConfig();
   c.ReportStart = shared::TodayDayNumber();
   return Encode(c);
 }
@@ -36,9 +37,9 @@ TEST_F(KorvacfgRun, YesOnMissingFileWritesNewRecordAndF10AsksNothing) {
 }
 
 TEST_F(KorvacfgRun, F10AtOnceOnOldStampWritesNothing) {
-  StoredConfig old = SavedConfig();
-  old.VersionNumber = {0x81, 0, 0, 0, 0, 0};
-  old.VersionLabel = "Old";
+  shared::ConfigRecord old = SavedConfig();
+  old.VersionNumber.Bytes = {0x81, 0, 0, 0, 0, 0};
+  old.VersionLabel.Assign("Old");
   old.VersionDate = 1;
   WriteStored(old);
   EXPECT_EQ(RunAll(kF10 + "y"), 0);
@@ -98,8 +99,8 @@ TEST_F(KorvacfgRun, LongFileIsReadFromItsRecordAndSavedAs276Bytes) {
   bytes.resize(300, 0xEE);
   fixture::WriteBytes(Config(), bytes);
   EXPECT_EQ(RunAll("Ann" + kEnter + kF10 + "y"), 0);
-  StoredConfig expected = SavedConfig();
-  expected.OperatorName = "Ann";
+  shared::ConfigRecord expected = SavedConfig();
+  expected.OperatorName.Assign("Ann");
   EXPECT_EQ(Stored(), Encode(expected));
 }
 
@@ -161,10 +162,10 @@ TEST_F(KorvacfgSteps, EnterThroughField8NormalisesAndAsksToSave) {
   EXPECT_TRUE(AttrAt(25, 11, 15, 0x2E));
   EXPECT_TRUE(AttrAt(40, 11, 1, 0x2F));
   EXPECT_EQ(con::CellAt(10, 9).Attr, 0x2E);
-  StoredConfig expected;
+  shared::ConfigRecord expected = StoredConfig();
   expected.ReportStart = shared::TodayDayNumber();
-  expected.MessageBasePath = "C:\\RA\\MSGBASE";
-  expected.DataPath = "C:\\RA\\MSGBASE";   // F10 in field 9 checks and normalises it too
+  expected.MessageBasePath.Assign("C:\\RA\\MSGBASE");
+  expected.DataPath.Assign("C:\\RA\\MSGBASE");   // F10 in field 9 checks and normalises it too
   EXPECT_EQ(Stored(), Encode(expected));
 }
 
@@ -190,7 +191,7 @@ TEST_F(KorvacfgSteps, YearBelowRangeSavesYearZero) {
 TEST_F(KorvacfgSteps, EscInNumberFieldUndoesOnlyThatField) {
   WriteStored(SavedConfig());   // 1 January 1993
   RunToSave(Repeat(kEnter, 4) + "5" + kEsc + "15" + kEnter + kEnter + kF10 + "y");
-  StoredConfig expected = SavedConfig();
+  shared::ConfigRecord expected = SavedConfig();
   expected.ReportStart = 728021;   // 15 January 1993
   EXPECT_EQ(Stored(), Encode(expected));
 }
@@ -200,11 +201,11 @@ TEST_F(KorvacfgSteps, EscInNumberFieldUndoesOnlyThatField) {
 TEST_F(KorvacfgSteps, UntouchedDateKeepsANumberThatIsNoDate) {
   for (int32_t stored : {0, 122, -1}) {
     SCOPED_TRACE(stored);
-    StoredConfig c = SavedConfig();
+    shared::ConfigRecord c = SavedConfig();
     c.ReportStart = stored;
     WriteStored(c);
     RunToSave("Ann" + kEnter + kF10 + "y");
-    c.OperatorName = "Ann";
+    c.OperatorName.Assign("Ann");
     EXPECT_EQ(Get32(Stored(), 140), stored);
     EXPECT_EQ(Stored(), Encode(c));
   }

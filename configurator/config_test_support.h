@@ -12,34 +12,32 @@
 
 #include "configurator/config_program.h"
 #include "console/console.h"
+#include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
-namespace cfg::testing_support {
+namespace cfg::test_support {
 
 namespace fs = std::filesystem;
 
-// korvanex.cfg as stored, built here byte by byte so that no reader of the suite is used.
-struct StoredConfig {
-  std::array<uint8_t, 6> VersionNumber{0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
-  std::string VersionLabel = "Version";
-  int32_t VersionDate = 727825;
-  std::string OperatorName, BoardName, NetAddress = "()", CityAndState;
-  int32_t ReportStart = 0;
-  std::string MessageBasePath = "C:\\RA\\MSGBASE\\", DataPath = "C:\\RA\\MSGBASE\\";
-  std::string AreaListPath = "C:\\RA\\";
-  std::string AreaReportPath = "C:\\FD\\STAT\\", SummaryPath = "C:\\FD\\STAT\\";
-  uint16_t Reserved274 = 0;
-};
-
-inline void PutText(std::vector<uint8_t>& bytes, size_t offset, const std::string& text) {
-  bytes[offset] = static_cast<uint8_t>(text.size());
-  for (size_t i = 0; i < text.size(); ++i) bytes[offset + 1 + i] = static_cast<uint8_t>(text[i]);
-}
-
-inline void Put32(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
-  for (size_t i = 0; i < 4; ++i) {
-    bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-  }
+// korvanex.cfg as a KORVACFG user finds it before any field is filled in: stamp 1.40,
+// texts empty but the net address "()", the directories of a DOS installation on drive C:.
+// It is written through the fixture writer.
+inline shared::ConfigRecord StoredConfig() {
+  shared::ConfigRecord c;
+  c.VersionNumber.Bytes = {0x81, 0x33, 0x33, 0x33, 0x33, 0x33};
+  c.VersionLabel.Assign("Version");
+  c.VersionDate = 727825;
+  c.NetAddress.Assign("()");
+  c.ReportStart = 0;
+  c.MessageBasePath.Assign("C:\\RA\\MSGBASE\\");
+  c.DataPath.Assign("C:\\RA\\MSGBASE\\");
+  c.AreaListPath.Assign("C:\\RA\\");
+  c.AreaReportPath.Assign("C:\\FD\\STAT\\");
+  c.SummaryPath.Assign("C:\\FD\\STAT\\");
+  c.Reserved274 = 0;
+  return c;
 }
 
 inline int32_t Get32(const std::vector<uint8_t>& bytes, size_t offset) {
@@ -53,39 +51,23 @@ inline std::string GetText(const std::vector<uint8_t>& bytes, size_t offset) {
                      bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1 + bytes.at(offset)));
 }
 
-inline std::vector<uint8_t> Encode(const StoredConfig& c) {
-  std::vector<uint8_t> bytes(276, 0);
-  for (size_t i = 0; i < 6; ++i) bytes[i] = c.VersionNumber[i];
-  PutText(bytes, 6, c.VersionLabel);
-  Put32(bytes, 32, c.VersionDate);
-  PutText(bytes, 36, c.OperatorName);
-  PutText(bytes, 62, c.BoardName);
-  PutText(bytes, 88, c.NetAddress);
-  PutText(bytes, 114, c.CityAndState);
-  Put32(bytes, 140, c.ReportStart);
-  PutText(bytes, 144, c.MessageBasePath);
-  PutText(bytes, 170, c.DataPath);
-  PutText(bytes, 196, c.AreaListPath);
-  PutText(bytes, 222, c.AreaReportPath);
-  PutText(bytes, 248, c.SummaryPath);
-  bytes[274] = static_cast<uint8_t>(c.Reserved274 & 0xFF);
-  bytes[275] = static_cast<uint8_t>(c.Reserved274 >> 8);
-  return bytes;
+inline std::vector<uint8_t> Encode(const shared::ConfigRecord& c) {
+  return fixture::EncodeConfig(c);
 }
 
 // A file as a form user would have saved it: 1 January 1993, directories on drive C:.
-inline StoredConfig SavedConfig() {
-  StoredConfig c;
-  c.OperatorName = "Joe Sysop";
-  c.BoardName = "Test Board";
-  c.NetAddress = "2:280/100";
-  c.CityAndState = "Springfield";
+inline shared::ConfigRecord SavedConfig() {
+  shared::ConfigRecord c = StoredConfig();
+  c.OperatorName.Assign("Joe Sysop");
+  c.BoardName.Assign("Test Board");
+  c.NetAddress.Assign("2:280/100");
+  c.CityAndState.Assign("Springfield");
   c.ReportStart = 728007;
-  c.MessageBasePath = "C:\\RA\\MSGBASE";
-  c.DataPath = "C:\\RA\\DATA";
-  c.AreaListPath = "C:\\RA\\AREAS";
-  c.AreaReportPath = "C:\\FD\\STAT";
-  c.SummaryPath = "C:\\FD\\STAT";
+  c.MessageBasePath.Assign("C:\\RA\\MSGBASE");
+  c.DataPath.Assign("C:\\RA\\DATA");
+  c.AreaListPath.Assign("C:\\RA\\AREAS");
+  c.AreaReportPath.Assign("C:\\FD\\STAT");
+  c.SummaryPath.Assign("C:\\FD\\STAT");
   c.Reserved274 = 0x1234;
   return c;
 }
@@ -93,18 +75,7 @@ inline StoredConfig SavedConfig() {
 // A scratch folder as the current directory, with a drive C: under dosdevices.
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = fixture::MakeScratchFolder("korvacfg");
-    Previous = fs::current_path();
-    fs::current_path(Folder);
-    fs::create_directories(Drive());
-  }
-  void TearDown() override {
-    fs::current_path(Previous);
-    fs::permissions(Folder / "korvanex.cfg", fs::perms::owner_all, fs::perm_options::add,
-                    Ignored);
-    fs::remove_all(Folder, Ignored);
-  }
+  void SetUp() override { fs::create_directories(Drive()); }
   fs::path Drive() const { return Folder / "dosdevices" / "c:"; }
   fs::path Config() const { return Folder / "korvanex.cfg"; }
   void MakeFolder(const std::string& relative) { fs::create_directories(Drive() / relative); }
@@ -112,8 +83,8 @@ class ScratchFolder : public ::testing::Test {
     fs::create_directories((Drive() / relative).parent_path());
     fixture::WriteBytes(Drive() / relative, {1, 2, 3});
   }
-  void WriteStored(const StoredConfig& c) { fixture::WriteBytes(Config(), Encode(c)); }
-  std::vector<uint8_t> Stored() const { return fixture::ReadBytes(Config()); }
+  void WriteStored(const shared::ConfigRecord& c) { fixture::WriteBytes(Config(), Encode(c)); }
+  std::vector<uint8_t> Stored() const { return suite_test::ReadBytes(Config()); }
 
   // The road of one run, as main takes it.
   int RunAll(const std::string& keys) {
@@ -132,19 +103,14 @@ class ScratchFolder : public ::testing::Test {
     StartScreen(Program);
   }
 
-  fs::path Folder, Previous;
-  std::error_code Ignored;
+  suite_test::ScratchFolder Scratch{"korvacfg"};
+  const fs::path& Folder = Scratch.Path;
   ConfigProgram Program;
 };
 
-// How many entries a folder holds.
-// The entries of a folder, the run lock's korvan.lck (which stays once made) not counted.
-inline size_t EntryCount(const fs::path& folder) {
-  size_t count = 0;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename() != "korvan.lck") ++count;
-  return count;
-}
+// How many entries a folder holds, the run lock's korvan.lck (which stays once made) not
+// counted.
+inline size_t EntryCount(const fs::path& folder) { return suite_test::EntriesOf(folder).size(); }
 
 // The text of a screen row from `column` for `length` cells.
 inline std::string TextAt(int column, int row, int length) {
@@ -164,4 +130,4 @@ inline ::testing::AssertionResult AttrAt(int column, int row, int length, uint8_
   return ::testing::AssertionSuccess();
 }
 
-}  // namespace cfg::testing_support
+}  // namespace cfg::test_support

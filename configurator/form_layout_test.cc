@@ -13,7 +13,7 @@ namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 int FormX(int column) { return column + 5; }
 int FormY(int row) { return row + 5; }
@@ -22,9 +22,9 @@ class FormScreen : public ScratchFolder {
  protected:
   // Opens the form on a saved file whose stamp is not this program's.
   void OpenOn(const std::string& keys) {
-    StoredConfig c = SavedConfig();
-    c.VersionNumber = {0x82, 0, 0, 0, 0, 0};
-    c.VersionLabel = "Release";
+    shared::ConfigRecord c = SavedConfig();
+    c.VersionNumber.Bytes = {0x82, 0, 0, 0, 0, 0};
+    c.VersionLabel.Assign("Release");
     c.VersionDate = 700000;
     WriteStored(c);
     StartRun(keys);

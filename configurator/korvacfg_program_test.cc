@@ -10,7 +10,7 @@ namespace cfg {
 namespace {
 
 using namespace cfg::keys;
-using namespace cfg::testing_support;
+using namespace cfg::test_support;
 
 using KorvacfgProgram = ScratchFolder;
 
@@ -59,12 +59,12 @@ TEST_F(KorvacfgProgram, PipedSessionSavesTheForm) {
           kEnter + "2" + kEnter + "30" + kEnter + "1993" + kEnter + "c:\\ra\\msgbase\\" + kF10 +
           "y");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  StoredConfig expected;
-  expected.OperatorName = "Joe Sysop";
-  expected.BoardName = "Test Board";
-  expected.NetAddress = "1:2/3";
+  shared::ConfigRecord expected = StoredConfig();
+  expected.OperatorName.Assign("Joe Sysop");
+  expected.BoardName.Assign("Test Board");
+  expected.NetAddress.Assign("1:2/3");
   expected.ReportStart = 728067;
-  expected.MessageBasePath = "C:\\RA\\MSGBASE";
+  expected.MessageBasePath.Assign("C:\\RA\\MSGBASE");
   EXPECT_EQ(Stored(), Encode(expected));
 }
 

@@ -9,9 +9,14 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace exporter {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -26,11 +31,11 @@ std::vector<std::string> NamesOf(const AreaTallies& area) {
 class BoardReaderTest : public ::testing::Test {
  protected:
   BoardReaderTest()
-      : Folder(fixture::ScratchFolderForThisTest("korvastat")), Here(Folder) {
+      : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
     fixture::WriteTestFolder(Folder, fixture::TestConfig(), {}, {});
   }
   fs::path Folder;
-  fixture::WorkingFolder Here;
+  suite_test::CurrentFolder Here;
 };
 
 TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
@@ -56,9 +61,8 @@ TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
     std::copy_n(whole.begin(), std::min(c.Size, whole.size()), bytes.begin());
     fixture::WriteBytes(Folder / "data" / "GENERALC.DAT", bytes);
     if (c.Error != 0) {
-      EXPECT_EXIT(ReadTallyFile("data\\GeneralC.DAT", kToday), ::testing::ExitedWithCode(c.Error),
-                  "")
-          << c.Size;
+      SCOPED_TRACE(c.Size);
+      ExpectStop(c.Error, [&] { ReadTallyFile("data\\GeneralC.DAT", kToday); });
       continue;
     }
     const AreaTallies area = ReadTallyFile("data\\GeneralC.DAT", kToday);
@@ -77,7 +81,7 @@ TEST_F(BoardReaderTest, MissingTallyFileGivesNoPostersAndCreatesNothing) {
   EXPECT_FALSE(area.HasTallyFile);
   EXPECT_TRUE(area.Posters.empty());
   EXPECT_EQ(area.PeriodStart, kToday);
-  EXPECT_TRUE(fixture::EntriesOf(Folder / "data").empty());
+  EXPECT_TRUE(suite_test::EntriesOf(Folder / "data").empty());
 }
 
 // KORVANEX would refuse a read-only tally file; reading alone does not need to write.
@@ -149,7 +153,7 @@ TEST_F(BoardReaderTest, EveryNamedAreaOfTheListWithItsTallyFileFoundCaseBlind) {
   EXPECT_EQ(NamesOf(board.Areas[1]), std::vector<std::string>{"Cy"});
   EXPECT_EQ(board.Areas[2].Name, "NewArea");
   EXPECT_FALSE(board.Areas[2].HasTallyFile);
-  EXPECT_EQ(fixture::EntriesOf(Folder / "data"),
+  EXPECT_EQ(suite_test::EntriesOf(Folder / "data"),
             (std::set<std::string>{"SysopOnl.DAT", "generalc.dat"}));
 }
 
@@ -163,7 +167,7 @@ TEST_F(BoardReaderTest, AreasRptWinsOverAreasBbs) {
 
 TEST_F(BoardReaderTest, MissingAreaListIsFileNotFound) {
   fs::remove(Folder / "lists" / "AREAS.BBS");
-  EXPECT_EXIT(ReadBoard(fixture::TestConfig(), kToday), ::testing::ExitedWithCode(2), "");
+  ExpectStop(2, [&] { ReadBoard(fixture::TestConfig(), kToday); });
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace exporter {
 namespace {
 
-using testing::Area;
-using testing::Board;
-using testing::Poster;
+using test_support::Area;
+using test_support::Board;
+using test_support::Poster;
 
 TEST(CsvFieldTest, QuotedOnlyWhenItHoldsACommaQuoteOrLineEnd) {
   struct Case {

@@ -7,7 +7,7 @@
 
 #include "exporter/export_state.h"
 
-namespace exporter::testing {
+namespace exporter::test_support {
 
 inline reporter::PosterRecord Poster(std::string_view name, std::string_view address,
                                      uint16_t posts, uint16_t blocks) {
@@ -56,4 +56,4 @@ inline BoardTallies HostileBoard() {
   });
 }
 
-}  // namespace exporter::testing
+}  // namespace exporter::test_support

@@ -56,7 +56,7 @@ TEST(BarChartTest, BarsScaleToTheLargestValueAndLinksAreKept) {
 }
 
 TEST(HtmlPageTest, HostileNamesStayTextAndNothingComesFromOutside) {
-  const std::string page = HtmlPage(testing::HostileBoard());
+  const std::string page = HtmlPage(test_support::HostileBoard());
   EXPECT_EQ(Occurrences(page, "<script"), 1u);  // the page's own sort script
   EXPECT_EQ(Occurrences(page, "<img"), 0u);
   EXPECT_EQ(Occurrences(page, "<b>"), 0u);
@@ -77,9 +77,10 @@ TEST(HtmlPageTest, HostileNamesStayTextAndNothingComesFromOutside) {
 TEST(HtmlPageTest, EveryAreaHasItsSectionTopTenChartAndFullTable) {
   std::vector<reporter::PosterRecord> many;
   for (uint16_t k = 0; k < 12; ++k)
-    many.push_back(testing::Poster("Author " + std::to_string(k), "", static_cast<uint16_t>(20 - k), 1));
-  const std::string page =
-      HtmlPage(testing::Board({testing::Area("Busy", 1, many), testing::Area("Quiet", 2, {})}));
+    many.push_back(
+        test_support::Poster("Author " + std::to_string(k), "", static_cast<uint16_t>(20 - k), 1));
+  const std::string page = HtmlPage(test_support::Board(
+      {test_support::Area("Busy", 1, many), test_support::Area("Quiet", 2, {})}));
   EXPECT_NE(page.find("<section class=\"area\" id=\"area-1\">\n<h2>Busy</h2>"), std::string::npos);
   EXPECT_NE(page.find("<section class=\"area\" id=\"area-2\">\n<h2>Quiet</h2>"), std::string::npos);
   EXPECT_NE(page.find("Board 1 \xC2\xB7 174 messages by 12 authors"), std::string::npos);

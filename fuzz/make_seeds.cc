@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ Bytes Join(std::initializer_list<Bytes> pieces) {
 }
 
 Bytes Word(size_t value) { return {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}; }
-Bytes Text(std::string_view text) { return fixture::BytesOf(text); }
+Bytes Text(std::string_view text) { return suite_test::BytesOf(text); }
 Bytes ShortPiece(const Bytes& piece) { return Join({{static_cast<uint8_t>(piece.size())}, piece}); }
 Bytes WidePiece(const Bytes& piece) { return Join({Word(piece.size()), piece}); }
 
 Bytes Written(const std::function<void(const fs::path&)>& write) {
   const fs::path file = work / "file";
   write(file);
-  Bytes bytes = fixture::ReadBytes(file);
+  Bytes bytes = suite_test::ReadBytes(file);
   fs::remove(file);
   return bytes;
 }
@@ -189,12 +191,12 @@ void EditorSeeds() {
 // A few small files of the real boards, written by other Hudson software.
 void RealBoardSeeds(const fs::path& realBoards) {
   const fs::path golded = realBoards / "golded-120";
-  Seed("config_record", "real-board", fixture::ReadBytes(golded / "korvanex.cfg"));
-  Seed("area_list", "real-board-a", Join({{1}, fixture::ReadBytes(golded / "lists" / "AREAS.BBS")}));
+  Seed("config_record", "real-board", suite_test::ReadBytes(golded / "korvanex.cfg"));
+  Seed("area_list", "real-board-a", Join({{1}, suite_test::ReadBytes(golded / "lists" / "AREAS.BBS")}));
   Seed("area_list", "real-board-b",
-       Join({{1}, fixture::ReadBytes(realBoards / "mk-3000" / "lists" / "AREAS.BBS")}));
+       Join({{1}, suite_test::ReadBytes(realBoards / "mk-3000" / "lists" / "AREAS.BBS")}));
   Seed("scan_pointer", "real-board",
-       Join({{0}, Word(0), fixture::ReadBytes(golded / "msgbase" / "msginfo.bbs")}));
+       Join({{0}, Word(0), suite_test::ReadBytes(golded / "msgbase" / "msginfo.bbs")}));
 }
 
 }  // namespace
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   corpus = argv[1];
-  work = fixture::MakeScratchFolder("fuzz-seeds");
+  work = suite_test::MakeScratchFolder("fuzz-seeds");
   ConfigSeeds();
   TallySeeds();
   ScanPointerSeeds();

@@ -14,13 +14,14 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/test_child.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::ScratchFolder;
+using suite_test::ScratchFolder;
 
 std::vector<uint8_t> DiskBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,7 +93,7 @@ TEST(BufferedFile, AReadPastTheEndStopsWith100AndAShortReadTellsSo) {
   EXPECT_EQ(ReadSome(file, record), 10u);
   EXPECT_EQ(ReadSome(file, record), 0u);
   Close(file);
-  const testing::ChildOutcome outcome = testing::RunInChild([] {
+  const suite_test::ChildOutcome outcome = suite_test::RunInChild([] {
     File again = OpenReadWrite("SHORT.DAT");
     std::vector<uint8_t> bytes(256);
     Seek(again, 100);
@@ -110,7 +111,7 @@ TEST(BufferedFile, AWriteThatFailsWhenItsPieceGoesOutIsToldAtItsOwnCall) {
   const Site first = Site::current();
   const Site second = Site::current();
   const Site closing = Site::current();
-  const testing::ChildOutcome outcome = testing::RunInChild([&] {
+  const suite_test::ChildOutcome outcome = suite_test::RunInChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{4100, 4100};
     setrlimit(RLIMIT_FSIZE, &limit);

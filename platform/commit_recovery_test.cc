@@ -14,15 +14,18 @@
 #include "platform/intent_record.h"
 #include "platform/internal.h"
 #include "platform/orphaned_temps.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::ExpectStop;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 void WriteText(File& file, std::string_view text) {
   Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -96,14 +99,11 @@ TEST(CommitRecovery, EveryCutOfACommitLeavesOldOrNewAfterTheNextStart) {
     WriteOldState();
     killStep = point.Step;
     killRenames = point.Renames;
-    EXPECT_EXIT(
-        {
-          SetCommitStepHookForTesting(KillAtChosenStep);
-          CreatePendingState();
-          CommitReplacements();
-          std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGKILL), "");
+    ExpectStop(128 + SIGKILL, [&] {
+      SetCommitStepHookForTesting(KillAtChosenStep);
+      CreatePendingState();
+      CommitReplacements();
+    });
     const IntentState left = InspectIntentRecord();
     EXPECT_EQ(left, point.Step == CommitStep::Flushed ? IntentState::None : IntentState::Whole);
     RecoverInterruptedCommit();
@@ -160,13 +160,11 @@ TEST(CommitRecovery, TornRecordLeavesTheOldFilesAndRemovesItsTemporaries) {
 TEST(CommitRecovery, RecordThatCantBeWrittenChangesNothing) {
   ScratchFolder folder;
   WriteOldState();
-  EXPECT_EXIT(
-      {
-        CreatePendingState();
-        FailWritesForTesting(ENOSPC);
-        CommitReplacements();
-      },
-      ::testing::ExitedWithCode(kDiskFull), "");
+  ExpectStop(kDiskFull, [&] {
+    CreatePendingState();
+    FailWritesForTesting(ENOSPC);
+    CommitReplacements();
+  });
   EXPECT_EQ(State(), kOldState);
   EXPECT_FALSE(fs::exists(kIntentRecordName));
   EXPECT_EQ(TemporaryFileCount(), 0u);
@@ -175,19 +173,17 @@ TEST(CommitRecovery, RecordThatCantBeWrittenChangesNothing) {
 TEST(CommitRecovery, FailedRenameStopsAndTheNextStartCompletesTheCommit) {
   ScratchFolder folder;
   WriteOldState();
-  EXPECT_EXIT(
-      {
-        CreatePendingState();
-        // The third target turns into a folder with something in it: its rename fails.
-        fs::create_directories("data/SYSOP.dat/inside");
-        CommitReplacements();
-      },
-      ::testing::ExitedWithCode(kAccessDenied), "");
+  ExpectStop(kAccessDenied, [&] {
+    CreatePendingState();
+    // The third target turns into a folder with something in it: its rename fails.
+    fs::create_directories("data/SYSOP.dat/inside");
+    CommitReplacements();
+  });
   EXPECT_EQ(InspectIntentRecord(), IntentState::Whole);
   EXPECT_EQ(FileText("korvan.num"), "new korvan.num");
   EXPECT_EQ(FileText("reports/SUMMARY.RPT"), "old summary");
-  EXPECT_EXIT(RecoverInterruptedCommit(), ::testing::ExitedWithCode(kAccessDenied), "")
-      << "a start that can't complete the commit must not go on";
+  SCOPED_TRACE("a start that can't complete the commit must not go on");
+  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
   fs::remove_all("data/SYSOP.dat");
   RecoverInterruptedCommit();
   EXPECT_EQ(State(), kNewState);
@@ -221,8 +217,8 @@ TEST(CommitRecovery, CommitNamesEveryReplacementBeforeTheFirstRename) {
 TEST(CommitRecovery, UnreadableRecordStopsInsteadOfBeingIgnored) {
   ScratchFolder folder;
   fs::create_directory(kIntentRecordName);   // read() fails with EISDIR
-  EXPECT_EXIT(InspectIntentRecord(), ::testing::ExitedWithCode(kAccessDenied), "");
-  EXPECT_EXIT(RecoverInterruptedCommit(), ::testing::ExitedWithCode(kAccessDenied), "");
+  ExpectStop(kAccessDenied, [&] { InspectIntentRecord(); });
+  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
   EXPECT_TRUE(fs::is_directory(kIntentRecordName));
 }
 

@@ -9,14 +9,17 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::ExpectStop;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 struct HostErrorCase {
   int HostErrno;
@@ -81,7 +84,7 @@ TEST(DosErrorTable, TooManyOpenFilesIsFour) {
     std::vector<File> files;
     for (int i = 0; i < 16; ++i) files.push_back(OpenReadWrite("a.dat"));
   };
-  EXPECT_EXIT(openTooMany(), ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+  ExpectStop(kTooManyOpenFiles, [&] { openTooMany(); });
 }
 
 TEST(DosErrorTable, ShortReadIsOneHundred) {
@@ -90,28 +93,24 @@ TEST(DosErrorTable, ShortReadIsOneHundred) {
   File file = OpenReadWrite("short.dat");
   uint8_t buffer[4];
   EXPECT_EQ(TryReadExact(file, buffer), kReadPastEnd);
-  EXPECT_EXIT(
-      {
-        File again = OpenReadWrite("short.dat");
-        ReadExact(again, buffer);
-      },
-      ::testing::ExitedWithCode(kReadPastEnd), "");
+  ExpectStop(kReadPastEnd, [&] {
+    File again = OpenReadWrite("short.dat");
+    ReadExact(again, buffer);
+  });
 }
 
 TEST(DosErrorTable, WriteFailuresThroughTheSeam) {
   ScratchFolder folder;
   const std::pair<int, int> cases[] = {{ENOSPC, kDiskFull}, {EIO, kHardwareFailure}};
   for (auto [hostErrno, expected] : cases) {
-    EXPECT_EXIT(
-        {
-          File file = Create("out.dat");
-          FailWritesForTesting(hostErrno);
-          const uint8_t byte = 1;
-          Write(file, std::span(&byte, 1));
-          Close(file);
-        },
-        ::testing::ExitedWithCode(expected), "")
-        << hostErrno;
+    SCOPED_TRACE(hostErrno);
+    ExpectStop(expected, [&] {
+      File file = Create("out.dat");
+      FailWritesForTesting(hostErrno);
+      const uint8_t byte = 1;
+      Write(file, std::span(&byte, 1));
+      Close(file);
+    });
   }
 }
 
@@ -120,13 +119,14 @@ void WriteLineToStderr(std::string_view line) {
 }
 
 TEST(RunTimeErrorStop, LineAndExitCode) {
-  EXPECT_EXIT(
-      {
+  ExpectStop(
+      kFileNotFound,
+      [&] {
         SetErrorLineWriter(WriteLineToStderr);
         RunTimeError(kFileNotFound);
       },
-      ::testing::ExitedWithCode(kFileNotFound),
-      "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n[a-z_]+: file not found\n$");
+      suite_test::ErrorsMatching(
+          "^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n[a-z_]+: file not found\n$"));
 }
 
 // (That a site gives the same location in separate runs is checked end to end, with the
@@ -159,21 +159,23 @@ TEST(RunTimeErrorStop, OutOfMemoryIs203) {
         if (blockSize > 4096) kept->push_back(block);   // small ones are simply never freed
       }
     };
-    EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(kOutOfMemory),
-                "^Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\ncleaned up\n"
-                "[a-z_]+: out of memory: .*\n$")
-        << blockSize;
+    SCOPED_TRACE(blockSize);
+    ExpectStop(
+        kOutOfMemory, [&] { exhaust(); },
+        suite_test::ErrorsMatching("^Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\ncleaned up\n"
+                                   "[a-z_]+: out of memory: .*\n$"));
   }
 }
 
 TEST(RunTimeErrorStop, CleanupsRunLastAddedFirst) {
-  EXPECT_EXIT(
-      {
+  ExpectStop(
+      7,
+      [&] {
         AddCleanup([] { std::fputs("first", stderr); });
         AddCleanup([] { std::fputs("second ", stderr); });
         Exit(7);
       },
-      ::testing::ExitedWithCode(7), "^second first$");
+      suite_test::ErrorsMatching("^second first$"));
 }
 
 }  // namespace
@@ -191,7 +193,7 @@ TEST(DosErrorTable, ReadOnlyFileSystem) {
   ASSERT_EQ(mount("tmpfs", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
   File file;
   EXPECT_EQ(TryOpenReadWrite("RO\\FILE.DAT", file), kAccessDenied);
-  EXPECT_EXIT({ Create("ro\\new.dat"); }, ::testing::ExitedWithCode(kWriteProtected), "");
+  ExpectStop(kWriteProtected, [&] { Create("ro\\new.dat"); });
   umount("ro");
 }
 

@@ -8,16 +8,19 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
 #include "platform/text_file.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::Entries;
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::AllEntriesOf;
+using suite_test::ExpectStop;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 void WriteText(File& file, std::string_view text) {
   Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
@@ -33,17 +36,15 @@ std::string ReadText(std::string_view name) {
 TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
   ScratchFolder folder;
   PutFile("tally.dat", "old content");
-  EXPECT_EXIT(
-      {
-        File file = Create("TALLY.DAT");
-        WriteText(file, "half");
-        FailWritesForTesting(ENOSPC);
-        WriteText(file, " of the new content");
-        CloseDeferred(file);
-      },
-      ::testing::ExitedWithCode(kDiskFull), "");
+  ExpectStop(kDiskFull, [&] {
+    File file = Create("TALLY.DAT");
+    WriteText(file, "half");
+    FailWritesForTesting(ENOSPC);
+    WriteText(file, " of the new content");
+    CloseDeferred(file);
+  });
   EXPECT_EQ(FileText("tally.dat"), "old content");
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});   // no temporary left
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});   // no temporary left
 }
 
 TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
@@ -53,25 +54,23 @@ TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
     File file = Create("TALLY.DAT");
     WriteText(file, "new");
   }
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"tally.dat"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
   File first = Create("TALLY.DAT");
   first = Create("A.DAT");   // the creation it held is given up
   File moved = std::move(first);
   Close(moved);
-  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
   // A process that returns from main without committing keeps its old files too.
-  EXPECT_EXIT(
-      {
-        File pending = Create("tally.dat");
-        WriteText(pending, "new");
-        CloseDeferred(pending);
-        static File* stillOpen = new File(Create("OPEN.DAT"));   // never closed nor destroyed
-        WriteText(*stillOpen, "new");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
-  EXPECT_EQ(Entries("."), (std::vector<std::string>{"A.DAT", "tally.dat"}));
+  ExpectStop(0, [&] {
+    File pending = Create("tally.dat");
+    WriteText(pending, "new");
+    CloseDeferred(pending);
+    static File* stillOpen = new File(Create("OPEN.DAT"));  // never closed nor destroyed
+    WriteText(*stillOpen, "new");
+    std::exit(0);
+  });
+  EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
   EXPECT_EQ(FileText("tally.dat"), "old content");
 }
 
@@ -92,8 +91,8 @@ TEST(Replace, CreatingOverAReadOnlyFileIsRefused) {
   ScratchFolder folder;
   PutFile("AREAS.RPT", "kept");
   chmod("AREAS.RPT", 0444);
-  EXPECT_EXIT({ Create("areas.rpt"); }, ::testing::ExitedWithCode(kAccessDenied), "");
-  EXPECT_EXIT({ Create("nowhere\\areas.rpt"); }, ::testing::ExitedWithCode(kPathNotFound), "");
+  ExpectStop(kAccessDenied, [&] { Create("areas.rpt"); });
+  ExpectStop(kPathNotFound, [&] { Create("nowhere\\areas.rpt"); });
   EXPECT_EQ(FileText("AREAS.RPT"), "kept");
 }
 
@@ -117,7 +116,7 @@ TEST(Pending, NewContentIsSeenButNotInPlaceUntilCommitted) {
 
   CommitReplacements();
   EXPECT_EQ(PendingReplacementCount(), 0u);
-  EXPECT_EQ(Entries("data"), (std::vector<std::string>{"FRESH.DAT", "GENERALD.DAT"}));
+  EXPECT_EQ(AllEntriesOf("data"), (std::set<std::string>{"FRESH.DAT", "GENERALD.DAT"}));
   EXPECT_EQ(FileText("data/GENERALD.DAT"), "new");
   EXPECT_EQ(FileText("data/FRESH.DAT"), "fresh");
 }
@@ -131,25 +130,23 @@ TEST(Pending, ASecondReplacementOfTheSameNameWins) {
   }
   EXPECT_EQ(ReadText("a.dat"), "second");
   CommitReplacements();
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"A.DAT"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"A.DAT"});
   EXPECT_EQ(FileText("A.DAT"), "second");
 }
 
 TEST(Pending, TheErrorStopLeavesEveryOldFileAndNoTemporary) {
   ScratchFolder folder;
   PutFile("korvan.num", "ab");
-  EXPECT_EXIT(
-      {
-        File num = Create("KORVAN.NUM");
-        WriteText(num, "cd");
-        CloseDeferred(num);
-        File fresh = Create("NEW.DAT");
-        CloseDeferred(fresh);
-        File open = Create("OPEN.DAT");   // still open when the run stops
-        RunTimeError(kReadPastEnd);
-      },
-      ::testing::ExitedWithCode(kReadPastEnd), "");
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"korvan.num"});
+  ExpectStop(kReadPastEnd, [&] {
+    File num = Create("KORVAN.NUM");
+    WriteText(num, "cd");
+    CloseDeferred(num);
+    File fresh = Create("NEW.DAT");
+    CloseDeferred(fresh);
+    File open = Create("OPEN.DAT");  // still open when the run stops
+    RunTimeError(kReadPastEnd);
+  });
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"korvan.num"});
   EXPECT_EQ(FileText("korvan.num"), "ab");
 }
 
@@ -160,7 +157,7 @@ TEST(Pending, DiscardKeepsTheOldFiles) {
   WriteText(file, "new");
   CloseDeferred(file);
   DiscardReplacements();
-  EXPECT_EQ(Entries("."), std::vector<std::string>{"x.dat"});
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"x.dat"});
   EXPECT_EQ(FileText("x.dat"), "old");
 }
 
@@ -194,7 +191,7 @@ TEST(TextFiles, ReadEveryLineEndAndStopAtCtrlZ) {
     TextReader reader = TextReader::FromBytes(std::vector<uint8_t>(c.Bytes.begin(), c.Bytes.end()));
     std::vector<std::string> lines;
     while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
-    EXPECT_EQ(lines, c.Lines) << testing::FileText("/dev/null") << c.Bytes;
+    EXPECT_EQ(lines, c.Lines) << suite_test::FileText("/dev/null") << c.Bytes;
   }
 }
 

@@ -3,15 +3,16 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
-#include "platform/test_folder.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::Entries;
-using testing::FileText;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::AllEntriesOf;
+using suite_test::FileText;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 TEST(ResolveDosName, MatchesEveryComponentWithoutRegardToCase) {
   ScratchFolder folder;
@@ -75,7 +76,7 @@ TEST(ResolveDosName, DamagedNamesFailWithoutHarm) {
     std::string found;
     EXPECT_FALSE(FindFirst(c.DosName, true, found)) << c.DosName.size();
   }
-  EXPECT_EQ(Entries("msgbase"), std::vector<std::string>{"msghdr.bbs"});
+  EXPECT_EQ(AllEntriesOf("msgbase"), std::set<std::string>{"msghdr.bbs"});
 }
 
 TEST(ResolveDosName, AbsoluteHostPathsStayAbsolute) {
@@ -93,7 +94,7 @@ TEST(Create, OverACaseVariantReplacesThatEntry) {
   File file = Create("data\\GENERALD.dat");
   Write(file, std::span(reinterpret_cast<const uint8_t*>("new"), 3));
   Close(file);
-  EXPECT_EQ(Entries("data"), std::vector<std::string>{"generald.DAT"});
+  EXPECT_EQ(AllEntriesOf("data"), std::set<std::string>{"generald.DAT"});
   EXPECT_EQ(FileText("data/generald.DAT"), "new");
 }
 
@@ -102,7 +103,7 @@ TEST(Create, NewFileGetsTheNameAsFormed) {
   std::filesystem::create_directory("reports");
   File file = Create("REPORTS\\SUMMARY.RPT");
   Close(file);
-  EXPECT_EQ(Entries("reports"), std::vector<std::string>{"SUMMARY.RPT"});
+  EXPECT_EQ(AllEntriesOf("reports"), std::set<std::string>{"SUMMARY.RPT"});
 }
 
 TEST(FindFirst, ReportsUpperCaseAndHonoursTheAttributeMask) {

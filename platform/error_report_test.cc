@@ -18,18 +18,19 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/test_child.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ChildOutcome;
-using testing::PutFile;
-using testing::RunInChild;
-using testing::ScratchFolder;
-using testing::WithFolder;
+using suite_test::ChildOutcome;
+using suite_test::PutFile;
+using suite_test::RunInChild;
+using suite_test::ScratchFolder;
+using suite_test::WithFolder;
 
 // present/file.dat (3 bytes), present/locked.dat (read-only), present/sub/, and a drive
 // D: whose dosdevices link leads nowhere.
@@ -224,7 +225,7 @@ TEST(ErrorStopReport, ComesAfterTheCleanups) {
   EXPECT_EQ(outcome.ExitCode, kDiskFull);
   EXPECT_TRUE(outcome.Errors.starts_with("cleaned up\npinmark: can't write NEW.DAT ("))
       << outcome.Errors;
-  EXPECT_TRUE(testing::Entries(".").empty()) << "the temporary file is gone";
+  EXPECT_TRUE(suite_test::AllEntriesOf(".").empty()) << "the temporary file is gone";
 }
 
 TEST(ErrorStopReport, StopsWithoutAFileAndExitsSayWhyToo) {

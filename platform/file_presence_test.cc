@@ -11,15 +11,18 @@
 #include "platform/dos_files.h"
 #include "platform/file_presence.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::PutFile;
-using testing::ScratchFolder;
-using testing::UseUpFileDescriptors;
+using suite_test::ExpectStop;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
+using suite_test::UseUpFileDescriptors;
 
 TEST(FileIsPresent, AnswersForFilesThatAreThereOrNot) {
   ScratchFolder folder;
@@ -53,23 +56,19 @@ TEST(FileIsPresent, FailuresOtherThanAbsenceStop) {
   PutFile("data/generald.dat", "tallies");
   fs::create_directory("folder.num");
   fs::create_symlink("loop.num", "loop.num");
-  EXPECT_EXIT(FileIsPresent("folder.num"), ::testing::ExitedWithCode(kAccessDenied), "");
-  EXPECT_EXIT(FileIsPresent("loop.num"), ::testing::ExitedWithCode(kPathNotFound), "");
-  EXPECT_EXIT(FileIsPresent("nofolder\\korvan.num"), ::testing::ExitedWithCode(kPathNotFound), "");
-  EXPECT_EXIT(
-      {
-        UseUpFileDescriptors();
-        FileIsPresent("korvan.num");
-      },
-      ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+  ExpectStop(kAccessDenied, [&] { FileIsPresent("folder.num"); });
+  ExpectStop(kPathNotFound, [&] { FileIsPresent("loop.num"); });
+  ExpectStop(kPathNotFound, [&] { FileIsPresent("nofolder\\korvan.num"); });
+  ExpectStop(kTooManyOpenFiles, [&] {
+    UseUpFileDescriptors();
+    FileIsPresent("korvan.num");
+  });
   // The exact name is not there, so the folder must be listed; a listing that fails
   // is not an answer.
-  EXPECT_EXIT(
-      {
-        UseUpFileDescriptors();
-        FileIsPresent("data\\GENERALD.DAT");
-      },
-      ::testing::ExitedWithCode(kTooManyOpenFiles), "");
+  ExpectStop(kTooManyOpenFiles, [&] {
+    UseUpFileDescriptors();
+    FileIsPresent("data\\GENERALD.DAT");
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the layer itself creates, renames into place and removes there.
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,13 +12,14 @@
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchFolder;
+using suite_test::ScratchFolder;
 
 // Listings kept for one test, dropped after it, whatever it does.
 struct KeptListings {
@@ -90,8 +92,8 @@ TEST(FolderListings, CaseInsensitiveMatchesInByteOrder) {
   File replaced = Create("TALLY.DAT");
   Close(replaced);
   EXPECT_EQ(Resolved("TALLY.DAT"), "./Tally.dat");
-  EXPECT_EQ(testing::Entries("."),
-            (std::vector<std::string>{".kvx~TALLY.X.1.1", "Tally.dat", "tally.DAT"}));
+  EXPECT_EQ(suite_test::AllEntriesOf("."),
+            (std::set<std::string>{".kvx~TALLY.X.1.1", "Tally.dat", "tally.DAT"}));
 }
 
 }  // namespace

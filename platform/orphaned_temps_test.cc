@@ -1,5 +1,7 @@
 // Temporary files of ended runs go; those of running processes, and every other file, stay.
 #include "platform/orphaned_temps.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,14 +10,13 @@
 
 #include <string>
 
-#include "platform/test_folder.h"
 
 namespace dos {
 namespace {
 
-using testing::Entries;
-using testing::PutFile;
-using testing::ScratchFolder;
+using suite_test::AllEntriesOf;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 // The id of a process that has ended and been reaped.
 int EndedProcess() {
@@ -59,8 +60,8 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   PutFile("data/GENERALC.DAT", "tallies");
   PutFile("data/readme." + ended + ".1", "not the suite's");
   RemoveOrphanedTemporaries("DATA");   // a DOS name, matched without regard to case
-  EXPECT_EQ(Entries("data"),
-            (std::vector<std::string>{".kvx~GENERALC.dat." + self + ".3",
+  EXPECT_EQ(AllEntriesOf("data"),
+            (std::set<std::string>{".kvx~GENERALC.dat." + self + ".3",
                                       ".kvx~SUMMARY.RPT." + parent + ".1", ".kvx~notes",
                                       "GENERALC.DAT", "readme." + ended + ".1"}));
 }
@@ -69,7 +70,7 @@ TEST(OrphanedTemps, MissingFolderIsPassedOver) {
   ScratchFolder folder;
   RemoveOrphanedTemporaries("no\\such\\folder");
   RemoveOrphanedTemporaries("Z:\\RA");
-  EXPECT_TRUE(Entries(".").empty());
+  EXPECT_TRUE(AllEntriesOf(".").empty());
 }
 
 }  // namespace

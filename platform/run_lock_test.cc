@@ -14,7 +14,8 @@
 #include <string>
 
 #include "platform/dos_errors.h"
-#include "platform/test_folder.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/scratch_folder.h"
 
 extern char** environ;
 
@@ -22,7 +23,8 @@ namespace dos {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ScratchFolder;
+using suite_test::ExpectStop;
+using suite_test::ScratchFolder;
 
 void WriteLineToStderr(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stderr);
@@ -140,14 +142,15 @@ TEST(RunLock, FreeLockIsTakenWithoutALineAndReleased) {
 TEST(RunLock, WaitGivesUpAfterItsLimit) {
   ScratchFolder folder;
   Holder holder = StartHolder();
-  EXPECT_EXIT(
-      {
+  ExpectStop(
+      kRunLockTimeoutExitCode,
+      [&] {
         SetErrorLineWriter(WriteLineToStderr);
         HoldRunLock("TALVERIN", 300ms);
       },
-      ::testing::ExitedWithCode(kRunLockTimeoutExitCode),
-      "TALVERIN waits for .*\nTALVERIN gave up waiting for the run of another program of the "
-      "suite \\(pid [0-9]+\\)\\.");
+      suite_test::ErrorsMatching(
+          "TALVERIN waits for .*\nTALVERIN gave up waiting for the run of another program of the "
+          "suite \\(pid [0-9]+\\)\\."));
   EndHolder(holder, false);
 }
 

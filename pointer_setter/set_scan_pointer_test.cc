@@ -14,9 +14,14 @@
 #include "platform/dos_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace pointer_setter {
 namespace {
+
+using suite_test::ExpectStop;
 
 namespace fs = std::filesystem;
 
@@ -25,7 +30,7 @@ const std::vector<uint8_t> kOldPointer = {0x34, 0x12};
 class SetScanPointerTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::ScratchFolderForThisTest("set_scan_pointer");
+    Folder = suite_test::ScratchFolderForThisTest("set_scan_pointer");
     fs::create_directories(Folder / "msgbase");
     fixture::WriteConfig(Folder / "korvanex.cfg", fixture::TestConfig());
     std::vector<uint8_t> messageInfo(406, 0);
@@ -41,7 +46,7 @@ class SetScanPointerTest : public testing::Test {
 };
 
 TEST_F(SetScanPointerTest, KeepsTheAttributeFoundAtStart) {
-  fixture::WorkingFolder here(Folder);
+  suite_test::CurrentFolder here(Folder);
   con::StartMemory();
   con::SetTextAttr(0x4F);
   PointerRun run;
@@ -66,21 +71,19 @@ TEST_F(SetScanPointerTest, KeepsTheAttributeFoundAtStart) {
   EXPECT_EQ(con::CellAt(80, 25).Attr, 0x4F);
   EXPECT_EQ(con::TextAttr(), 0x4F);
   con::Finish();
-  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{0x40, 0x9C}));
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{0x40, 0x9C}));
 }
 
 TEST_F(SetScanPointerTest, FullDiskKeepsTheOldPointer) {
-  EXPECT_EXIT(
-      {
-        fs::current_path(Folder);
-        con::StartMemory();
-        dos::FailWritesForTesting(ENOSPC);
-        PointerRun run;
-        SetScanPointer(run);
-      },
-      testing::ExitedWithCode(101), "");
-  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), kOldPointer);
-  EXPECT_EQ(fixture::EntriesOf(Folder),
+  ExpectStop(101, [&] {
+    fs::current_path(Folder);
+    con::StartMemory();
+    dos::FailWritesForTesting(ENOSPC);
+    PointerRun run;
+    SetScanPointer(run);
+  });
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "korvan.num"), kOldPointer);
+  EXPECT_EQ(suite_test::EntriesOf(Folder),
             (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
 }
 

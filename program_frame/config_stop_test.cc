@@ -7,16 +7,18 @@
 
 #include "console/console.h"
 #include "platform/dos_errors.h"
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace frame {
 namespace {
 
-// The stop lines go to standard output; the child sends it to standard error, where
-// the death test can read it.
-void LoadWithOutputOnStderr() {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
+using suite_test::ExpectStop;
+
+// The stop lines go to standard output; a load that passes says so there and ends.
+void LoadOrStopThenEnd() {
   con::Start();
   LoadConfigOrStop();
   con::WriteLn("loaded");
@@ -26,21 +28,23 @@ void LoadWithOutputOnStderr() {
 // korvanex.cfg as the first `size` bytes of a whole record.
 void PutConfigOfSize(size_t size) {
   fixture::WriteConfig("korvanex.cfg", fixture::TestConfig());
-  std::vector<uint8_t> bytes = fixture::ReadBytes("korvanex.cfg");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes("korvanex.cfg");
   bytes.resize(size);
   fixture::WriteBytes("korvanex.cfg", bytes);
 }
 
 TEST(ConfigStopDeathTest, LoadStopsWithFiveOrTen) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  dos::testing::ScratchFolder folder;
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(5),
-              "\nKORVANEX.CFG Not found, exiting errorlevel 5\r?\n");
+  suite_test::ScratchFolder folder;
+  ExpectStop(
+      5, [&] { LoadOrStopThenEnd(); },
+      suite_test::OutputMatching("\nKORVANEX.CFG Not found, exiting errorlevel 5\r?\n"));
   PutConfigOfSize(275);
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(10),
-              "\nConfiguration Incorrect, exiting errorlevel 10\r?\n");
+  ExpectStop(
+      10, [&] { LoadOrStopThenEnd(); },
+      suite_test::OutputMatching("\nConfiguration Incorrect, exiting errorlevel 10\r?\n"));
   PutConfigOfSize(276);
-  EXPECT_EXIT(LoadWithOutputOnStderr(), testing::ExitedWithCode(0), "loaded");
+  ExpectStop(
+      0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
 }
 
 }  // namespace

@@ -9,14 +9,16 @@
 
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
 
 namespace fs = std::filesystem;
 
-using testing::MakeState;
-using testing::ScratchRun;
+using test_support::MakeState;
+using test_support::ScratchRun;
 
 // The message base opens once, at the first named area, and the run's next scan pointer
 // is the number of the last header in the file; a table with no named area never looks
@@ -50,20 +52,19 @@ TEST(AreaLoopTest, MessageBaseIsOpenedOnlyForNamedAreas) {
     fixture::WriteScanPointer(run.Path / "korvan.num", 42);
     if (c.CutTallyFile) fixture::WriteBytes(run.Path / "data" / "GENERAL.DAT", {1, 2, 3, 4, 5});
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          ProcessAreas(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.ExitCode), "")
-        << c.Name;
-    EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"),
+    SCOPED_TRACE(c.Name);
+    if (c.ExitCode == 0) {
+      ProcessAreas(state);
+    } else {
+      suite_test::ExpectStop(c.ExitCode, [&] { ProcessAreas(state); });
+    }
+    EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"),
               (std::vector<uint8_t>{static_cast<uint8_t>(c.ScanPointer & 0xFF),
                                     static_cast<uint8_t>(c.ScanPointer >> 8)}))
         << c.Name;
     // A stopped run leaves no new tally file and no summary behind.
     EXPECT_EQ(fs::exists(run.Path / "reports" / "SUMMARY.RPT"), c.ExitCode == 0) << c.Name;
-    EXPECT_EQ(!fixture::EntriesOf(run.Path / "data").empty(), c.TallyFileSaved) << c.Name;
+    EXPECT_EQ(!suite_test::EntriesOf(run.Path / "data").empty(), c.TallyFileSaved) << c.Name;
   }
 }
 

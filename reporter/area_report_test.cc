@@ -12,6 +12,8 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
@@ -22,8 +24,9 @@ dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 10, 30, 0, 0}; }
 constexpr int32_t kPeriodStart = 740394;
 const std::string kDates = "Tue, Dec  1, 2026 - Tue, Jan  5, 2027";
 
-using testing::Blanks;
-using testing::Lines;
+using suite_test::ExpectStop;
+using test_support::Blanks;
+using test_support::Lines;
 
 struct Poster {
   std::string Name;
@@ -32,13 +35,10 @@ struct Poster {
   uint16_t TextBlocks;
 };
 
-class AreaReportTest : public ::testing::Test {
+class AreaReportTest : public test_support::ReportTest {
  protected:
+  AreaReportTest() : ReportTest("area_report", &FixedNow) {}
   void SetUp() override {
-    con::StartMemory();
-    dos::SetClockForTesting(&FixedNow);
-    State.Config.BoardName.Assign("Test Board");
-    State.Config.NetAddress.Assign("2:280/100");
     State.Config.AreaReportPath.Assign("reports");
     State.Posters.resize(kPosterCapacity);
     State.CurrentArea = 3;
@@ -46,11 +46,6 @@ class AreaReportTest : public ::testing::Test {
     Area().Name = "GENERAL";
     Area().PeriodStart = kPeriodStart;
   }
-  void TearDown() override {
-    dos::SetClockForTesting(nullptr);
-    con::Finish();
-  }
-
   AreaEntry& Area() { return State.Areas[2]; }
 
   void SetPosters(const std::vector<Poster>& posters) {
@@ -73,8 +68,7 @@ class AreaReportTest : public ::testing::Test {
   std::string WriteAndRead() {
     WriteAreaReport(State);
     dos::CommitReplacements();
-    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
-    return std::string(bytes.begin(), bytes.end());
+    return suite_test::FileText(Folder / "reports" / "GENERAL.rpt");
   }
 
   std::vector<std::string> Headings() {
@@ -89,9 +83,6 @@ class AreaReportTest : public ::testing::Test {
     };
   }
 
-  testing::ScratchRun Run{"area_report"};
-  const std::filesystem::path& Folder = Run.Path;
-  RunState State;
 };
 
 TEST_F(AreaReportTest, SortsBySortOrderOfTheExactQuicksort) {
@@ -219,25 +210,23 @@ TEST_F(AreaReportTest, ProgressLineOnRow17AndTheFileReplacedOnlyAtCommit) {
   Area().MessageCount = 1;
   WriteAreaReport(State);
   EXPECT_EQ(con::RowText(17), "Writing report for GENERAL" + Blanks(80 - 26));
-  EXPECT_EQ(fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt"),
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt"),
             (std::vector<uint8_t>{'o', 'l', 'd'}));
   dos::CommitReplacements();
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "GENERAL.rpt");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(Folder / "reports" / "GENERAL.rpt");
   std::vector<std::string> expected = Headings();
   expected.push_back("       1 " + Blanks(22) + "Joe" + Blanks(8) + "   255" + Blanks(9));
   expected.push_back("");
   expected.push_back("     Total = 1   by 1 authors.");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Lines(expected));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder / "reports"),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(suite_test::AllEntriesOf(Folder / "reports").size(), 1u);
 }
 
 TEST_F(AreaReportTest, MissingReportFolderStopsWithPathNotFound) {
   State.Config.AreaReportPath.Assign("nowhere");
   SetPosters({{"Joe", "", 1, 1}});
   Area().MessageCount = 1;
-  EXPECT_EXIT(WriteAreaReport(State), ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { WriteAreaReport(State); });
 }
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
 
-using testing::MakeState;
-using testing::ScratchRun;
-using testing::SetCurrentArea;
+using test_support::MakeState;
+using test_support::ScratchRun;
+using test_support::SetCurrentArea;
 
 fixture::Message MessageFrom(std::string from, uint8_t board = 1, int16_t number = 0) {
   fixture::Message message;
@@ -278,25 +280,21 @@ TEST(ScanMessageBaseTest, AnEmptyHeaderFileKeepsTheLoadedPointer) {
 }
 
 using ScanStopTest = ::testing::Test;
+using suite_test::ExpectStop;
 
 TEST(ScanStopTest, IncompleteLastHeaderStopsAfterTheWholeHeaders) {
   ScratchRun run("scan-partial");
   fixture::Board board;
   board.Messages = {MessageFrom("Ann"), MessageFrom("Bob")};
   WriteBase(run, board);
-  std::vector<uint8_t> headers = fixture::ReadBytes(run.Path / "msgbase" / "MSGHDR.BBS");
+  std::vector<uint8_t> headers = suite_test::ReadBytes(run.Path / "msgbase" / "MSGHDR.BBS");
   headers.resize(headers.size() - 1);
   fixture::WriteBytes(run.Path / "msgbase" / "MSGHDR.BBS", headers);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "One", 1);
   // Opening takes the whole headers; the first scan, at its end, meets the cut one.
   MessageBase base = OpenBase(state);
-  EXPECT_EXIT(
-      {
-        ScanMessageBase(state, base);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { ScanMessageBase(state, base); });
 }
 
 TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
@@ -314,12 +312,7 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:"}));
   state.Posters.assign(kPosterCapacity, PosterRecord{});
   SetCurrentArea(state, 2, "Two", 2);
-  EXPECT_EXIT(
-      {
-        ScanMessageBase(state, base);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { ScanMessageBase(state, base); });
 }
 
 }  // namespace

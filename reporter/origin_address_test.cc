@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +12,9 @@
 
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace reporter {
 namespace {
@@ -141,13 +143,7 @@ TEST(FindOriginTextTest, FinalBlockTextRunsFromTheMarkerToTheNextToLastCharacter
 
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Folder = fixture::MakeScratchFolder("origin_address");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
-    std::filesystem::create_directory("msgbase");
-  }
-  void TearDown() override { std::filesystem::current_path(OldFolder); }
+  void SetUp() override { std::filesystem::create_directory("msgbase"); }
 
   // Writes MSGTXT.BBS from block texts.
   void WriteBlocks(const std::vector<std::string>& texts) {
@@ -161,11 +157,12 @@ class ScratchFolder : public ::testing::Test {
     fixture::WriteBytes(Folder / "msgbase" / "MSGTXT.BBS", bytes);
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  suite_test::ScratchFolder Scratch{"origin_address"};
+  const std::filesystem::path& Folder = Scratch.Path;
 };
 
 using ExtractOriginAddressTest = ScratchFolder;
+using suite_test::ExpectStop;
 
 TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
   WriteBlocks({
@@ -190,28 +187,17 @@ TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
 
 TEST_F(ExtractOriginAddressTest, BlockBeyondTheEndOfTheFileStopsWith100) {
   WriteBlocks({" * Origin: One (1:1/1)\r", "second\r"});
-  EXPECT_EXIT(
-      {
-        shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
-        ExtractOriginAddress(text, 1, 2);
-      },
-      ::testing::ExitedWithCode(100), "");
-  EXPECT_EXIT(
-      {
-        shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
-        ExtractOriginAddress(text, 5, 1);
-      },
-      ::testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] {
+    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    ExtractOriginAddress(text, 1, 2);
+  });
+  ExpectStop(100, [&] {
+    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    ExtractOriginAddress(text, 5, 1);
+  });
 }
 
 // ---- the real boards --------------------------------------------------------------------
-
-std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // The number after "key": in the manifest's text (the first occurrence of the key).
 long ManifestCount(const std::string& manifest, const std::string& key) {
@@ -239,7 +225,7 @@ class RealBoardTest : public ::testing::TestWithParam<const char*> {};
 // marker must be found exactly for the messages whose marker the two blocks cover.
 TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
   const std::filesystem::path source = std::filesystem::path(REAL_BOARDS_DIR) / GetParam();
-  const std::string manifest = ReadText(source / "manifest.json");
+  const std::string manifest = suite_test::FileText(source / "manifest.json");
   const std::string inFinal = "marker inside final block";
   const std::string whollyAfter =
       "marker inside second-to-last block; starts at or after position Lf+1 of that block";
@@ -254,7 +240,7 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
                              ManifestCount(manifest, straddling);
   ASSERT_GT(expectedFound, 0);
 
-  std::filesystem::path folder = fixture::MakeScratchFolder("origin_real_board");
+  std::filesystem::path folder = suite_test::MakeScratchFolder("origin_real_board");
   std::filesystem::copy(source / "msgbase", folder / "msgbase");
   for (const auto& entry : std::filesystem::directory_iterator(folder / "msgbase")) {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,

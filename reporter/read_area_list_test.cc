@@ -7,28 +7,28 @@
 
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/scratch_folder.h"
 
 namespace reporter {
 namespace {
 
+using suite_test::ExpectStop;
+
 class ReadAreaListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::MakeScratchFolder("read_area_list");
-    OldFolder = std::filesystem::current_path();
-    std::filesystem::current_path(Folder);
     std::filesystem::create_directory("lists");
     State.Config.AreaListPath.Assign("lists");
     State.ReportPeriodStart = 740394;
   }
-  void TearDown() override { std::filesystem::current_path(OldFolder); }
 
   void WriteList(const std::string& name, const std::string& text) {
     fixture::WriteBytes(Folder / "lists" / name, std::vector<uint8_t>(text.begin(), text.end()));
   }
 
-  std::filesystem::path Folder;
-  std::filesystem::path OldFolder;
+  suite_test::ScratchFolder Scratch{"read_area_list"};
+  const std::filesystem::path& Folder = Scratch.Path;
   RunState State;
 };
 
@@ -40,10 +40,12 @@ TEST_F(ReadAreaListTest, FillsEntriesInLineOrder) {
   State.Areas[0].MessageCount = 9;
   State.Areas[0].PosterCount = 9;
   State.Areas[1].PeriodStart = 5;
-  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(106),
-              "invalid number in lists.AREAS.BBS \\(/.*/lists/AREAS.BBS\\) at line 4: \";;;\" is "
-              "not a whole number")
-      << "a line of only ';' after the headers is not a number";
+  SCOPED_TRACE("a line of only ';' after the headers is not a number");
+  ExpectStop(
+      106, [&] { ReadAreaList(State); },
+      suite_test::ErrorsMatching(
+          "invalid number in lists.AREAS.BBS \\(/.*/lists/AREAS.BBS\\) at line 4: \";;;\" is "
+          "not a whole number"));
 
   WriteList("AREAS.BBS",
             "; header\r\n; header\r\n  1 General Chat\r\n\r\n"
@@ -86,7 +88,7 @@ TEST_F(ReadAreaListTest, LowerCaseFileNameIsFoundAsDosWould) {
 }
 
 TEST_F(ReadAreaListTest, NoAreaListStopsWithFileNotFound) {
-  EXPECT_EXIT(ReadAreaList(State), ::testing::ExitedWithCode(2), "");
+  ExpectStop(2, [&] { ReadAreaList(State); });
 }
 
 TEST_F(ReadAreaListTest, RealBoardAreaListGivesTheManifestNames) {

@@ -1,8 +1,9 @@
-// Helpers for KORVANEX's unit tests: a scratch folder that is the current directory for
-// the length of a test, and a run state set up as the run driver sets it up.
+// Helpers for KORVANEX's unit tests: a scratch run folder that is the current directory
+// for the length of a test, the set-up the report writers' tests share, and a run state
+// set up as the run driver sets it up.
 #pragma once
 
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -15,30 +16,37 @@
 #include "reporter/tables.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/clock_console.h"
+#include "tests/support/scratch_folder.h"
 
-namespace reporter::testing {
+namespace reporter::test_support {
 
-class ScratchRun {
+// A scratch folder with the sub-folders of a test board (msgbase, data, lists, reports),
+// the current directory for as long as it lives; the replacements a test left pending are
+// discarded before the folder goes.
+class ScratchRun : public suite_test::ScratchFolder {
  public:
-  explicit ScratchRun(std::string_view name)
-      : Path(fixture::MakeScratchFolder(name)), Previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(Path);
-    std::filesystem::create_directories(Path / "msgbase");
-    std::filesystem::create_directories(Path / "data");
-    std::filesystem::create_directories(Path / "lists");
-    std::filesystem::create_directories(Path / "reports");
+  explicit ScratchRun(std::string_view name) : ScratchFolder(name) {
+    for (const char* sub : {"msgbase", "data", "lists", "reports"})
+      std::filesystem::create_directories(Path / sub);
   }
-  ~ScratchRun() {
-    dos::DiscardReplacements();
-    std::filesystem::current_path(Previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(Path, ignored);
-  }
-  ScratchRun(const ScratchRun&) = delete;
-  ScratchRun& operator=(const ScratchRun&) = delete;
+  ~ScratchRun() { dos::DiscardReplacements(); }
+};
 
-  std::filesystem::path Path;
-  std::filesystem::path Previous;
+// What the tests of the report writers share: a scratch run, the console in memory, the
+// clock at the moment `now` gives, and the board "Test Board" at 2:280/100.
+class ReportTest : public ::testing::Test {
+ protected:
+  ReportTest(std::string_view name, dos::ClockSource now) : Run(name), Clock(now) {
+    State.Config.BoardName.Assign("Test Board");
+    State.Config.NetAddress.Assign("2:280/100");
+  }
+
+  ScratchRun Run;
+  const std::filesystem::path& Folder = Run.Path;
+  suite_test::MemoryConsole Console;
+  suite_test::FixedClock Clock;
+  RunState State;
 };
 
 // A run state with the tables set up, the console in memory, and `config` as read.
@@ -76,4 +84,4 @@ inline std::vector<uint8_t> Bytes(std::string_view text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-}  // namespace reporter::testing
+}  // namespace reporter::test_support

@@ -9,16 +9,18 @@
 
 #include "platform/dos_errors.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeState;
-using testing::ScratchRun;
+using suite_test::ExpectStop;
+using test_support::MakeState;
+using test_support::ScratchRun;
 
 TEST(SeedScanPointerTest, FirstRunStartsBeforeTheLowestMessage) {
   struct Case {
@@ -42,7 +44,7 @@ TEST(SeedScanPointerTest, FirstRunStartsBeforeTheLowestMessage) {
     // The seed is staged: on disk only when the run ends well.
     EXPECT_FALSE(fs::exists(run.Path / "korvan.num"));
     dos::CommitReplacements();
-    EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), c.File) << c.LowMessage;
+    EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), c.File) << c.LowMessage;
   }
 }
 
@@ -62,9 +64,9 @@ TEST(SaveScanPointerTest, ReplacesThePointerAlsoWithALowerNumber) {
   LoadScanPointer(state);
   SaveScanPointer(state, 17);
   EXPECT_EQ(state.ScanPointer, 17);
-  EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{0xB8, 0x0B}));
+  EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{0xB8, 0x0B}));
   dos::CommitReplacements();
-  EXPECT_EQ(fixture::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{17, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(run.Path / "korvan.num"), (std::vector<uint8_t>{17, 0}));
 }
 
 TEST(ScanPointerDeathTest, ShortKorvanNumStopsWith100) {
@@ -72,13 +74,8 @@ TEST(ScanPointerDeathTest, ShortKorvanNumStopsWith100) {
     ScratchRun run("pointer-short");
     fixture::WriteBytes(run.Path / "korvan.num", std::vector<uint8_t>(size, 7));
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          LoadScanPointer(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(100), "")
-        << size;
+    SCOPED_TRACE(size);
+    ExpectStop(100, [&] { LoadScanPointer(state); });
   }
 }
 
@@ -94,12 +91,7 @@ TEST(ScanPointerDeathTest, MissingOrShortMessageInfoCreatesNoKorvanNum) {
                           std::vector<uint8_t>(c.InfoSize, 0));
     }
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          LoadScanPointer(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "");
+    ExpectStop(c.Error, [&] { LoadScanPointer(state); });
     EXPECT_FALSE(fs::exists(run.Path / "korvan.num"));
   }
 }
@@ -136,17 +128,14 @@ TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {
     c.Make(run.Path / "korvan.num");
     const auto before = fs::symlink_status(run.Path / "korvan.num").type();
     RunState state = MakeState();
-    EXPECT_EXIT(
-        {
-          dos::testing::DropPrivileges();
-          LoadScanPointer(state);
-          dos::CommitReplacements();
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "")
-        << c.Name;
+    SCOPED_TRACE(c.Name);
+    ExpectStop(c.Error, [&] {
+      suite_test::DropPrivileges();
+      LoadScanPointer(state);
+      dos::CommitReplacements();
+    });
     EXPECT_EQ(fs::symlink_status(run.Path / "korvan.num").type(), before) << c.Name;
-    EXPECT_EQ(fixture::EntriesOf(run.Path),
+    EXPECT_EQ(suite_test::EntriesOf(run.Path),
               (std::set<std::string>{"data", "korvan.num", "lists", "msgbase", "reports"}))
         << c.Name;
   }

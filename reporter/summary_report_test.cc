@@ -11,35 +11,30 @@
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
 
 dos::DateTime FixedNow() { return dos::DateTime{2027, 1, 5, 23, 59, 0, 0}; }
 
-using testing::Blanks;
-using testing::Lines;
+using suite_test::ExpectStop;
+using test_support::Blanks;
+using test_support::Lines;
 
-class SummaryReportTest : public ::testing::Test {
+class SummaryReportTest : public test_support::ReportTest {
  protected:
+  SummaryReportTest() : ReportTest("summary_report", &FixedNow) {}
   void SetUp() override {
-    con::StartMemory();
-    dos::SetClockForTesting(&FixedNow);
-    State.Config.BoardName.Assign("Test Board");
-    State.Config.NetAddress.Assign("2:280/100");
     State.Config.SummaryPath.Assign("reports");
     State.ReportPeriodStart = 740394;  // Tue, Dec  1, 2026
-  }
-  void TearDown() override {
-    dos::SetClockForTesting(nullptr);
-    con::Finish();
   }
 
   std::string WriteAndRead() {
     WriteSummaryReport(State);
     dos::CommitReplacements();
-    std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / "SUMMARY.RPT");
-    return std::string(bytes.begin(), bytes.end());
+    return suite_test::FileText(Folder / "reports" / "SUMMARY.RPT");
   }
 
   std::vector<std::string> Headings() {
@@ -54,9 +49,6 @@ class SummaryReportTest : public ::testing::Test {
     };
   }
 
-  testing::ScratchRun Run{"summary_report"};
-  const std::filesystem::path& Folder = Run.Path;
-  RunState State;
 };
 
 TEST_F(SummaryReportTest, AreasWithMessagesInTableOrder) {
@@ -101,22 +93,19 @@ TEST_F(SummaryReportTest, LongBoardTextIsNotCut) {
 TEST_F(SummaryReportTest, ReplacesTheOldFileOnlyAtCommit) {
   fixture::WriteBytes(Folder / "reports" / "summary.rpt", {'o', 'l', 'd'});
   WriteSummaryReport(State);
-  EXPECT_EQ(fixture::ReadBytes(Folder / "reports" / "summary.rpt"),
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "reports" / "summary.rpt"),
             (std::vector<uint8_t>{'o', 'l', 'd'}));
   dos::CommitReplacements();
   // The existing entry of another letter case is replaced, never doubled.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder / "reports")) {
-    names.push_back(entry.path().filename().string());
-  }
+  const std::set<std::string> names = suite_test::AllEntriesOf(Folder / "reports");
   ASSERT_EQ(names.size(), 1u);
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Folder / "reports" / names[0]);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()).substr(0, 82), std::string(80, '*') + "\r\n");
+  EXPECT_EQ(suite_test::FileText(Folder / "reports" / *names.begin()).substr(0, 82),
+            std::string(80, '*') + "\r\n");
 }
 
 TEST_F(SummaryReportTest, MissingFolderStopsWithPathNotFound) {
   State.Config.SummaryPath.Assign("no\\such");
-  EXPECT_EXIT(WriteSummaryReport(State), ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { WriteSummaryReport(State); });
 }
 
 }  // namespace

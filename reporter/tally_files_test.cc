@@ -9,28 +9,21 @@
 
 #include "platform/dos_errors.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace reporter {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeState;
-using testing::ScratchRun;
-using testing::SetCurrentArea;
-
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using suite_test::ExpectStop;
+using test_support::MakeState;
+using test_support::ScratchRun;
+using test_support::SetCurrentArea;
 
 TEST(FileBaseNameTest, UnderscoresDroppedThenCutToEight) {
   struct Case {
@@ -66,7 +59,7 @@ TEST(TallyFileTest, LoadCountsPostsAndSaveWritesTheSameBytes) {
   ScratchRun run("tally-round");
   const fs::path file = run.Path / "data" / "GENERALD.DAT";
   fixture::WriteTallyFile(file, 740111, {{"Ann Smith", "2:280/100", 3, 7}, {"Bob", "", 5, 11}});
-  const std::vector<uint8_t> original = fixture::ReadBytes(file);
+  const std::vector<uint8_t> original = suite_test::ReadBytes(file);
   RunState state = MakeState();
   state.RunMessageTotal = 10;
   AreaEntry& area = SetCurrentArea(state, 4, "GeneralDiscussi", 1);
@@ -80,7 +73,7 @@ TEST(TallyFileTest, LoadCountsPostsAndSaveWritesTheSameBytes) {
   EXPECT_EQ(state.Posters[1].TextBlocks, 11);
   SaveTallyFile(state);
   dos::CommitReplacements();
-  EXPECT_EQ(fixture::ReadBytes(file), original);
+  EXPECT_EQ(suite_test::ReadBytes(file), original);
   EXPECT_EQ(original.size(), 4u + 2 * 66);
 }
 
@@ -94,7 +87,7 @@ TEST(TallyFileTest, FoundWhateverTheLetterCaseOnDisk) {
   SaveTallyFile(state);
   dos::CommitReplacements();
   // Saved over the file that was found: never two names differing only in case.
-  EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{"generald.dat"});
+  EXPECT_EQ(suite_test::AllEntriesOf(run.Path / "data"), std::set<std::string>{"generald.dat"});
 }
 
 TEST(TallyFileTest, MissingFileIsCreatedEmptyAndThePeriodStartsToday) {
@@ -187,14 +180,9 @@ TEST(TallyFileDeathTest, IncompletePiecesStopWith100) {
     fixture::WriteBytes(run.Path / "data" / "CUT.DAT", cut);
     RunState state = MakeState();
     SetCurrentArea(state, 1, "Cut", 1);
-    EXPECT_EXIT(
-        {
-          LoadTallyFile(state);
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(100), "")
-        << size;
-    EXPECT_EQ(fixture::ReadBytes(run.Path / "data" / "CUT.DAT"), cut);
+    SCOPED_TRACE(size);
+    ExpectStop(100, [&] { LoadTallyFile(state); });
+    EXPECT_EQ(suite_test::ReadBytes(run.Path / "data" / "CUT.DAT"), cut);
   }
 }
 
@@ -205,12 +193,7 @@ TEST(TallyFileDeathTest, ReadOnlyFileIsAccessDenied) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunState state = MakeState();
   SetCurrentArea(state, 1, "Locked", 1);
-  EXPECT_EXIT(
-      {
-        LoadTallyFile(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(5), "");
+  ExpectStop(5, [&] { LoadTallyFile(state); });
 }
 
 TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
@@ -218,12 +201,7 @@ TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
   fs::remove_all(run.Path / "data");
   RunState state = MakeState();
   SetCurrentArea(state, 1, "Lost", 1);
-  EXPECT_EXIT(
-      {
-        LoadTallyFile(state);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(3), "");
+  ExpectStop(3, [&] { LoadTallyFile(state); });
 }
 
 
@@ -256,23 +234,20 @@ TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
     }
     fs::permissions(run.Path, fs::perms::all);
     fs::permissions(run.Path / "data", c.DataFolder);
-    const std::string before = c.Loop ? "" : fixture::TextOf(fixture::ReadBytes(file));
+    const std::string before = c.Loop ? "" : suite_test::TextOf(suite_test::ReadBytes(file));
     RunState state = MakeState();
     SetCurrentArea(state, 1, "GeneralDiscussi", 1);
-    EXPECT_EXIT(
-        {
-          dos::testing::DropPrivileges();
-          LoadTallyFile(state);
-          SaveTallyFile(state);
-          dos::CommitReplacements();
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(c.Error), "")
-        << c.Name;
+    SCOPED_TRACE(c.Name);
+    ExpectStop(c.Error, [&] {
+      suite_test::DropPrivileges();
+      LoadTallyFile(state);
+      SaveTallyFile(state);
+      dos::CommitReplacements();
+    });
     fs::permissions(run.Path / "data", fs::perms::all);
-    EXPECT_EQ(FolderEntries(run.Path / "data"), std::vector<std::string>{c.File}) << c.Name;
+    EXPECT_EQ(suite_test::AllEntriesOf(run.Path / "data"), std::set<std::string>{c.File}) << c.Name;
     if (!c.Loop) {
-      EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(file)), before) << c.Name;
+      EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(file)), before) << c.Name;
     }
   }
 }

@@ -9,9 +9,12 @@
 
 #include "platform/dos_errors.h"
 #include "platform/text_file.h"
+#include "tests/support/expected_stop.h"
 
 namespace shared {
 namespace {
+
+using suite_test::ExpectStop;
 
 std::vector<AreaListItem> Parse(const std::string& text, size_t capacity = 200) {
   dos::TextReader reader = dos::TextReader::FromBytes(std::vector<uint8_t>(text.begin(), text.end()));
@@ -130,13 +133,16 @@ TEST(ParseAreaListDeathTest, WordThatIsNotANumberStopsWith106) {
       {"$100000000 Big\r\n", "\\$100000000"},
   };
   for (const auto& [line, word] : lines) {
-    EXPECT_EXIT(Parse(kHeader + "1 Fine\r\n" + line), ::testing::ExitedWithCode(106),
-                "invalid number in the text at line 4: \"" + word + "\" is not a whole number")
-        << line;
+    SCOPED_TRACE(line);
+    ExpectStop(
+        106, [&] { Parse(kHeader + "1 Fine\r\n" + line); },
+        suite_test::ErrorsMatching("invalid number in the text at line 4: \"" + word +
+                                   "\" is not a whole number"));
   }
   // Line ends of every kind count as lines.
-  EXPECT_EXIT(Parse("head\rhead\n1 A\r\n\n\r2 B\rx C\r\n"), ::testing::ExitedWithCode(106),
-              "at line 7: \"x\"");
+  ExpectStop(
+      106, [&] { Parse("head\rhead\n1 A\r\n\n\r2 B\rx C\r\n"); },
+      suite_test::ErrorsMatching("at line 7: \"x\""));
 }
 
 }  // namespace

@@ -7,19 +7,22 @@
 
 #include "platform/dos_errors.h"
 #include "platform/replacements.h"
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::ScratchFolder;
+using suite_test::ExpectStop;
+using suite_test::ScratchFolder;
 
 // A configuration file of `size` bytes: the test record, cut or followed by 0xEE bytes.
 void PutConfig(size_t size, const fs::path& name = "korvanex.cfg") {
   fixture::WriteConfig(name, fixture::TestConfig("Sized Board", "2:280/100", 740394));
-  std::vector<uint8_t> bytes = fixture::ReadBytes(name);
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(name);
   bytes.resize(size, 0xEE);
   fixture::WriteBytes(name, bytes);
 }
@@ -64,10 +67,10 @@ TEST(ConfigFileTest, WriteLeavesExactlyOneRecord) {
   PutConfig(300);
   ConfigRecord record;
   ASSERT_EQ(ReadConfigFile(record), ConfigReadResult::Ok);
-  std::vector<uint8_t> before = fixture::ReadBytes("korvanex.cfg");
+  std::vector<uint8_t> before = suite_test::ReadBytes("korvanex.cfg");
   record.ReportStart = 740400;
   WriteConfigFile(record);
-  std::vector<uint8_t> after = fixture::ReadBytes("korvanex.cfg");
+  std::vector<uint8_t> after = suite_test::ReadBytes("korvanex.cfg");
   ASSERT_EQ(after.size(), kConfigRecordSize);
   for (size_t i = 0; i < kConfigRecordSize; ++i) {
     if (i < 140 || i >= 144) {
@@ -82,19 +85,18 @@ TEST(ConfigFileTest, DeferredWriteReplacesTheFileOnCommit) {
   PutConfig(276);
   ConfigRecord record = NewConfigRecord(740000);
   WriteConfigFile(record, true);
-  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 11);  // "Sized Board" still on disk
+  EXPECT_EQ(suite_test::ReadBytes("korvanex.cfg")[62], 11);  // "Sized Board" still on disk
   dos::CommitReplacements();
-  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 0);
-  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[88], 2);
+  EXPECT_EQ(suite_test::ReadBytes("korvanex.cfg")[62], 0);
+  EXPECT_EQ(suite_test::ReadBytes("korvanex.cfg")[88], 2);
 }
 
 TEST(ConfigFileDeathTest, WriteOverReadOnlyFileStopsWithAccessDenied) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   ScratchFolder folder;
   PutConfig(276);
   chmod("korvanex.cfg", 0444);
-  EXPECT_EXIT(WriteConfigFile(NewConfigRecord(0)), testing::ExitedWithCode(5), "");
-  EXPECT_EQ(fixture::ReadBytes("korvanex.cfg")[62], 11);
+  ExpectStop(5, [&] { WriteConfigFile(NewConfigRecord(0)); });
+  EXPECT_EQ(suite_test::ReadBytes("korvanex.cfg")[62], 11);
 }
 
 }  // namespace

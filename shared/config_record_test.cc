@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
@@ -122,9 +124,9 @@ TEST(ConfigRecordTest, DecodesEveryFieldAtItsOffset) {
   ConfigRecord written = fixture::TestConfig("Real Board Test", "2:280/100", 740394);
   written.Reserved274 = 0xBEEF;
   written.VersionDate = -5;
-  auto folder = fixture::MakeScratchFolder("config-fields");
+  auto folder = suite_test::MakeScratchFolder("config-fields");
   fixture::WriteConfig(folder / "korvanex.cfg", written);
-  std::vector<uint8_t> file = fixture::ReadBytes(folder / "korvanex.cfg");
+  std::vector<uint8_t> file = suite_test::ReadBytes(folder / "korvanex.cfg");
   ASSERT_EQ(file.size(), kConfigRecordSize);
   ConfigRecord record = DecodeConfigRecord(
       std::span<const uint8_t, kConfigRecordSize>(file.data(), kConfigRecordSize));

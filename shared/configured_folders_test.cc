@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
@@ -34,8 +36,8 @@ TEST(FileInDirectoryTest, JoinsAsTheyStandExceptThatEmptyIsTheWorkingFolder) {
 }
 
 TEST(ConfiguredFoldersTest, TemporariesOfEndedRunsGoFromEveryConfiguredFolder) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-folders");
-  fixture::WorkingFolder working(folder);
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-folders");
+  suite_test::CurrentFolder working(folder);
   pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
@@ -50,10 +52,10 @@ TEST(ConfiguredFoldersTest, TemporariesOfEndedRunsGoFromEveryConfiguredFolder) {
   }
   fixture::WriteBytes(std::string("data/.kvx~B.dat") + live, {});
   RemoveOrphansInConfiguredFolders(record);
-  EXPECT_EQ(fixture::EntriesOf("data"), std::set<std::string>{".kvx~B.dat" + live});
-  EXPECT_TRUE(fixture::EntriesOf("lists").empty());
-  EXPECT_TRUE(fixture::EntriesOf("reports").empty());
-  EXPECT_EQ(fixture::EntriesOf("."), (std::set<std::string>{"data", "lists", "msgbase", "reports"}));
+  EXPECT_EQ(suite_test::EntriesOf("data"), std::set<std::string>{".kvx~B.dat" + live});
+  EXPECT_TRUE(suite_test::EntriesOf("lists").empty());
+  EXPECT_TRUE(suite_test::EntriesOf("reports").empty());
+  EXPECT_EQ(suite_test::EntriesOf("."), (std::set<std::string>{"data", "lists", "msgbase", "reports"}));
 }
 
 }  // namespace

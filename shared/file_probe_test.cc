@@ -6,13 +6,14 @@
 #include <filesystem>
 
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
 
-using dos::testing::PutFile;
-using dos::testing::ScratchFolder;
+using suite_test::PutFile;
+using suite_test::ScratchFolder;
 
 TEST(FileExistsTest, TrueOnlyForFilesThatOpenForReadingAndWriting) {
   ScratchFolder folder;

@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::ScratchFolder;
+using suite_test::ExpectStop;
+using suite_test::ScratchFolder;
 
 fixture::Board ThreeMessages() {
   fixture::Board board;
@@ -186,19 +189,14 @@ void ReadHeadersNamingEach(const std::string& base) {
   std::exit(0);
 }
 
-class HudsonDeathTest : public testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
-};
-
 // A header file cut at every length: the whole headers before the cut are read, and
 // the incomplete one stops the run with 100 when it is reached.
-TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
+TEST(HudsonDeathTest, HeaderFileCutAtEveryLength) {
   ScratchFolder folder;
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteMessageBase("base", board);
-  std::vector<uint8_t> whole = fixture::ReadBytes("base/MSGHDR.BBS");
+  std::vector<uint8_t> whole = suite_test::ReadBytes("base/MSGHDR.BBS");
   for (size_t length = 0; length <= whole.size(); ++length) {
     fixture::WriteBytes(
         "base/MSGHDR.BBS",
@@ -206,64 +204,68 @@ TEST_F(HudsonDeathTest, HeaderFileCutAtEveryLength) {
     std::string named;
     for (size_t k = 1; k <= length / kHeaderSize; ++k) named += "<" + std::to_string(k) + ">";
     if (length % kHeaderSize == 0) {
-      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(0), "^" + named + "end$")
-          << length;
+      SCOPED_TRACE(length);
+      ExpectStop(
+          0, [&] { ReadHeadersNamingEach("base"); },
+          suite_test::ErrorsMatching("^" + named + "end$"));
     } else {
       // The report of the stop, after the headers read, names the file that was cut.
-      EXPECT_EXIT(ReadHeadersNamingEach("base"), testing::ExitedWithCode(100),
-                  "^" + named + "[a-z_]+: can't read base.MSGHDR.BBS \\(/.*/base/MSGHDR.BBS\\): " +
-                      "a record ends early: the file has " + std::to_string(length) + " bytes?, " +
-                      ".*\n$")
-          << length;
+      SCOPED_TRACE(length);
+      ExpectStop(
+          100, [&] { ReadHeadersNamingEach("base"); },
+          suite_test::ErrorsMatching(
+              "^" + named + "[a-z_]+: can't read base.MSGHDR.BBS \\(/.*/base/MSGHDR.BBS\\): " +
+              "a record ends early: the file has " + std::to_string(length) + " bytes?, " +
+              ".*\n$"));
     }
   }
 }
 
-TEST_F(HudsonDeathTest, MessageInfoShortOrMissingStops) {
+TEST(HudsonDeathTest, MessageInfoShortOrMissingStops) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());
-  std::vector<uint8_t> info = fixture::ReadBytes("base/MSGINFO.BBS");
+  std::vector<uint8_t> info = suite_test::ReadBytes("base/MSGINFO.BBS");
   info.resize(500, 0x77);  // a longer file is read from its first 406 bytes
   fixture::WriteBytes("base/MSGINFO.BBS", info);
   EXPECT_EQ(ReadMessageInfo("base").MessageTotal, 3);
   info.resize(405);
   fixture::WriteBytes("base/MSGINFO.BBS", info);
-  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(100), "");
-  EXPECT_EXIT(ReadMessageInfo("nobase"), testing::ExitedWithCode(3), "");
+  ExpectStop(100, [&] { ReadMessageInfo("base"); });
+  ExpectStop(3, [&] { ReadMessageInfo("nobase"); });
   fs::remove("base/MSGINFO.BBS");
-  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(2), "");
+  ExpectStop(2, [&] { ReadMessageInfo("base"); });
   info.resize(406);
   fixture::WriteBytes("base/MSGINFO.BBS", info);
   chmod("base/MSGINFO.BBS", 0444);
-  EXPECT_EXIT(ReadMessageInfo("base"), testing::ExitedWithCode(5), "");
+  ExpectStop(5, [&] { ReadMessageInfo("base"); });
 }
 
-TEST_F(HudsonDeathTest, HeaderAndTextFilesMissingOrReadOnlyStop) {
+TEST(HudsonDeathTest, HeaderAndTextFilesMissingOrReadOnlyStop) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());
   chmod("base/MSGHDR.BBS", 0444);
-  EXPECT_EXIT(HeaderReader::Open("base"), testing::ExitedWithCode(5), "");
+  ExpectStop(5, [&] { HeaderReader::Open("base"); });
   fs::remove("base/MSGTXT.BBS");
-  EXPECT_EXIT(TextBlockReader::Open("base"), testing::ExitedWithCode(2), "");
+  ExpectStop(2, [&] { TextBlockReader::Open("base"); });
 }
 
-TEST_F(HudsonDeathTest, BlockBeyondTheEndStops) {
+TEST(HudsonDeathTest, BlockBeyondTheEndStops) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());  // five blocks
   TextBlockReader text = TextBlockReader::Open("base");
   EXPECT_EQ(text.Read(4).Text.Size(), fixture::EncodeTextBlocks(ThreeMessages())[4 * 256]);
-  EXPECT_EXIT(text.Read(5), testing::ExitedWithCode(100), "");
-  EXPECT_EXIT(text.Read(0xFFFFFFFFu), testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { text.Read(5); });
+  ExpectStop(100, [&] { text.Read(0xFFFFFFFFu); });
   TextBlock a, b;
-  EXPECT_EXIT(text.ReadPair(4, a, b), testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { text.ReadPair(4, a, b); });
   text.Close();
   // A last block cut short is beyond the end too.
-  std::vector<uint8_t> blocks = fixture::ReadBytes("base/MSGTXT.BBS");
+  std::vector<uint8_t> blocks = suite_test::ReadBytes("base/MSGTXT.BBS");
   blocks.resize(blocks.size() - 1);
   fixture::WriteBytes("base/MSGTXT.BBS", blocks);
   TextBlockReader cut = TextBlockReader::Open("base");
   cut.Read(3);
-  EXPECT_EXIT(cut.Read(4), testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { cut.Read(4); });
   cut.Close();
 }
 

@@ -17,9 +17,13 @@
 #include "shared/file_probe.h"
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
 
 namespace shared {
 namespace {
+
+using suite_test::ExpectStop;
 
 struct Message {
   MessageHeader Header;
@@ -225,7 +229,7 @@ TEST_P(RealBoardTest, TextBlocks) {
 }
 
 TEST_P(RealBoardTest, ConfigurationFileDecodes) {
-  std::vector<uint8_t> bytes = fixture::ReadBytes(Board().Folder / "korvanex.cfg");
+  std::vector<uint8_t> bytes = suite_test::ReadBytes(Board().Folder / "korvanex.cfg");
   const fixture::Json& expected = Board().Manifest["korvanex_cfg"];
   ASSERT_EQ(static_cast<int64_t>(bytes.size()), expected["size"].Int());
   ConfigRecord record = DecodeConfigRecord(
@@ -245,12 +249,11 @@ TEST_P(RealBoardTest, ConfigurationFileDecodes) {
 }
 
 TEST_P(RealBoardTest, BlockAfterTheLastStops) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   std::string base = (Board().Folder / "msgbase").string();
   uint32_t end = static_cast<uint32_t>(Board().Manifest["text_blocks_in_file"].Int());
   TextBlockReader text = TextBlockReader::Open(base);
   EXPECT_GT(text.Read(end - 1).Text.Size(), 0u);
-  EXPECT_EXIT(text.Read(end), testing::ExitedWithCode(100), "");
+  ExpectStop(100, [&] { text.Read(end); });
   text.Close();
 }
 

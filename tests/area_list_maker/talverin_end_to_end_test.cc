@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "platform/text_file.h"
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ std::vector<uint8_t> RawBoardFile(const std::map<int, std::string>& names,
   return bytes;
 }
 
-using fixture::BytesOf;
-using fixture::EntriesOf;
+using suite_test::BytesOf;
+using suite_test::EntriesOf;
 
 class TalverinTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::ScratchFolderForThisTest("talverin");
+    Folder = suite_test::ScratchFolderForThisTest("talverin");
     fs::create_directories(Lists());
     WriteConfig("Test Board");
   }
@@ -71,7 +72,7 @@ class TalverinTest : public testing::Test {
     return names;
   }
   fixture::ProgramResult Run() { return fixture::RunProgram("talverin", {}, Folder); }
-  std::string ListOnDisk() const { return fixture::TextOf(fixture::ReadBytes(AreasRpt())); }
+  std::string ListOnDisk() const { return suite_test::TextOf(suite_test::ReadBytes(AreasRpt())); }
 
   fs::path Folder;
 };
@@ -161,7 +162,7 @@ TEST_F(TalverinTest, ControlBytesOfANameNeverSplitTheList) {
                       RawBoardFile({{1, "Net\r\nMail"}, {2, "Local\x1a"}, {3, "Sysop"}}));
   ASSERT_EQ(Run().ExitCode, 0);
   EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  1 Net__Mail", "  2 Local_", "  3 Sysop"}));
-  dos::TextReader reader = dos::TextReader::FromBytes(fixture::ReadBytes(AreasRpt()));
+  dos::TextReader reader = dos::TextReader::FromBytes(suite_test::ReadBytes(AreasRpt()));
   std::vector<shared::AreaListItem> areas = shared::ParseAreaList(reader, 200);
   ASSERT_EQ(areas.size(), 3u);
   EXPECT_EQ(areas[2].Name, "Sysop");
@@ -174,7 +175,7 @@ TEST_F(TalverinTest, EmptyAreaListPathIsTheWorkingFolder) {
   fixture::WriteConfig(Folder / "korvanex.cfg", config);
   fixture::WriteMessagesRa(Folder / "MESSAGES.RA", BoardNames({{7, "Here"}}));
   ASSERT_EQ(Run().ExitCode, 0);
-  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(Folder / "AREAS.RPT")),
+  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(Folder / "AREAS.RPT")),
             ListText("Test Board", {"  7 Here"}));
 }
 
@@ -212,7 +213,7 @@ TEST_F(TalverinTest, ListReadsBackAsTheAreasOfTheBoards) {
                           {46, "SYSOP"},
                           {200, "Net.Mail"}}));
   ASSERT_EQ(Run().ExitCode, 0);
-  dos::TextReader reader = dos::TextReader::FromBytes(fixture::ReadBytes(AreasRpt()));
+  dos::TextReader reader = dos::TextReader::FromBytes(suite_test::ReadBytes(AreasRpt()));
   std::vector<shared::AreaListItem> items = shared::ParseAreaList(reader, 200);
   // The reader sees 20 characters of the 40-character name and keeps 15 letters.
   const std::vector<std::pair<int, std::string>> expected = {
@@ -245,7 +246,7 @@ struct ConfigCase {
 TEST_F(TalverinTest, ConfigurationMissingOrShortStopsBeforeAnyFile) {
   WriteBoards(BoardNames({{1, "General Chat"}}));
   const std::string earlier = ListText("Old Board", {"  1 Old_Area"});
-  std::vector<uint8_t> config = fixture::ReadBytes(Folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(Folder / "korvanex.cfg");
   ASSERT_EQ(config.size(), 276u);
   const ConfigCase cases[] = {
       {"missing", -1, 5, kBannerOutput + "\nKORVANEX.CFG Not found, exiting errorlevel 5\n"},
@@ -268,7 +269,7 @@ TEST_F(TalverinTest, ConfigurationMissingOrShortStopsBeforeAnyFile) {
 }
 
 TEST_F(TalverinTest, LongerConfigurationIsReadFromItsFirst276Bytes) {
-  std::vector<uint8_t> config = fixture::ReadBytes(Folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(Folder / "korvanex.cfg");
   config.resize(300, 0xEE);
   fixture::WriteBytes(Folder / "korvanex.cfg", config);
   WriteBoards(BoardNames({{5, "Five"}}));
@@ -309,7 +310,7 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
     fixture::ProgramResult result = Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
     EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, c.ExpectedExit));
-    const std::string says = dos::testing::WithFolder(c.Says, fs::canonical(Folder).string());
+    const std::string says = suite_test::WithFolder(c.Says, fs::canonical(Folder).string());
     EXPECT_TRUE(result.Errors.starts_with(says)) << result.Errors;
     EXPECT_EQ(ListOnDisk(), earlier);
     chmod(MessagesRa().c_str(), 0644);

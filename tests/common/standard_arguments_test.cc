@@ -10,7 +10,8 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
-#include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 // A folder in which each program would do its whole work: a board, its area list and
 // the MESSAGES.RA that TALVERIN reads.
 fs::path WorkFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
@@ -65,13 +66,13 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
     for (const Case& c : cases) {
       SCOPED_TRACE(program.Command + " " + c.Arguments.back());
       const fs::path folder = WorkFolder("args-help");
-      const auto before = expected::Snapshot(folder);
+      const auto before = suite_test::SnapshotFolder(folder);
       const fixture::ProgramResult result = fixture::RunProgram(program.Command, c.Arguments, folder);
       EXPECT_EQ(result.ExitCode, 0);
       EXPECT_EQ(result.RunLine, "");
       EXPECT_EQ(result.Output, c.Version ? program.Name + " 1.40\n" : program.Help);
       EXPECT_EQ(result.Errors, "");
-      EXPECT_EQ(expected::Snapshot(folder), before);
+      EXPECT_EQ(suite_test::SnapshotFolder(folder), before);
       fs::remove_all(folder);
     }
   }
@@ -79,11 +80,11 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
 
 TEST(StandardArguments, VersionNeedsNoConfiguration) {
   for (const Program& program : kPrograms) {
-    const fs::path folder = fixture::MakeScratchFolder("args-version");
+    const fs::path folder = suite_test::MakeScratchFolder("args-version");
     const fixture::ProgramResult result = fixture::RunProgram(program.Command, {"--version"}, folder);
     EXPECT_EQ(result.ExitCode, 0) << program.Command;
     EXPECT_EQ(result.Output, program.Name + " 1.40\n");
-    EXPECT_TRUE(fixture::EntriesOf(folder).empty()) << program.Command;
+    EXPECT_TRUE(suite_test::EntriesOf(folder).empty()) << program.Command;
     fs::remove_all(folder);
   }
 }
@@ -106,7 +107,7 @@ TEST(StandardArguments, OtherArgumentsAreNamedAndTheRunGoesOn) {
     EXPECT_EQ(result.Output, plain.Output);
     EXPECT_TRUE(fixture::IsRunLine(result.RunLine)) << result.RunLine;
     EXPECT_TRUE(result.RunLine.starts_with(program.Name + " 1.40 run of ")) << result.RunLine;
-    EXPECT_EQ(expected::Snapshot(folder), expected::Snapshot(reference));
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), suite_test::SnapshotFolder(reference));
     fs::remove_all(folder);
     fs::remove_all(reference);
   }

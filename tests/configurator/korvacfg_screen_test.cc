@@ -11,6 +11,8 @@
 #include "tests/configurator/tmux_screen.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ class KorvacfgScreen : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(terminal_test::TmuxAvailable()) << "tmux is needed for this test and was not found";
-    Root = fixture::MakeScratchFolder("korvacfg_tmux");
+    Root = suite_test::MakeScratchFolder("korvacfg_tmux");
     Board = Root / "board";
     fs::path drive = Board / "dosdevices" / "c:";
     fs::create_directories(drive / "RA" / "MSGBASE");
@@ -210,13 +212,13 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
                                                    fs::file_size(Root / "rc") > 0; },
                               ignored));
-  std::vector<uint8_t> rc = fixture::ReadBytes(Root / "rc");
+  std::vector<uint8_t> rc = suite_test::ReadBytes(Root / "rc");
   EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
   // The screen fills all 25 rows of the terminal, so the cursor's way to the row below
   // it scrolled everything up by one: the closing window stays in view above the cursor.
   CheckClosingWindow(session.Capture(), 1);
   EXPECT_EQ(session.Display("#{cursor_x} #{cursor_y}"), "0 24");
-  EXPECT_EQ(fixture::ReadBytes(Board / "korvanex.cfg"), SavedRecord());
+  EXPECT_EQ(suite_test::ReadBytes(Board / "korvanex.cfg"), SavedRecord());
 }
 
 }  // namespace
@@ -244,19 +246,19 @@ TEST(KorvacfgDumbTerminal, RefusesInOneLineUnlessTheKeysArePipedIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const fs::path folder = fixture::MakeScratchFolder("korvacfg_dumb");
+    const fs::path folder = suite_test::MakeScratchFolder("korvacfg_dumb");
     terminal_test::TmuxPane pane("cd " + terminal_test::Quote(folder.string()) + " && " + c.Run +
                                  "; echo $? > rc.tmp; mv rc.tmp rc; exec sleep 600",
                                  160, 25);   // wide enough for the line not to wrap
     ASSERT_TRUE(pane.Started());
     ASSERT_TRUE(terminal_test::WaitUntil([&] { return fs::exists(folder / "rc"); }))
         << pane.PlainCapture();
-    std::vector<uint8_t> rc = fixture::ReadBytes(folder / "rc");
+    std::vector<uint8_t> rc = suite_test::ReadBytes(folder / "rc");
     EXPECT_EQ(std::string(rc.begin(), rc.end()), c.ExitCode + "\n");
     const std::string screen = pane.PlainCapture();
     EXPECT_NE(screen.find(c.Shown), std::string::npos) << screen;
     EXPECT_EQ(pane.Display("#{wrap_flag} #{cursor_flag}"), "1 1");
-    EXPECT_EQ(fixture::EntriesOf(folder), (std::set<std::string>{"rc"}));
+    EXPECT_EQ(suite_test::EntriesOf(folder), (std::set<std::string>{"rc"}));
     fs::remove_all(folder);
   }
 }

@@ -15,13 +15,14 @@
 #include "console/glyphs.h"
 #include "tests/console/demo_screen.h"
 #include "tests/console/test_shell.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace {
 
 using terminal_test::ParseCapture;
 using terminal_test::PcAttrOf;
-using console_test::ReadFile;
 using terminal_test::TmuxPane;
 using terminal_test::WaitUntil;
 
@@ -32,7 +33,7 @@ struct DemoRun {
   std::string Command;
 
   explicit DemoRun(const std::string& name, const std::string& arguments = {})
-      : Folder(console_test::ScratchFolder(name)) {
+      : Folder(suite_test::MakeScratchFolder("console_test_" + name)) {
     std::string demo = console_test::DemoPath() + " " + arguments;
     // The shell outlives a Ctrl-C or Ctrl-Z (its traps), while the demo gets the default.
     // No core file of a signal that dumps one may land in the folder, and the shell's
@@ -49,12 +50,12 @@ struct DemoRun {
     return WaitUntil([&] { return std::filesystem::exists(Folder / "rc"); });
   }
   std::string ExitCode() const {
-    std::string rc = ReadFile(Folder / "rc");
+    std::string rc = suite_test::FileText(Folder / "rc");
     while (!rc.empty() && rc.back() == '\n') rc.pop_back();
     return rc;
   }
   std::string Pid() const {
-    std::string pid = ReadFile(Folder / "pid");
+    std::string pid = suite_test::FileText(Folder / "pid");
     while (!pid.empty() && pid.back() == '\n') pid.pop_back();
     return pid;
   }
@@ -95,7 +96,7 @@ constexpr int kBelowDemoScreen = 17;
 // start of the row below the screen, whatever way the demo ended.
 void ExpectTerminalPutBack(const TmuxPane& pane, const DemoRun& run,
                            int afterRow = kBelowDemoScreen) {
-  std::string stty = ReadFile(run.Folder / "stty.txt");
+  std::string stty = suite_test::FileText(run.Folder / "stty.txt");
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-icanon"), std::string::npos) << stty;
   EXPECT_EQ(stty.find("-echo "), std::string::npos) << stty;
@@ -124,11 +125,11 @@ TEST(DemoOnTerminal, ShowsTheModelDecodesKeysAndPutsTheTerminalBack) {
   ASSERT_TRUE(WaitUntil([&] {
     std::string mode =
         console_test::Shell("stty -a -F " + tty + " > " + (run.Folder / "raw.txt").string()) == 0
-            ? ReadFile(run.Folder / "raw.txt")
+            ? suite_test::FileText(run.Folder / "raw.txt")
             : "";
     return mode.find("-icanon") != std::string::npos;
   })) << "raw mode while reading keys";
-  std::string raw = ReadFile(run.Folder / "raw.txt");
+  std::string raw = suite_test::FileText(run.Folder / "raw.txt");
   EXPECT_NE(raw.find("-echo "), std::string::npos) << raw;
   EXPECT_TRUE(std::regex_search(raw, std::regex("(^|\\s)isig\\s")))
       << "Ctrl-C must still work: " << raw;
@@ -233,19 +234,16 @@ TEST(DemoOnTerminal, EveryEndingSignalPutsTheTerminalBackAndLeavesNoTemporaryFil
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     DemoRun run(std::string("signal_") + c.Name, "files");
-    console_test::WriteFile(run.Folder / "OLD.DAT", "old");
+    suite_test::PutFile(run.Folder / "OLD.DAT", "old");
     TmuxPane pane(run.Command);
     ASSERT_TRUE(pane.WaitForText("Files open")) << pane.PlainCapture();
     ASSERT_EQ(console_test::Shell(std::string("kill -") + c.Name + " " + run.Pid()), 0);
     ASSERT_TRUE(run.WaitForExit());
     EXPECT_EQ(run.ExitCode(), std::to_string(128 + c.Number));
     ExpectTerminalPutBack(pane, run);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(run.Folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"OLD.DAT", "pid", "rc", "stty.txt"}));
-    EXPECT_EQ(ReadFile(run.Folder / "OLD.DAT"), "old");
+    EXPECT_EQ(suite_test::AllEntriesOf(run.Folder),
+              (std::set<std::string>{"OLD.DAT", "pid", "rc", "stty.txt"}));
+    EXPECT_EQ(suite_test::FileText(run.Folder / "OLD.DAT"), "old");
   }
 }
 

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -104,7 +107,7 @@ class KorvastatBrowserTest : public ::testing::Test {
 };
 
 TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsoleErrors) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const fs::path page = DemoPage(folder);
   const json document = ParseExport(RunKorvastat({"--json"}, folder).Out);
 
@@ -143,7 +146,7 @@ TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsol
   const fs::path shot = folder / "demo.png";
   const BrowserRun screenshot = Browse(page, {"--window-size=1100,1800", "--screenshot=" + shot.string()});
   ASSERT_EQ(screenshot.ExitCode, 0) << screenshot.Err;
-  const std::vector<uint8_t> png = fixture::ReadBytes(shot);
+  const std::vector<uint8_t> png = suite_test::ReadBytes(shot);
   ASSERT_GT(png.size(), 10000u);
   EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
   fs::copy_file(shot, fs::path(SUITE_BINARY_DIR) / "korvastat-demo.png",
@@ -152,7 +155,7 @@ TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsol
 }
 
 TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig("<b>Bold</b> BBS"), {},
                            {{1, "Hostile"}});
   fixture::WriteTallyFile(folder / "data" / "HOSTILE.DAT", 740390,
@@ -181,9 +184,9 @@ TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
 
 // A copy of the page with a few clicks behind it; their results land in attributes.
 TEST_F(KorvastatBrowserTest, TablesSortByTheClickedColumn) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const fs::path page = DemoPage(folder);
-  std::string html = fixture::TextOf(fixture::ReadBytes(page));
+  std::string html = suite_test::TextOf(suite_test::ReadBytes(page));
   const std::string clicks = R"(<script>
 var table = document.querySelector('table.sortable');
 function column(n) {
@@ -200,7 +203,7 @@ click(1); document.body.setAttribute('data-names-down', column(1));
 )";
   html.insert(html.rfind("</body>"), clicks);
   const fs::path clicked = folder / "clicked.html";
-  fixture::WriteBytes(clicked, fixture::BytesOf(html));
+  fixture::WriteBytes(clicked, suite_test::BytesOf(html));
   const BrowserRun dom = Browse(clicked, {"--dump-dom"});
   ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
   EXPECT_EQ(ConsoleLines(dom.Err), "");

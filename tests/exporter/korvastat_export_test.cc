@@ -13,9 +13,12 @@
 
 #include "shared/calendar.h"
 #include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/real_boards.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -23,7 +26,6 @@ namespace fs = std::filesystem;
 using korvastat_test::ParseCsv;
 using korvastat_test::ParseExport;
 using korvastat_test::RunKorvastat;
-using korvastat_test::SnapshotOf;
 using nlohmann::json;
 
 using PosterTuple = std::tuple<std::string, std::string, int, int>;  // CP437 name, address
@@ -49,7 +51,7 @@ int32_t DayNumberOf(const std::string& iso) {
 
 // The tally file's records, decoded here by their offsets.
 std::vector<PosterTuple> TallyRecords(const fs::path& file) {
-  const std::vector<uint8_t> bytes = fixture::ReadBytes(file);
+  const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
   std::vector<PosterTuple> records;
   for (size_t at = 4; at + 66 <= bytes.size(); at += 66) {
     auto text = [&](size_t offset, size_t most) {
@@ -73,16 +75,29 @@ std::vector<PosterTuple> ExportedPosters(const json& area) {
   return posters;
 }
 
-// The area report KORVANEX writes for the exported area, built from the export alone.
-std::string ReportOf(const json& document, const json& area) {
-  std::vector<expected::PosterLine> lines;
+// The area report KORVANEX wrote for the exported area, read back by its columns, against
+// the export: the three headings, every poster row in order and the total line.
+void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area) {
+  const auto parts = expected::ReadAreaReport(report);
+  ASSERT_TRUE(parts.has_value()) << report;
+  const std::string board = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
+                            " " + document["board"]["netAddress"].get<std::string>();
+  EXPECT_EQ(parts->Headings,
+            (std::vector<std::string>{
+                "Quillmar Poster Record for Area: " + area["name"].get<std::string>(),
+                "Messages received by " + board,
+                shared::DateText(DayNumberOf(area["periodStart"].get<std::string>())) + " - " +
+                    shared::DateText(shared::TodayDayNumber())}));
+  std::vector<expected::AreaReportRow> rows;
+  uint32_t total = 0;
   for (const auto& [name, address, posts, blocks] : ExportedPosters(area)) {
-    lines.push_back({static_cast<uint16_t>(posts), name, static_cast<uint16_t>(blocks), address});
+    const uint32_t count = static_cast<uint32_t>(posts);
+    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
+    total += count;
   }
-  const std::string heading = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
-                              " " + document["board"]["netAddress"].get<std::string>();
-  return expected::AreaReport(area["name"].get<std::string>(), heading,
-                              DayNumberOf(area["periodStart"].get<std::string>()), lines);
+  EXPECT_EQ(parts->Rows, rows);
+  EXPECT_EQ(parts->TotalLine, "     Total = " + std::to_string(total) + "   by " +
+                                  std::to_string(rows.size()) + " authors.");
 }
 
 std::vector<std::string> CsvRowOf(const json& area, size_t rank, const json& poster) {
@@ -117,34 +132,35 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
     std::sort(tally.begin(), tally.end());
     EXPECT_EQ(exported, tally) << name;
     if (messages > 0) {
-      EXPECT_EQ(expected::FileText(FindCaseBlind(folder / "reports", base + ".rpt")),
-                ReportOf(document, area))
-          << name;
+      SCOPED_TRACE(name);
+      ExpectReportShowsTheExport(
+          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
     }
     size_t rank = 0;
     for (const json& poster : area["posters"]) rows.push_back(CsvRowOf(area, ++rank, poster));
   }
   EXPECT_EQ(document["messages"].get<int64_t>(), total);
   EXPECT_EQ(ParseCsv(csv), rows);
-  const std::string summary = expected::FileText(FindCaseBlind(folder / "reports", "SUMMARY.RPT"));
-  EXPECT_NE(summary.find(expected::Number(static_cast<uint32_t>(total), 33) + " Total.\r\n"),
-            std::string::npos);
+  const auto summary =
+      expected::ReadSummary(suite_test::FileText(FindCaseBlind(folder / "reports", "SUMMARY.RPT")));
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->Total, total);
 }
 
 // Runs both exports; the folder must be byte for byte as it was, with nothing added.
 std::pair<json, std::string> ExportBoth(const fs::path& folder) {
-  const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+  const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder);
   const korvastat_test::Run jsonRun = RunKorvastat({"--json"}, folder);
   const korvastat_test::Run csvRun = RunKorvastat({"--csv"}, folder);
   EXPECT_EQ(jsonRun.ExitCode, 0) << jsonRun.Err;
   EXPECT_EQ(csvRun.ExitCode, 0) << csvRun.Err;
   EXPECT_EQ(jsonRun.Err + csvRun.Err, "");
-  EXPECT_EQ(SnapshotOf(folder), before);
+  EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before);
   return {ParseExport(jsonRun.Out), csvRun.Out};
 }
 
 TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteDemoBoard(folder);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
   const auto [document, csv] = ExportBoth(folder);
@@ -193,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, KorvastatRealBoardTest, ::testing::Values("mk-3
 // next report will, and authors of equal counts in that report's order too. (A file
 // whose counts happen to ascend is taken as a report run's, listed from its end.)
 TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Ties"}, {2, "Others"}});
   fixture::WriteTallyFile(folder / "data" / "Ties.DAT", 740390,
                           {{"Ann", "1:1/1", 2, 2}, {"Bob", "1:1/2", 2, 3}, {"Cy", "", 5, 5},
@@ -214,7 +230,7 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
 
 // Names that try to break the document: quotes, commas, control bytes.
 TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNotCreated) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig("Quote\" & <Board>"), {},
                            {{3, "Odd"}, {4, "Never Counted"}});
   fixture::WriteTallyFile(folder / "data" / "ODD.DAT", 740390,

@@ -16,15 +16,16 @@
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using korvastat_test::RunKorvastat;
-using korvastat_test::SnapshotOf;
 
 fs::path Board() {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat-quiet");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-quiet");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "General"}});
   fixture::WriteTallyFile(folder / "data" / "General.DAT", 740390, {{"Ann", "", 2, 3}});
   return folder;
@@ -37,13 +38,13 @@ TEST(KorvastatQuietState, IntentRecordOfAnInterruptedRunIsReportedAndNothingIsRe
   for (const std::vector<uint8_t>& record : {whole, torn}) {
     const fs::path folder = Board();
     fixture::WriteBytes(folder / dos::kIntentRecordName, record);
-    const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+    const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder);
     const korvastat_test::Run run = RunKorvastat({"--json"}, folder);
     EXPECT_EQ(run.ExitCode, 11);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err,
               "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it\n");
-    EXPECT_EQ(SnapshotOf(folder), before) << "korvastat completes or discards nothing";
+    EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << "korvastat completes or discards nothing";
   }
 }
 

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace korvastat_test {
 
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 
 Run RunKeepingErrors(const fs::path& program, const std::vector<std::string>& arguments,
                      const fs::path& folder) {
-  const fs::path errors = fixture::MakeScratchFolder("korvastat-stderr") / "stderr.txt";
+  const fs::path errors = suite_test::MakeScratchFolder("korvastat-stderr") / "stderr.txt";
   std::vector<std::string> shell = {"-c", "err=$1; shift; exec \"$0\" \"$@\" 2>\"$err\"",
                                     program.string(), errors.string()};
   shell.insert(shell.end(), arguments.begin(), arguments.end());
@@ -21,24 +22,13 @@ Run RunKeepingErrors(const fs::path& program, const std::vector<std::string>& ar
   Run run;
   run.ExitCode = result.ExitCode;
   run.Out = result.Output;
-  run.Err = fixture::TextOf(fixture::ReadBytes(errors));
+  run.Err = suite_test::TextOf(suite_test::ReadBytes(errors));
   fs::remove_all(errors.parent_path());
   return run;
 }
 
 Run RunKorvastat(const std::vector<std::string>& arguments, const fs::path& folder) {
   return RunKeepingErrors(fixture::BinFolder() / "korvastat", arguments, folder);
-}
-
-FolderSnapshot SnapshotOf(const fs::path& folder) {
-  FolderSnapshot files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files.emplace_back(fs::relative(entry.path(), folder).string(),
-                       entry.is_regular_file() ? fixture::TextOf(fixture::ReadBytes(entry.path()))
-                                               : std::string("<folder>"));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 nlohmann::json ParseExport(const std::string& text) {

@@ -24,10 +24,6 @@ Run RunKeepingErrors(const std::filesystem::path& program,
 // bin/korvastat of the build with `arguments`, in `folder`.
 Run RunKorvastat(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
 
-// Every file below `folder`: relative name, content.
-using FolderSnapshot = std::vector<std::pair<std::string, std::string>>;
-FolderSnapshot SnapshotOf(const std::filesystem::path& folder);
-
 // The JSON document, parsed; a document that does not parse fails the test.
 nlohmann::json ParseExport(const std::string& text);
 

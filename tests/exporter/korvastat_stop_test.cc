@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using korvastat_test::RunKorvastat;
-using korvastat_test::SnapshotOf;
 
 bool IsErrorLine(const std::string& text, int number) {
   char digits[8];
@@ -27,7 +29,7 @@ bool IsErrorLine(const std::string& text, int number) {
 }
 
 fs::path Board(std::string_view name) {
-  const fs::path folder = fixture::ScratchFolderForThisTest(name);
+  const fs::path folder = suite_test::ScratchFolderForThisTest(name);
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "General"}, {2, "Sysop"}});
   fixture::WriteTallyFile(folder / "data" / "General.DAT", 740390, {{"Ann", "", 2, 3}});
   return folder;
@@ -58,7 +60,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
        ""},
       {"bad number in the area list",
        [](const fs::path& f) {
-         fixture::WriteBytes(f / "lists" / "AREAS.BBS", fixture::BytesOf("x\r\n;\r\n1a Bad\r\n"));
+         fixture::WriteBytes(f / "lists" / "AREAS.BBS", suite_test::BytesOf("x\r\n;\r\n1a Bad\r\n"));
        },
        {"--json"}, 106, ""},
       {"page into a missing folder", [](const fs::path&) {}, {"--html", "nowhere/page.html"}, 3,
@@ -72,7 +74,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
   for (const Case& c : cases) {
     const fs::path folder = Board("korvastat-stop");
     c.Damage(folder);
-    const korvastat_test::FolderSnapshot before = SnapshotOf(folder);
+    const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder);
     const korvastat_test::Run run = RunKorvastat(c.Arguments, folder);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err;
     EXPECT_EQ(run.Out, "") << c.Name;
@@ -81,20 +83,20 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     } else {
       EXPECT_EQ(run.Err, c.Lines) << c.Name;
     }
-    EXPECT_EQ(SnapshotOf(folder), before) << c.Name;
+    EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << c.Name;
     fs::remove_all(folder);
   }
 }
 
 TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("korvastat");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const korvastat_test::Run help = RunKorvastat({"--json", "--help"}, folder);
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --html FILE\n", 0), 0u) << help.Out;
   const korvastat_test::Run version = RunKorvastat({"--version"}, folder);
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "korvastat 1.0\n");
-  EXPECT_TRUE(fixture::EntriesOf(folder).empty());  // not even korvanex.cfg is needed
+  EXPECT_TRUE(suite_test::EntriesOf(folder).empty());  // not even korvanex.cfg is needed
   fs::remove_all(folder);
 }
 
@@ -102,31 +104,31 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
 // failed run leaves the old page and no temporary file beside it.
 TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
   const fs::path folder = Board("korvastat-page");
-  const fs::path site = fixture::ScratchFolderForThisTest("korvastat-site");
+  const fs::path site = suite_test::ScratchFolderForThisTest("korvastat-site");
   const fs::path page = site / "stats.html";
-  fixture::WriteBytes(page, fixture::BytesOf("old page"));
+  fixture::WriteBytes(page, suite_test::BytesOf("old page"));
   ASSERT_EQ(chmod(page.c_str(), 0644), 0);
   const korvastat_test::Run good = RunKorvastat({"--html", page.string()}, folder);
   ASSERT_EQ(good.ExitCode, 0) << good.Err;
-  const std::string text = fixture::TextOf(fixture::ReadBytes(page));
+  const std::string text = suite_test::TextOf(suite_test::ReadBytes(page));
   EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 8), "</html>\n");
   EXPECT_EQ(fs::status(page).permissions(), fs::perms(0644));
-  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
 
   fs::resize_file(folder / "data" / "General.DAT", 5);
   const korvastat_test::Run bad = RunKorvastat({"--html=" + page.string()}, folder);
   EXPECT_EQ(bad.ExitCode, 100);
-  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(page)), text);
-  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
+  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
 
   // A read-only page (the DOS read-only attribute) is not created over.
   ASSERT_EQ(chmod(page.c_str(), 0444), 0);
   fs::resize_file(folder / "data" / "General.DAT", 4);
   const korvastat_test::Run readOnly = RunKorvastat({"--html", page.string()}, folder);
   EXPECT_EQ(readOnly.ExitCode, 5) << readOnly.Err;
-  EXPECT_EQ(fixture::TextOf(fixture::ReadBytes(page)), text);
-  EXPECT_EQ(fixture::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
+  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
   fs::remove_all(folder);
   fs::remove_all(site);
 }

@@ -1,8 +1,7 @@
 // Snapshots and comparisons of whole board folders.
 #include "tests/faults/board_state.h"
 
-#include <fstream>
-#include <iterator>
+#include "tests/support/file_reads.h"
 
 namespace faults {
 namespace {
@@ -10,12 +9,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTempPrefix = ".kvx~";
-constexpr std::string_view kLockName = "korvan.lck";
-
-std::string FileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool IsTemporary(const fs::path& file) {
   return file.filename().string().starts_with(kTempPrefix);
@@ -24,13 +17,8 @@ bool IsTemporary(const fs::path& file) {
 }  // namespace
 
 BoardFiles SnapshotBoard(const fs::path& board) {
-  BoardFiles files;
-  for (const auto& entry : fs::recursive_directory_iterator(board)) {
-    if (!entry.is_regular_file() || IsTemporary(entry.path())) continue;
-    const std::string name = fs::relative(entry.path(), board).string();
-    if (name == kLockName) continue;
-    files.emplace(name, FileBytes(entry.path()));
-  }
+  BoardFiles files = suite_test::SnapshotFolder(board);
+  std::erase_if(files, [](const auto& file) { return IsTemporary(file.first); });
   return files;
 }
 

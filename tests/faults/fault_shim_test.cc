@@ -9,6 +9,8 @@
 #include "tests/faults/shim_run.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace faults {
 namespace {
@@ -17,7 +19,7 @@ namespace fs = std::filesystem;
 
 // Three areas with a message each, and a scan pointer from an earlier run.
 fs::path ThreeAreaBoard() {
-  const fs::path folder = fixture::ScratchFolderForThisTest("fault-shim");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("fault-shim");
   fixture::Board board;
   for (uint8_t area = 1; area <= 3; ++area) {
     fixture::Message message;
@@ -103,7 +105,7 @@ TEST(FaultShimTest, ClockShowsItsDay) {
     const fs::path board = ThreeAreaBoard();
     const ShimRun run = RunUnderShim("korvanex", {}, board, {}, ShimClockOfDay(c.Day));
     ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Output;
-    const std::string summary = fixture::TextOf(fixture::ReadBytes(board / "reports" / "SUMMARY.RPT"));
+    const std::string summary = suite_test::TextOf(suite_test::ReadBytes(board / "reports" / "SUMMARY.RPT"));
     EXPECT_NE(summary.find(c.Date), std::string::npos) << summary;
     EXPECT_NE(run.Result.Output.find("Time elapsed: 0 Seconds."), std::string::npos);
   }

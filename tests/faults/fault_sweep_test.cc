@@ -12,6 +12,8 @@
 #include "tests/faults/sweep_board.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace faults {
 namespace {
@@ -19,11 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteFiles(const fs::path& board, const BoardFiles& files) {
-  for (const auto& [name, bytes] : files) fixture::WriteBytes(board / name, fixture::BytesOf(bytes));
+  for (const auto& [name, bytes] : files) fixture::WriteBytes(board / name, suite_test::BytesOf(bytes));
 }
 
 TEST(FaultSweepTest, BoardsNeitherOldNorNewAreFound) {
-  const fs::path scratch = fixture::ScratchFolderForThisTest("fault-judge");
+  const fs::path scratch = suite_test::ScratchFolderForThisTest("fault-judge");
   WriteSweepBoard(scratch / "board", kSmallBoard);
   const SweepReference reference = MakeReference(scratch / "board", {"/r"}, scratch);
   ASSERT_NE(reference.Before, reference.Clean);

@@ -5,12 +5,13 @@
 #include "tests/faults/sweep_plan.h"
 #include "tests/faults/sweep_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace faults {
 
 Sweep RunSweep(bool full, int workers) {
   namespace fs = std::filesystem;
-  const fs::path scratch = fixture::MakeScratchFolder(full ? "fault-sweep" : "fault-spread");
+  const fs::path scratch = suite_test::MakeScratchFolder(full ? "fault-sweep" : "fault-spread");
   const fs::path board = scratch / "board";
   WriteSweepBoard(board, full ? kFullBoard : kSmallBoard);
   Sweep sweep;

@@ -1,16 +1,10 @@
 // The suite's own small files for test folders: korvanex.cfg, the area list,
-// MESSAGES.RA, korvan.num and tally files, and file helpers for tests.
-#include <unistd.h>
-
+// MESSAGES.RA, korvan.num and tally files.
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/raw_bytes.h"
+#include "tests/support/file_reads.h"
 
 namespace fixture {
 namespace {
@@ -54,7 +48,7 @@ shared::ConfigRecord TestConfig(std::string_view boardName, std::string_view net
   return record;
 }
 
-void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record) {
+std::vector<uint8_t> EncodeConfig(const shared::ConfigRecord& record) {
   std::vector<uint8_t> bytes(kConfigBytes, 0);
   std::copy(record.VersionNumber.Bytes.begin(), record.VersionNumber.Bytes.end(), bytes.begin());
   PutText25(bytes, 6, record.VersionLabel);
@@ -70,7 +64,11 @@ void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& 
   PutText25(bytes, 222, record.AreaReportPath);
   PutText25(bytes, 248, record.SummaryPath);
   raw::Put16(bytes.data(), 274, record.Reserved274);
-  WriteBytes(file, bytes);
+  return bytes;
+}
+
+void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record) {
+  WriteBytes(file, EncodeConfig(record));
 }
 
 void WriteAreaList(const std::filesystem::path& file, const std::vector<AreaLine>& areas) {
@@ -120,97 +118,8 @@ void WriteTestFolder(const std::filesystem::path& folder, const shared::ConfigRe
   WriteAreaList(folder / "lists" / "AREAS.BBS", areas);
 }
 
-std::vector<uint8_t> BytesOf(std::string_view text) {
-  return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-std::string TextOf(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    // The run lock's file stays once made; it is no part of what a run leaves.
-    if (entry.path().filename() != "korvan.lck") names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-WorkingFolder::WorkingFolder(const std::filesystem::path& folder)
-    : Previous(std::filesystem::current_path()) {
-  std::filesystem::current_path(folder);
-}
-
-WorkingFolder::~WorkingFolder() {
-  std::error_code ignored;
-  std::filesystem::current_path(Previous, ignored);
-}
-
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "fixture: can't write %s\n", file.c_str());
-    std::abort();
-  }
-}
-
-namespace {
-
-// Scratch folders made by this process; removed when it ends normally. A forked child
-// (a death test) ends with exit() too, so each folder remembers the process that made
-// it and only that process removes it. FIXTURE_KEEP_SCRATCH=1 keeps them for a look.
-void RemoveFolder(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  // Folders a test made read-only must be writable again before their entries go.
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (auto it = fs::recursive_directory_iterator(path, ignored);
-       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-  }
-  fs::remove_all(path, ignored);
-}
-
-struct ScratchRegistry {
-  std::vector<std::pair<pid_t, std::filesystem::path>> Folders;
-  ~ScratchRegistry() {
-    if (std::getenv("FIXTURE_KEEP_SCRATCH") != nullptr) return;
-    for (const auto& [owner, path] : Folders) {
-      if (owner == getpid()) RemoveFolder(path);
-    }
-  }
-};
-
-ScratchRegistry& Registry() {
-  static ScratchRegistry registry;
-  return registry;
-}
-
-}  // namespace
-
-// A new folder /tmp/<name>-XXXXXX; characters other than letters, digits, "-" and "_"
-// in the name become "_". It is removed when the test process ends normally.
-std::filesystem::path MakeScratchFolder(std::string_view name) {
-  std::string pattern = "/tmp/";
-  for (char c : name) pattern += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
-  pattern += "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("fixture: mkdtemp");
-    std::abort();
-  }
-  Registry().Folders.emplace_back(getpid(), pattern);
-  return pattern;
+  suite_test::PutFile(file, suite_test::TextOf(bytes));
 }
 
 }  // namespace fixture

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +69,8 @@ shared::ConfigRecord TestConfig(std::string_view boardName = "Test Board",
                                 std::string_view netAddress = "2:280/100",
                                 int32_t reportStart = 740394);
 void WriteConfig(const std::filesystem::path& file, const shared::ConfigRecord& record);
+// The 276 bytes WriteConfig writes.
+std::vector<uint8_t> EncodeConfig(const shared::ConfigRecord& record);
 
 // An area list: two header lines, then "number name" per area, CR LF line ends.
 struct AreaLine {
@@ -114,28 +115,8 @@ constexpr uint16_t kLargestScanPointer = 16383;
 constexpr uint32_t kLargestKnownPosters = 800;
 void WriteLargestBoard(const std::filesystem::path& folder, int areaCount);
 
-// Small helpers for tests.
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
+// Writes `bytes` as the whole file, making its folder first; stops the process when it
+// can't be written.
 void WriteBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> BytesOf(std::string_view text);
-std::string TextOf(const std::vector<uint8_t>& bytes);
-// The names of the entries of `folder` (files and folders, no temporary file hidden; the
-// run lock's korvan.lck passed over).
-std::set<std::string> EntriesOf(const std::filesystem::path& folder);
-// A fresh folder under /tmp, removed when the test process ends normally.
-std::filesystem::path MakeScratchFolder(std::string_view name);
-
-// Makes `folder` the current directory for as long as it lives, then puts the previous
-// one back (tests that run a program's operations in the test process).
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::filesystem::path& folder);
-  ~WorkingFolder();
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  std::filesystem::path Previous;
-};
 
 }  // namespace fixture

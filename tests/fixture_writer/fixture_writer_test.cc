@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
@@ -11,6 +12,9 @@
 
 #include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/expected_stop.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace fixture {
 namespace {
@@ -123,11 +127,11 @@ TEST(FixtureWriterTest, MessageInfoCountsTheBoardsAndTakesOverrides) {
 }
 
 TEST(FixtureWriterTest, SmallFiles) {
-  fs::path folder = MakeScratchFolder("fixture-small");
+  fs::path folder = suite_test::MakeScratchFolder("fixture-small");
   WriteScanPointer(folder / "korvan.num", 499);
-  EXPECT_EQ(ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{0xF3, 0x01}));
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{0xF3, 0x01}));
   WriteTallyFile(folder / "GENERALC.DAT", 740394, {{"Joe Miller", "2:280/101", 3, 7}});
-  std::vector<uint8_t> tally = ReadBytes(folder / "GENERALC.DAT");
+  std::vector<uint8_t> tally = suite_test::ReadBytes(folder / "GENERALC.DAT");
   ASSERT_EQ(tally.size(), 70u);
   EXPECT_EQ(Word(tally, 0) | Word(tally, 2) << 16, 740394);
   EXPECT_EQ(Text(tally, 4), "Joe Miller");
@@ -135,15 +139,15 @@ TEST(FixtureWriterTest, SmallFiles) {
   EXPECT_EQ(Word(tally, 66), 3);
   EXPECT_EQ(Word(tally, 68), 7);
   WriteMessagesRa(folder / "MESSAGES.RA", {"General Chat", "", "Sysop"});
-  std::vector<uint8_t> ra = ReadBytes(folder / "MESSAGES.RA");
+  std::vector<uint8_t> ra = suite_test::ReadBytes(folder / "MESSAGES.RA");
   ASSERT_EQ(ra.size(), 25600u);
   EXPECT_EQ(Text(ra, 0), "General Chat");
   EXPECT_EQ(ra[128], 0);
   EXPECT_EQ(Text(ra, 256), "Sysop");
   WriteMessagesRa(folder / "SHORT.RA", {"A"}, 1000);
-  EXPECT_EQ(ReadBytes(folder / "SHORT.RA").size(), 1000u);
+  EXPECT_EQ(suite_test::ReadBytes(folder / "SHORT.RA").size(), 1000u);
   WriteAreaList(folder / "AREAS.BBS", {{1, "General Chat"}, {45, "Sysop-Only #2"}});
-  std::vector<uint8_t> list = ReadBytes(folder / "AREAS.BBS");
+  std::vector<uint8_t> list = suite_test::ReadBytes(folder / "AREAS.BBS");
   std::string text(list.begin(), list.end());
   EXPECT_NE(text.find("\r\n1 General Chat\r\n45 Sysop-Only #2\r\n"), std::string::npos);
   fs::remove_all(folder);
@@ -161,9 +165,9 @@ struct BaseFacts {
 // order, MSGINFO.BBS totals and board counts as the headers give them, every message's
 // blocks following the previous message's, full blocks of 255 before a shorter last one.
 void ReadConsistentBase(const fs::path& base, BaseFacts& facts) {
-  std::vector<uint8_t> info = ReadBytes(base / "MSGINFO.BBS");
-  std::vector<uint8_t> h = ReadBytes(base / "MSGHDR.BBS");
-  std::vector<uint8_t> t = ReadBytes(base / "MSGTXT.BBS");
+  std::vector<uint8_t> info = suite_test::ReadBytes(base / "MSGINFO.BBS");
+  std::vector<uint8_t> h = suite_test::ReadBytes(base / "MSGHDR.BBS");
+  std::vector<uint8_t> t = suite_test::ReadBytes(base / "MSGTXT.BBS");
   ASSERT_EQ(info.size(), 406u);
   ASSERT_EQ(h.size() % 187, 0u);
   facts.Headers = h.size() / 187;
@@ -201,12 +205,12 @@ void ReadConsistentBase(const fs::path& base, BaseFacts& facts) {
 
 // The demo board: consistent, the same on every write, and as varied as promised.
 TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
-  fs::path one = MakeScratchFolder("demo-one"), two = MakeScratchFolder("demo-two");
+  fs::path one = suite_test::MakeScratchFolder("demo-one"), two = suite_test::MakeScratchFolder("demo-two");
   WriteDemoBoard(one);
   WriteDemoBoard(two);
   for (const char* file : {"korvanex.cfg", "lists/AREAS.BBS", "msgbase/MSGINFO.BBS",
                            "msgbase/MSGHDR.BBS", "msgbase/MSGTXT.BBS"}) {
-    EXPECT_EQ(ReadBytes(one / file), ReadBytes(two / file)) << file;
+    EXPECT_EQ(suite_test::ReadBytes(one / file), suite_test::ReadBytes(two / file)) << file;
   }
   EXPECT_TRUE(fs::is_directory(one / "data"));
   EXPECT_TRUE(fs::is_directory(one / "reports"));
@@ -224,7 +228,7 @@ TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
 
 // The largest benchmark board still fits the blocks that a 16-bit FirstBlock reaches.
 TEST(FixtureWriterTest, LargestBenchmarkBoardIsConsistent) {
-  fs::path folder = MakeScratchFolder("bench-board");
+  fs::path folder = suite_test::MakeScratchFolder("bench-board");
   WriteBenchmarkBoard(folder, 32767, 200);
   BaseFacts facts;
   ReadConsistentBase(folder / "msgbase", facts);
@@ -257,7 +261,7 @@ std::set<std::string> TallyNames(const std::vector<uint8_t>& tally) {
 // new, and tally files whose posters write most of their area's new messages, so that a
 // run both updates known records and adds new ones. The one-area board shares its base.
 TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
-  fs::path all = MakeScratchFolder("largest-200"), one = MakeScratchFolder("largest-1");
+  fs::path all = suite_test::MakeScratchFolder("largest-200"), one = suite_test::MakeScratchFolder("largest-1");
   WriteLargestBoard(all, 200);
   WriteLargestBoard(one, 1);
   BaseFacts facts;
@@ -265,18 +269,18 @@ TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
   EXPECT_EQ(facts.Headers, 32767u);
   EXPECT_EQ(facts.PerBoard.size(), 200u);
   EXPECT_EQ(fs::file_size(all / "msgbase/MSGTXT.BBS"), 65534u * 256);
-  EXPECT_EQ(ReadBytes(all / "korvan.num"), (std::vector<uint8_t>{0xFF, 0x3F}));
+  EXPECT_EQ(suite_test::ReadBytes(all / "korvan.num"), (std::vector<uint8_t>{0xFF, 0x3F}));
   std::vector<uint8_t> h = ReadInOnePiece(all / "msgbase/MSGHDR.BBS");
   std::map<int, std::vector<std::string>> newAuthors;  // per board, in file order
   for (size_t at = 0; at < h.size(); at += 187) {
     if (Word(h, at) > 16383) newAuthors[h[at + 26]].push_back(Folded(Text(h, at + 78)));
   }
-  std::string list = TextOf(ReadBytes(all / "lists/AREAS.BBS"));
+  std::string list = suite_test::TextOf(suite_test::ReadBytes(all / "lists/AREAS.BBS"));
   for (int board = 1; board <= 200; ++board) {
     std::string area = std::to_string(1000 + board).substr(1);
     SCOPED_TRACE(area);
     EXPECT_NE(list.find("\r\n" + std::to_string(board) + " Echo" + area + "\r\n"), std::string::npos);
-    std::vector<uint8_t> tally = ReadBytes(all / "data" / ("ECHO" + area + ".DAT"));
+    std::vector<uint8_t> tally = suite_test::ReadBytes(all / "data" / ("ECHO" + area + ".DAT"));
     ASSERT_EQ(tally.size(), 4 + 66 * 800u);
     std::set<std::string> known = TallyNames(tally);
     ASSERT_EQ(known.size(), 800u);
@@ -291,8 +295,8 @@ TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
                            "korvan.num", "korvanex.cfg", "data/ECHO001.DAT"}) {
     EXPECT_EQ(ReadInOnePiece(one / file), ReadInOnePiece(all / file)) << file;
   }
-  EXPECT_EQ(EntriesOf(one / "data"), std::set<std::string>{"ECHO001.DAT"});
-  std::string oneList = TextOf(ReadBytes(one / "lists/AREAS.BBS"));
+  EXPECT_EQ(suite_test::EntriesOf(one / "data"), std::set<std::string>{"ECHO001.DAT"});
+  std::string oneList = suite_test::TextOf(suite_test::ReadBytes(one / "lists/AREAS.BBS"));
   EXPECT_EQ(oneList.substr(oneList.find("\r\n", oneList.find("\r\n") + 2) + 2), "1 Echo001\r\n");
   fs::remove_all(all);
   fs::remove_all(one);
@@ -301,19 +305,24 @@ TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
 // A board whose text runs past block 65535 can't be described by its headers; the
 // writer refuses it instead of wrapping FirstBlock onto other messages' blocks.
 TEST(FixtureWriterDeathTest, BlocksBeyondTheSixteenBitRangeAreRefused) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   Board board;
   board.Messages = {WithText(std::string(65535 * 255, 'x')), WithText("last block")};
   std::vector<uint8_t> headers = EncodeHeaders(board);
   EXPECT_EQ(Word(headers, 10), 65535);
   EXPECT_EQ(Word(headers, 187 + 8), 65535);  // block 65535 is the last one addressable
   board.Messages.push_back(WithText("one block too far"));
-  EXPECT_DEATH(EncodeHeaders(board), "message 3 needs .* beyond the 16-bit field");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeHeaders(board); },
+      suite_test::ErrorsMatching("message 3 needs .* beyond the 16-bit field"));
   board.Messages.pop_back();
   board.Messages.back() = WithText(std::string(300, 'y'));  // its second block is 65536
-  EXPECT_DEATH(EncodeHeaders(board), "message 2 needs .* beyond the 16-bit field");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeHeaders(board); },
+      suite_test::ErrorsMatching("message 2 needs .* beyond the 16-bit field"));
   board.Messages = {WithText(std::string(65536 * 255, 'z'))};
-  EXPECT_DEATH(EncodeTextBlocks(board), "message 1 needs BlockCount 65536");
+  suite_test::ExpectStop(
+      128 + SIGABRT, [&] { EncodeTextBlocks(board); },
+      suite_test::ErrorsMatching("message 1 needs BlockCount 65536"));
 }
 
 TEST(RunProgramTest, ErrorStopLineIsRecognisedExactly) {
@@ -340,7 +349,7 @@ TEST(RunProgramTest, ErrorStopLineIsRecognisedExactly) {
 }
 
 TEST(RunProgramTest, RunsMakeBoardFromTheBinFolder) {
-  fs::path folder = MakeScratchFolder("run-make-board");
+  fs::path folder = suite_test::MakeScratchFolder("run-make-board");
   ProgramResult result = RunProgram("make_board", {"DEMO", "board"}, folder);
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Output, "Demo board written to board\n");
@@ -351,7 +360,7 @@ TEST(RunProgramTest, RunsMakeBoardFromTheBinFolder) {
 
 // An absolute name runs that program instead of one of the build's.
 TEST(RunProgramTest, FeedsInputCapturesOutputAndUnsetsTerm) {
-  fs::path folder = MakeScratchFolder("run-shell");
+  fs::path folder = suite_test::MakeScratchFolder("run-shell");
   std::string big(200000, 'k');
   ProgramResult result =
       RunProgram("/bin/sh", {"-c", "wc -c; echo \"TERM=${TERM-unset}\"; pwd; exit 7"}, folder, big);
@@ -366,7 +375,7 @@ TEST(RunProgramTest, FeedsInputCapturesOutputAndUnsetsTerm) {
 // Standard error comes back apart, and a first line in the shape of a run line is kept
 // apart from the rest of the output; any other first line stays in it.
 TEST(RunProgramTest, StandardErrorAndTheRunLineApart) {
-  fs::path folder = MakeScratchFolder("run-lines");
+  fs::path folder = suite_test::MakeScratchFolder("run-lines");
   struct Case {
     std::string Script, RunLine, Output;
   };

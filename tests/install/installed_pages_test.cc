@@ -12,6 +12,7 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/install/installed_suite.h"
+#include "tests/support/file_reads.h"
 
 namespace installed {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(InstalledPages, KorvacfgRefusesATerminalWithoutCursorControlAsItsPageSays
       EXPECT_NE(std::find(pageLines.begin(), pageLines.end(), line), pageLines.end()) << line;
     else
       EXPECT_NE(page.find(line.substr(open + 1, close - open - 1)), std::string::npos) << line;
-    EXPECT_EQ(fixture::EntriesOf(Folder), std::set<std::string>{});
+    EXPECT_EQ(suite_test::EntriesOf(Folder), std::set<std::string>{});
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace installed {
 
@@ -19,7 +21,7 @@ std::string* installOutput = nullptr;
 
 void InstalledSuite::SetUpTestSuite() {
   if (prefix != nullptr) return;   // one installation per test process
-  prefix = new fs::path(fixture::MakeScratchFolder("installed") / "prefix");
+  prefix = new fs::path(suite_test::MakeScratchFolder("installed") / "prefix");
   fixture::ProgramResult install = fixture::RunProgram(
       CMAKE_COMMAND_PATH, {"--install", SUITE_BINARY_DIR, "--prefix", prefix->string()},
       fs::current_path());
@@ -29,7 +31,7 @@ void InstalledSuite::SetUpTestSuite() {
 
 void InstalledSuite::SetUp() {
   ASSERT_EQ(installExitCode, 0) << *installOutput;
-  Folder = fs::canonical(fixture::ScratchFolderForThisTest("installed"));
+  Folder = fs::canonical(suite_test::ScratchFolderForThisTest("installed"));
 }
 
 fs::path InstalledSuite::Installed(const std::string& program) { return *prefix / "bin" / program; }
@@ -57,7 +59,7 @@ void InstalledSuite::WriteSmallBoard() const {
 }
 
 std::string InstalledSuite::FileText(const fs::path& file) const {
-  return fixture::TextOf(fixture::ReadBytes(Folder / file));
+  return suite_test::FileText(Folder / file);
 }
 
 std::string InstalledSuite::AsInPage(std::string text) const {

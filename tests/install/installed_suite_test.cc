@@ -12,6 +12,7 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/install/installed_suite.h"
+#include "tests/support/file_reads.h"
 
 namespace installed {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(InstalledSuite, HelpAndVersionEndWith0AndTouchNoFile) {
     EXPECT_FALSE(help.Output.empty());
     EXPECT_EQ(help.RunLine, "");
     EXPECT_EQ(help.Errors, "");
-    EXPECT_EQ(fixture::EntriesOf(Folder), std::set<std::string>{});
+    EXPECT_EQ(suite_test::EntriesOf(Folder), std::set<std::string>{});
   }
 }
 
@@ -86,7 +87,7 @@ TEST_F(InstalledSuite, KorvanexCountsTheBoardAndWritesItsReports) {
   EXPECT_NE(FileText("reports/GeneralC.rpt").find("     Total = 2   by 2 authors.\r\n"),
             std::string::npos);
   EXPECT_TRUE(fs::exists(Folder / "reports/SysopOnl.rpt"));
-  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{12, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{12, 0}));
 }
 
 // The nightly pair of a cron job: the count, then the export of what it counted. The
@@ -94,8 +95,8 @@ TEST_F(InstalledSuite, KorvanexCountsTheBoardAndWritesItsReports) {
 TEST_F(InstalledSuite, KorvastatExportsWhatKorvanexCounted) {
   WriteSmallBoard();
   ASSERT_EQ(Run("korvanex", {"/r"}).ExitCode, 0);
-  const std::set<std::string> top = fixture::EntriesOf(Folder);
-  const std::vector<uint8_t> tally = fixture::ReadBytes(Folder / "data/GeneralC.DAT");
+  const std::set<std::string> top = suite_test::EntriesOf(Folder);
+  const std::vector<uint8_t> tally = suite_test::ReadBytes(Folder / "data/GeneralC.DAT");
 
   fixture::ProgramResult result = Run("korvastat", {"--json"});
   ASSERT_EQ(result.ExitCode, 0) << result.Errors;
@@ -126,8 +127,8 @@ TEST_F(InstalledSuite, KorvastatExportsWhatKorvanexCounted) {
     }
     EXPECT_EQ(posters, areas[k].Posters);
   }
-  EXPECT_EQ(fixture::EntriesOf(Folder), top);
-  EXPECT_EQ(fixture::ReadBytes(Folder / "data/GeneralC.DAT"), tally);
+  EXPECT_EQ(suite_test::EntriesOf(Folder), top);
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "data/GeneralC.DAT"), tally);
 }
 
 TEST_F(InstalledSuite, PinmarkSetsTheScanPointerToTheNewestMessage) {
@@ -137,7 +138,7 @@ TEST_F(InstalledSuite, PinmarkSetsTheScanPointerToTheNewestMessage) {
   EXPECT_NE(result.Output.find("\nKORVANEX Last-read pointer set at message number 12\n"),
             std::string::npos)
       << result.Output;
-  EXPECT_EQ(fixture::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{12, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(Folder / "korvan.num"), (std::vector<uint8_t>{12, 0}));
 }
 
 TEST_F(InstalledSuite, TalverinWritesTheAreaListFromMessagesRa) {
@@ -156,12 +157,12 @@ TEST_F(InstalledSuite, KorvacfgCreatesTheConfigurationFromPipedKeys) {
   const std::string f10 = "\x1b[21~";
   fixture::ProgramResult result = Run("korvacfg", {}, "Y" + f10);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  const std::vector<uint8_t> record = fixture::ReadBytes(Folder / "korvanex.cfg");
+  const std::vector<uint8_t> record = suite_test::ReadBytes(Folder / "korvanex.cfg");
   ASSERT_EQ(record.size(), 276u);
   EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.begin() + 14),
-            fixture::BytesOf("\x81\x33\x33\x33\x33\x33\x07Version"));
+            suite_test::BytesOf("\x81\x33\x33\x33\x33\x33\x07Version"));
   EXPECT_EQ(std::vector<uint8_t>(record.begin() + 144, record.begin() + 159),
-            fixture::BytesOf("\x0e" "C:\\RA\\MSGBASE\\"));
+            suite_test::BytesOf("\x0e" "C:\\RA\\MSGBASE\\"));
 }
 
 }  // namespace

@@ -15,12 +15,13 @@
 #include "platform/intent_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
-#include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Snapshot = std::vector<std::pair<std::string, std::string>>;
+using Snapshot = suite_test::FolderSnapshot;
 
 constexpr int kKilled = 128 + SIGKILL;
 
@@ -31,7 +32,7 @@ fixture::Message Post(std::string from, uint8_t board) {
 // Three areas; on a later run two of them have tallies and korvan.num points behind the
 // first two messages, which the earlier run counted.
 fs::path WriteBoard(bool firstRun) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-kept");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-kept");
   fixture::Board board;
   board.Messages = {Post("Ann", 1), Post("Bob", 2), Post("Cid", 3),
                     Post("Ann", 1), Post("Dee", 2), Post("Bob", 3)};
@@ -46,7 +47,7 @@ fs::path WriteBoard(bool firstRun) {
 }
 
 fs::path CopyOf(const fs::path& folder) {
-  const fs::path copy = fixture::MakeScratchFolder("kvx-kept-copy");
+  const fs::path copy = suite_test::MakeScratchFolder("kvx-kept-copy");
   fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   return copy;
 }
@@ -54,7 +55,7 @@ fs::path CopyOf(const fs::path& folder) {
 Snapshot RunAndLook(const fs::path& folder, const std::vector<std::string>& switches) {
   fixture::ProgramResult result = fixture::RunProgram("korvanex", switches, folder);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
-  return expected::Snapshot(folder);
+  return suite_test::SnapshotFolder(folder);
 }
 
 struct Variant {
@@ -74,7 +75,7 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
   for (const Variant& variant : kVariants) {
     SCOPED_TRACE(variant.Name);
     const fs::path base = WriteBoard(variant.FirstRun);
-    const Snapshot oldState = expected::Snapshot(base);
+    const Snapshot oldState = suite_test::SnapshotFolder(base);
     const fs::path reference = CopyOf(base);
     const Snapshot afterOneRun = RunAndLook(reference, variant.Switches);
     const Snapshot afterTwoRuns = RunAndLook(reference, variant.Switches);
@@ -95,7 +96,7 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
       fixture::ProgramResult nextStart = fixture::RunProgram("korvacfg", {}, folder, "");
       ASSERT_EQ(nextStart.ExitCode, 0) << nextStart.Output;
       const bool decided = cut != "flushed";
-      EXPECT_TRUE(expected::Snapshot(folder) == (decided ? afterOneRun : oldState))
+      EXPECT_TRUE(suite_test::SnapshotFolder(folder) == (decided ? afterOneRun : oldState))
           << "a mix of old and new files, or files left behind";
       // And the run after it counts every message once.
       EXPECT_TRUE(RunAndLook(folder, variant.Switches) == (decided ? afterTwoRuns : afterOneRun));
@@ -134,7 +135,7 @@ TEST(KeptState, OverlappingRunWaitsAndCountsNothingTwice) {
   // The first run holds the lock once its process id is in the lock file.
   const std::string pidLine = std::to_string(first) + "\n";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fixture::TextOf(fixture::ReadBytes(folder / "korvan.lck")) != pidLine &&
+  while (suite_test::TextOf(suite_test::ReadBytes(folder / "korvan.lck")) != pidLine &&
          std::chrono::steady_clock::now() < deadline) {
     usleep(10000);
   }
@@ -148,7 +149,7 @@ TEST(KeptState, OverlappingRunWaitsAndCountsNothingTwice) {
                                 0),
             0u)
       << second.Output;
-  EXPECT_TRUE(expected::Snapshot(folder) == afterTwoRuns);
+  EXPECT_TRUE(suite_test::SnapshotFolder(folder) == afterTwoRuns);
 }
 
 // Every program completes a commit that a killed run left before it reads korvanex.cfg:
@@ -163,7 +164,7 @@ TEST(KeptState, EveryProgramCompletesAnInterruptedCommitBeforeReadingAnything) {
     SCOPED_TRACE(c.Program);
     const fs::path folder = WriteBoard(false);
     fixture::WriteMessagesRa(folder / "lists" / "MESSAGES.RA", {"General", "Sysop"});
-    const std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+    const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
     const std::string temp = ".kvx~korvanex.cfg.999999.1";   // no such process
     fixture::WriteBytes(folder / temp, config);
     fixture::WriteBytes(folder / "korvanex.cfg", std::vector<uint8_t>(10, 0));
@@ -171,7 +172,7 @@ TEST(KeptState, EveryProgramCompletesAnInterruptedCommitBeforeReadingAnything) {
                         dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg"}}}));
     fixture::ProgramResult result = fixture::RunProgram(c.Program, {}, folder, c.Keys);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"), config);
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);
     EXPECT_FALSE(fs::exists(folder / dos::kIntentRecordName));
     EXPECT_FALSE(fs::exists(folder / temp));
   }

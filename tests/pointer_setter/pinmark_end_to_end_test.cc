@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ std::string SuccessOutput(uint16_t low, uint16_t high, uint16_t total) {
          std::to_string(high) + "\n";
 }
 
-using fixture::EntriesOf;
+using suite_test::EntriesOf;
 
 const std::vector<uint8_t> kOldPointer = {0x34, 0x12, 0x99};  // 3 bytes: replaced whole
 
 class PinmarkTest : public testing::Test {
  protected:
   void SetUp() override {
-    Folder = fixture::ScratchFolderForThisTest("pinmark");
+    Folder = suite_test::ScratchFolderForThisTest("pinmark");
     fs::create_directories(Folder / "msgbase");
     WriteConfig("msgbase");
   }
@@ -66,7 +67,7 @@ class PinmarkTest : public testing::Test {
     fixture::WriteBytes(MessageInfoFile(), MessageInfoBytes(low, high, total));
   }
   fixture::ProgramResult Run() { return fixture::RunProgram("pinmark", {}, Folder); }
-  std::vector<uint8_t> Pointer() const { return fixture::ReadBytes(PointerFile()); }
+  std::vector<uint8_t> Pointer() const { return suite_test::ReadBytes(PointerFile()); }
 
   fs::path Folder;
 };
@@ -139,7 +140,7 @@ TEST_F(PinmarkTest, MessageBasePathIsJoinedAsItStands) {
 
 TEST_F(PinmarkTest, ConfigurationOfAtLeast276BytesIsRead) {
   WriteInfo(1, 42, 42);
-  std::vector<uint8_t> config = fixture::ReadBytes(Folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(Folder / "korvanex.cfg");
   ASSERT_EQ(config.size(), 276u);
   for (size_t size : {size_t{276}, size_t{277}, size_t{300}}) {
     SCOPED_TRACE(size);
@@ -156,7 +157,7 @@ TEST_F(PinmarkTest, ConfigurationOfAtLeast276BytesIsRead) {
 
 TEST_F(PinmarkTest, ConfigurationMissingOrShortLeavesThePointerAlone) {
   WriteInfo(1, 42, 42);
-  std::vector<uint8_t> config = fixture::ReadBytes(Folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(Folder / "korvanex.cfg");
   const struct {
     const char* Title;
     int Size;  // -1: no korvanex.cfg
@@ -220,7 +221,7 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
       fixture::ProgramResult result = Run();
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
       EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
-      const std::string cause = dos::testing::WithFolder(c.Cause, here);
+      const std::string cause = suite_test::WithFolder(c.Cause, here);
       EXPECT_EQ(result.Errors,
                 "pinmark: " + std::string(c.ExpectedExit == 100 ? "can't read" : "can't open") +
                     " msgbase\\MSGINFO.BBS (" + here + "/msgbase/MSGINFO.BBS): " + cause + "\n");

@@ -10,6 +10,7 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ const char* const kHead =
     "\n";
 
 TEST(KorvanexLogTest, EachProgressRowGivesOneLinePerAreaWithItsLastValue) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-log");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-log");
   fixture::Board board;
   for (const auto& [from, area] : {std::pair{"Ann", 1}, {"Bob", 1}, {"ann", 1}, {"Cid", 1},
                                    {"Dee", 2}, {"Eve", 1}, {"Dee", 2}}) {
@@ -78,7 +79,7 @@ TEST(KorvanexLogTest, EachProgressRowGivesOneLinePerAreaWithItsLastValue) {
 // The demo board's first run credits a few hundred messages of about 120 authors in five
 // areas: the log still has only a few lines per area.
 TEST(KorvanexLogTest, FirstRunOfTheDemoBoardIsAShortLog) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-demo-log");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-demo-log");
   fixture::WriteDemoBoard(folder);
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;

@@ -8,17 +8,19 @@
 
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using expected::FileText;
+using suite_test::FileText;
 
 constexpr int32_t kReportStart = 740394;  // Tue, Dec 1, 2026
 constexpr int32_t kOldTallyStart = 740300;
-const char* const kBoardText = "Test Board 2:280/100";
 
 fixture::Message Post(std::string from, uint8_t board, std::string origin = {}) {
   fixture::Message message;
@@ -40,7 +42,7 @@ fixture::Board SmallBoard() {
 }
 
 fs::path SmallBoardFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::WriteTestFolder(folder, fixture::TestConfig("Test Board", "2:280/100", kReportStart),
                            SmallBoard(), {{1, "General"}, {2, "Tech"}, {3, "Quiet"}});
   fixture::WriteTallyFile(folder / "data" / "GENERAL.DAT", kOldTallyStart,
@@ -48,44 +50,33 @@ fs::path SmallBoardFolder(std::string_view name) {
   return folder;
 }
 
-std::string GeneralReport() {
-  return expected::AreaReport(
-      "General", kBoardText, kOldTallyStart,
-      {{5, "Zed", 9, "3:3/3"}, {3, "Ann", 4, "2:280/100"}, {1, "Bob", 1, ""}});
-}
+// The reports of the first run: General's period began with its old tally, Tech's today.
+std::string GeneralReport() { return expected::Report("general-first-run.rpt"); }
+std::string TechReport() { return expected::Report("tech-first-run.rpt"); }
+std::string FirstSummary() { return expected::Report("summary-first-run.rpt"); }
 
-std::string TechReport() {
-  return expected::AreaReport("Tech", kBoardText, shared::TodayDayNumber(),
-                              {{1, "Cid", 1, "1:234/56"}});
-}
-
-std::string FirstSummary(int32_t periodStart) {
-  return expected::Summary(kBoardText, periodStart, {{"General", 9, 3}, {"Tech", 1, 1}}, 10);
-}
-
+// The configuration's bytes with ReportStart (at offset 140) set to `day`.
 std::vector<uint8_t> WithReportStart(std::vector<uint8_t> config, int32_t day) {
-  for (size_t k = 0; k < 4; ++k) {
-    config[140 + k] = static_cast<uint8_t>(static_cast<uint32_t>(day) >> (8 * k));
-  }
+  fixture::raw::Put32(config.data(), 140, static_cast<uint32_t>(day));
   return config;
 }
 
 TEST(KorvanexPeriodTest, ReportsAndSavedTalliesWithoutNewPeriod) {
   const fs::path folder = SmallBoardFolder("kvx-report");
-  const std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+  const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), GeneralReport());
   EXPECT_EQ(FileText(folder / "reports" / "Tech.rpt"), TechReport());
   EXPECT_FALSE(fs::exists(folder / "reports" / "Quiet.rpt"));  // no messages, no report
   // A new area's tally file keeps the name it was created with.
-  EXPECT_EQ(expected::Snapshot(folder / "data").size(), 3u);
-  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary(kReportStart));
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "data").size(), 3u);
+  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary());
   EXPECT_EQ(fs::file_size(folder / "data" / "GENERAL.DAT"), 4u + 3 * 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Tech.DAT"), 4u + 66);
   EXPECT_EQ(fs::file_size(folder / "data" / "Quiet.DAT"), 4u);
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"), config);
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);
   EXPECT_NE(result.Output.find("Writing Summary Report."), std::string::npos);
   EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."), std::string::npos);
   fs::remove_all(folder);
@@ -95,7 +86,7 @@ TEST(KorvanexPeriodTest, NextRunAddsOnlyTheNewMessages) {
   const fs::path folder = SmallBoardFolder("kvx-next");
   ASSERT_EQ(fixture::RunProgram("korvanex", {}, folder).ExitCode, 0);
   // Without /r the summary is the only report.
-  EXPECT_EQ(expected::Snapshot(folder / "reports").size(), 1u);
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "reports").size(), 1u);
   EXPECT_TRUE(fs::exists(folder / "reports" / "SUMMARY.RPT"));
   fixture::Board grown = SmallBoard();
   grown.Messages.push_back(Post("Bob", 1, "2:280/101"));
@@ -104,13 +95,9 @@ TEST(KorvanexPeriodTest, NextRunAddsOnlyTheNewMessages) {
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/R"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   // Bob's address comes from his first message that has one.
-  EXPECT_EQ(FileText(folder / "reports" / "General.rpt"),
-            expected::AreaReport(
-                "General", kBoardText, kOldTallyStart,
-                {{5, "Zed", 9, "3:3/3"}, {3, "Ann", 4, "2:280/100"}, {2, "Bob", 2, "2:280/101"}}));
-  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-            expected::Summary(kBoardText, kReportStart, {{"General", 10, 3}, {"Tech", 2, 2}}, 12));
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{7, 0}));
+  EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), expected::Report("general-next-run.rpt"));
+  EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), expected::Report("summary-next-run.rpt"));
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{7, 0}));
   fs::remove_all(folder);
 }
 
@@ -124,7 +111,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
   const Case cases[] = {{{"/n"}, false}, {{"/n", "/r"}, true}, {{"/R", "/x", "/N"}, true}};
   for (const Case& c : cases) {
     const fs::path folder = SmallBoardFolder("kvx-period");
-    const std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+    const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", c.Arguments, folder);
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(fs::exists(folder / "reports" / "General.rpt"), c.Reports);
@@ -132,19 +119,19 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
       EXPECT_EQ(FileText(folder / "reports" / "General.rpt"), GeneralReport());
       EXPECT_EQ(FileText(folder / "reports" / "Tech.rpt"), TechReport());
     }
-    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary(kReportStart));
+    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), FirstSummary());
     for (const char* tally : {"GENERAL.DAT", "Tech.DAT", "Quiet.DAT"}) {
       EXPECT_EQ(fs::file_size(folder / "data" / tally), 0u) << tally;
     }
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"),
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"),
               WithReportStart(config, shared::TodayDayNumber()));
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}));
 
     // The next run starts the new period: nothing new, no tallies, today's start.
     const fixture::ProgramResult next = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(next.ExitCode, 0) << next.Output;
     EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-              expected::Summary(kBoardText, shared::TodayDayNumber(), {}, 0));
+              expected::Report("summary-empty-from-today.rpt"));
     EXPECT_EQ(fs::file_size(folder / "data" / "GENERAL.DAT"), 4u);
     fs::remove_all(folder);
   }
@@ -152,7 +139,7 @@ TEST(KorvanexPeriodTest, NewPeriodWithAndWithoutReports) {
 
 TEST(KorvanexPeriodTest, LongerConfigurationIsWrittenBackAs276Bytes) {
   const fs::path folder = SmallBoardFolder("kvx-longcfg");
-  std::vector<uint8_t> config = fixture::ReadBytes(folder / "korvanex.cfg");
+  std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
   config[274] = 0x5A;  // Reserved274 and the bytes behind texts travel unchanged
   config[63 + 20] = 'q';
   std::vector<uint8_t> longer = config;
@@ -160,7 +147,7 @@ TEST(KorvanexPeriodTest, LongerConfigurationIsWrittenBackAs276Bytes) {
   fixture::WriteBytes(folder / "korvanex.cfg", longer);
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/n"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  EXPECT_EQ(fixture::ReadBytes(folder / "korvanex.cfg"),
+  EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"),
             WithReportStart(config, shared::TodayDayNumber()));
   fs::remove_all(folder);
 }
@@ -180,15 +167,14 @@ TEST(KorvanexPeriodTest, NoHeaderReadKeepsTheScanPointer) {
   const Case cases[] = {{"no named area", {{1, "__"}, {2, "--"}}, false},
                         {"empty base", {{1, "General"}}, true}};
   for (const Case& c : cases) {
-    const fs::path folder = fixture::MakeScratchFolder("kvx-noheader");
+    const fs::path folder = suite_test::MakeScratchFolder("kvx-noheader");
     fixture::WriteTestFolder(folder, fixture::TestConfig(),
                              c.EmptyBase ? fixture::Board{} : SmallBoard(), c.Areas);
     fixture::WriteScanPointer(folder / "korvan.num", 42);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(result.ExitCode, 0) << c.Name << "\n" << result.Output;
-    EXPECT_EQ(fixture::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
-    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-              expected::Summary(kBoardText, kReportStart, {}, 0))
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
+    EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), expected::Report("summary-empty.rpt"))
         << c.Name;
     fs::remove_all(folder);
   }
@@ -201,24 +187,20 @@ namespace {
 // Two areas whose names agree in their first 8 characters share one tally file and one
 // report file: the later area loads what the earlier one saved in the same run.
 TEST(KorvanexPeriodTest, AreasWithTheSameFileBaseNameShareTheirFiles) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-shared");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-shared");
   fixture::Board board;
   board.Messages = {Post("Ann", 1, "2:280/1"), Post("Bob", 2, "2:280/2")};
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board,
                            {{1, "Sharedname1"}, {2, "Sharedname2"}});
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  const int32_t today = shared::TodayDayNumber();
   // The later area's report replaces the earlier one; equal counts come out in the
   // order the report's sort leaves them.
-  EXPECT_EQ(FileText(folder / "reports" / "Sharedna.rpt"),
-            expected::AreaReport("Sharedname2", kBoardText, today,
-                                 {{1, "Ann", 1, "2:280/1"}, {1, "Bob", 1, "2:280/2"}}));
+  EXPECT_EQ(FileText(folder / "reports" / "Sharedna.rpt"), expected::Report("sharedna.rpt"));
   EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"),
-            expected::Summary(kBoardText, kReportStart,
-                              {{"Sharedname1", 1, 1}, {"Sharedname2", 2, 2}}, 3));
+            expected::Report("summary-shared-base-name.rpt"));
   EXPECT_EQ(fs::file_size(folder / "data" / "Sharedna.DAT"), 4u + 2 * 66);
-  EXPECT_EQ(expected::Snapshot(folder / "data").size(), 1u);
+  EXPECT_EQ(suite_test::SnapshotFolder(folder / "data").size(), 1u);
   fs::remove_all(folder);
 }
 

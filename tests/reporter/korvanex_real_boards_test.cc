@@ -9,17 +9,16 @@
 #include "tests/fixture_writer/real_boards.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The area report's last line.
+// The area report's last line; empty when the report is not laid out as one.
 std::string TotalLine(const fs::path& report) {
-  std::string text = expected::FileText(report);
-  if (text.size() < 2) return {};
-  text.resize(text.size() - 2);  // the last CR LF
-  return text.substr(text.rfind("\r\n") + 2);
+  const auto parts = expected::ReadAreaReport(suite_test::FileText(report));
+  return parts ? parts->TotalLine : std::string();
 }
 
 std::string TotalText(int64_t messages, int64_t authors) {
@@ -27,11 +26,12 @@ std::string TotalText(int64_t messages, int64_t authors) {
          " authors.";
 }
 
-// The summary line of an area: its message count in columns 26 to 33.
+// The message count on the summary line of an area; -1 when it has none.
 int64_t SummaryCount(const std::string& summary, const std::string& area) {
-  const size_t at = summary.find("\r\n" + expected::Left(area, 15) + "  ------  ");
-  if (at == std::string::npos) return -1;
-  return std::stoll(summary.substr(at + 2 + 25, 8));
+  const auto parts = expected::ReadSummary(summary);
+  if (!parts) return -2;  // not laid out as a summary
+  const auto line = parts->Areas.find(area);
+  return line == parts->Areas.end() ? -1 : int64_t{line->second.first};
 }
 
 class RealBoardTest : public ::testing::TestWithParam<const char*> {};
@@ -51,12 +51,13 @@ TEST_P(RealBoardTest, ReportsAgreeWithTheManifest) {
         << area;
     total += board["messages"].Int();
   }
-  const std::string summary = expected::FileText(folder / "reports" / "SUMMARY.RPT");
-  EXPECT_NE(summary.find(expected::Number(static_cast<uint32_t>(total), 33) + " Total.\r\n"),
-            std::string::npos);
+  const auto summary =
+      expected::ReadSummary(suite_test::FileText(folder / "reports" / "SUMMARY.RPT"));
+  ASSERT_TRUE(summary.has_value());
+  EXPECT_EQ(summary->Total, total);
   // The next run finds nothing new: the pointer is the last message number.
   const int64_t last = manifest["message_number_range"].Items[1].Int();
-  const std::vector<uint8_t> pointer = fixture::ReadBytes(folder / "korvan.num");
+  const std::vector<uint8_t> pointer = suite_test::ReadBytes(folder / "korvan.num");
   ASSERT_EQ(pointer.size(), 2u);
   EXPECT_EQ(pointer[0] | pointer[1] << 8, last);
   fs::remove_all(folder.parent_path());
@@ -68,7 +69,7 @@ TEST_P(RealBoardTest, LocalPostersCountOnlyTheLocalNetAndNode) {
   const fs::path folder = fixture::CopyRealBoard(GetParam());
   const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/l"}, folder);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  const std::string summary = expected::FileText(folder / "reports" / "SUMMARY.RPT");
+  const std::string summary = suite_test::FileText(folder / "reports" / "SUMMARY.RPT");
   for (const fixture::Json& board : manifest["boards"].Items) {
     const std::string area = board["area_name_per_part_1_4"].String;
     const int64_t local = board["headers_from_net_280_node_100"].Int();

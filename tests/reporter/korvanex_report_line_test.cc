@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_folder.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using dos::testing::WithFolder;
+using suite_test::WithFolder;
 
 constexpr std::string_view kTitle = "\nQuillmar's Little Hudson Messagebase Traffic Report\n\n";
 // The screen output of a run up to the reading of the area list and the message base.
 const std::string kBeforeTheAreas = std::string(kTitle) + "Version 1.40, Fri, Jul  3, 1992\n\n\n";
 
 fs::path BoardFolder(const shared::ConfigRecord& config) {
-  const fs::path folder = fixture::ScratchFolderForThisTest("kvx-report");
+  const fs::path folder = suite_test::ScratchFolderForThisTest("kvx-report");
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, config, board, {{1, "General"}});

@@ -19,6 +19,8 @@
 #include "shared/calendar.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/fixture_writer/sha256.h"
 
@@ -53,9 +55,9 @@ std::vector<uint8_t> WithoutToday(const fs::path& relative, std::vector<uint8_t>
     shared::EncodeConfigRecord(record, std::span<uint8_t, shared::kConfigRecordSize>(bytes));
     return bytes;
   }
-  std::string text = fixture::TextOf(bytes);
+  std::string text = suite_test::TextOf(bytes);
   ReplaceAll(text, shared::DateText(today), "<today>");
-  return fixture::BytesOf(text);
+  return suite_test::BytesOf(text);
 }
 
 std::string ElapsedAsMarker(std::string output) {
@@ -76,13 +78,13 @@ void AddSums(const std::string& step, const fs::path& folder, const std::string&
     for (const fs::directory_entry& entry : fs::directory_iterator(folder / sub)) {
       const fs::path relative = fs::path(sub) / entry.path().filename();
       sums[relative.string()] =
-          fixture::Sha256Hex(WithoutToday(relative, fixture::ReadBytes(entry.path())));
+          fixture::Sha256Hex(WithoutToday(relative, suite_test::ReadBytes(entry.path())));
     }
   }
   for (const char* file : {"korvan.num", "korvanex.cfg"}) {
-    sums[file] = fixture::Sha256Hex(WithoutToday(file, fixture::ReadBytes(folder / file)));
+    sums[file] = fixture::Sha256Hex(WithoutToday(file, suite_test::ReadBytes(folder / file)));
   }
-  sums["stdout"] = fixture::Sha256Hex(WithoutToday("stdout", fixture::BytesOf(ElapsedAsMarker(output))));
+  sums["stdout"] = fixture::Sha256Hex(WithoutToday("stdout", suite_test::BytesOf(ElapsedAsMarker(output))));
   for (const auto& [name, sum] : sums) lines.push_back(step + " " + name + " " + sum);
 }
 
@@ -97,7 +99,7 @@ std::vector<std::string> RecordedSums() {
 // First run (tally files created), a run that counts messages again into known records,
 // a run with nothing new, and a run that starts a new period.
 TEST(KorvanexSameOutputTest, RunsOnAGeneratedBoardGiveTheRecordedFiles) {
-  const fs::path folder = fixture::MakeScratchFolder("kvx-same-output");
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-same-output");
   fixture::WriteBenchmarkBoard(folder, 4000, 20);
   struct Step {
     const char* Name;

@@ -7,14 +7,15 @@
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
-#include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path BoardFolder(std::string_view name) {
-  const fs::path folder = fixture::MakeScratchFolder(name);
+  const fs::path folder = suite_test::MakeScratchFolder(name);
   fixture::Board board;
   board.Messages.resize(3);
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
@@ -50,13 +51,13 @@ TEST(KorvanexStartTest, UsageScreenEndsBeforeTheConfigurationIsRead) {
     SCOPED_TRACE(c.Arguments.front());
     const fs::path folder = BoardFolder("kvx-usage");
     if (!c.WithConfig) fs::remove(folder / "korvanex.cfg");
-    const auto before = expected::Snapshot(folder);
+    const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", c.Arguments, folder);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.RunLine, "") << "the usage screen is no run";
     EXPECT_EQ(result.Output, kUsage);
     EXPECT_EQ(result.Errors, "");
-    EXPECT_EQ(expected::Snapshot(folder), before);  // no tally, no korvan.num, nothing
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before);  // no tally, no korvan.num, nothing
     fs::remove_all(folder);
   }
 }
@@ -83,7 +84,7 @@ TEST(KorvanexStartTest, ArgumentsThatAreNoSwitchAreNamedAndIgnored) {
   EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."),
             std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "reports" / "General.rpt"));
-  EXPECT_EQ(expected::Snapshot(folder), expected::Snapshot(plain));
+  EXPECT_EQ(suite_test::SnapshotFolder(folder), suite_test::SnapshotFolder(plain));
   // The switches themselves say nothing.
   const fixture::ProgramResult switches =
       fixture::RunProgram("korvanex", {"/R", "/l", "/N", "/r"}, plain);
@@ -97,13 +98,13 @@ TEST(KorvanexStartTest, VersionEndsAtOnceTouchingNoFile) {
   for (bool withConfig : {true, false}) {
     const fs::path folder = BoardFolder("kvx-version");
     if (!withConfig) fs::remove(folder / "korvanex.cfg");
-    const auto before = expected::Snapshot(folder);
+    const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result =
         fixture::RunProgram("korvanex", {"/n", "--version", "/r"}, folder);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(result.Output, "KORVANEX 1.40\n");
     EXPECT_EQ(result.Errors, "");
-    EXPECT_EQ(expected::Snapshot(folder), before);
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before);
     fs::remove_all(folder);
   }
 }
@@ -125,18 +126,18 @@ TEST(KorvanexStartTest, MissingOrShortConfigurationStops) {
     if (c.Size < 0) {
       fs::remove(folder / "korvanex.cfg");
     } else {
-      std::vector<uint8_t> bytes = fixture::ReadBytes(folder / "korvanex.cfg");
+      std::vector<uint8_t> bytes = suite_test::ReadBytes(folder / "korvanex.cfg");
       bytes.resize(static_cast<size_t>(c.Size));
       fixture::WriteBytes(folder / "korvanex.cfg", bytes);
     }
-    const auto before = expected::Snapshot(folder);
+    const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r", "/n"}, folder);
     EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name;
     // The title on row 6, an empty line, the message on row 8.
     EXPECT_EQ(result.Output,
               "\nQuillmar's Little Hudson Messagebase Traffic Report\n\n" + c.Line + "\n")
         << c.Name;
-    EXPECT_EQ(expected::Snapshot(folder), before) << c.Name;
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before) << c.Name;
     fs::remove_all(folder);
   }
 }

@@ -10,6 +10,8 @@
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/reporter/expected_reports.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Damage {
 };
 
 void CutLastHeader(const fs::path& folder) {
-  std::vector<uint8_t> headers = fixture::ReadBytes(folder / "msgbase" / "MSGHDR.BBS");
+  std::vector<uint8_t> headers = suite_test::ReadBytes(folder / "msgbase" / "MSGHDR.BBS");
   headers.resize(headers.size() - 100);
   fixture::WriteBytes(folder / "msgbase" / "MSGHDR.BBS", headers);
 }
@@ -60,11 +62,11 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
       {"incomplete last header", CutLastHeader, true, "First", "Area 1 Number of posters = 2"},
   };
   for (const Damage& c : cases) {
-    const fs::path folder = fixture::MakeScratchFolder("kvx-stop");
+    const fs::path folder = suite_test::MakeScratchFolder("kvx-stop");
     WriteThreeAreaFolder(folder, true);
     if (c.WithKorvanNum) fixture::WriteScanPointer(folder / "korvan.num", 0);
     c.Apply(folder);
-    const auto before = expected::Snapshot(folder);
+    const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/n", "/r"}, folder);
     EXPECT_EQ(result.ExitCode, 100) << c.Name << "\n" << result.Output;
     EXPECT_NE(result.Output.find("Runtime error 100 at "), std::string::npos) << c.Name;
@@ -76,14 +78,14 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
       EXPECT_EQ(result.Output.find("Scanning Second"), std::string::npos) << c.Name;
     }
     // Every file byte for byte as before, and no new one (no temporary file either).
-    EXPECT_EQ(expected::Snapshot(folder), before) << c.Name;
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before) << c.Name;
     fs::remove_all(folder);
   }
 }
 
 TEST(KorvanexStopTest, AfterMendingTheBaseTheRunEqualsACleanRun) {
-  const fs::path failed = fixture::MakeScratchFolder("kvx-mended");
-  const fs::path clean = fixture::MakeScratchFolder("kvx-clean");
+  const fs::path failed = suite_test::MakeScratchFolder("kvx-mended");
+  const fs::path clean = suite_test::MakeScratchFolder("kvx-clean");
   WriteThreeAreaFolder(failed, true);
   WriteThreeAreaFolder(clean, false);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, failed).ExitCode, 100);
@@ -92,15 +94,13 @@ TEST(KorvanexStopTest, AfterMendingTheBaseTheRunEqualsACleanRun) {
   const fixture::ProgramResult reference = fixture::RunProgram("korvanex", {"/r"}, clean);
   ASSERT_EQ(mended.ExitCode, 0) << mended.Output;
   ASSERT_EQ(reference.ExitCode, 0) << reference.Output;
-  const auto after = expected::Snapshot(failed);
-  EXPECT_EQ(after, expected::Snapshot(clean));
+  const auto after = suite_test::SnapshotFolder(failed);
+  EXPECT_EQ(after, suite_test::SnapshotFolder(clean));
   // And the clean run is what it should be.
-  EXPECT_EQ(expected::FileText(clean / "reports" / "First.rpt"),
-            expected::AreaReport("First", "Test Board 2:280/100", 740300,
-                                 {{2, "Old Timer", 2, ""}, {2, "Ann", 2, "2:280/1"}}));
-  EXPECT_EQ(expected::FileText(clean / "reports" / "SUMMARY.RPT"),
-            expected::Summary("Test Board 2:280/100", 740394,
-                              {{"First", 4, 2}, {"Second", 1, 1}, {"Third", 1, 1}}, 6));
+  EXPECT_EQ(suite_test::FileText(clean / "reports" / "First.rpt"),
+            expected::Report("first-clean-run.rpt"));
+  EXPECT_EQ(suite_test::FileText(clean / "reports" / "SUMMARY.RPT"),
+            expected::Report("summary-three-areas.rpt"));
   fs::remove_all(failed);
   fs::remove_all(clean);
 }

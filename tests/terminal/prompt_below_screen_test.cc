@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace {
@@ -21,11 +21,9 @@ using terminal_test::Quote;
 using terminal_test::TmuxPane;
 using terminal_test::WaitUntil;
 
+// The file's text without the line ends at its end.
 std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
+  std::string s = suite_test::FileText(file);
   while (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
 }
@@ -67,7 +65,7 @@ TEST(PromptBelowScreen, EveryWayOutLeavesTheCursorBelowTheLastRowDrawn) {
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.Name);
-    const fs::path folder = fixture::MakeScratchFolder("prompt");
+    const fs::path folder = suite_test::MakeScratchFolder("prompt");
     fixture::Board board;
     board.Messages.resize(3);
     fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});

@@ -1,0 +1,42 @@
+// Whole-file reads, writes of scratch files, folder listings and snapshots of folders,
+// for tests that look at what a run left behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace suite_test {
+
+// The bytes of a file; empty when it can't be read.
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file);
+// The same bytes as a string (report texts, CR LF and all).
+std::string FileText(const std::filesystem::path& file);
+
+// Writes `content` as the whole file, making its folder first; stops the test process
+// when the file can't be written.
+void PutFile(const std::filesystem::path& file, std::string_view content);
+
+std::vector<uint8_t> BytesOf(std::string_view text);
+std::string TextOf(const std::vector<uint8_t>& bytes);
+
+// The names of the entries of `folder` (files and folders, hidden temporary files
+// included), the run lock's korvan.lck passed over: it stays once made and is no part
+// of what a run leaves.
+std::set<std::string> EntriesOf(const std::filesystem::path& folder);
+// Every name in `folder`, the run lock's file too.
+std::set<std::string> AllEntriesOf(const std::filesystem::path& folder);
+
+// Every regular file below `folder` (relative name -> content) but the run lock's, for
+// before/after comparisons of whole folders.
+using FolderSnapshot = std::map<std::string, std::string>;
+FolderSnapshot SnapshotFolder(const std::filesystem::path& folder);
+// Every entry below `folder`, the run lock's file too, and each folder as "<folder>": for
+// runs that must leave a folder exactly as they found it, adding nothing.
+FolderSnapshot WholeSnapshotOf(const std::filesystem::path& folder);
+
+}  // namespace suite_test
