@@ -20,4 +20,4 @@ show "${board}/reports/SUMMARY.RPT"
 first=$(ls "${board}/reports" | grep -i '\.rpt$' | grep -vi '^summary' | head -n 1)
 show "${board}/reports/${first}"
 echo
-echo "Programs in build/release/bin: $(cd build/release/bin && ls korvanex korvacfg talverin pinmark make_board | tr '\n' ' ')"
+echo "Programs in build/release/bin: $(cd build/release/bin && ls korvanex korvacfg talverin pinmark korvastat make_board | tr '\n' ' ')"
