@@ -26,10 +26,7 @@ using suite_test::ExpectStop;
 using suite_test::FileText;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
-
-void WriteText(File& file, std::string_view text) {
-  Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
+using suite_test::WriteText;
 
 // The files of the commit: two that exist, one in a sub-folder and one that is new.
 const char* const kTargets[] = {"korvan.num", "data/GENERALC.dat", "data/SYSOP.dat",

@@ -21,10 +21,7 @@ using suite_test::ExpectStop;
 using suite_test::FileText;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
-
-void WriteText(File& file, std::string_view text) {
-  Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
+using suite_test::WriteText;
 
 std::string ReadText(std::string_view name) {
   File file = OpenReadWrite(name);

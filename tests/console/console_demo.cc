@@ -11,14 +11,9 @@
 #include "platform/dos_files.h"
 #include "platform/replacements.h"
 #include "tests/console/demo_screen.h"
+#include "tests/support/file_reads.h"
 
-namespace {
-
-void WriteText(dos::File& file, std::string_view text) {
-  dos::Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-}  // namespace
+using suite_test::WriteText;
 
 int main(int argc, char** argv) {
   dos::SetProgramName("console_demo");

@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 namespace suite_test {
+
+void WriteText(dos::File& file, std::string_view text, const dos::Site& where) {
+  dos::Write(file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), where);
+}
 
 namespace fs = std::filesystem;
 

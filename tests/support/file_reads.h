@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_errors.h"
+#include "platform/dos_files.h"
+
 namespace suite_test {
 
 // The bytes of a file; empty when it can't be read.
@@ -20,6 +23,9 @@ std::string FileText(const std::filesystem::path& file);
 // Writes `content` as the whole file, making its folder first; stops the test process
 // when the file can't be written.
 void PutFile(const std::filesystem::path& file, std::string_view content);
+
+// Writes `text` to a file of the platform layer, as a program writes its records.
+void WriteText(dos::File& file, std::string_view text, const dos::Site& where = dos::Site::current());
 
 std::vector<uint8_t> BytesOf(std::string_view text);
 std::string TextOf(const std::vector<uint8_t>& bytes);
