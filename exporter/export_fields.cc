@@ -41,8 +41,12 @@ std::optional<double> BlocksPerMessage(const reporter::PosterRecord& poster) {
 std::string BlocksPerMessageText(const reporter::PosterRecord& poster) {
   std::optional<double> value = BlocksPerMessage(poster);
   if (!value) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", *value);
+  // The value is a whole number of hundredths; written from that number, as "%.2f"
+  // would write it, without going through the formatted-output machinery per poster.
+  const auto hundredths = static_cast<uint32_t>(std::lround(*value * 100.0));
+  std::string text = std::to_string(hundredths / 100) + ".00";
+  text[text.size() - 2] = static_cast<char>('0' + hundredths % 100 / 10);
+  text[text.size() - 1] = static_cast<char>('0' + hundredths % 10);
   return text;
 }
 
