@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,9 +86,9 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
     for (const std::string& cut : cuts) {
       SCOPED_TRACE(cut);
       const fs::path folder = CopyOf(base);
-      std::vector<std::string> arguments{cut};
-      arguments.insert(arguments.end(), variant.Switches.begin(), variant.Switches.end());
-      fixture::ProgramResult cutRun = fixture::RunProgram("korvanex_cut", arguments, folder);
+      setenv("KVX_COMMIT_CUT", cut.c_str(), 1);
+      fixture::ProgramResult cutRun = fixture::RunProgram("korvanex_cut", variant.Switches, folder);
+      unsetenv("KVX_COMMIT_CUT");
       if (cutRun.ExitCode == 0) break;   // past the last rename: the run was whole
       ASSERT_EQ(cutRun.ExitCode, kKilled) << cutRun.Output;
       ++killedRuns;
@@ -131,7 +132,9 @@ TEST(KeptState, OverlappingRunWaitsAndCountsNothingTwice) {
   RunAndLook(reference, {"/r"});
   const Snapshot afterTwoRuns = RunAndLook(reference, {"/r"});
   const fs::path folder = CopyOf(base);
-  const pid_t first = StartInBackground(folder, {"hold:1200", "/r"});
+  setenv("KVX_COMMIT_CUT", "hold:1200", 1);
+  const pid_t first = StartInBackground(folder, {"/r"});
+  unsetenv("KVX_COMMIT_CUT");
   // The first run holds the lock once its process id is in the lock file.
   const std::string pidLine = std::to_string(first) + "\n";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

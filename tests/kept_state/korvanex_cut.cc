@@ -1,18 +1,15 @@
-// KORVANEX whose commit is cut, for the tests of what a crash leaves: the first argument
-// names the step ("flushed", "record", "renamed:K") at which the run ends itself with
-// SIGKILL, or "hold:MS" to keep the run (and its lock) at the first step for MS
-// milliseconds; the other arguments are KORVANEX's switches.
+// KORVANEX whose commit is cut, for the tests of what a crash leaves: this unit is linked
+// with KORVANEX's own main, and before main runs it reads from KVX_COMMIT_CUT (an
+// environment variable of this test program only; the suite's programs read none) the
+// step ("flushed", "record", "renamed:K") at which the run ends itself with SIGKILL, or
+// "hold:MS" to keep the run (and its lock) at the first step for MS milliseconds.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
 #include "platform/replacements.h"
-#include "platform/run_lock.h"
-#include "reporter/area_loop.h"
-#include "reporter/run_driver.h"
 
 namespace {
 
@@ -26,7 +23,10 @@ void CutCommit(dos::CommitStep step, size_t renames) {
   usleep(static_cast<useconds_t>(holdMilliseconds * 1000));
 }
 
-void ChooseCut(const std::string& cut) {
+__attribute__((constructor)) void ChooseCut() {
+  const char* setting = std::getenv("KVX_COMMIT_CUT");
+  if (setting == nullptr) return;
+  const std::string cut = setting;
   if (cut == "record") cutStep = dos::CommitStep::RecordWhole;
   if (cut.rfind("renamed:", 0) == 0) {
     cutStep = dos::CommitStep::Renamed;
@@ -37,20 +37,3 @@ void ChooseCut(const std::string& cut) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  ChooseCut(argv[1]);
-  con::Start();
-  reporter::RunState state;
-  reporter::InitialiseRun(state);
-  reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc - 1, argv + 1));
-  dos::StartGuardedWork("KORVANEX");
-  reporter::ShowStartupScreen();
-  reporter::LoadConfiguration(state);
-  reporter::ShowVersionLine(state);
-  reporter::ProcessAreas(state);
-  reporter::ShowFarewell(state);
-  con::Finish();
-  return 0;
-}
