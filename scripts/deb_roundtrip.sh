@@ -5,7 +5,7 @@
 # that none of its files is left. dpkg needs root; sudo is used when not root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh package
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 cmake --preset release >/dev/null

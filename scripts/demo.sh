@@ -4,7 +4,7 @@
 # and one area report, turned from code page 437 into UTF-8 for this terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 cmake --preset release >/dev/null
 cmake --build build/release -j "${JOBS:-$(nproc)}" --target korvanex korvacfg talverin pinmark korvastat make_board
 board=build/demo-board

@@ -4,7 +4,7 @@
 # libFuzzer targets (fuzz, clang 19) and runs each for a few seconds over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 jobs=$(nproc)
 status=0
 for preset in dev asan; do

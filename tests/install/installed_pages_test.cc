@@ -26,9 +26,10 @@ TEST_F(InstalledPages, RenderWithoutWarningsAndAreFoundThroughManpath) {
     EXPECT_EQ(result.Output, "");
   }
   setenv("MANPATH", (Prefix() / "share/man").c_str(), 1);
-  EXPECT_EQ(Man("-w korvanex").Output, (Prefix() / "share/man/man1/korvanex.1").string() + "\n");
+  EXPECT_EQ(Man("-w korvanex").Output,
+            (Prefix() / "share/man/man1/korvanex.1.gz").string() + "\n");
   EXPECT_EQ(Man("-w 5 korvanex.cfg").Output,
-            (Prefix() / "share/man/man5/korvanex.cfg.5").string() + "\n");
+            (Prefix() / "share/man/man5/korvanex.cfg.5.gz").string() + "\n");
   unsetenv("MANPATH");
 }
 
