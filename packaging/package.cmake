@@ -48,6 +48,8 @@ install(FILES ${compressed_pages_1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_pages_5} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES README.md ${CMAKE_SOURCE_DIR}/packaging/copyright ${compressed_changelog}
         DESTINATION ${suite_doc_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${SUITE_PACKAGE_NAME})
 
 # The Debian package: `cpack -G DEB` in the release build folder.
 set(CPACK_GENERATOR DEB)
