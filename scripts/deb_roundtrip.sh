@@ -37,7 +37,10 @@ echo "lintian: no error, no warning"
 for wanted in ./usr/share/doc/korvanex/copyright ./usr/share/doc/korvanex/changelog.Debian.gz \
               ./usr/share/doc/korvanex/README.md ./usr/share/man/man1/korvanex.1.gz \
               ./usr/share/man/man5/korvanex.cfg.5.gz; do
-  grep -qx -- "${wanted}" <<<"${contents}" || { echo "missing from the package: ${wanted}"; exit 1; }
+  if ! grep -qx -- "${wanted}" <<<"${contents}"; then
+    echo "missing from the package: ${wanted}"
+    exit 1
+  fi
 done
 if grep -E '^\./usr/share/man/.*\.[0-9]$' <<<"${contents}"; then
   echo "uncompressed manual pages in the package"
@@ -53,7 +56,10 @@ version=$(dpkg-deb --field "${deb}" Version)
 for program in korvanex korvacfg talverin pinmark korvastat; do
   shown=$("${program}" --version)
   echo "${shown}"
-  [ "${shown##* }" = "${version%-*}" ] || { echo "${program} is not version ${version%-*}"; exit 1; }
+  if [ "${shown##* }" != "${version%-*}" ]; then
+    echo "${program} is not version ${version%-*}"
+    exit 1
+  fi
 done
 
 scratch=$(mktemp -d)
