@@ -4,6 +4,7 @@
 #   scripts/setup.sh run        building the programs and running them (scripts/demo.sh)
 #   scripts/setup.sh test       that, and the tests, fuzz targets and benchmark (scripts/test.sh)
 #   scripts/setup.sh package    that, and making and checking the .deb (scripts/deb_roundtrip.sh)
+#   scripts/setup.sh PURPOSE --list   names the purpose's packages, one a line; installs none
 # A package goes into the first list whose purpose needs it: a library the programs link
 # into run_packages, a tool only a test or the benchmark calls into test_packages.
 set -euo pipefail
@@ -26,8 +27,12 @@ case "${purpose}" in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
-  *) echo "usage: scripts/setup.sh run | test | package" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh run | test | package [--list]" >&2; exit 2 ;;
 esac
+if [ "${2:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do
