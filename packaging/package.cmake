@@ -46,7 +46,8 @@ install(TARGETS korvanex korvacfg talverin pinmark korvastat
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${compressed_pages_1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_pages_5} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
-install(FILES README.md ${CMAKE_SOURCE_DIR}/packaging/copyright ${compressed_changelog}
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
+              ${compressed_changelog}
         DESTINATION ${suite_doc_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${SUITE_PACKAGE_NAME})
