@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "exporter/export_state.h"
+#include "shared/suite_version.h"
 
 namespace exporter {
 
-constexpr std::string_view kProgramVersion = "1.0";
+constexpr std::string_view kProgramVersion = shared::kSuiteVersion;
 // A command line that names no form, two forms or something unknown.
 constexpr int kWrongCommandLineExitCode = 1;
 

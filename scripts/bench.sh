@@ -12,7 +12,7 @@
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 runs=${1:-11}
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 cmake --preset release >/dev/null

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: builds the release, makes the package with
-# `cpack -G DEB`, installs it with dpkg, runs the installed korvanex on the demo board in a
+# `cpack -G DEB`, has lintian check it (no error, no warning; an override is shown with
+# its reason), checks that it holds the compressed manual pages, the copyright and the
+# changelog, installs it with dpkg, runs the installed korvanex on the demo board in a
 # scratch folder, finds its manual page with `man -w`, removes the package again and checks
 # that none of its files is left. dpkg needs root; sudo is used when not root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh package
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 cmake --preset release >/dev/null
@@ -15,12 +17,50 @@ rm -f build/release/korvanex_*.deb
 deb=$(ls build/release/korvanex_*.deb)
 echo "== ${deb}"
 dpkg-deb --field "${deb}" Package Version Section Maintainer Depends
-dpkg-deb --contents "${deb}" | awk '{ print $NF }' | grep -v '/$'
+contents=$(dpkg-deb --contents "${deb}" | awk '{ print $NF }' | grep -v '/$')
+echo "${contents}"
+
+echo "== lintian"
+# lintian warns when run as root; that line is not about the package. The overrides,
+# with the reason for each, are shown by a second run, which does not judge.
+lint() { lintian "$@" "${deb}" 2>&1 | grep -v '^running with root privileges' || true; }
+lint_status=0
+lintian --fail-on error,warning "${deb}" >/dev/null 2>&1 || lint_status=$?
+report=$(lint)
+[ -n "${report}" ] && echo "${report}"
+lint --show-overrides | grep -E '^(N|O): ' || true
+if [ "${lint_status}" -ne 0 ] || grep -q '^[EW]: ' <<<"${report}"; then
+  echo "lintian found errors or warnings in ${deb}"
+  exit 1
+fi
+echo "lintian: no error, no warning"
+for wanted in ./usr/share/doc/korvanex/copyright ./usr/share/doc/korvanex/changelog.Debian.gz \
+              ./usr/share/doc/korvanex/README.md ./usr/share/man/man1/korvanex.1.gz \
+              ./usr/share/man/man5/korvanex.cfg.5.gz; do
+  if ! grep -qx -- "${wanted}" <<<"${contents}"; then
+    echo "missing from the package: ${wanted}"
+    exit 1
+  fi
+done
+if grep -E '^\./usr/share/man/.*\.[0-9]$' <<<"${contents}"; then
+  echo "uncompressed manual pages in the package"
+  exit 1
+fi
 
 echo "== dpkg -i"
 "${sudo[@]}" dpkg -i "${deb}"
 mapfile -t files < <(dpkg -L korvanex | while read -r path; do [ -f "${path}" ] && echo "${path}"; done)
 echo "korvanex is $(command -v korvanex)"
+# Every installed program shows the package's version without its Debian revision.
+version=$(dpkg-deb --field "${deb}" Version)
+for program in korvanex korvacfg talverin pinmark korvastat; do
+  shown=$("${program}" --version)
+  echo "${shown}"
+  if [ "${shown##* }" != "${version%-*}" ]; then
+    echo "${program} is not version ${version%-*}"
+    exit 1
+  fi
+done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "${scratch}"' EXIT

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the five programs and the fixture writer (release), writes the demo board into
 # build/demo-board, runs the traffic report there with area reports, and shows the summary
-# and one area report, turned from code page 437 into UTF-8 for this terminal.
+# and one area report, turned from code page 437 into UTF-8 for this terminal. It first
+# installs what building and running need and a fresh Debian machine lacks, nothing more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run
 cmake --preset release >/dev/null
 cmake --build build/release -j "${JOBS:-$(nproc)}" --target korvanex korvacfg talverin pinmark korvastat make_board
 board=build/demo-board

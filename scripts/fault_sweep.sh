@@ -9,7 +9,7 @@
 #                                           runs the few hundred cases of the tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 size=full
 if [ "${1:-}" = spread ]; then
   size=spread

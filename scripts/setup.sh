@@ -1,18 +1,47 @@
 #!/usr/bin/env bash
-# Installs with apt-get what the build, the tests and the benchmark need and a fresh
-# Debian machine lacks: CMake, Ninja, g++, GoogleTest, tmux, man-db (the manual page
-# tests), dpkg-dev (the package's library dependencies), the JSON library of korvastat,
-# the browser that opens its page in the tests, strace and GNU time (the benchmark), and
-# clang 19 with its libFuzzer runtime for the fuzz targets (llvm 14 for its symbolizer).
-# Does nothing when all are there.
+# Installs with apt-get what a fresh Debian machine lacks for one purpose, and nothing
+# for the others. Does nothing when all are there.
+#   scripts/setup.sh run        building the programs and running them (scripts/demo.sh)
+#   scripts/setup.sh test       that, and the tests, fuzz targets and benchmark (scripts/test.sh)
+#   scripts/setup.sh package    that, and making and checking the .deb (scripts/deb_roundtrip.sh)
+#   scripts/setup.sh PURPOSE --list   names the purpose's packages, one a line; installs none
+# A package goes into the first list whose purpose needs it: a library the programs link
+# into run_packages, a tool only a test or the benchmark calls into test_packages.
 set -euo pipefail
-packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev nlohmann-json3-dev chromium
-          strace time clang-19 libclang-rt-19-dev llvm-14)
+
+# Building and running: the compiler and build tools, and the JSON library of korvastat.
+run_packages=(cmake ninja-build g++ nlohmann-json3-dev)
+
+# The tests, the fuzz targets and the benchmark, on top of run_packages: GoogleTest, tmux
+# (the terminal tests), man-db (the manual page tests), dpkg-dev (the package's library
+# dependencies), the browser that opens korvastat's page, strace and GNU time (the
+# benchmark), clang 19 with its libFuzzer runtime (llvm 14 for its symbolizer).
+test_packages=(libgtest-dev tmux man-db dpkg-dev chromium strace time
+               clang-19 libclang-rt-19-dev llvm-14)
+
+# The Debian package, on top of run_packages: cpack's dependency lookup, lintian, man.
+package_packages=(dpkg-dev lintian man-db)
+
+purpose=${1:-test}
+case "${purpose}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh run | test | package [--list]" >&2; exit 2 ;;
+esac
+if [ "${2:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
+
 missing=()
 for package in "${packages[@]}"; do
-  dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
+  # "installed", not merely known (a removed package keeps its status entry)
+  status=$(dpkg-query -W -f='${Status}' "${package}" 2>/dev/null || true)
+  [ "${status}" = "install ok installed" ] || missing+=("${package}")
 done
 [ "${#missing[@]}" -eq 0 ] && exit 0
+echo "setup.sh ${purpose}: installing ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive

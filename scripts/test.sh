@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the suite twice, warnings as errors (dev) and with the address and undefined
 # behaviour sanitizers (asan), and runs every test in both builds; then builds the
-# libFuzzer targets (fuzz, clang 19) and runs each for a few seconds over its seeds.
+# libFuzzer targets (fuzz, clang 19) and runs each for a few seconds over its seeds. It
+# first installs what the build, the tests and the fuzz targets need (scripts/setup.sh test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 jobs=$(nproc)
 status=0
 for preset in dev asan; do

@@ -10,11 +10,9 @@
 
 #include "platform/dos_errors.h"
 #include "platform/host_clock.h"
+#include "shared/suite_version.h"
 
 namespace shared {
-
-// The version of the suite, as --version and the first line of a log show it.
-constexpr std::string_view kSuiteVersion = "1.40";
 
 struct ProgramIdentity {
   std::string_view Name;      // "KORVANEX", as the version line names the program

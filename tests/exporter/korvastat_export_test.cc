@@ -167,6 +167,7 @@ TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
   EXPECT_EQ(document["board"],
             json({{"name", "Demo Board"}, {"operator", "Pieter Bakker"},
                   {"netAddress", "2:280/100"}, {"city", "Harbour City, ZH"}}));
+  EXPECT_EQ(document["version"], "1.40");
   EXPECT_EQ(document["period"]["start"], "2026-12-01");
   const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",
                                           "SysopOnly2", "PascalProgrammi"};

@@ -95,7 +95,7 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --html FILE\n", 0), 0u) << help.Out;
   const korvastat_test::Run version = RunKorvastat({"--version"}, folder);
   EXPECT_EQ(version.ExitCode, 0);
-  EXPECT_EQ(version.Out, "korvastat 1.0\n");
+  EXPECT_EQ(version.Out, "korvastat 1.40\n");
   EXPECT_TRUE(suite_test::EntriesOf(folder).empty());  // not even korvanex.cfg is needed
   fs::remove_all(folder);
 }

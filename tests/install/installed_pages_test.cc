@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/suite_version.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/install/installed_suite.h"
 #include "tests/support/file_reads.h"
@@ -26,10 +27,27 @@ TEST_F(InstalledPages, RenderWithoutWarningsAndAreFoundThroughManpath) {
     EXPECT_EQ(result.Output, "");
   }
   setenv("MANPATH", (Prefix() / "share/man").c_str(), 1);
-  EXPECT_EQ(Man("-w korvanex").Output, (Prefix() / "share/man/man1/korvanex.1").string() + "\n");
+  EXPECT_EQ(Man("-w korvanex").Output,
+            (Prefix() / "share/man/man1/korvanex.1.gz").string() + "\n");
   EXPECT_EQ(Man("-w 5 korvanex.cfg").Output,
-            (Prefix() / "share/man/man5/korvanex.cfg.5").string() + "\n");
+            (Prefix() / "share/man/man5/korvanex.cfg.5.gz").string() + "\n");
   unsetenv("MANPATH");
+}
+
+// Every page's foot names the suite and its one version, the version its programs show.
+TEST_F(InstalledPages, FootOfEveryPageNamesTheSuitesVersion) {
+  const std::string suite = "KORVANEX " + std::string(shared::kSuiteVersion) + " ";
+  size_t pages = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Prefix() / "share/man")) {
+    if (!entry.is_regular_file()) continue;
+    SCOPED_TRACE(entry.path().string());
+    const std::vector<std::string> lines =
+        NonEmptyLines(Man("-l " + entry.path().string()).Output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(suite, 0), 0u) << lines.back();
+    ++pages;
+  }
+  EXPECT_EQ(pages, 6u);
 }
 
 // ---- the folders the cases run in -----------------------------------------------------

@@ -118,6 +118,8 @@ std::vector<std::string> NonEmptyLines(std::string_view text) {
   return lines;
 }
 
-std::string PageOf(const std::string& program) { return "share/man/man1/" + program + ".1"; }
+std::string PageOf(const std::string& program) {
+  return "share/man/man1/" + program + ".1.gz";
+}
 
 }  // namespace installed

@@ -48,7 +48,7 @@ class InstalledPages : public InstalledSuite {
 
   // Standard output of `man ARGS`; standard error as well when `withErrors`.
   fixture::ProgramResult Man(const std::string& args, bool withErrors = false) const;
-  // The installed page ("share/man/man1/korvanex.1") as man renders it, one entry per
+  // The installed page ("share/man/man1/korvanex.1.gz") as man renders it, one entry per
   // line, blanks trimmed on both sides.
   std::vector<std::string> RenderedLines(const std::string& page) const;
   // The rendered page as one text, every run of blanks and line ends made one blank, so
@@ -59,7 +59,7 @@ class InstalledPages : public InstalledSuite {
 std::string Trimmed(std::string_view line);
 // The lines of `text` that hold more than blanks, trimmed; "\r" is taken for a blank.
 std::vector<std::string> NonEmptyLines(std::string_view text);
-// "share/man/man1/<program>.1".
+// "share/man/man1/<program>.1.gz".
 std::string PageOf(const std::string& program);
 
 }  // namespace installed

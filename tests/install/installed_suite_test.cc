@@ -27,8 +27,9 @@ TEST_F(InstalledSuite, PutsProgramsPagesAndReadmeInTheirPlaces) {
     EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH) != 0) << program;
     EXPECT_TRUE(fs::is_regular_file(Prefix() / PageOf(program))) << program;
   }
-  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man5/korvanex.cfg.5"));
-  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/korvanex/README.md"));
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man5/korvanex.cfg.5.gz"));
+  for (const char* document : {"README.md", "copyright", "changelog.Debian.gz"})
+    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/korvanex" / document)) << document;
   // Nothing lands outside the prefix (an absolute destination would, and would break
   // the package too).
   std::istringstream lines(InstallOutput());
@@ -38,13 +39,36 @@ TEST_F(InstalledSuite, PutsProgramsPagesAndReadmeInTheirPlaces) {
   }
 }
 
+// Every compressed file is as `gzip -9n` writes it: no file name and no time stamp in its
+// header, so that two builds of the same sources give the same package; the changelog
+// names the package's own version.
+TEST_F(InstalledSuite, CompressedFilesCarryNoNameOrTimeAndTheChangelogItsVersion) {
+  size_t compressed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Prefix() / "share")) {
+    if (entry.path().extension() != ".gz") continue;
+    SCOPED_TRACE(entry.path().string());
+    const std::string bytes = suite_test::FileText(entry.path());
+    ASSERT_GE(bytes.size(), 10u);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\x1f\x8b\x08"));  // gzip, deflate
+    EXPECT_EQ(bytes[3] & 0x08, 0) << "a file name in the header";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "a time stamp in the header";
+    EXPECT_EQ(bytes[8], '\x02') << "not the best compression";
+    ++compressed;
+  }
+  EXPECT_EQ(compressed, kPrograms.size() + 2);  // the pages, korvanex.cfg(5), the changelog
+  const fs::path changelog = Prefix() / "share/doc/korvanex/changelog.Debian.gz";
+  const fixture::ProgramResult text = fixture::RunProgram(
+      "/bin/sh", {"-c", "gzip -dc \"$0\" | head -n 1", changelog.string()}, Folder);
+  EXPECT_EQ(text.Output, "korvanex (1.40-1) unstable; urgency=medium\n");
+}
+
 // --help and --version of every installed program: exit code 0, nothing on standard
 // error, and not a file made, read or left in the folder, not even without korvanex.cfg.
 TEST_F(InstalledSuite, HelpAndVersionEndWith0AndTouchNoFile) {
   const std::vector<std::pair<std::string, std::string>> versions = {
       {"korvanex", "KORVANEX 1.40"}, {"korvacfg", "KORVACFG 1.40"},
       {"talverin", "TALVERIN 1.40"}, {"pinmark", "Pinmark 1.40"},
-      {"korvastat", "korvastat 1.0"}};
+      {"korvastat", "korvastat 1.40"}};
   for (const auto& [program, version] : versions) {
     SCOPED_TRACE(program);
     fixture::ProgramResult shown = Run(program, {"--version"});
