@@ -28,19 +28,18 @@ PosterRecord& Poster(RunState& state, int16_t number) {
   return state.Posters[static_cast<size_t>(number - 1)];
 }
 
-void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry& area) {
-  const shared::ConfigRecord& config = state.Config;
+void AddHeadings(std::vector<std::string>& lines, const shared::ConfigRecord& config,
+                 const AreaEntry& area, int32_t today) {
   const std::string receivedBy =
       "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
-  const std::string period =
-      shared::DateText(area.PeriodStart) + " - " + shared::DateText(shared::TodayDayNumber());
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
-  out.WriteLine(FramedLine(receivedBy, kReportWidth));
-  out.WriteLine(FramedLine(period, kReportWidth));
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(kColumnHeadings);
-  out.WriteLine(shared::CharLine('~', kReportWidth));
+  const std::string period = shared::DateText(area.PeriodStart) + " - " + shared::DateText(today);
+  lines.push_back(shared::CharLine('*', kReportWidth));
+  lines.push_back(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
+  lines.push_back(FramedLine(receivedBy, kReportWidth));
+  lines.push_back(FramedLine(period, kReportWidth));
+  lines.push_back(shared::CharLine('*', kReportWidth));
+  lines.push_back(kColumnHeadings);
+  lines.push_back(shared::CharLine('~', kReportWidth));
 }
 
 template <size_t N>
@@ -48,19 +47,19 @@ std::string_view TextOf(const shared::PascalString<N>& field) {
   return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
 }
 
-// Posts, name, average size and address of one record, built in `line`. A record of 0
-// posts keeps 1.
-void PosterLine(PosterRecord& record, std::string& line) {
-  if (record.Posts == 0) record.Posts = 1;
-  uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  line.clear();
-  AppendNumberText(line, record.Posts, 8);
+// Posts, name, average size and address of one record; a record of 0 posts counts as 1.
+std::string PosterLine(const PosterRecord& record) {
+  const uint16_t posts = std::max<uint16_t>(record.Posts, 1);
+  uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / posts;
+  std::string line;
+  AppendNumberText(line, posts, 8);
   line += ' ';
   AppendRightJustified(line, TextOf(record.Name), 25);
   line.append(8, ' ');
   AppendNumberText(line, average, 6);
   line.append(9, ' ');
   line.append(TextOf(record.Address));
+  return line;
 }
 
 }  // namespace
@@ -129,19 +128,32 @@ void WriteAreaReport(RunState& state) {
   int16_t posterCount = static_cast<int16_t>(
       std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
   SortPosters(state, 1, posterCount);
-  dos::TextWriter out = dos::TextWriter::Create(fileName);
-  WriteHeadings(out, state, area);
-  if (posterCount > 0) {
-    std::string line;
-    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
-      PosterLine(Poster(state, k), line);
-      out.WriteLine(line);
-    }
-    out.WriteLine();
-    out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
-                  NumberText(area.PosterCount, 0) + " authors.");
+  std::vector<PosterRecord> reportOrder;
+  reportOrder.reserve(static_cast<size_t>(posterCount));
+  for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
+    PosterRecord& record = Poster(state, k);
+    if (record.Posts == 0) record.Posts = 1;
+    reportOrder.push_back(record);
   }
+  dos::TextWriter out = dos::TextWriter::Create(fileName);
+  for (const std::string& line :
+       AreaReportLines(state.Config, area, reportOrder, shared::TodayDayNumber()))
+    out.WriteLine(line);
   out.CloseDeferred();
+}
+
+std::vector<std::string> AreaReportLines(const shared::ConfigRecord& config,
+                                         const AreaEntry& area,
+                                         std::span<const PosterRecord> posters, int32_t today) {
+  std::vector<std::string> lines;
+  lines.reserve(posters.size() + 10);
+  AddHeadings(lines, config, area, today);
+  if (posters.empty()) return lines;
+  for (const PosterRecord& record : posters) lines.push_back(PosterLine(record));
+  lines.emplace_back();
+  lines.push_back("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+                  NumberText(area.PosterCount, 0) + " authors.");
+  return lines;
 }
 
 }  // namespace reporter
