@@ -92,11 +92,11 @@ PacketSender SenderOf(const ExportState& state) {
 }  // namespace
 
 void WritePacket(const ExportState& state) {
+  CheckPacketFolder(state.Options.PacketFolder);
   PacketSender sender = SenderOf(state);
   std::vector<PostedReport> reports = ReportsToPost(state);
   if (!state.Options.SummaryTag.empty())
     reports.push_back(SummaryToPost(state.Board, state.Options.SummaryTag));
-  CheckPacketFolder(state.Options.PacketFolder);
   HoldSerialLock();
   sender.Clock = ReadPacketClock();
   const uint32_t first = FirstSerial(sender.Clock);
