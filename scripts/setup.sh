@@ -8,6 +8,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev tmux man-db dpkg-dev nlohmann-json3-dev chromium
           strace time clang-19 libclang-rt-19-dev llvm-14)
+packages+=(crashmail)  # the Fidonet tosser that takes korvastat's packets in the tests
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "${package}" >/dev/null 2>&1 || missing+=("${package}")
