@@ -197,6 +197,68 @@ TEST_P(KorvastatTosserTest, PacketsAreStoredAndAWrongOneRefused) {
   if (std::string(GetParam()) != "demo") fs::remove_all(folder.parent_path());
 }
 
+// The report lines of the parts of a split report, in order: each part's text without its
+// kludges, its AREA line and what follows its tear line.
+std::vector<std::string> BodyLines(const std::vector<StoredMessage>& parts) {
+  std::vector<std::string> lines;
+  for (const StoredMessage& part : parts) {
+    for (const std::string& line : TextLines(part.Text)) {
+      if (line.rfind("--- ", 0) == 0) break;
+      if (line.rfind("\x01", 0) == 0 || line.rfind("AREA:", 0) == 0) continue;
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// An area of 1024 posters, whose report of about 90 KB goes out in three parts, posted
+// into a *.MSG and a JAM area: each stores three messages that hold the report between them.
+TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
+  std::string why;
+  const std::string crashmail = FindOrInstallCrashmail(why);
+  if (crashmail.empty()) GTEST_SKIP() << why;
+  const fs::path folder = suite_test::ScratchFolderForThisTest("tosser-parts");
+  fixture::WriteTestFolder(folder, fixture::TestConfig("Big Board"), {}, {{3, "Crowded"}});
+  std::vector<fixture::TallyPoster> posters;
+  for (int k = 0; k < 1024; ++k) {
+    std::string name = "Poster " + std::to_string(k);
+    if (k % 100 == 7) name = "J\x81rgen M\x81ller " + std::string(35 - 14, 'x');
+    posters.push_back({name, "2:280/" + std::to_string(k), static_cast<uint16_t>(1 + k % 40),
+                       static_cast<uint16_t>(3 + k % 90)});
+  }
+  fixture::WriteTallyFile(folder / "data" / "Crowded.DAT", 740390, posters);
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+  fixture::WriteBytes(folder / "korvastat.tags",
+                      suite_test::BytesOf("3 CROWDED.MSG\n3 CROWDED.JAM\n"));
+  const std::vector<PostedArea> areas = {
+      {"CROWDED.MSG", false, FindCaseBlind(folder / "reports", "Crowded.rpt")},
+      {"CROWDED.JAM", true, FindCaseBlind(folder / "reports", "Crowded.rpt")}};
+  const fs::path tosser = MakeTosserFolder();
+  WriteTosserSetup(tosser, kUplink, kFrom, "", {{areas[0].Tag, false}, {areas[1].Tag, true}});
+  const korvastat_test::Run run = RunKorvastat(
+      {"--packet", InboundOf(tosser).string(), "--uplink", kUplink}, folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string log = Toss(crashmail, tosser);
+  std::cout << log;
+  EXPECT_TRUE(fs::is_empty(InboundOf(tosser))) << log;
+  EXPECT_TRUE(ReadMsgFolder(tosser / "msg/BAD").empty()) << log;
+  const std::vector<std::string> report = ReportLines(areas[0].Report);
+  EXPECT_GT(report.size(), 1024u);
+  for (const PostedArea& area : areas) {
+    SCOPED_TRACE(area.Tag);
+    const std::vector<StoredMessage> parts = StoredIn(tosser, area);
+    ASSERT_EQ(parts.size(), 3u) << log;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      EXPECT_EQ(parts[k].Subject.substr(parts[k].Subject.size() - 5),
+                "(" + std::to_string(k + 1) + "/3)");
+      EXPECT_LE(parts[k].Text.size(), 32u * 1024);
+    }
+    EXPECT_EQ(BodyLines(parts), report);
+  }
+  fs::remove_all(tosser);
+  suite_test::RemoveScratchFolder(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, KorvastatTosserTest,
                          ::testing::Values("demo", "mk-3000", "golded-120"),
                          [](const auto& board) {
