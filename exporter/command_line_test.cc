@@ -18,6 +18,7 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
   };
   using R = CommandLineRequest;
   using F = ExportFormat;
+  const std::string onlyOne = "name only one of --json, --csv, --html FILE and --packet FOLDER";
   const Case cases[] = {
       {{"--json"}, R::Export, F::Json, "", ""},
       {{"--csv"}, R::Export, F::Csv, "", ""},
@@ -28,8 +29,8 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
       {{"--bogus", "--version"}, R::Version, F::Json, "", ""},
       {{"--help", "--version"}, R::Help, F::Json, "", ""},
       {{}, R::Wrong, F::Json, "", "name one of --json, --csv, --html FILE and --packet FOLDER"},
-      {{"--json", "--csv"}, R::Wrong, F::Json, "", "name only one of --json, --csv, --html FILE and --packet FOLDER"},
-      {{"--json", "--json"}, R::Wrong, F::Json, "", "name only one of --json, --csv, --html FILE and --packet FOLDER"},
+      {{"--json", "--csv"}, R::Wrong, F::Json, "", onlyOne},
+      {{"--json", "--json"}, R::Wrong, F::Json, "", onlyOne},
       {{"--html"}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
       {{"--html="}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
       {{"--json", "extra"}, R::Wrong, F::Json, "", "unknown argument 'extra'"},

@@ -48,7 +48,8 @@ TEST(PacketMessagesTest, OneMessageWithItsKludgesReportAndEnding) {
 
 TEST(PacketMessagesTest, ALongReportIsSplitIntoNumberedPartsOfAtMost32K) {
   PostedReport report{"BIG", "Top posters", {}};
-  for (int k = 0; k < 1000; ++k) report.Lines.push_back(std::string(80, static_cast<char>('a' + k % 26)));
+  for (int k = 0; k < 1000; ++k)
+    report.Lines.push_back(std::string(80, static_cast<char>('a' + k % 26)));
   uint32_t serial = 0xFFFFFFFF;  // serials come round past 2^32
   const std::vector<PackedMessage> messages = ReportMessages(TestSender(), report, serial);
   ASSERT_EQ(messages.size(), 3u);

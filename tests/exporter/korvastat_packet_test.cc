@@ -85,6 +85,13 @@ fs::path Board(std::string_view name) {
   return folder;
 }
 
+// The working folder, every entry, but for the inbound folder's content.
+suite_test::FolderSnapshot WorkingFolder(const fs::path& folder) {
+  suite_test::FolderSnapshot snapshot = suite_test::WholeSnapshotOf(folder);
+  std::erase_if(snapshot, [](const auto& entry) { return entry.first.rfind("inbound/", 0) == 0; });
+  return snapshot;
+}
+
 std::vector<fs::path> Packets(const fs::path& inbound) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(inbound)) files.push_back(entry.path());
@@ -100,14 +107,14 @@ std::string MsgIdOf(const std::string& text) {
 
 TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   const fs::path folder = Board("korvastat-packet");
-  const suite_test::FolderSnapshot before = suite_test::WholeSnapshotOf(folder / "data");
+  const suite_test::FolderSnapshot before = WorkingFolder(folder);
   const korvastat_test::Run run = RunKorvastat(
       {"--packet", "inbound", "--uplink", "2:280/1", "--password", "PW"}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
                      "into SYSOP\n");
-  EXPECT_EQ(suite_test::WholeSnapshotOf(folder / "data"), before);
+  EXPECT_EQ(WorkingFolder(folder), before);   // nothing of the suite's changed or added
   const std::vector<fs::path> files = Packets(folder / "inbound");
   ASSERT_EQ(files.size(), 1u);   // no temporary file left beside it
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("[0-9a-f]{8}\\.pkt")));
