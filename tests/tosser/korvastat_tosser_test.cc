@@ -131,6 +131,19 @@ void ExpectHoldsReport(const StoredMessage& message, const PostedArea& area,
   EXPECT_NE(std::find(at, stored.end(), origin), stored.end()) << message.Text;
 }
 
+// For the test's log: the header and the first lines of the first stored message.
+void ShowFirstLines(const std::vector<StoredMessage>& stored, const std::string& tag) {
+  if (stored.empty()) return;
+  std::cout << "stored in " << tag << ": From: " << stored[0].From << ", To: " << stored[0].To
+            << ", Subject: " << stored[0].Subject << ", MSGID: " << stored[0].MsgId << "\n";
+  const std::vector<std::string> lines = TextLines(stored[0].Text);
+  for (size_t k = 0; k < lines.size() && k < 9; ++k) {
+    std::string shown = lines[k];
+    if (!shown.empty() && shown[0] == '\x01') shown = "^A" + shown.substr(1);
+    std::cout << "  " << shown << "\n";
+  }
+}
+
 int StoredCount(const fs::path& tosser, const std::vector<PostedArea>& areas) {
   int count = 0;
   for (const PostedArea& area : areas) count += static_cast<int>(StoredIn(tosser, area).size());
@@ -175,6 +188,9 @@ TEST_P(KorvastatTosserTest, PacketsAreStoredAndAWrongOneRefused) {
     std::cout << "crashmail, round " << round << ":\n" << log;
     EXPECT_TRUE(fs::is_empty(InboundOf(tosser))) << log;
     EXPECT_TRUE(ReadMsgFolder(tosser / "msg/BAD").empty()) << log;
+    if (round == 1) {
+      for (size_t k = 0; k < 2; ++k) ShowFirstLines(StoredIn(tosser, areas[k]), areas[k].Tag);
+    }
     for (const PostedArea& area : areas) {
       const std::vector<StoredMessage> stored = StoredIn(tosser, area);
       ASSERT_EQ(stored.size(), static_cast<size_t>(round)) << area.Tag << "\n" << log;
