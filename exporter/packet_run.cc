@@ -108,8 +108,10 @@ void WritePacket(const ExportState& state) {
     for (const PackedMessage& message : ReportMessages(sender, report, serial))
       AppendPackedMessage(message, packet);
   AppendPacketEnd(packet);
-  PutPacket(state.Options.PacketFolder, packet, first);
+  // Only a packet whose serials are all past is put in place: a run killed while it
+  // waits has published none of them.
   WaitPastSerials(sender.Clock, serial - first);
+  PutPacket(state.Options.PacketFolder, packet, first);
 }
 
 }  // namespace exporter

@@ -7,8 +7,8 @@
 namespace exporter {
 
 // Checks every input first (the tags file against the area list, the addresses, the
-// folder) and stops with nothing written when one is wrong; then writes the packet
-// under a new name and waits until the clock has passed its messages' serials.
+// folder) and stops with nothing written when one is wrong; then waits until the clock
+// has passed its messages' serials and puts the packet in place under a new name.
 void WritePacket(const ExportState& state);
 
 }  // namespace exporter
