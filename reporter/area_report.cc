@@ -2,6 +2,8 @@
 // message size and net address, then the area's totals.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,18 +30,21 @@ PosterRecord& Poster(RunState& state, int16_t number) {
   return state.Posters[static_cast<size_t>(number - 1)];
 }
 
-void AddHeadings(std::vector<std::string>& lines, const shared::ConfigRecord& config,
-                 const AreaEntry& area, int32_t today) {
+// Takes the report's lines one by one, without their line ends.
+using LineSink = std::function<void(std::string_view line)>;
+
+void EmitHeadings(const LineSink& sink, const shared::ConfigRecord& config,
+                  const AreaEntry& area, int32_t today) {
   const std::string receivedBy =
       "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
   const std::string period = shared::DateText(area.PeriodStart) + " - " + shared::DateText(today);
-  lines.push_back(shared::CharLine('*', kReportWidth));
-  lines.push_back(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
-  lines.push_back(FramedLine(receivedBy, kReportWidth));
-  lines.push_back(FramedLine(period, kReportWidth));
-  lines.push_back(shared::CharLine('*', kReportWidth));
-  lines.push_back(kColumnHeadings);
-  lines.push_back(shared::CharLine('~', kReportWidth));
+  sink(shared::CharLine('*', kReportWidth));
+  sink(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
+  sink(FramedLine(receivedBy, kReportWidth));
+  sink(FramedLine(period, kReportWidth));
+  sink(shared::CharLine('*', kReportWidth));
+  sink(kColumnHeadings);
+  sink(shared::CharLine('~', kReportWidth));
 }
 
 template <size_t N>
@@ -47,11 +52,12 @@ std::string_view TextOf(const shared::PascalString<N>& field) {
   return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
 }
 
-// Posts, name, average size and address of one record; a record of 0 posts counts as 1.
-std::string PosterLine(const PosterRecord& record) {
+// Posts, name, average size and address of one record, built in `line`; a record of 0
+// posts counts as 1.
+void PosterLine(const PosterRecord& record, std::string& line) {
   const uint16_t posts = std::max<uint16_t>(record.Posts, 1);
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / posts;
-  std::string line;
+  line.clear();
   AppendNumberText(line, posts, 8);
   line += ' ';
   AppendRightJustified(line, TextOf(record.Name), 25);
@@ -59,7 +65,21 @@ std::string PosterLine(const PosterRecord& record) {
   AppendNumberText(line, average, 6);
   line.append(9, ' ');
   line.append(TextOf(record.Address));
-  return line;
+}
+
+// The whole report; `posters` listed from the end when `fromTheEnd` (the sorted table).
+void EmitReport(const LineSink& sink, const shared::ConfigRecord& config, const AreaEntry& area,
+                std::span<const PosterRecord> posters, bool fromTheEnd, int32_t today) {
+  EmitHeadings(sink, config, area, today);
+  if (posters.empty()) return;
+  std::string line;
+  for (size_t k = 0; k < posters.size(); ++k) {
+    PosterLine(posters[fromTheEnd ? posters.size() - 1 - k : k], line);
+    sink(line);
+  }
+  sink("");
+  sink("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+       NumberText(area.PosterCount, 0) + " authors.");
 }
 
 }  // namespace
@@ -128,17 +148,14 @@ void WriteAreaReport(RunState& state) {
   int16_t posterCount = static_cast<int16_t>(
       std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
   SortPosters(state, 1, posterCount);
-  std::vector<PosterRecord> reportOrder;
-  reportOrder.reserve(static_cast<size_t>(posterCount));
-  for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
+  for (int16_t k = 1; k <= posterCount; k = static_cast<int16_t>(k + 1)) {
     PosterRecord& record = Poster(state, k);
     if (record.Posts == 0) record.Posts = 1;
-    reportOrder.push_back(record);
   }
   dos::TextWriter out = dos::TextWriter::Create(fileName);
-  for (const std::string& line :
-       AreaReportLines(state.Config, area, reportOrder, shared::TodayDayNumber()))
-    out.WriteLine(line);
+  EmitReport([&out](std::string_view line) { out.WriteLine(line); }, state.Config, area,
+             std::span<const PosterRecord>(state.Posters.data(), static_cast<size_t>(posterCount)),
+             /*fromTheEnd=*/true, shared::TodayDayNumber());
   out.CloseDeferred();
 }
 
@@ -147,12 +164,8 @@ std::vector<std::string> AreaReportLines(const shared::ConfigRecord& config,
                                          std::span<const PosterRecord> posters, int32_t today) {
   std::vector<std::string> lines;
   lines.reserve(posters.size() + 10);
-  AddHeadings(lines, config, area, today);
-  if (posters.empty()) return lines;
-  for (const PosterRecord& record : posters) lines.push_back(PosterLine(record));
-  lines.emplace_back();
-  lines.push_back("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
-                  NumberText(area.PosterCount, 0) + " authors.");
+  EmitReport([&lines](std::string_view line) { lines.emplace_back(line); }, config, area,
+             posters, /*fromTheEnd=*/false, today);
   return lines;
 }
 
