@@ -48,7 +48,10 @@ std::string FindOrInstallCrashmail(std::string& why) {
     return "";
   }
   const fixture::ProgramResult result = fixture::RunProgram(
-      "/bin/sh", {"-c", "DEBIAN_FRONTEND=noninteractive apt-get install -y -q crashmail"}, "/");
+      "/bin/sh",
+      {"-c", "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "
+             "crashmail"},
+      "/");
   if (access(kCrashmail, X_OK) == 0) return kCrashmail;
   why = "crashmail can't be installed with apt-get (exit code " +
         std::to_string(result.ExitCode) + ")";

@@ -275,6 +275,31 @@ TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
   suite_test::RemoveScratchFolder(folder);
 }
 
+// The board as a point of the tosser's node: the packet header carries the point (the
+// net as -1, the real one beside it), and the tosser knows the point by it.
+TEST(KorvastatTosserTest, APointPostsToItsBoss) {
+  std::string why;
+  const std::string crashmail = FindOrInstallCrashmail(why);
+  if (crashmail.empty()) GTEST_SKIP() << why;
+  const fs::path scratch = suite_test::ScratchFolderForThisTest("tosser-point");
+  const fs::path folder = CountedBoard("demo", scratch);
+  fixture::WriteBytes(folder / "korvastat.tags", suite_test::BytesOf("1 GENERAL\n"));
+  const fs::path tosser = MakeTosserFolder();
+  WriteTosserSetup(tosser, "2:280/100", "2:280/100.3", "", {{"GENERAL", true}});
+  const korvastat_test::Run run = RunKorvastat(
+      {"--packet", InboundOf(tosser).string(), "--uplink", "2:280/100", "--from", "2:280/100.3"},
+      folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string log = Toss(crashmail, tosser);
+  EXPECT_NE(log.find(" from 2:280/100.3 "), std::string::npos) << log;
+  const std::vector<StoredMessage> stored = ReadJamBase(StoreOf(tosser, "GENERAL"));
+  ASSERT_EQ(stored.size(), 1u) << log;
+  EXPECT_EQ(stored[0].MsgId.rfind("2:280/100.3 ", 0), 0u) << stored[0].MsgId;
+  EXPECT_TRUE(ReadMsgFolder(tosser / "msg/BAD").empty()) << log;
+  fs::remove_all(tosser);
+  suite_test::RemoveScratchFolder(scratch);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, KorvastatTosserTest,
                          ::testing::Values("demo", "mk-3000", "golded-120"),
                          [](const auto& board) {
