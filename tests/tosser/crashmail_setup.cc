@@ -49,7 +49,7 @@ std::string FindOrInstallCrashmail(std::string& why) {
   }
   const fixture::ProgramResult result = fixture::RunProgram(
       "/bin/sh",
-      {"-c", "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=300 "
+      {"-c", "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 "
              "crashmail"},
       "/");
   if (access(kCrashmail, X_OK) == 0) return kCrashmail;
