@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "exporter/packet_stop.h"
+#include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -26,6 +28,37 @@ TEST(PacketFileTest, TheFirstFreeNameIsTakenAndNoFileIsWrittenOver) {
   // The names come round after ffffffff.
   EXPECT_EQ(PutPacket("inbound/", "last", 0xffffffff), "ffffffff.pkt");
   EXPECT_EQ(PutPacket("inbound", "wrapped", 0xffffffff), "00000000.pkt");
+}
+
+TEST(PacketFileTest, AFolderThatTakesNoPacketIsNamed) {
+  suite_test::ScratchFolder folder;
+  std::filesystem::permissions(".", std::filesystem::perms(0755));   // for the unprivileged
+  std::filesystem::create_directory("inbound");
+  std::filesystem::create_directory("locked");
+  std::filesystem::permissions("locked", std::filesystem::perms(0555));
+  suite_test::PutFile("plain", "a file");
+  CheckPacketFolder("inbound");   // returns
+  struct Case {
+    const char* Folder;
+    const char* Line;
+  };
+  const Case cases[] = {
+      {"missing", "^korvastat: the packet folder missing does not exist\n$"},
+      {"inbound/deeper", "^korvastat: the packet folder inbound/deeper does not exist\n$"},
+      {"plain", "^korvastat: the packet folder plain is no folder\n$"},
+      {"locked", "^korvastat: the packet folder locked is not writable\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    suite_test::ExpectStop(
+        kPacketInputExitCode,
+        [&] {
+          suite_test::DropPrivileges();
+          CheckPacketFolder(c.Folder);
+        },
+        suite_test::ErrorsMatching(c.Line));
+  }
+  std::filesystem::permissions("locked", std::filesystem::perms(0755));
 }
 
 }  // namespace
