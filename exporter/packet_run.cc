@@ -97,6 +97,10 @@ void WritePacket(const ExportState& state) {
   std::vector<PostedReport> reports = ReportsToPost(state);
   if (!state.Options.SummaryTag.empty())
     reports.push_back(SummaryToPost(state.Board, state.Options.SummaryTag));
+  if (reports.empty()) {
+    WriteMessageLine("korvastat: nothing to post; no packet is written");
+    return;
+  }
   HoldSerialLock();
   sender.Clock = ReadPacketClock();
   const uint32_t first = FirstSerial(sender.Clock);

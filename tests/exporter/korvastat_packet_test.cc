@@ -239,6 +239,18 @@ TEST(KorvastatPacketTest, AConfigurationAddressThatIsNoWholeAddressNeedsFrom) {
   fs::remove_all(folder);
 }
 
+TEST(KorvastatPacketTest, NothingToPostWritesNoPacket) {
+  const fs::path folder = Board("korvastat-packet-none");
+  fixture::WriteBytes(folder / "korvastat.tags", suite_test::BytesOf("# none yet\n2 SYSOP\n"));
+  const korvastat_test::Run run = RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"},
+                                               folder);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Err, "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
+                     "into SYSOP\nkorvastat: nothing to post; no packet is written\n");
+  EXPECT_TRUE(fs::is_empty(folder / "inbound"));
+  fs::remove_all(folder);
+}
+
 TEST(KorvastatPacketTest, AnInterruptedKorvanexRunIsRefused) {
   const fs::path folder = Board("korvastat-packet-int");
   fixture::WriteBytes(folder / "korvan.int", suite_test::BytesOf("torn"));
