@@ -1,28 +1,103 @@
 #include "exporter/command_line.h"
 
 #include "exporter/export_output.h"
+#include "exporter/fidonet_address.h"
+#include "exporter/packet_format.h"
+#include "exporter/packet_tags.h"
 #include "platform/dos_errors.h"
 
 namespace exporter {
 namespace {
 
-constexpr std::string_view kHtmlOption = "--html";
+constexpr std::string_view kForms = "--json, --csv, --html FILE and --packet FOLDER";
 
 struct FormChoice {
   int Count = 0;
   ExportOptions Options;
+  bool PacketOnlyGiven = false;
 };
 
-void Choose(FormChoice& choice, ExportFormat format, std::string_view htmlFile = {}) {
-  ++choice.Count;
-  choice.Options.Format = format;
-  choice.Options.HtmlFile = std::string(htmlFile);
-}
+// An option that takes a value, as "--name VALUE" or "--name=VALUE".
+struct ValueOption {
+  std::string_view Name;
+  std::string_view Needs;                 // what the value is, for the message
+  bool PacketOnly;
+  std::string ExportOptions::*Target;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--html", "the name of the page's file", false, &ExportOptions::HtmlFile},
+    {"--packet", "the folder the packet goes into", false, &ExportOptions::PacketFolder},
+    {"--tags", "the name of the tags file", true, &ExportOptions::TagsFile},
+    {"--uplink", "the address the packet is for", true, &ExportOptions::Uplink},
+    {"--from", "the address the packet comes from", true, &ExportOptions::From},
+    {"--password", "the packet's password", true, &ExportOptions::Password},
+    {"--summary", "the echo tag of the summary", true, &ExportOptions::SummaryTag},
+};
 
 CommandLine Wrong(std::string problem) {
   CommandLine result;
   result.Problem = std::move(problem);
   return result;
+}
+
+// The option `argument` names, with its value taken (from the next argument when it is
+// not joined by "="); nullptr when it is no value option. `problem` tells a missing value.
+const ValueOption* TakeValueOption(std::span<const std::string_view> arguments, size_t& k,
+                                   std::string& value, std::string& problem) {
+  const std::string_view argument = arguments[k];
+  for (const ValueOption& option : kValueOptions) {
+    if (argument == option.Name) {
+      if (k + 1 < arguments.size()) value = std::string(arguments[++k]);
+    } else if (argument.starts_with(option.Name) && argument.size() > option.Name.size() &&
+               argument[option.Name.size()] == '=') {
+      value = std::string(argument.substr(option.Name.size() + 1));
+    } else {
+      continue;
+    }
+    if (value.empty())
+      problem = std::string(option.Name) + " needs " + std::string(option.Needs);
+    return &option;
+  }
+  return nullptr;
+}
+
+// "" when one argument is taken, else what is wrong with it.
+std::string TakeArgument(std::span<const std::string_view> arguments, size_t& k,
+                         FormChoice& choice) {
+  const std::string_view argument = arguments[k];
+  if (argument == "--json" || argument == "--csv") {
+    ++choice.Count;
+    choice.Options.Format = argument == "--json" ? ExportFormat::Json : ExportFormat::Csv;
+    return "";
+  }
+  std::string value, problem;
+  const ValueOption* option = TakeValueOption(arguments, k, value, problem);
+  if (option == nullptr) return "unknown argument '" + std::string(argument) + "'";
+  if (!problem.empty()) return problem;
+  choice.Options.*(option->Target) = value;
+  choice.PacketOnlyGiven |= option->PacketOnly;
+  if (!option->PacketOnly) {
+    ++choice.Count;
+    choice.Options.Format = option->Name == "--html" ? ExportFormat::Html : ExportFormat::Packet;
+  }
+  return "";
+}
+
+// What is wrong with the packet's options, or "".
+std::string PacketProblem(const ExportOptions& options) {
+  if (options.Uplink.empty()) return "--packet needs --uplink ADDRESS";
+  if (!ParseFidoAddress(options.Uplink))
+    return "--uplink '" + options.Uplink + "' is no zone:net/node address";
+  if (!options.From.empty() && !ParseFidoAddress(options.From))
+    return "--from '" + options.From + "' is no zone:net/node address";
+  if (options.Password.size() > kPasswordSize)
+    return "--password has more than 8 characters";
+  if (!options.SummaryTag.empty()) {
+    const std::string problem = TagProblem(options.SummaryTag);
+    if (!problem.empty()) return "--summary: " + problem;
+  }
+  return "";
 }
 
 }  // namespace
@@ -36,40 +111,43 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   }
   FormChoice choice;
   for (size_t k = 0; k < arguments.size(); ++k) {
-    std::string_view argument = arguments[k];
-    if (argument == "--json") {
-      Choose(choice, ExportFormat::Json);
-    } else if (argument == "--csv") {
-      Choose(choice, ExportFormat::Csv);
-    } else if (argument == kHtmlOption) {
-      if (k + 1 == arguments.size()) return Wrong("--html needs the name of the page's file");
-      Choose(choice, ExportFormat::Html, arguments[++k]);
-    } else if (argument.starts_with("--html=")) {
-      Choose(choice, ExportFormat::Html, argument.substr(kHtmlOption.size() + 1));
-    } else {
-      return Wrong("unknown argument '" + std::string(argument) + "'");
-    }
-    if (choice.Options.Format == ExportFormat::Html && choice.Options.HtmlFile.empty())
-      return Wrong("--html needs the name of the page's file");
+    std::string problem = TakeArgument(arguments, k, choice);
+    if (!problem.empty()) return Wrong(std::move(problem));
   }
-  if (choice.Count == 0) return Wrong("name one of --json, --csv and --html FILE");
-  if (choice.Count > 1) return Wrong("name only one of --json, --csv and --html FILE");
+  if (choice.Count == 0) return Wrong("name one of " + std::string(kForms));
+  if (choice.Count > 1) return Wrong("name only one of " + std::string(kForms));
+  const bool packet = choice.Options.Format == ExportFormat::Packet;
+  if (choice.PacketOnlyGiven && !packet)
+    return Wrong("--tags, --uplink, --from, --password and --summary go with --packet");
+  if (packet) {
+    std::string problem = PacketProblem(choice.Options);
+    if (!problem.empty()) return Wrong(std::move(problem));
+  }
   return CommandLine{CommandLineRequest::Export, choice.Options, {}};
 }
 
 std::string UsageText() {
   return "Usage: korvastat --json | --csv | --html FILE\n"
+         "       korvastat --packet FOLDER --uplink ADDRESS [--tags FILE] [--from ADDRESS]\n"
+         "                 [--password WORD] [--summary TAG]\n"
          "Exports the tallies of the current report period of the KORVANEX working folder\n"
          "(the current directory, with korvanex.cfg) without changing any file of it.\n"
          "\n"
          "  --json       one JSON document on standard output\n"
          "  --csv        one CSV row per area and poster on standard output\n"
          "  --html FILE  one self-contained web page, written to FILE complete or not at all\n"
+         "  --packet FOLDER  the area reports as echomail in one Fidonet packet in FOLDER\n"
+         "    --uplink ADDRESS  the address the packet is for (the tosser's own)\n"
+         "    --tags FILE       which area goes into which echo (korvastat.tags)\n"
+         "    --from ADDRESS    the address it comes from (korvanex.cfg's net address)\n"
+         "    --password WORD   the packet's password (none)\n"
+         "    --summary TAG     also post SUMMARY.RPT into the echo TAG\n"
          "  --help       show this text and end\n"
          "  --version    show the version and end\n"
          "\n"
          "Exit codes: 0 done, 1 command line not understood, 5 korvanex.cfg missing,\n"
          "10 korvanex.cfg too short, 11 an interrupted KORVANEX run left korvan.int,\n"
+         "12 no packet can be made of the tags file, the addresses or the folder,\n"
          "33 gave up waiting for another program of the suite, otherwise the number of\n"
          "the run-time error.\n";
 }

@@ -1,4 +1,5 @@
-// korvastat's command line: one of --json, --csv and --html FILE, or --help / --version.
+// korvastat's command line: one of --json, --csv, --html FILE and --packet FOLDER (with
+// the packet's own options), or --help / --version.
 #pragma once
 
 #include <span>

@@ -18,6 +18,7 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
   };
   using R = CommandLineRequest;
   using F = ExportFormat;
+  const std::string onlyOne = "name only one of --json, --csv, --html FILE and --packet FOLDER";
   const Case cases[] = {
       {{"--json"}, R::Export, F::Json, "", ""},
       {{"--csv"}, R::Export, F::Csv, "", ""},
@@ -27,9 +28,9 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
       {{"--csv", "--help"}, R::Help, F::Json, "", ""},
       {{"--bogus", "--version"}, R::Version, F::Json, "", ""},
       {{"--help", "--version"}, R::Help, F::Json, "", ""},
-      {{}, R::Wrong, F::Json, "", "name one of --json, --csv and --html FILE"},
-      {{"--json", "--csv"}, R::Wrong, F::Json, "", "name only one of --json, --csv and --html FILE"},
-      {{"--json", "--json"}, R::Wrong, F::Json, "", "name only one of --json, --csv and --html FILE"},
+      {{}, R::Wrong, F::Json, "", "name one of --json, --csv, --html FILE and --packet FOLDER"},
+      {{"--json", "--csv"}, R::Wrong, F::Json, "", onlyOne},
+      {{"--json", "--json"}, R::Wrong, F::Json, "", onlyOne},
       {{"--html"}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
       {{"--html="}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
       {{"--json", "extra"}, R::Wrong, F::Json, "", "unknown argument 'extra'"},
@@ -46,6 +47,58 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
     EXPECT_EQ(line.Options.Format, c.Format) << shown;
     EXPECT_EQ(line.Options.HtmlFile, c.HtmlFile) << shown;
   }
+}
+
+TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
+  struct Case {
+    std::vector<std::string_view> Arguments;
+    std::string Problem;
+  };
+  const std::string longTag(36, 'S');
+  const Case cases[] = {
+      {{"--packet", "/srv/ftn/in", "--uplink", "2:280/1"}, ""},
+      {{"--packet=in", "--uplink=2:280/1", "--tags=t", "--from=2:280/100.5", "--password=SECRET1",
+        "--summary=STATS"}, ""},
+      {{"--packet", "in"}, "--packet needs --uplink ADDRESS"},
+      {{"--packet"}, "--packet needs the folder the packet goes into"},
+      {{"--packet", "in", "--uplink"}, "--uplink needs the address the packet is for"},
+      {{"--packet", "in", "--uplink", "280/1"}, "--uplink '280/1' is no zone:net/node address"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--from", "2:280"},
+       "--from '2:280' is no zone:net/node address"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--password", "NINECHARS"},
+       "--password has more than 8 characters"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--summary", "A\rB"},
+       "--summary: the tag holds a control character"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--summary", longTag},
+       "--summary: the tag " + longTag + " has more than 35 characters"},
+      {{"--json", "--uplink", "2:280/1"},
+       "--tags, --uplink, --from, --password and --summary go with --packet"},
+      {{"--packet", "in", "--csv", "--uplink", "2:280/1"},
+       "name only one of --json, --csv, --html FILE and --packet FOLDER"},
+      {{"--packets", "in"}, "unknown argument '--packets'"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (std::string_view a : c.Arguments) shown += std::string(a) + " ";
+    const CommandLine line = ParseCommandLine(c.Arguments);
+    EXPECT_EQ(line.Problem, c.Problem) << shown;
+    EXPECT_EQ(line.Request, c.Problem.empty() ? CommandLineRequest::Export
+                                              : CommandLineRequest::Wrong) << shown;
+  }
+  const std::vector<std::string_view> all = {"--packet=in", "--uplink=2:280/1", "--tags", "t",
+                                             "--from", "2:280/100.5", "--password", "PW",
+                                             "--summary", "STATS"};
+  const ExportOptions options = ParseCommandLine(all).Options;
+  EXPECT_EQ(options.Format, ExportFormat::Packet);
+  EXPECT_EQ(options.PacketFolder, "in");
+  EXPECT_EQ(options.Uplink, "2:280/1");
+  EXPECT_EQ(options.TagsFile, "t");
+  EXPECT_EQ(options.From, "2:280/100.5");
+  EXPECT_EQ(options.Password, "PW");
+  EXPECT_EQ(options.SummaryTag, "STATS");
+  const std::vector<std::string_view> plain = {"--packet", "in", "--uplink", "2:280/1"};
+  EXPECT_EQ(ParseCommandLine(plain).Options.TagsFile, "korvastat.tags");
+  EXPECT_EQ(ParseCommandLine(plain).Options.From, "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "exporter/export_output.h"
 #include "exporter/html_page.h"
 #include "exporter/json_export.h"
+#include "exporter/packet_run.h"
 
 namespace exporter {
 
@@ -17,6 +18,9 @@ void WriteExport(const ExportState& state) {
       return;
     case ExportFormat::Html:
       WritePageFile(state.Options.HtmlFile, HtmlPage(state.Board));
+      return;
+    case ExportFormat::Packet:
+      WritePacket(state);
       return;
   }
 }

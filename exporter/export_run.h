@@ -5,7 +5,7 @@
 
 namespace exporter {
 
-// JSON or CSV on standard output, or the web page into its file.
+// JSON or CSV on standard output, the web page into its file, or the packet into its folder.
 void WriteExport(const ExportState& state);
 
 }  // namespace exporter

@@ -11,11 +11,19 @@
 
 namespace exporter {
 
-enum class ExportFormat { Json, Csv, Html };
+enum class ExportFormat { Json, Csv, Html, Packet };
 
 struct ExportOptions {
   ExportFormat Format = ExportFormat::Json;
   std::string HtmlFile;   // --html: the page's file name (a DOS name, as the suite takes names)
+  // --packet: the folder the packet goes into, and the options that only it takes, as
+  // given (the addresses checked already; --from empty for the configuration's address).
+  std::string PacketFolder;
+  std::string TagsFile = "korvastat.tags";
+  std::string Uplink;
+  std::string From;
+  std::string Password;
+  std::string SummaryTag;
 };
 
 // One area of the area list with its tallies. Names are code page 437 bytes as stored.

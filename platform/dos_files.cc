@@ -387,6 +387,24 @@ void Close(File& file, const Site& where) {
   internal::SyncFolder(internal::FolderOf(file.HostPath), where);
 }
 
+bool CloseAsNew(File& file, const Site& where) {
+  if (file.Fd < 0 || file.TempPath.empty()) HostFault(HostOperation::Close, file, EBADF, where);
+  internal::PutGathered(file);
+  if (fdatasync(file.Fd) != 0) HostFault(HostOperation::Close, file, errno, where);
+  if (close(std::exchange(file.Fd, -1)) != 0) HostFault(HostOperation::Close, file, errno, where);
+  if (renameat2(AT_FDCWD, file.TempPath.c_str(), AT_FDCWD, file.HostPath.c_str(),
+                RENAME_NOREPLACE) != 0) {
+    if (errno != EEXIST) HostFault(HostOperation::Rename, file, errno, where);
+    DropUnfinished(file);
+    return false;
+  }
+  file.TempPath.clear();
+  internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
+  internal::NoteEntryAdded(file.HostPath);
+  internal::SyncFolder(internal::FolderOf(file.HostPath), where);
+  return true;
+}
+
 void CloseQuietly(File& file) { DropUnfinished(file); }
 
 }  // namespace dos

@@ -79,6 +79,10 @@ void Write(File& file, std::span<const uint8_t> data, const Site& where = Site::
 
 // Closes. A created file is flushed to the disk and renamed over the old name.
 void Close(File& file, const Site& where = Site::current());
+// Closes a created file as a new file: flushed to the disk and renamed to its name only
+// when no entry of that name is there. Returns false, with the temporary file removed,
+// when one is (made meanwhile from outside); any other failure is the run-time error stop.
+[[nodiscard]] bool CloseAsNew(File& file, const Site& where = Site::current());
 // Closes, ignoring any error; a created file leaves the old one as it was.
 void CloseQuietly(File& file);
 

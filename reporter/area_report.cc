@@ -2,6 +2,8 @@
 // message size and net address, then the area's totals.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,19 +30,21 @@ PosterRecord& Poster(RunState& state, int16_t number) {
   return state.Posters[static_cast<size_t>(number - 1)];
 }
 
-void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry& area) {
-  const shared::ConfigRecord& config = state.Config;
+// Takes the report's lines one by one, without their line ends.
+using LineSink = std::function<void(std::string_view line)>;
+
+void EmitHeadings(const LineSink& sink, const shared::ConfigRecord& config,
+                  const AreaEntry& area, int32_t today) {
   const std::string receivedBy =
       "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
-  const std::string period =
-      shared::DateText(area.PeriodStart) + " - " + shared::DateText(shared::TodayDayNumber());
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
-  out.WriteLine(FramedLine(receivedBy, kReportWidth));
-  out.WriteLine(FramedLine(period, kReportWidth));
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(kColumnHeadings);
-  out.WriteLine(shared::CharLine('~', kReportWidth));
+  const std::string period = shared::DateText(area.PeriodStart) + " - " + shared::DateText(today);
+  sink(shared::CharLine('*', kReportWidth));
+  sink(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
+  sink(FramedLine(receivedBy, kReportWidth));
+  sink(FramedLine(period, kReportWidth));
+  sink(shared::CharLine('*', kReportWidth));
+  sink(kColumnHeadings);
+  sink(shared::CharLine('~', kReportWidth));
 }
 
 template <size_t N>
@@ -48,19 +52,34 @@ std::string_view TextOf(const shared::PascalString<N>& field) {
   return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
 }
 
-// Posts, name, average size and address of one record, built in `line`. A record of 0
-// posts keeps 1.
-void PosterLine(PosterRecord& record, std::string& line) {
-  if (record.Posts == 0) record.Posts = 1;
-  uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
+// Posts, name, average size and address of one record, built in `line`; a record of 0
+// posts counts as 1.
+void PosterLine(const PosterRecord& record, std::string& line) {
+  const uint16_t posts = std::max<uint16_t>(record.Posts, 1);
+  uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / posts;
   line.clear();
-  AppendNumberText(line, record.Posts, 8);
+  AppendNumberText(line, posts, 8);
   line += ' ';
   AppendRightJustified(line, TextOf(record.Name), 25);
   line.append(8, ' ');
   AppendNumberText(line, average, 6);
   line.append(9, ' ');
   line.append(TextOf(record.Address));
+}
+
+// The whole report; `posters` listed from the end when `fromTheEnd` (the sorted table).
+void EmitReport(const LineSink& sink, const shared::ConfigRecord& config, const AreaEntry& area,
+                std::span<const PosterRecord> posters, bool fromTheEnd, int32_t today) {
+  EmitHeadings(sink, config, area, today);
+  if (posters.empty()) return;
+  std::string line;
+  for (size_t k = 0; k < posters.size(); ++k) {
+    PosterLine(posters[fromTheEnd ? posters.size() - 1 - k : k], line);
+    sink(line);
+  }
+  sink("");
+  sink("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+       NumberText(area.PosterCount, 0) + " authors.");
 }
 
 }  // namespace
@@ -129,19 +148,25 @@ void WriteAreaReport(RunState& state) {
   int16_t posterCount = static_cast<int16_t>(
       std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
   SortPosters(state, 1, posterCount);
-  dos::TextWriter out = dos::TextWriter::Create(fileName);
-  WriteHeadings(out, state, area);
-  if (posterCount > 0) {
-    std::string line;
-    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
-      PosterLine(Poster(state, k), line);
-      out.WriteLine(line);
-    }
-    out.WriteLine();
-    out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
-                  NumberText(area.PosterCount, 0) + " authors.");
+  for (int16_t k = 1; k <= posterCount; k = static_cast<int16_t>(k + 1)) {
+    PosterRecord& record = Poster(state, k);
+    if (record.Posts == 0) record.Posts = 1;
   }
+  dos::TextWriter out = dos::TextWriter::Create(fileName);
+  EmitReport([&out](std::string_view line) { out.WriteLine(line); }, state.Config, area,
+             std::span<const PosterRecord>(state.Posters.data(), static_cast<size_t>(posterCount)),
+             /*fromTheEnd=*/true, shared::TodayDayNumber());
   out.CloseDeferred();
+}
+
+std::vector<std::string> AreaReportLines(const shared::ConfigRecord& config,
+                                         const AreaEntry& area,
+                                         std::span<const PosterRecord> posters, int32_t today) {
+  std::vector<std::string> lines;
+  lines.reserve(posters.size() + 10);
+  EmitReport([&lines](std::string_view line) { lines.emplace_back(line); }, config, area,
+             posters, /*fromTheEnd=*/false, today);
+  return lines;
 }
 
 }  // namespace reporter

@@ -66,7 +66,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
       {"page into a missing folder", [](const fs::path&) {}, {"--html", "nowhere/page.html"}, 3,
        ""},
       {"no form named", [](const fs::path&) {}, {}, 1,
-       "korvastat: name one of --json, --csv and --html FILE\n"
+       "korvastat: name one of --json, --csv, --html FILE and --packet FOLDER\n"
        "Try 'korvastat --help' for more information.\n"},
       {"unknown argument", [](const fs::path&) {}, {"/r"}, 1,
        "korvastat: unknown argument '/r'\nTry 'korvastat --help' for more information.\n"},
