@@ -4,11 +4,11 @@
 // A message's text, every line ended by CR alone:
 //   AREA:TAG
 //   ^AMSGID: 2:280/100 5f3a21c0        the from address and the message's serial
-//   ^APID: korvastat 1.0
+//   ^APID: korvastat 1.40
 //   ^ATZUTC: 0100
 //   ^ACHRS: CP437 2
 //   the report's lines, as written (NUL, CR and LF inside a line as '_')
-//   --- korvastat 1.0
+//   --- korvastat 1.40
 //    * Origin: Board Name (2:280/100)
 //   SEEN-BY: 280/100
 //   ^APATH: 280/100

@@ -34,13 +34,13 @@ TEST(PacketMessagesTest, OneMessageWithItsKludgesReportAndEnding) {
   EXPECT_EQ(m.Text,
             "AREA:GENERAL\r"
             "\x01MSGID: 2:280/100 5f3a21c0\r"
-            "\x01PID: korvastat 1.0\r"
+            "\x01PID: korvastat 1.40\r"
             "\x01TZUTC: 0100\r"
             "\x01" "CHRS: CP437 2\r"
             "***\r"
             "\r"
             "a_b_c_d\r"
-            "--- korvastat 1.0\r"
+            "--- korvastat 1.40\r"
             " * Origin: Demo Board (2:280/100)\r"
             "SEEN-BY: 280/100\r"
             "\x01PATH: 280/100\r");

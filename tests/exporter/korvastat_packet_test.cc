@@ -133,7 +133,7 @@ TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   EXPECT_EQ(general.Text.rfind("AREA:GEN.ECHO\r\x01MSGID: 2:280/100 ", 0), 0u);
   EXPECT_NE(general.Text.find("\r       7                       Bob"), std::string::npos)
       << general.Text;
-  EXPECT_NE(general.Text.find("\r     Total = 9   by 2 authors.\r--- korvastat 1.0\r"),
+  EXPECT_NE(general.Text.find("\r     Total = 9   by 2 authors.\r--- korvastat 1.40\r"),
             std::string::npos);
   // An empty tally file: the headings of the report alone.
   EXPECT_EQ(packet.Messages[1].Text.rfind("AREA:TRADE\r", 0), 0u);
