@@ -53,6 +53,8 @@ class File {
 // Opens for reading and writing (DOS open mode 2). A file whose permission bits let
 // nobody write is refused with 5, root included; so is a folder.
 File OpenReadWrite(std::string_view dosName, const Site& where = Site::current());
+// Opens for reading only (DOS open mode 0): files the suite reads and never writes. A
+// file with the read-only attribute opens; a folder is refused with 5.
 File OpenReadOnly(std::string_view dosName, const Site& where = Site::current());
 
 // The same open, tested by the caller: 0 or the DOS error number.

@@ -3,6 +3,7 @@
 #include "tests/fixture_writer/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +22,8 @@
 namespace fixture {
 namespace {
 
+constexpr uid_t kUnprivilegedUser = 65534;
+
 void MakePipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) {
     std::perror("fixture: pipe");
@@ -32,7 +35,11 @@ void MakePipe(int fds[2]) {
 [[noreturn]] void StartChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder, int inputFd, int outputFd,
-                             int errorFd) {
+                             int errorFd, bool unprivileged) {
+  if (unprivileged && geteuid() == 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
+       setuid(kUnprivilegedUser) != 0))
+    _exit(125);
   if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0 ||
       dup2(errorFd, STDERR_FILENO) < 0)
     _exit(126);
@@ -124,8 +131,20 @@ bool IsErrorStopAfter(std::string_view output, std::string_view before, int numb
 
 std::filesystem::path BinFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "bin"; }
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& folder, const std::string& input) {
+void HandToUnprivilegedUser(const std::filesystem::path& path) {
+  if (geteuid() != 0) return;
+  if (lchown(path.c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  }
+}
+
+namespace {
+
+ProgramResult RunProgramAs(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& folder, const std::string& input,
+                           bool unprivileged) {
   // A program that ends without reading all of its input must not kill the test.
   signal(SIGPIPE, SIG_IGN);
   int inputPipe[2], outputPipe[2];
@@ -145,7 +164,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   if (child == 0) {
     StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1],
-               fileno(errors));
+               fileno(errors), unprivileged);
   }
   close(inputPipe[0]);
   close(outputPipe[1]);
@@ -164,6 +183,19 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.Output.erase(0, lineEnd + 1);
   }
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgramUnprivileged(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& folder) {
+  return RunProgramAs(program, arguments, folder, {}, true);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::string& input) {
+  return RunProgramAs(program, arguments, folder, input, false);
 }
 
 }  // namespace fixture

@@ -24,6 +24,15 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& folder, const std::string& input = {});
 
+// The same, run as the unprivileged user 65534 when the test runs as root, so that
+// permission bits count as they do for an operator; as the test's own user otherwise.
+ProgramResult RunProgramUnprivileged(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& folder);
+// Makes `path` and everything below it belong to that user when the test runs as root
+// (nothing otherwise), so that a program run unprivileged may use it.
+void HandToUnprivilegedUser(const std::filesystem::path& path);
+
 // Is `output` the text `before` followed by nothing but the line of the run-time error
 // stop, "Runtime error NNN at SSSS:OOOO." with `number` as NNN and hexadecimal digits?
 bool IsErrorStopAfter(std::string_view output, std::string_view before, int number);
