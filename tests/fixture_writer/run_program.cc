@@ -114,6 +114,11 @@ bool IsRunLine(std::string_view line) {
   return std::regex_match(line.begin(), line.end(), shape);
 }
 
+bool IsClosingLine(std::string_view line) {
+  static const std::regex shape("(KORVANEX|KORVACFG|TALVERIN|Pinmark) 1\\.40 done: [^\n]+\\.");
+  return std::regex_match(line.begin(), line.end(), shape);
+}
+
 bool IsErrorStopAfter(std::string_view output, std::string_view before, int number) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", number);
@@ -181,6 +186,16 @@ ProgramResult RunProgramAs(const std::string& program, const std::vector<std::st
   if (lineEnd != std::string::npos && IsRunLine(std::string_view(result.Output).substr(0, lineEnd))) {
     result.RunLine = result.Output.substr(0, lineEnd);
     result.Output.erase(0, lineEnd + 1);
+  }
+  if (result.Output.ends_with('\n')) {
+    const size_t lastStart = result.Output.find_last_of('\n', result.Output.size() - 2);
+    const size_t start = lastStart == std::string::npos ? 0 : lastStart + 1;
+    const std::string_view last =
+        std::string_view(result.Output).substr(start, result.Output.size() - 1 - start);
+    if (IsClosingLine(last)) {
+      result.ClosingLine = std::string(last);
+      result.Output.erase(start);
+    }
   }
   return result;
 }

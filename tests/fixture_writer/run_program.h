@@ -13,6 +13,9 @@ struct ProgramResult {
   // The first line of standard output when it is a program's run line (name, version,
   // "run of", date and time), without its "\n"; else empty.
   std::string RunLine;
+  // The last line of standard output when it is a log's closing line (program,
+  // version, "done:", what the run did), without its "\n"; else empty.
+  std::string ClosingLine;
   std::string Output;  // everything else written to standard output
   std::string Errors;  // everything written to standard error
 };
@@ -40,6 +43,10 @@ bool IsErrorStopAfter(std::string_view output, std::string_view before, int numb
 // Does `line` have the shape of a run line: one of the four program names, the suite's
 // version, "run of" and a date and time "YYYY-MM-DD hh:mm:ss"?
 bool IsRunLine(std::string_view line);
+
+// Does `line` have the shape of a closing line: a program name, the suite's version,
+// "done: " and a sentence?
+bool IsClosingLine(std::string_view line);
 
 // The build's bin folder (where korvanex, korvacfg, talverin, pinmark and make_board are).
 std::filesystem::path BinFolder();
