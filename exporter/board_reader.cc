@@ -9,6 +9,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/error_report.h"
 #include "reporter/area_report.h"
 #include "reporter/read_area_list.h"
 #include "reporter/tables.h"
@@ -75,7 +76,7 @@ AreaTallies ReadTallyFile(std::string_view dosName, int32_t today) {
   const std::span<const uint8_t> all(bytes);
   if (bytes.size() < kPeriodStartSize ||
       (bytes.size() - kPeriodStartSize) % reporter::kPosterRecordSize != 0) {
-    dos::RunTimeError(dos::kReadPastEnd);
+    dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
   area.PeriodStart = shared::ReadSigned32(all, 0);
   area.Posters = DecodePosters(all.subspan(kPeriodStartSize));

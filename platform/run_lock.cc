@@ -12,6 +12,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/error_report.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 
@@ -26,12 +27,7 @@ bool lockCreatedHere = false;   // korvan.lck did not exist before this process 
 
 // The stop of a failed call on korvan.lck, which names it as every file stop does.
 [[noreturn]] void LockFileError(HostOperation operation, int hostErrno, const Site& where) {
-  FileFault fault;
-  fault.Operation = operation;
-  fault.DosName = kRunLockName;
-  fault.HostPath = kRunLockName;
-  fault.HostErrno = hostErrno;
-  FileError(DosErrorFromHost(hostErrno, operation), fault, where);
+  HostFileError(operation, kRunLockName, kRunLockName, hostErrno, where);
 }
 
 // Tries the lock once: true when taken, false when another process holds it in a way
