@@ -24,10 +24,11 @@ constexpr int kConfigMissingExitCode = 5;
 constexpr int kConfigTooShortExitCode = 10;
 constexpr size_t kPeriodStartSize = 4;
 
-[[noreturn]] void StopWith(std::string_view line, int exitCode) {
+// The configuration stop: its line, then the report that names korvanex.cfg.
+[[noreturn]] void StopWith(std::string_view line, int exitCode, const std::string& report) {
   WriteMessageLine("");
   WriteMessageLine(line);
-  dos::Exit(exitCode);
+  dos::Exit(exitCode, report);
 }
 
 bool PostsAscending(const std::vector<reporter::PosterRecord>& posters) {
@@ -56,11 +57,13 @@ shared::ConfigRecord LoadConfiguration() {
     case shared::ConfigReadResult::Ok:
       return record;
     case shared::ConfigReadResult::Missing:
-      StopWith("KORVANEX.CFG Not found, exiting errorlevel 5", kConfigMissingExitCode);
+      StopWith("KORVANEX.CFG Not found, exiting errorlevel 5", kConfigMissingExitCode,
+               shared::MissingConfigReport());
     case shared::ConfigReadResult::TooShort:
       break;
   }
-  StopWith("Configuration Incorrect, exiting errorlevel 10", kConfigTooShortExitCode);
+  StopWith("Configuration Incorrect, exiting errorlevel 10", kConfigTooShortExitCode,
+           shared::ShortConfigReport());
 }
 
 AreaTallies ReadTallyFile(std::string_view dosName, int32_t today) {
