@@ -107,25 +107,26 @@ TEST(NamedStopTest, MissingFolderOfEachSettingNamesTheFileAndTheFolder) {
   const struct {
     const char* Folder;
     const char* Program;
+    std::vector<std::string> Arguments;
     int ExitCode;
     const char* Says;
   } cases[] = {
-      {"data", "korvanex", 3,
+      {"data", "korvanex", {"/r"}, 3,
        "korvanex: can't open data\\One.DAT (@/data/One.DAT): path not found: there is no "
        "folder data in @\n"},
-      {"msgbase", "korvanex", 3,
+      {"msgbase", "korvanex", {"/r"}, 3,
        "korvanex: can't open msgbase\\MSGHDR.BBS (@/msgbase/MSGHDR.BBS): path not found: "
        "there is no folder msgbase in @\n"},
-      {"lists", "korvanex", 3,
+      {"lists", "korvanex", {"/r"}, 3,
        "korvanex: can't open lists\\AREAS.BBS (@/lists/AREAS.BBS): path not found: there is "
        "no folder lists in @\n"},
-      {"reports", "korvanex", 3,
+      {"reports", "korvanex", {"/r"}, 3,
        "korvanex: can't create reports\\One.rpt (@/reports/One.rpt): path not found: there "
        "is no folder reports in @\n"},
-      {"msgbase", "pinmark", 3,
+      {"msgbase", "pinmark", {}, 3,
        "pinmark: can't open msgbase\\MSGINFO.BBS (@/msgbase/MSGINFO.BBS): path not found: "
        "there is no folder msgbase in @\n"},
-      {"lists", "talverin", 3,
+      {"lists", "talverin", {}, 3,
        "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): path not found: there "
        "is no folder lists in @\n"},
   };
@@ -134,9 +135,7 @@ TEST(NamedStopTest, MissingFolderOfEachSettingNamesTheFileAndTheFolder) {
     const fs::path board = suite_test::ScratchFolderForThisTest("missing-folder");
     WriteBoard(board, true);
     fs::rename(board / c.Folder, board / (std::string(c.Folder) + ".gone"));
-    const std::vector<std::string> arguments = {c.Program == std::string("korvanex") ? "/r" : ""};
-    const fixture::ProgramResult result =
-        fixture::RunProgram(c.Program, arguments[0].empty() ? std::vector<std::string>{} : arguments, board);
+    const fixture::ProgramResult result = fixture::RunProgram(c.Program, c.Arguments, board);
     EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
     EXPECT_EQ(result.Errors, suite_test::WithFolder(c.Says, fs::canonical(board).string()));
     fs::remove_all(board);
