@@ -44,10 +44,12 @@ bool TryLock(int fd, short type, const Site& where) {
 // Is the locked file still the one korvan.lck names? A program that created it and then
 // stopped for a missing korvanex.cfg removes it while holding it; whoever waited on it
 // then holds a file no other program will find, and must open korvan.lck anew.
+// A look that fails for another reason than a removed file can't tell: the lock stands.
 bool StillTheLockFile(int fd) {
   struct stat held, named;
-  return fstat(fd, &held) == 0 && stat(kRunLockName, &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  if (fstat(fd, &held) != 0) return true;
+  if (stat(kRunLockName, &named) != 0) return errno != ENOENT;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // Opens korvan.lck, creating it when it is not there; tells which of the two it did.
