@@ -81,13 +81,19 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
     ASSERT_EQ(clean.Result.ExitCode, 0) << title << "\n" << clean.Result.Errors;
     ASSERT_EQ(clean.Result.Errors, "") << title;
     for (int kind = 0; kind < kKindCount; ++kind) {
+      // Opens also fail as a refused permission and as a full table of open files, whose
+      // causes are told apart.
+      std::vector<std::string> actions = {"EIO"};
+      if (static_cast<Kind>(kind) == Kind::Open) actions = {"EIO", "EACCES", "EMFILE"};
       for (long at = 1; at <= clean.Counts.PerKind[static_cast<size_t>(kind)]; ++at) {
+       for (const std::string& action : actions) {
         const fs::path board = scratch / "board";
         fs::remove_all(board);
         WriteBoard(board, p.WithScanPointer);
-        const ShimFault fault{static_cast<Kind>(kind), at, "EIO"};
+        const ShimFault fault{static_cast<Kind>(kind), at, action};
         const ShimRun run = RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo);
-        const std::string where = title + ", " + KindName(fault.Call) + " " + std::to_string(at);
+        const std::string where =
+            title + ", " + KindName(fault.Call) + " " + std::to_string(at) + " " + action;
         if (run.Result.ExitCode == 0) {
           EXPECT_EQ(run.Result.Errors, "") << where;
           continue;
@@ -95,6 +101,7 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
         ++stops;
         EXPECT_TRUE(NamesItsFile(run.Result.Errors, p.Program, board))
             << where << "\n" << run.Result.Errors;
+       }
       }
     }
   }
