@@ -42,6 +42,7 @@ struct ProgramCase {
   const char* Program;
   std::vector<std::string> Arguments;
   bool WithScanPointer;
+  std::string Keys = {};   // standard input
 };
 
 // "korvanex: can't open data\One.DAT (/tmp/x/data/One.DAT): hardware failure: ...": the
@@ -66,6 +67,8 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
       {"korvanex", {"/r"}, true},        {"korvanex", {"/n", "/r"}, true},
       {"korvanex", {"/r"}, false},       {"talverin", {}, true},
       {"pinmark", {}, true},             {"korvacfg", {}, true},
+      // The board's name changed, the form accepted with F10, and saved.
+      {"korvacfg", {}, true, "\rX\x1b[21~Y"},
       {"korvastat", {"--html", "page.html"}, true},
   };
   const fs::path scratch = suite_test::ScratchFolderForThisTest("named-stops");
@@ -74,12 +77,18 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
     std::string title = p.Program;
     for (const std::string& argument : p.Arguments) title += " " + argument;
     if (!p.WithScanPointer) title += ", first run";
+    if (!p.Keys.empty()) title += ", saving";
     const fs::path reference = scratch / "reference";
     fs::remove_all(reference);
     WriteBoard(reference, p.WithScanPointer);
-    const ShimRun clean = RunUnderShim(p.Program, p.Arguments, reference, {}, kDayTwo);
+    const ShimRun clean = RunUnderShim(p.Program, p.Arguments, reference, {}, kDayTwo, {}, p.Keys);
     ASSERT_EQ(clean.Result.ExitCode, 0) << title << "\n" << clean.Result.Errors;
     ASSERT_EQ(clean.Result.Errors, "") << title;
+    if (!p.Keys.empty()) {
+      ASSERT_NE(suite_test::ReadBytes(reference / "korvanex.cfg"),
+                fixture::EncodeConfig(fixture::TestConfig()))
+          << title << ": the keys saved nothing";
+    }
     for (int kind = 0; kind < kKindCount; ++kind) {
       // Opens also fail as a refused permission and as a full table of open files, whose
       // causes are told apart.
@@ -91,7 +100,7 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
         fs::remove_all(board);
         WriteBoard(board, p.WithScanPointer);
         const ShimFault fault{static_cast<Kind>(kind), at, action};
-        const ShimRun run = RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo);
+        const ShimRun run = RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo, {}, p.Keys);
         const std::string where =
             title + ", " + KindName(fault.Call) + " " + std::to_string(at) + " " + action;
         if (run.Result.ExitCode == 0) {
