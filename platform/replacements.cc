@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/error_report.h"
-#include "platform/error_report.h"
 #include "platform/internal.h"
 #include "platform/standard_output.h"
 

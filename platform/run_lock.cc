@@ -66,7 +66,8 @@ int OpenLockFile(bool& created, const Site& where) {
       created = false;
       return fd;
     }
-    if (errno != ENOENT) LockFileError(HostOperation::OpenForWriting, errno, where);
+    // Numbered as the create it stands for: a read-only file system stops with 150.
+    if (errno != ENOENT) LockFileError(HostOperation::Create, errno, where);
   }
 }
 
