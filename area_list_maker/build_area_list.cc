@@ -45,7 +45,7 @@ void BuildAreaList(AreaListRun& run) {
   run.Config = frame::LoadConfigOrStop();
   // The file names carry a forward slash of their own and are joined as they stand.
   std::string directory = run.Config.AreaListPath.Text();
-  dos::File boards = dos::OpenReadWrite(shared::FileInDirectory(directory, "/MESSAGES.RA"));
+  dos::File boards = dos::OpenReadOnly(shared::FileInDirectory(directory, "/MESSAGES.RA"));
   dos::TextWriter list = dos::TextWriter::Create(shared::FileInDirectory(directory, "/AREAS.RPT"));
   list.WriteLine(AreaListTitleLine(run.Config.BoardName.Text()));
   list.WriteLine(";");

@@ -132,6 +132,13 @@ TEST_P(DirectoryChecks, WarnOnRows16And17) {
   MakeFile("ra/Areas/areas.bbs");
   MakeFolder("FD/STAT");
   MakeFile("FD/NOTES.TXT");
+  // A board that this user may only read: its files are found all the same.
+  MakeFile("RO/MSGBASE/MSGHDR.BBS");
+  fs::permissions(Drive() / "RO/MSGBASE/MSGHDR.BBS", fs::perms::owner_read | fs::perms::group_read |
+                                                          fs::perms::others_read);
+  fs::permissions(Drive() / "RO/MSGBASE", fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
   OpenOn("");
   con::SetTextAttr(0x1E);
   con::PutTextAt(10, 16, 0x1E, "OLD MESSAGE");
@@ -153,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, DirectoryChecks,
     testing::Values(
         CheckCase{"MessageBaseFound", 8, "C:\\RA\\MSGBASE", "", ""},
+        CheckCase{"MessageBaseReadOnly", 8, "C:\\RO\\MSGBASE", "", ""},
         CheckCase{"MessageBaseFolderMissing", 8, "C:\\RA\\NOPE", kNoDir, kNoBase},
         CheckCase{"MessageBaseFilesMissing", 8, "C:\\FD\\STAT", "", kNoBase},
         CheckCase{"MessageBaseBareDrive", 8, "C:", kNoDir, kNoBase},

@@ -51,8 +51,12 @@ class Backend {
   // The error stop or an exit without Finish; may run while a signal handler of the
   // console runs, so it allocates nothing then.
   virtual void CleanUp() {}
+  // The error-stop line is about to go through the console as line output.
+  virtual void ErrorLineComing() {}
   // The error-stop line, after it went through the console as line output.
   virtual void ErrorLineWritten(std::string_view /*line*/) {}
+  // A line for a log alone, which the screen model never holds (see WriteLogLine).
+  virtual void LogLine(std::string_view /*line*/) {}
 };
 
 // The backend for an output: the terminal when it is one and TERM names one that can

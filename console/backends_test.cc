@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/terminal_painter.h"
+#include "platform/dos_errors.h"
 
 namespace con {
 namespace {
@@ -342,6 +343,43 @@ TEST(PlainBackend, ErrorStopLineFollowsTheHeldCounter) {
   Finish();
   EXPECT_EQ(TakeCapturedOutput(),
             "Area 1 Number of posters = 3\nRuntime error 100 at 0000:0000.\n");
+}
+
+// The error stop's line (written through the platform's line writer) starts a line of
+// its own in a log; on a terminal it stays where the cursor was, as on the screen.
+TEST(PlainBackend, ErrorStopLineStartsALineOfItsOwn) {
+  StartCapture(BackendKind::Plain);
+  WriteLn("Area 1 Number of posters = 2");
+  Write("Writing report for General");
+  dos::WriteNoticeLine("Runtime error 003 at 0000:0000.");
+  Finish();
+  EXPECT_EQ(TakeCapturedOutput(),
+            "Area 1 Number of posters = 2\nWriting report for General\n"
+            "Runtime error 003 at 0000:0000.\n");
+  StartMemory();
+  Write("Writing report for General");
+  dos::WriteNoticeLine("Runtime error 003 at 0000:0000.");
+  EXPECT_EQ(RowText(1).substr(0, 57), "Writing report for GeneralRuntime error 003 at 0000:0000.");
+  Finish();
+}
+
+// A log line goes out after everything before it in a log, and never reaches the screen.
+TEST(LogLine, OnlyThePlainBackendWritesIt) {
+  StartCapture(BackendKind::Plain);
+  Write("Thank you");
+  WriteLogLine("KORVANEX 1.40 done: it.");
+  Finish();
+  EXPECT_EQ(TakeCapturedOutput(), "Thank you\nKORVANEX 1.40 done: it.\n");
+  for (BackendKind kind : {BackendKind::Terminal, BackendKind::Memory}) {
+    StartCapture(kind);
+    Write("Thank you");
+    const std::string screen = ScreenText();
+    TakeCapturedOutput();
+    WriteLogLine("KORVANEX 1.40 done: it.");
+    EXPECT_EQ(TakeCapturedOutput(), "") << static_cast<int>(kind);
+    EXPECT_EQ(ScreenText(), screen) << static_cast<int>(kind);
+    Finish();
+  }
 }
 
 TEST(PlainBackend, AsciiLookWritesStandIns) {

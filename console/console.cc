@@ -21,6 +21,7 @@ void WriteErrorLine(std::string_view line) {
     host::WriteOut(std::string(line) + "\n");
     return;
   }
+  Out().ErrorLineComing();
   WriteLn(line);
   Out().ErrorLineWritten(line);
 }
@@ -86,6 +87,10 @@ BackendKind ChooseBackend(bool stdoutIsTerminal, const char* term) {
 }
 
 void SetLogHeading(std::string_view line) { LogHeading() = line; }
+
+void WriteLogLine(std::string_view line) {
+  if (State().Running) Out().LogLine(line);
+}
 
 bool OnTerminalWithoutCursorControl() {
   return host::StdoutIsTerminal() && host::StdinIsTerminal() && !host::TermCanPlaceCursor();

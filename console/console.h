@@ -62,6 +62,10 @@ bool OnTerminalWithoutCursorControl();
 // The first line of the plain backend's output, a log's heading (program, version, date
 // and time of the run); set before Start. The terminal backend does not show it.
 void SetLogHeading(std::string_view line);
+// A line for a log alone (what a run did, at its end): the plain backend writes it on a
+// line of its own after everything written before; the terminal and the screen model
+// never show it.
+void WriteLogLine(std::string_view line);
 // Picks the backend from standard output: the terminal backend when it is a terminal
 // and TERM is set and not "dumb", otherwise plain lines, both in the look of the
 // environment. Installs the error-stop line writer and the restore-on-every-way-out

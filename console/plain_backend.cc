@@ -28,6 +28,16 @@ class PlainBackend final : public Backend {
     Show(model);
   }
 
+  // In a log the error line stands on a line of its own, whatever the cursor was
+  // writing when the stop came; on the screen it still follows at the cursor.
+  void ErrorLineComing() override { Lines.EndAll(); }
+
+  void LogLine(std::string_view line) override {
+    Lines.EndAll();
+    Lines.Heading(line);
+    Sink.Send(Lines.Take());
+  }
+
   // The lines still held go out, except from a signal handler, which must not allocate.
   void CleanUp() override {
     if (!Sink.ToHost() || host::InSignalHandler()) return;

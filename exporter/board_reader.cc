@@ -9,6 +9,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/error_report.h"
 #include "reporter/area_report.h"
 #include "reporter/read_area_list.h"
 #include "reporter/tables.h"
@@ -23,10 +24,11 @@ constexpr int kConfigMissingExitCode = 5;
 constexpr int kConfigTooShortExitCode = 10;
 constexpr size_t kPeriodStartSize = 4;
 
-[[noreturn]] void StopWith(std::string_view line, int exitCode) {
+// The configuration stop: its line, then the report that names korvanex.cfg.
+[[noreturn]] void StopWith(std::string_view line, int exitCode, const std::string& report) {
   WriteMessageLine("");
   WriteMessageLine(line);
-  dos::Exit(exitCode);
+  dos::Exit(exitCode, report);
 }
 
 bool PostsAscending(const std::vector<reporter::PosterRecord>& posters) {
@@ -55,11 +57,13 @@ shared::ConfigRecord LoadConfiguration() {
     case shared::ConfigReadResult::Ok:
       return record;
     case shared::ConfigReadResult::Missing:
-      StopWith("KORVANEX.CFG Not found, exiting errorlevel 5", kConfigMissingExitCode);
+      StopWith("KORVANEX.CFG Not found, exiting errorlevel 5", kConfigMissingExitCode,
+               shared::MissingConfigReport());
     case shared::ConfigReadResult::TooShort:
       break;
   }
-  StopWith("Configuration Incorrect, exiting errorlevel 10", kConfigTooShortExitCode);
+  StopWith("Configuration Incorrect, exiting errorlevel 10", kConfigTooShortExitCode,
+           shared::ShortConfigReport());
 }
 
 AreaTallies ReadTallyFile(std::string_view dosName, int32_t today) {
@@ -75,7 +79,7 @@ AreaTallies ReadTallyFile(std::string_view dosName, int32_t today) {
   const std::span<const uint8_t> all(bytes);
   if (bytes.size() < kPeriodStartSize ||
       (bytes.size() - kPeriodStartSize) % reporter::kPosterRecordSize != 0) {
-    dos::RunTimeError(dos::kReadPastEnd);
+    dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
   area.PeriodStart = shared::ReadSigned32(all, 0);
   area.Posters = DecodePosters(all.subspan(kPeriodStartSize));

@@ -11,6 +11,7 @@
 #include "console/host_terminal.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/error_report.h"
 
 namespace exporter {
 
@@ -22,13 +23,25 @@ void SetUpOutput() {
   std::signal(SIGPIPE, SIG_DFL);
 }
 
+namespace {
+
+// Standard output as the stop names it: the file it was sent to, where it is one.
+std::string StandardOutputPath() {
+  char target[4096];
+  const ssize_t got = readlink("/proc/self/fd/1", target, sizeof target - 1);
+  if (got > 0 && target[0] == '/') return std::string(target, static_cast<size_t>(got));
+  return "/dev/stdout";
+}
+
+}  // namespace
+
 void WriteStandardOutput(std::string_view text) {
   while (!text.empty()) {
     ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      dos::RunTimeError(dos::DosErrorFromHost(written < 0 ? errno : ENOSPC,
-                                              dos::HostOperation::Write));
+      dos::HostFileError(dos::HostOperation::Write, "standard output", StandardOutputPath(),
+                         written < 0 ? errno : ENOSPC, dos::Site::current());
     }
     text.remove_prefix(static_cast<size_t>(written));
   }

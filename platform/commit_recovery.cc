@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <set>
+#include <map>
+#include <string>
+#include <utility>
 
+#include "platform/error_report.h"
 #include "platform/intent_record.h"
 #include "platform/internal.h"
 
@@ -19,13 +22,18 @@ constexpr off_t kLargestIntentRecord = off_t{16} << 20;
 
 enum class ReadOutcome { Absent, Read, TooLarge };
 
+// The stop of a failed call on korvan.int, named as every file stop is.
+[[noreturn]] void IntentFileError(HostOperation operation, int hostErrno, const Site& where) {
+  HostFileError(operation, kIntentRecordName, kIntentRecordName, hostErrno, where);
+}
+
 // Reads korvan.int whole. Its absence is an answer; any other failure is the error stop.
 ReadOutcome ReadIntentFile(std::vector<uint8_t>& bytes, const Site& where) {
   int fd = open(kIntentRecordName, O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) return ReadOutcome::Absent;
-  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+  if (fd < 0) IntentFileError(HostOperation::Open, errno, where);
   struct stat info;
-  if (fstat(fd, &info) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Read), where);
+  if (fstat(fd, &info) != 0) IntentFileError(HostOperation::Read, errno, where);
   if (info.st_size > kLargestIntentRecord) {
     close(fd);
     return ReadOutcome::TooLarge;
@@ -33,9 +41,9 @@ ReadOutcome ReadIntentFile(std::vector<uint8_t>& bytes, const Site& where) {
   bytes.assign(static_cast<size_t>(info.st_size), 0);
   int hostErrno = 0;
   const size_t done = internal::ReadAt(fd, bytes.data(), bytes.size(), 0, hostErrno);
-  if (hostErrno != 0) RunTimeError(DosErrorFromHost(hostErrno, HostOperation::Read), where);
+  if (hostErrno != 0) IntentFileError(HostOperation::Read, hostErrno, where);
   bytes.resize(done);
-  if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+  if (close(fd) != 0) IntentFileError(HostOperation::Close, errno, where);
   return ReadOutcome::Read;
 }
 
@@ -58,14 +66,15 @@ int SyncFolderEntries(const std::string& folder) {
 
 namespace internal {
 
-void SyncFolder(const std::string& folder, const Site& where) {
+void SyncFolder(const std::string& folder, std::string_view dosName, std::string_view hostPath,
+                const Site& where) {
   if (int error = SyncFolderEntries(folder))
-    RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
+    HostFileError(HostOperation::Close, dosName, hostPath, error, where);
 }
 
 void WriteIntentRecord(const IntentRecord& record, const Site& where) {
   int fd = open(kIntentRecordName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
+  if (fd < 0) IntentFileError(HostOperation::Create, errno, where);
   const std::vector<uint8_t> bytes = EncodeIntentRecord(record);
   size_t written = 0;
   int error = internal::WriteAt(fd, bytes.data(), bytes.size(), 0, written);
@@ -76,37 +85,39 @@ void WriteIntentRecord(const IntentRecord& record, const Site& where) {
   if (error != 0) {
     // Not known to be whole, so never to be acted on: no rename has happened yet.
     unlink(kIntentRecordName);
-    RunTimeError(DosErrorFromHost(error, failed), where);
+    IntentFileError(failed, error, where);
   }
   NoteEntryAdded(kIntentRecordName);
 }
 
 void RemoveIntentRecord(const Site& where) {
   if (unlink(kIntentRecordName) != 0 && errno != ENOENT)
-    RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    IntentFileError(HostOperation::Close, errno, where);
   NoteEntryRemoved(kIntentRecordName);
-  SyncFolder(".", where);
+  SyncFolder(".", kIntentRecordName, kIntentRecordName, where);
 }
 
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
-                        const Site& where) {
-  std::set<std::string> folders;
+                        const Site& where, const std::vector<std::string>& dosNames) {
+  std::map<std::string, std::pair<std::string, std::string>> folders;  // -> a file in it
   size_t renamed = 0;
-  for (const IntentEntry& entry : entries) {
+  for (size_t k = 0; k < entries.size(); ++k) {
+    const IntentEntry& entry = entries[k];
+    const std::string dosName = k < dosNames.size() ? dosNames[k] : BaseNameOf(entry.TargetPath);
     if (skipRenamed) {
       struct stat info;
       if (lstat(entry.TempPath.c_str(), &info) != 0) {
         if (errno == ENOENT) continue;
-        RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+        HostFileError(HostOperation::Rename, dosName, entry.TargetPath, errno, where);
       }
     }
     if (rename(entry.TempPath.c_str(), entry.TargetPath.c_str()) != 0)
-      RunTimeError(DosErrorFromHost(errno, HostOperation::Rename), where);
+      HostFileError(HostOperation::Rename, dosName, entry.TargetPath, errno, where);
     NoteEntryAdded(entry.TargetPath);
-    folders.insert(FolderOf(entry.TargetPath));
+    folders.try_emplace(FolderOf(entry.TargetPath), dosName, entry.TargetPath);
     ReachCommitStep(CommitStep::Renamed, ++renamed);
   }
-  for (const std::string& folder : folders) SyncFolder(folder, where);
+  for (const auto& [folder, file] : folders) SyncFolder(folder, file.first, file.second, where);
 }
 
 }  // namespace internal

@@ -170,17 +170,25 @@ TEST(CommitRecovery, RecordThatCantBeWrittenChangesNothing) {
 TEST(CommitRecovery, FailedRenameStopsAndTheNextStartCompletesTheCommit) {
   ScratchFolder folder;
   WriteOldState();
-  ExpectStop(kAccessDenied, [&] {
-    CreatePendingState();
-    // The third target turns into a folder with something in it: its rename fails.
-    fs::create_directories("data/SYSOP.dat/inside");
-    CommitReplacements();
-  });
+  // Both stops name the file: as the program formed it while it commits, by its file
+  // name when a later start finishes the commit.
+  ExpectStop(
+      kAccessDenied,
+      [&] {
+        CreatePendingState();
+        // The third target turns into a folder with something in it: its rename fails.
+        fs::create_directories("data/SYSOP.dat/inside");
+        CommitReplacements();
+      },
+      suite_test::ErrorsMatching("^[a-z_]+: can't put in place data.SYSOP.dat "
+                                 "\\(/[^()]*/data/SYSOP.dat\\): access denied: "));
   EXPECT_EQ(InspectIntentRecord(), IntentState::Whole);
   EXPECT_EQ(FileText("korvan.num"), "new korvan.num");
   EXPECT_EQ(FileText("reports/SUMMARY.RPT"), "old summary");
   SCOPED_TRACE("a start that can't complete the commit must not go on");
-  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
+  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); },
+             suite_test::ErrorsMatching("^[a-z_]+: can't put in place SYSOP.dat "
+                                        "\\(/[^()]*/data/SYSOP.dat\\): access denied: "));
   fs::remove_all("data/SYSOP.dat");
   RecoverInterruptedCommit();
   EXPECT_EQ(State(), kNewState);

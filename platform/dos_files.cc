@@ -325,10 +325,12 @@ size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
   return got;
 }
 
-int TryReadExact(File& file, std::span<uint8_t> buffer) {
+int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno) {
   size_t got = 0;
-  if (int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got))
-    return DosErrorFromHost(hostErrno, HostOperation::Read);
+  if (int error = ReadThrough(file, buffer.data(), buffer.size(), got)) {
+    if (hostErrno != nullptr) *hostErrno = error;
+    return DosErrorFromHost(error, HostOperation::Read);
+  }
   return got == buffer.size() ? 0 : kReadPastEnd;
 }
 
@@ -384,7 +386,7 @@ void Close(File& file, const Site& where) {
   internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
   internal::NoteEntryAdded(file.HostPath);
   internal::DropPending(file.HostPath);
-  internal::SyncFolder(internal::FolderOf(file.HostPath), where);
+  internal::SyncFolder(internal::FolderOf(file.HostPath), file.DosName, file.HostPath, where);
 }
 
 bool CloseAsNew(File& file, const Site& where) {

@@ -53,6 +53,8 @@ class File {
 // Opens for reading and writing (DOS open mode 2). A file whose permission bits let
 // nobody write is refused with 5, root included; so is a folder.
 File OpenReadWrite(std::string_view dosName, const Site& where = Site::current());
+// Opens for reading only (DOS open mode 0): files the suite reads and never writes. A
+// file with the read-only attribute opens; a folder is refused with 5.
 File OpenReadOnly(std::string_view dosName, const Site& where = Site::current());
 
 // The same open, tested by the caller: 0 or the DOS error number.
@@ -69,7 +71,8 @@ void Seek(File& file, int64_t offset, const Site& where = Site::current());
 // Reads exactly buffer.size() bytes; fewer stops with 100.
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
 // The same, tested: 0, 100 or another DOS error; the position moves by what was read.
-[[nodiscard]] int TryReadExact(File& file, std::span<uint8_t> buffer);
+// The host's error, where there was one, goes to `hostErrno` when it is given.
+[[nodiscard]] int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno = nullptr);
 // Reads up to buffer.size() bytes; returns how many (0 at the end of the file).
 size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
 // Reads the rest of a file (used for text files, which are small).

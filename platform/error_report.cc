@@ -201,6 +201,16 @@ FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno) 
   return fault;
 }
 
+void HostFileError(HostOperation operation, std::string_view dosName, std::string_view hostPath,
+                   int hostErrno, const Site& where) {
+  FileFault fault;
+  fault.Operation = operation;
+  fault.DosName = dosName;
+  fault.HostPath = hostPath;
+  fault.HostErrno = hostErrno;
+  FileError(DosErrorFromHost(hostErrno, operation), fault, where);
+}
+
 std::string CurrentFolderText() {
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer) == nullptr) return "the current directory";

@@ -23,6 +23,12 @@ FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno =
 // (/srv/bbs/stats/dosdevices/c:/RA/MSGBASE/MSGHDR.BBS): path not found: ...".
 std::string FileErrorReport(int number, const FileFault& fault);
 
+// The stop of a failed host call on a file that the layer handles by its host path (a
+// replacement being committed, korvan.int, korvan.lck, a folder flushed for a file):
+// FileError with the file named as `dosName` and `hostPath`.
+[[noreturn]] void HostFileError(HostOperation operation, std::string_view dosName,
+                                std::string_view hostPath, int hostErrno, const Site& where);
+
 // The report of a stop that names no file: the error number's cause in words.
 std::string ErrorNumberReport(int number);
 

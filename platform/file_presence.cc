@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "platform/error_report.h"
 #include "platform/internal.h"
 
 namespace dos {
@@ -15,19 +16,22 @@ bool OpenIfPresent(std::string_view dosName, File& file, const Site& where) {
   internal::OpenResult opened = internal::OpenExisting(dosName, true, file);
   const ResolvedName& name = opened.Name;
   if (opened.Error == 0) return true;
-  if (name.Error != 0) RunTimeError(name.Error, where);
+  const FileFault fault =
+      internal::NameFault(HostOperation::OpenForWriting, dosName, name, opened.HostErrno);
+  if (name.Error != 0) FileError(name.Error, fault, where);
   if (!name.Exists || opened.ReadOnly) return false;
   if (opened.HostErrno == ENOENT) return false;   // a link to nothing, or gone since the look
-  if (opened.HostErrno == EISDIR) RunTimeError(kAccessDenied, where);
+  if (opened.HostErrno == EISDIR) FileError(kAccessDenied, fault, where);
   if (opened.HostErrno == EACCES) {
     // Refused for the read-only attribute, or for a folder that can't be searched?
     const internal::Pending* pending = internal::FindPending(name.HostPath);
     struct stat info;
     const std::string& path = pending != nullptr ? pending->TempPath : name.HostPath;
-    if (stat(path.c_str(), &info) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+    if (stat(path.c_str(), &info) != 0)
+      HostFileError(HostOperation::Open, dosName, name.HostPath, errno, where);
     if ((info.st_mode & 0222) == 0) return false;
   }
-  RunTimeError(opened.Error, where);
+  FileError(opened.Error, fault, where);
 }
 
 bool FileIsPresent(std::string_view dosName, const Site& where) {

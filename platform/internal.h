@@ -28,6 +28,7 @@ struct Pending {
   std::string TempPath;     // where its content is now
   int Fd = -1;
   int TempSlot = -1;
+  std::string DosName;      // as the program formed it, for the error stop
 };
 
 // The pending replacement for a target path, or nullptr.
@@ -80,8 +81,10 @@ void PutGathered(File& file);
 FileFault NameFault(HostOperation operation, std::string_view dosName, const ResolvedName& name,
                     int hostErrno = 0);
 
-// Flushes a folder's entries to the disk; a failure is the run-time error stop.
-void SyncFolder(const std::string& folder, const Site& where);
+// Flushes a folder's entries to the disk; a failure is the run-time error stop, which
+// names the file whose entry was flushed.
+void SyncFolder(const std::string& folder, std::string_view dosName,
+                std::string_view hostPath, const Site& where);
 
 // The steps of a commit (commit_recovery.cc). WriteIntentRecord flushes korvan.int and
 // the working folder, and on a failure removes what it wrote before the error stop.
@@ -89,8 +92,10 @@ void WriteIntentRecord(const IntentRecord& record, const Site& where);
 void RemoveIntentRecord(const Site& where);
 // Renames each entry into place, then flushes every folder that changed. With
 // `skipRenamed`, an entry whose temporary file is gone counts as renamed already.
+// `dosNames` names the entries for the error stop; an entry without one (a commit
+// finished by a later run) is named by its file name.
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
-                        const Site& where);
+                        const Site& where, const std::vector<std::string>& dosNames = {});
 
 // The hook of SetCommitStepHookForTesting, if any.
 void ReachCommitStep(CommitStep step, size_t renames);

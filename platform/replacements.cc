@@ -82,9 +82,10 @@ void FlushPending(const Site& where) {
     if (fdatasync(fd) != 0) {
       int error = errno;
       close(fd);
-      RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
+      HostFileError(HostOperation::Close, pending.DosName, pending.TargetPath, error, where);
     }
-    if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    if (close(fd) != 0)
+      HostFileError(HostOperation::Close, pending.DosName, pending.TargetPath, errno, where);
   }
 }
 
@@ -155,7 +156,7 @@ const Pending* FindPendingInFolder(std::string_view folder, std::string_view nam
 void AddPending(File& file) {
   WatchTheExit();
   Pending added{std::move(file.HostPath), std::exchange(file.TempPath, {}),
-                std::exchange(file.Fd, -1), std::exchange(file.TempSlot, -1)};
+                std::exchange(file.Fd, -1), std::exchange(file.TempSlot, -1), file.DosName};
   file.HostPath = added.TargetPath;
   for (Pending& pending : PendingList()) {
     if (pending.TargetPath == added.TargetPath) {
@@ -208,8 +209,11 @@ void CommitReplacements(const Site& where) {
   FlushPending(where);
   internal::ReachCommitStep(CommitStep::Flushed, 0);
   IntentRecord record;
-  for (const internal::Pending& pending : PendingList())
+  std::vector<std::string> dosNames;
+  for (const internal::Pending& pending : PendingList()) {
     record.Entries.push_back({pending.TempPath, pending.TargetPath});
+    dosNames.push_back(pending.DosName);
+  }
   SignalHold hold;
   internal::WriteIntentRecord(record, where);
   internal::ReachCommitStep(CommitStep::RecordWhole, 0);
@@ -218,7 +222,7 @@ void CommitReplacements(const Site& where) {
   for (internal::Pending& pending : PendingList())
     internal::WithdrawTemp(std::exchange(pending.TempSlot, -1));
   PendingList().clear();
-  internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where);
+  internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where, dosNames);
   internal::RemoveIntentRecord(where);
 }
 

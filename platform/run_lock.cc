@@ -2,6 +2,7 @@
 #include "platform/run_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/error_report.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 
@@ -21,6 +23,12 @@ namespace {
 constexpr long kPollNanoseconds = 100L * 1000 * 1000;
 
 int lockFd = -1;
+bool lockCreatedHere = false;   // korvan.lck did not exist before this process took it
+
+// The stop of a failed call on korvan.lck, which names it as every file stop does.
+[[noreturn]] void LockFileError(HostOperation operation, int hostErrno, const Site& where) {
+  HostFileError(operation, kRunLockName, kRunLockName, hostErrno, where);
+}
 
 // Tries the lock once: true when taken, false when another process holds it in a way
 // that excludes `type` (a reader excludes writers only, a writer everybody).
@@ -30,7 +38,37 @@ bool TryLock(int fd, short type, const Site& where) {
   lock.l_whence = SEEK_SET;
   if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
   if (errno == EAGAIN || errno == EACCES) return false;
-  RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+  LockFileError(HostOperation::Open, errno, where);
+}
+
+// Is the locked file still the one korvan.lck names? A program that created it and then
+// stopped for a missing korvanex.cfg removes it while holding it; whoever waited on it
+// then holds a file no other program will find, and must open korvan.lck anew.
+// A look that fails for another reason than a removed file can't tell: the lock stands.
+bool StillTheLockFile(int fd) {
+  struct stat held, named;
+  if (fstat(fd, &held) != 0) return true;
+  if (stat(kRunLockName, &named) != 0) return errno != ENOENT;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Opens korvan.lck, creating it when it is not there; tells which of the two it did.
+int OpenLockFile(bool& created, const Site& where) {
+  while (true) {
+    int fd = open(kRunLockName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = true;
+      return fd;
+    }
+    if (errno != EEXIST) LockFileError(HostOperation::Create, errno, where);
+    fd = open(kRunLockName, O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      created = false;
+      return fd;
+    }
+    // Numbered as the create it stands for: a read-only file system stops with 150.
+    if (errno != ENOENT) LockFileError(HostOperation::Create, errno, where);
+  }
 }
 
 // " (pid 1234)" from the lock file, or nothing when it holds no number yet.
@@ -88,28 +126,46 @@ void HoldRunLock(std::string_view programName) {
 void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLimit) {
   if (lockFd >= 0) return;
   const Site where = Site::current();
-  int fd = open(kRunLockName, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Create), where);
+  bool created = false;
+  int fd = OpenLockFile(created, where);
   TakeLock(fd, F_WRLCK, programName, waitLimit, where);
+  while (!StillTheLockFile(fd)) {
+    close(fd);
+    fd = OpenLockFile(created, where);
+    TakeLock(fd, F_WRLCK, programName, waitLimit, where);
+  }
   NoteHolder(fd);
   lockFd = fd;
+  lockCreatedHere = created;
 }
 
 void HoldRunLockForReading(std::string_view programName) {
   if (lockFd >= 0) return;
   const Site where = Site::current();
-  int fd = open(kRunLockName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return;   // no program of the suite has run here
-  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
-  TakeLock(fd, F_RDLCK, programName,
-           std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit), where);
-  lockFd = fd;
+  while (true) {
+    int fd = open(kRunLockName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) return;   // no program of the suite has run here
+    if (fd < 0) LockFileError(HostOperation::Open, errno, where);
+    TakeLock(fd, F_RDLCK, programName,
+             std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit), where);
+    if (StillTheLockFile(fd)) {
+      lockFd = fd;
+      return;
+    }
+    close(fd);
+  }
 }
 
 void ReleaseRunLock() {
   if (lockFd < 0) return;
   close(lockFd);
   lockFd = -1;
+  lockCreatedHere = false;
+}
+
+void WithdrawRunLock() {
+  if (lockFd >= 0 && lockCreatedHere && StillTheLockFile(lockFd)) unlink(kRunLockName);
+  ReleaseRunLock();
 }
 
 void StartGuardedWork(std::string_view programName) {

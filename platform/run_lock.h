@@ -27,6 +27,11 @@ inline constexpr int kRunLockTimeoutExitCode = 33;
 void HoldRunLock(std::string_view programName);
 void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLimit);
 void ReleaseRunLock();
+// Releases the lock of a program that stops before its work began: a korvan.lck that
+// this process created is removed first, while it still holds it, so that it leaves no
+// file behind and never removes another run's lock. A program that waited on the
+// removed file opens korvan.lck anew once it gets the lock.
+void WithdrawRunLock();
 // The same lock for a program that only reads: it waits (with the same line and limit)
 // while a program that writes holds the lock, and shares it with other readers. It
 // creates nothing: without korvan.lck no program of the suite has run in this folder.

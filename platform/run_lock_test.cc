@@ -38,7 +38,7 @@ struct Holder {
   int Release = -1;
 };
 
-Holder StartHolder() {
+Holder StartHolder(bool withdraw = false) {
   int ready[2], release[2];
   EXPECT_EQ(pipe(ready), 0);
   EXPECT_EQ(pipe(release), 0);
@@ -51,6 +51,7 @@ Holder StartHolder() {
     if (write(ready[1], &byte, 1) != 1) _exit(2);
     while (read(release[0], &byte, 1) > 0) {
     }
+    if (withdraw) WithdrawRunLock();
     _exit(0);
   }
   close(ready[1]);
@@ -152,6 +153,50 @@ TEST(RunLock, WaitGivesUpAfterItsLimit) {
           "TALVERIN waits for .*\nTALVERIN gave up waiting for the run of another program of the "
           "suite \\(pid [0-9]+\\)\\."));
   EndHolder(holder, false);
+}
+
+std::string FileText(const char* name) {
+  int fd = open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "(none)";
+  std::string text = ReadAll(fd);
+  close(fd);
+  return text;
+}
+
+// A program that stops before its work withdraws the lock: the korvan.lck it created goes,
+// one that was there before stays.
+TEST(RunLock, WithdrawnLockRemovesOnlyTheFileItCreated) {
+  ScratchFolder folder;
+  HoldRunLock("KORVANEX");
+  WithdrawRunLock();
+  EXPECT_EQ(FileText(kRunLockName), "(none)");
+  int fd = open(kRunLockName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "4321\n", 5), 5);
+  close(fd);
+  HoldRunLock("KORVANEX");
+  WithdrawRunLock();
+  EXPECT_EQ(FileText(kRunLockName), std::to_string(getpid()) + "\n") << "the file stays";
+  HoldRunLock("KORVANEX", 100ms);   // and the lock was released
+  ReleaseRunLock();
+}
+
+// A program that waited on a lock file that its creator removed holds korvan.lck itself,
+// not the removed file, which a third program would never see.
+TEST(RunLock, WaiterOnAWithdrawnLockHoldsTheLockFileAnew) {
+  ScratchFolder folder;
+  Holder holder = StartHolder(/*withdraw=*/true);
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  pid_t waiter = StartWaiter(output[1], holder.Release);
+  close(output[1]);
+  int status = 0;
+  EXPECT_FALSE(EndsWithin(waiter, 300ms, status)) << "ran while the lock was held";
+  EndHolder(holder, false);
+  ASSERT_TRUE(EndsWithin(waiter, 2000ms, status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(FileText(kRunLockName), std::to_string(waiter) + "\n");
+  close(output[0]);
 }
 
 // A program that the holder starts (and that outlives it) must not hold the lock: the lock

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "platform/dos_errors.h"
+#include "platform/run_lock.h"
 #include "shared/config_file.h"
 #include "shared/configured_folders.h"
 
@@ -22,6 +23,8 @@ shared::ConfigRecord LoadConfigOrStop() {
     case shared::ConfigReadResult::Missing:
       con::WriteLn();
       con::WriteLn("KORVANEX.CFG Not found, exiting errorlevel 5");
+      // A folder without korvanex.cfg is no working folder: no lock file is left there.
+      dos::WithdrawRunLock();
       dos::Exit(kMissingExitCode, shared::MissingConfigReport());
     case shared::ConfigReadResult::TooShort:
       break;

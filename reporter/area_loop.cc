@@ -33,8 +33,15 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   ShowScanRows(state);
   // Opened once, where the first area's scan begins, and kept for the later areas.
   if (!base) base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text()));
+  const uint16_t countBefore = CurrentAreaEntry(state).MessageCount;
   ScanMessageBase(state, *base);
-  if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) WriteAreaReport(state);
+  state.Outcome.NewMessages +=
+      static_cast<uint16_t>(CurrentAreaEntry(state).MessageCount - countBefore);
+  ++state.Outcome.AreasScanned;
+  if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) {
+    WriteAreaReport(state);
+    ++state.Outcome.AreaReports;
+  }
   if (state.NewPeriod) {
     EmptyTallyFile(state);
   } else {
@@ -62,7 +69,9 @@ void ProcessAreas(RunState& state) {
   for (AreaEntry& area : state.Areas) area.PeriodStart = state.ReportPeriodStart;
   ReadAreaList(state);
   LoadScanPointer(state);
+  state.Outcome.PointerFrom = state.ScanPointer;
   SaveScanPointer(state, ScanAreas(state));
+  state.Outcome.PointerTo = state.ScanPointer;
   con::GotoXY(1, 20);
   con::WriteLn("Writing Summary Report.");
   WriteSummaryReport(state);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   reporter::ShowVersionLine(state);
   reporter::ProcessAreas(state);
   reporter::ShowFarewell(state);
+  reporter::WriteClosingLine(state);
   con::Finish();
   return 0;
 }

@@ -41,6 +41,15 @@ struct PosterRecord {
 PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
 
+// What a run did, for the closing line of its log.
+struct RunOutcome {
+  int64_t NewMessages = 0;   // counted this run, over every area
+  int AreasScanned = 0;
+  int AreaReports = 0;       // written besides SUMMARY.RPT
+  uint16_t PointerFrom = 0;  // the scan pointer loaded, and the one stored
+  uint16_t PointerTo = 0;
+};
+
 struct RunState {
   shared::ConfigRecord Config;
   bool NewPeriod = false;       // /n
@@ -59,6 +68,7 @@ struct RunState {
   // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
   std::vector<PosterRecord> Posters;
   uint16_t ScanPointer = 0;
+  RunOutcome Outcome;
 };
 
 AreaEntry& CurrentAreaEntry(RunState& state);

@@ -8,6 +8,7 @@
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "shared/config_record.h"
+#include "shared/program_arguments.h"
 
 namespace reporter {
 
@@ -62,5 +63,24 @@ void ShowFarewell(RunState& state) {
   con::WriteLn("Thank you for using a Oskel-Quillmar product.");
   con::SetTextAttr(state.SavedTextAttr);
 }
+
+namespace {
+
+std::string Counted(int64_t count, std::string_view unit) {
+  return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string ClosingLine(const RunState& state) {
+  const RunOutcome& done = state.Outcome;
+  return shared::VersionText(kKorvanexProgram) + " done: " +
+         Counted(done.NewMessages, "new message") + " counted in " +
+         Counted(done.AreasScanned, "area") + ", " + Counted(done.AreaReports, "area report") +
+         " and SUMMARY.RPT written, scan pointer " + std::to_string(done.PointerFrom) + " to " +
+         std::to_string(done.PointerTo) + ".";
+}
+
+void WriteClosingLine(const RunState& state) { con::WriteLogLine(ClosingLine(state)); }
 
 }  // namespace reporter

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,10 @@ void ShowVersionLine(const RunState& state);
 // The elapsed time on row 4 and the farewell on row 22, in attribute 27; then the
 // attribute found at start is put back.
 void ShowFarewell(RunState& state);
+// "KORVANEX 1.40 done: 12 new messages counted in 3 areas, 2 area reports and
+// SUMMARY.RPT written, scan pointer 100 to 112."
+std::string ClosingLine(const RunState& state);
+// The closing line as the last line of a log; a terminal's screen does not show it.
+void WriteClosingLine(const RunState& state);
 
 }  // namespace reporter

@@ -63,8 +63,10 @@ bool ReadConfigRecord(ConfigRecord& record) {
   std::array<uint8_t, kConfigRecordSize> bytes{};
   // The read is tested here: a file of fewer than 276 bytes holds no record. Any other
   // failure of the read says nothing about the file and is the error stop.
-  if (int error = dos::TryReadExact(file, bytes)) {
-    if (error != dos::kReadPastEnd) dos::RunTimeError(error);
+  int hostErrno = 0;
+  if (int error = dos::TryReadExact(file, bytes, &hostErrno)) {
+    if (error != dos::kReadPastEnd)
+      dos::FileError(error, dos::FileFaultOf(dos::HostOperation::Read, file, hostErrno));
     dos::CloseQuietly(file);
     return false;
   }

@@ -1,5 +1,6 @@
 // The Hudson message base as the suite reads it: MSGINFO.BBS, MSGHDR.BBS, MSGTXT.BBS.
-// Read only, always opened for reading and writing.
+// Opened for reading only: the suite never writes the board's files, and a user who
+// may read the board but not write it can run the statistics.
 //
 // MSGINFO.BBS, 406 bytes: LowMessage (word) at 0, HighMessage (word) at 2,
 //   MessageTotal (word) at 4, 200 board counts (not read) at 6.

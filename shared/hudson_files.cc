@@ -23,7 +23,7 @@ std::string BaseFileName(std::string_view messageBasePath, std::string_view file
 }  // namespace
 
 MessageInfo ReadMessageInfo(std::string_view messageBasePath, const dos::Site& where) {
-  dos::File file = dos::OpenReadWrite(BaseFileName(messageBasePath, "\\MSGINFO.BBS"), where);
+  dos::File file = dos::OpenReadOnly(BaseFileName(messageBasePath, "\\MSGINFO.BBS"), where);
   std::array<uint8_t, kMessageInfoSize> bytes{};
   dos::ReadExact(file, bytes, where);
   dos::Close(file, where);
@@ -32,7 +32,7 @@ MessageInfo ReadMessageInfo(std::string_view messageBasePath, const dos::Site& w
 
 HeaderReader HeaderReader::Open(std::string_view messageBasePath, const dos::Site& where) {
   HeaderReader reader;
-  reader.File = dos::OpenReadWrite(BaseFileName(messageBasePath, "\\MSGHDR.BBS"), where);
+  reader.File = dos::OpenReadOnly(BaseFileName(messageBasePath, "\\MSGHDR.BBS"), where);
   reader.Size = dos::FileSize(reader.File, where);
   return reader;
 }
@@ -65,7 +65,7 @@ void HeaderReader::Close(const dos::Site& where) { dos::Close(File, where); }
 
 TextBlockReader TextBlockReader::Open(std::string_view messageBasePath, const dos::Site& where) {
   TextBlockReader reader;
-  reader.File = dos::OpenReadWrite(BaseFileName(messageBasePath, "\\MSGTXT.BBS"), where);
+  reader.File = dos::OpenReadOnly(BaseFileName(messageBasePath, "\\MSGTXT.BBS"), where);
   reader.Size = dos::FileSize(reader.File, where);
   return reader;
 }

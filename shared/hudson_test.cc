@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,15 +238,59 @@ TEST(HudsonDeathTest, MessageInfoShortOrMissingStops) {
   ExpectStop(2, [&] { ReadMessageInfo("base"); });
   info.resize(406);
   fixture::WriteBytes("base/MSGINFO.BBS", info);
-  chmod("base/MSGINFO.BBS", 0444);
-  ExpectStop(5, [&] { ReadMessageInfo("base"); });
 }
 
-TEST(HudsonDeathTest, HeaderAndTextFilesMissingOrReadOnlyStop) {
+// The suite never writes the board: files nobody may write are read, and a user who may
+// read the board but not write it counts; a file this user can't read at all stops with
+// 5 and names itself.
+TEST(HudsonDeathTest, BoardFilesAreOpenedForReadingOnly) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());
-  chmod("base/MSGHDR.BBS", 0444);
-  ExpectStop(5, [&] { HeaderReader::Open("base"); });
+  for (const char* name : {"base/MSGINFO.BBS", "base/MSGHDR.BBS", "base/MSGTXT.BBS"})
+    ASSERT_EQ(chmod(name, 0444), 0) << name;
+  ASSERT_EQ(chmod("base", 0555), 0);
+  fs::permissions(fs::current_path(), fs::perms::all);
+  ExpectStop(0, [&] {
+    suite_test::DropPrivileges();
+    if (ReadMessageInfo("base").MessageTotal != 3) _exit(1);
+    HeaderReader headers = HeaderReader::Open("base");
+    MessageHeader header;
+    if (!headers.ReadNext(header)) _exit(2);
+    headers.Close();
+    TextBlockReader text = TextBlockReader::Open("base");
+    text.Read(0);
+    text.Close();
+    _exit(0);
+  });
+  const struct {
+    const char* File;
+    std::function<void()> Open;
+  } unreadable[] = {
+      {"MSGINFO.BBS", [] { ReadMessageInfo("base"); }},
+      {"MSGHDR.BBS", [] { HeaderReader::Open("base"); }},
+      {"MSGTXT.BBS", [] { TextBlockReader::Open("base"); }},
+  };
+  for (const auto& c : unreadable) {
+    const std::string path = "base/" + std::string(c.File);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ExpectStop(
+        5,
+        [&] {
+          suite_test::DropPrivileges();
+          c.Open();
+        },
+        suite_test::ErrorsMatching("^[a-z_]+: can't open base\\\\" + std::string(c.File) +
+                                   " \\(/.*/base/" + c.File + "\\): access denied: "));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  }
+  chmod("base", 0755);
+}
+
+TEST(HudsonDeathTest, HeaderAndTextFilesMissingStop) {
+  ScratchFolder folder;
+  fixture::WriteMessageBase("base", ThreeMessages());
+  fs::remove("base/MSGHDR.BBS");
+  ExpectStop(2, [&] { HeaderReader::Open("base"); });
   fs::remove("base/MSGTXT.BBS");
   ExpectStop(2, [&] { TextBlockReader::Open("base"); });
 }

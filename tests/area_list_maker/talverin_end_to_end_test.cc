@@ -72,6 +72,11 @@ class TalverinTest : public testing::Test {
     return names;
   }
   fixture::ProgramResult Run() { return fixture::RunProgram("talverin", {}, Folder); }
+  // As a user who owns the folder but is not root, so that permission bits count.
+  fixture::ProgramResult RunWithoutPrivileges() {
+    fixture::HandToUnprivilegedUser(Folder);
+    return fixture::RunProgramUnprivileged("talverin", {}, Folder);
+  }
   std::string ListOnDisk() const { return suite_test::TextOf(suite_test::ReadBytes(AreasRpt())); }
 
   fs::path Folder;
@@ -278,10 +283,24 @@ TEST_F(TalverinTest, LongerConfigurationIsReadFromItsFirst276Bytes) {
   EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  5 Five"}));
 }
 
+// TALVERIN never writes MESSAGES.RA: a board file nobody may write is read as any other.
+TEST_F(TalverinTest, BoardFileThatMayOnlyBeReadIsRead) {
+  WriteBoards(BoardNames({{1, "General Chat"}, {3, "Pascal"}}));
+  ASSERT_EQ(chmod(MessagesRa().c_str(), 0444), 0);
+  for (bool unprivileged : {false, true}) {
+    SCOPED_TRACE(unprivileged ? "unprivileged" : "as the test's user");
+    fs::remove(AreasRpt());
+    fixture::ProgramResult result = unprivileged ? RunWithoutPrivileges() : Run();
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  1 General_Chat", "  3 Pascal"}));
+  }
+}
+
 struct FileErrorCase {
   const char* Title;
   bool BoardFilePresent;
-  bool BoardFileReadOnly;
+  bool BoardFileUnreadable;  // as a user who may not read it
   bool ListReadOnly;
   int ExpectedExit;
   const char* Says;  // the start of the line on standard error
@@ -292,9 +311,8 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
   const FileErrorCase cases[] = {
       {"MESSAGES.RA missing", false, false, false, 2,
        "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): file not found"},
-      {"MESSAGES.RA read-only", true, true, false, 5,
-       "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): access denied: the file "
-       "is read-only"},
+      {"MESSAGES.RA unreadable", true, true, false, 5,
+       "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): access denied: "},
       {"AREAS.RPT read-only", true, false, true, 5,
        "talverin: can't create lists/AREAS.RPT (@/lists/AREAS.RPT): access denied: the file is "
        "read-only"},
@@ -305,9 +323,9 @@ TEST_F(TalverinTest, FileErrorsStopWithTheirNumberAndKeepTheList) {
     fs::remove(AreasRpt());
     if (c.BoardFilePresent) WriteBoards(BoardNames({{1, "General Chat"}}));
     fixture::WriteBytes(AreasRpt(), BytesOf(earlier));
-    if (c.BoardFileReadOnly) chmod(MessagesRa().c_str(), 0444);
+    if (c.BoardFileUnreadable) chmod(MessagesRa().c_str(), 0);
     if (c.ListReadOnly) chmod(AreasRpt().c_str(), 0444);
-    fixture::ProgramResult result = Run();
+    fixture::ProgramResult result = c.BoardFileUnreadable ? RunWithoutPrivileges() : Run();
     EXPECT_EQ(result.ExitCode, c.ExpectedExit);
     EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, kBannerOutput, c.ExpectedExit));
     const std::string says = suite_test::WithFolder(c.Says, fs::canonical(Folder).string());

@@ -45,9 +45,15 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
   };
   const Case cases[] = {
       {"no configuration", [](const fs::path& f) { fs::remove(f / "korvanex.cfg"); },
-       {"--json"}, 5, "\nKORVANEX.CFG Not found, exiting errorlevel 5\n"},
+       {"--json"}, 5,
+       "\nKORVANEX.CFG Not found, exiting errorlevel 5\nkorvastat: KORVANEX.CFG not found: there "
+       "is no korvanex.cfg in @ (the current directory) -- start the program in the folder "
+       "that holds it, or make one with korvacfg\n"},
       {"short configuration", [](const fs::path& f) { fs::resize_file(f / "korvanex.cfg", 275); },
-       {"--csv"}, 10, "\nConfiguration Incorrect, exiting errorlevel 10\n"},
+       {"--csv"}, 10,
+       "\nConfiguration Incorrect, exiting errorlevel 10\nkorvastat: configuration incorrect: "
+       "korvanex.cfg in @ (the current directory) can't be read: it is shorter than the 276 "
+       "bytes of a configuration record: it has 275 bytes -- make it anew with korvacfg\n"},
       {"no area list", [](const fs::path& f) { fs::remove(f / "lists" / "AREAS.BBS"); },
        {"--json"}, 2, ""},
       {"no area list folder", [](const fs::path& f) { fs::remove_all(f / "lists"); },
@@ -81,7 +87,8 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     if (c.Lines.empty()) {
       EXPECT_TRUE(IsErrorLine(run.Err, c.ExitCode)) << c.Name << ": " << run.Err;
     } else {
-      EXPECT_EQ(run.Err, c.Lines) << c.Name;
+      EXPECT_EQ(run.Err, suite_test::WithFolder(c.Lines, fs::canonical(folder).string()))
+          << c.Name;
     }
     EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << c.Name;
     fs::remove_all(folder);

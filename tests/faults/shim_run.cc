@@ -48,7 +48,7 @@ fs::path ShimLibrary() { return FAULT_SHIM_LIBRARY; }
 
 ShimRun RunUnderShim(const std::string& program, const std::vector<std::string>& arguments,
                      const fs::path& board, const ShimFault& fault, time_t clock,
-                     const fs::path& counted) {
+                     const fs::path& counted, const std::string& input) {
   const fs::path root = fs::canonical(board);
   const fs::path countedRoot = counted.empty() ? root : fs::weakly_canonical(counted);
   const fs::path countsFile = root.parent_path() / (root.filename().string() + ".counts");
@@ -63,7 +63,7 @@ ShimRun RunUnderShim(const std::string& program, const std::vector<std::string>&
     setenv("FAULT_SHIM_ACTION", fault.Action.c_str(), 1);
   }
   ShimRun run;
-  run.Result = fixture::RunProgram(program, arguments, root);
+  run.Result = fixture::RunProgram(program, arguments, root, input);
   for (const char* name : kShimVariables) unsetenv(name);
   run.Counts = ReadCounts(countsFile);
   fs::remove(countsFile);

@@ -3,6 +3,7 @@
 #include "tests/fixture_writer/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -21,6 +22,8 @@
 namespace fixture {
 namespace {
 
+constexpr uid_t kUnprivilegedUser = 65534;
+
 void MakePipe(int fds[2]) {
   if (pipe2(fds, O_CLOEXEC) != 0) {
     std::perror("fixture: pipe");
@@ -32,7 +35,11 @@ void MakePipe(int fds[2]) {
 [[noreturn]] void StartChild(const std::filesystem::path& program,
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder, int inputFd, int outputFd,
-                             int errorFd) {
+                             int errorFd, bool unprivileged) {
+  if (unprivileged && geteuid() == 0 &&
+      (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
+       setuid(kUnprivilegedUser) != 0))
+    _exit(125);
   if (dup2(inputFd, STDIN_FILENO) < 0 || dup2(outputFd, STDOUT_FILENO) < 0 ||
       dup2(errorFd, STDERR_FILENO) < 0)
     _exit(126);
@@ -107,6 +114,11 @@ bool IsRunLine(std::string_view line) {
   return std::regex_match(line.begin(), line.end(), shape);
 }
 
+bool IsClosingLine(std::string_view line) {
+  static const std::regex shape("(KORVANEX|KORVACFG|TALVERIN|Pinmark) 1\\.40 done: [^\n]+\\.");
+  return std::regex_match(line.begin(), line.end(), shape);
+}
+
 bool IsErrorStopAfter(std::string_view output, std::string_view before, int number) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", number);
@@ -124,8 +136,20 @@ bool IsErrorStopAfter(std::string_view output, std::string_view before, int numb
 
 std::filesystem::path BinFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "bin"; }
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& folder, const std::string& input) {
+void HandToUnprivilegedUser(const std::filesystem::path& path) {
+  if (geteuid() != 0) return;
+  if (lchown(path.c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path))) return;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  }
+}
+
+namespace {
+
+ProgramResult RunProgramAs(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& folder, const std::string& input,
+                           bool unprivileged) {
   // A program that ends without reading all of its input must not kill the test.
   signal(SIGPIPE, SIG_IGN);
   int inputPipe[2], outputPipe[2];
@@ -145,7 +169,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   }
   if (child == 0) {
     StartChild(BinFolder() / program, arguments, folder, inputPipe[0], outputPipe[1],
-               fileno(errors));
+               fileno(errors), unprivileged);
   }
   close(inputPipe[0]);
   close(outputPipe[1]);
@@ -163,7 +187,30 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     result.RunLine = result.Output.substr(0, lineEnd);
     result.Output.erase(0, lineEnd + 1);
   }
+  if (result.Output.ends_with('\n')) {
+    const size_t lastStart = result.Output.find_last_of('\n', result.Output.size() - 2);
+    const size_t start = lastStart == std::string::npos ? 0 : lastStart + 1;
+    const std::string_view last =
+        std::string_view(result.Output).substr(start, result.Output.size() - 1 - start);
+    if (IsClosingLine(last)) {
+      result.ClosingLine = std::string(last);
+      result.Output.erase(start);
+    }
+  }
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgramUnprivileged(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& folder) {
+  return RunProgramAs(program, arguments, folder, {}, true);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::string& input) {
+  return RunProgramAs(program, arguments, folder, input, false);
 }
 
 }  // namespace fixture

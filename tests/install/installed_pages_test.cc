@@ -107,7 +107,7 @@ struct QuotedCase {
   std::string Program;
   std::vector<std::string> Arguments;
   void (*Prepare)(const fs::path& folder);
-  enum { Output, Errors } Stream;
+  enum { Output, Errors, Closing } Stream;
   size_t First, Last;
   std::string Keys = {};
 };
@@ -120,8 +120,10 @@ TEST_P(QuotedTexts, StandInThePage) {
   const QuotedCase& c = GetParam();
   c.Prepare(Folder);
   const fixture::ProgramResult result = Run(c.Program, c.Arguments, c.Keys);
-  const std::vector<std::string> printed =
-      NonEmptyLines(AsInPage(c.Stream == QuotedCase::Output ? result.Output : result.Errors));
+  const std::string& stream = c.Stream == QuotedCase::Output   ? result.Output
+                              : c.Stream == QuotedCase::Errors ? result.Errors
+                                                               : result.ClosingLine;
+  const std::vector<std::string> printed = NonEmptyLines(AsInPage(stream));
   ASSERT_FALSE(printed.empty()) << "exit code " << result.ExitCode;
   std::vector<std::string> quoted;
   for (size_t k = 0; k < printed.size(); ++k)
@@ -175,6 +177,7 @@ const QuotedCase kQuotedCases[] = {
     // What a run writes.
     {"PinmarkBanner", "pinmark", {}, PinmarkPageBoard, QuotedCase::Output, 0, 5},
     {"KorvanexDemoLog", "korvanex", {"/r"}, DemoBoard, QuotedCase::Output, 8, 1},
+    {"KorvanexDemoClosingLine", "korvanex", {"/r"}, DemoBoard, QuotedCase::Closing, kAll, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, QuotedTexts, testing::ValuesIn(kQuotedCases),

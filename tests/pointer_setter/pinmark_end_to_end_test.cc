@@ -67,6 +67,11 @@ class PinmarkTest : public testing::Test {
     fixture::WriteBytes(MessageInfoFile(), MessageInfoBytes(low, high, total));
   }
   fixture::ProgramResult Run() { return fixture::RunProgram("pinmark", {}, Folder); }
+  // As a user who owns the folder but is not root, so that permission bits count.
+  fixture::ProgramResult RunWithoutPrivileges() {
+    fixture::HandToUnprivilegedUser(Folder);
+    return fixture::RunProgramUnprivileged("pinmark", {}, Folder);
+  }
   std::vector<uint8_t> Pointer() const { return suite_test::ReadBytes(PointerFile()); }
 
   fs::path Folder;
@@ -95,6 +100,24 @@ TEST_F(PinmarkTest, ShowsTheCountersAndStoresHighMessage) {
     EXPECT_EQ(Pointer(), c.ExpectedPointer);
   }
   EXPECT_EQ(EntriesOf(Folder), (std::set<std::string>{"korvan.num", "korvanex.cfg", "msgbase"}));
+}
+
+// Pinmark never writes the message base: one that nobody may write is read, by root
+// and by a user who may only read it.
+TEST_F(PinmarkTest, MessageBaseThatMayOnlyBeReadIsRead) {
+  WriteInfo(1, 120, 120);
+  ASSERT_EQ(chmod(MessageInfoFile().c_str(), 0444), 0);
+  ASSERT_EQ(chmod((Folder / "msgbase").c_str(), 0555), 0);
+  for (bool unprivileged : {false, true}) {
+    SCOPED_TRACE(unprivileged ? "unprivileged" : "as the test's user");
+    fs::remove(PointerFile());
+    fixture::ProgramResult result = unprivileged ? RunWithoutPrivileges() : Run();
+    EXPECT_EQ(result.ExitCode, 0) << result.Errors;
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(result.Output, SuccessOutput(1, 120, 120));
+    EXPECT_EQ(Pointer(), (std::vector<uint8_t>{0x78, 0x00}));
+  }
+  chmod((Folder / "msgbase").c_str(), 0755);
 }
 
 TEST_F(PinmarkTest, RunningTwiceWritesTheSameTwoBytes) {
@@ -186,7 +209,7 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
   const struct {
     const char* Title;
     int InfoSize;  // -1: no MSGINFO.BBS
-    bool InfoReadOnly;
+    bool InfoUnreadable;  // for a user who is not root
     bool FolderMissing;
     int ExpectedExit;
     std::string Cause;  // the end of the line on standard error
@@ -195,8 +218,9 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
        "file not found: there is no file MSGINFO.BBS in @/msgbase"},
       {"message base folder missing", -1, false, true, 3,
        "path not found: there is no folder msgbase in @"},
-      {"MSGINFO.BBS read-only", 406, true, false, 5,
-       "access denied: the file is read-only (no write permission bits) -- chmod u+w it"},
+      {"MSGINFO.BBS unreadable", 406, true, false, 5,
+       "access denied: Permission denied -- check the permissions of the file and of its "
+       "folders for this user"},
       {"MSGINFO.BBS empty", 0, false, false, 100,
        "a record ends early: the file has 0 bytes, and a record of 406 bytes at offset 0 runs "
        "past its end (damaged or cut short?)"},
@@ -215,10 +239,10 @@ TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
         std::vector<uint8_t> info = MessageInfoBytes(1, 42, 42);
         info.resize(static_cast<size_t>(c.InfoSize));
         fixture::WriteBytes(MessageInfoFile(), info);
-        if (c.InfoReadOnly) chmod(MessageInfoFile().c_str(), 0444);
+        if (c.InfoUnreadable) chmod(MessageInfoFile().c_str(), 0);
       }
       if (pointerPresent) fixture::WriteBytes(PointerFile(), kOldPointer);
-      fixture::ProgramResult result = Run();
+      fixture::ProgramResult result = c.InfoUnreadable ? RunWithoutPrivileges() : Run();
       EXPECT_EQ(result.ExitCode, c.ExpectedExit);
       EXPECT_TRUE(fixture::ErrorStopAfter(result.Output, "", c.ExpectedExit));
       const std::string cause = suite_test::WithFolder(c.Cause, here);
