@@ -403,7 +403,7 @@ bool CloseAsNew(File& file, const Site& where) {
   file.TempPath.clear();
   internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
   internal::NoteEntryAdded(file.HostPath);
-  internal::SyncFolder(internal::FolderOf(file.HostPath), where);
+  internal::SyncFolder(internal::FolderOf(file.HostPath), file.DosName, file.HostPath, where);
   return true;
 }
 
