@@ -125,7 +125,9 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
     const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
     int hostErrno = 0;
     size_t came = 0;
-    if (left >= kReadWindow) {   // a large read goes straight to its place
+    // A read of a window or more, or of all that is left, goes straight to its place: a
+    // window would only copy it once more.
+    if (left >= kReadWindow || left >= static_cast<size_t>(rest)) {
       came = internal::ReadAt(file.Fd, out + got, left, file.Offset, hostErrno);
       file.Offset += static_cast<int64_t>(came);
       got += came;

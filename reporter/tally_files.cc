@@ -32,6 +32,14 @@ dos::File OpenOrCreateTallyFile(RunState& state) {
   return dos::OpenReadWrite(name);
 }
 
+// The first `size` bytes of the run's tally file buffer.
+std::span<uint8_t> RecordBuffer(RunState& state, size_t size) {
+  // Sized once for the largest tally file, so no area clears or moves it again.
+  constexpr size_t kLargest = kPeriodStartSize + kPosterCapacity * kPosterRecordSize;
+  if (state.RecordBytes.size() < kLargest) state.RecordBytes.resize(kLargest);
+  return std::span<uint8_t>(state.RecordBytes).first(std::min(size, kLargest));
+}
+
 // Reads the poster records behind the period start. A file holding more than the
 // table's 1024 records gives the first 1024; the rest is left unread. A length that is
 // not a whole number of records ends in a piece shorter than a record, whose read is a
@@ -39,7 +47,7 @@ dos::File OpenOrCreateTallyFile(RunState& state) {
 void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
   const size_t capacityBytes = kPosterCapacity * kPosterRecordSize;
   const size_t wanted = std::min(static_cast<size_t>(bytesLeft), capacityBytes);
-  std::vector<uint8_t> bytes(wanted);
+  std::span<uint8_t> bytes = RecordBuffer(state, wanted);
   dos::ReadExact(file, bytes);
   AreaEntry& area = CurrentAreaEntry(state);
   for (size_t offset = 0;
@@ -82,7 +90,8 @@ void LoadTallyFile(RunState& state) {
 
 void SaveTallyFile(RunState& state) {
   const AreaEntry& area = CurrentAreaEntry(state);
-  std::vector<uint8_t> bytes(kPeriodStartSize + area.PosterCount * kPosterRecordSize);
+  const std::span<uint8_t> bytes =
+      RecordBuffer(state, kPeriodStartSize + area.PosterCount * kPosterRecordSize);
   shared::Write32(bytes, 0, static_cast<uint32_t>(area.PeriodStart));
   for (size_t k = 0; k < area.PosterCount; ++k) {
     EncodePosterRecord(
