@@ -1,13 +1,15 @@
 // The area poster report: the area's authors, most active first, with their average
 // message size and net address, then the area's totals.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/console.h"
-#include "platform/text_file.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
 #include "reporter/area_report.h"
 #include "reporter/report_layout.h"
 #include "shared/calendar.h"
@@ -28,19 +30,25 @@ PosterRecord& Poster(RunState& state, int16_t number) {
   return state.Posters[static_cast<size_t>(number - 1)];
 }
 
-void WriteHeadings(dos::TextWriter& out, const RunState& state, const AreaEntry& area) {
+// One line of the report, ended by CR LF, at the end of `out`.
+void AddLine(std::string& out, std::string_view line) {
+  out.append(line);
+  out.append("\r\n");
+}
+
+void WriteHeadings(std::string& out, const RunState& state, const AreaEntry& area) {
   const shared::ConfigRecord& config = state.Config;
   const std::string receivedBy =
       "Messages received by " + config.BoardName.Text() + " " + config.NetAddress.Text();
   const std::string period =
       shared::DateText(area.PeriodStart) + " - " + shared::DateText(shared::TodayDayNumber());
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
-  out.WriteLine(FramedLine(receivedBy, kReportWidth));
-  out.WriteLine(FramedLine(period, kReportWidth));
-  out.WriteLine(shared::CharLine('*', kReportWidth));
-  out.WriteLine(kColumnHeadings);
-  out.WriteLine(shared::CharLine('~', kReportWidth));
+  AddLine(out, shared::CharLine('*', kReportWidth));
+  AddLine(out, FramedLine("Quillmar Poster Record for Area: " + area.Name, kReportWidth));
+  AddLine(out, FramedLine(receivedBy, kReportWidth));
+  AddLine(out, FramedLine(period, kReportWidth));
+  AddLine(out, shared::CharLine('*', kReportWidth));
+  AddLine(out, kColumnHeadings);
+  AddLine(out, shared::CharLine('~', kReportWidth));
 }
 
 template <size_t N>
@@ -48,19 +56,49 @@ std::string_view TextOf(const shared::PascalString<N>& field) {
   return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
 }
 
-// Posts, name, average size and address of one record, built in `line`. A record of 0
-// posts keeps 1.
-void PosterLine(PosterRecord& record, std::string& line) {
+// `value` in decimal with blanks in front up to `width`, never cut, from `at` on;
+// returns the end.
+char* PutNumber(char* at, uint32_t value, size_t width) {
+  char digits[10];
+  size_t count = 0;
+  do {
+    digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (size_t k = count; k < width; ++k) *at++ = ' ';
+  for (size_t k = sizeof digits - count; k < sizeof digits; ++k) *at++ = digits[k];
+  return at;
+}
+
+char* PutText(char* at, std::string_view text) {
+  for (char c : text) *at++ = c;
+  return at;
+}
+
+char* PutBlanks(char* at, size_t count) {
+  for (size_t k = 0; k < count; ++k) *at++ = ' ';
+  return at;
+}
+
+// Posts, name, average size and address of one record, at the end of `out`. A record
+// of 0 posts keeps 1.
+void AddPosterLine(std::string& out, PosterRecord& record) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  line.clear();
-  AppendNumberText(line, record.Posts, 8);
-  line += ' ';
-  AppendRightJustified(line, TextOf(record.Name), 25);
-  line.append(8, ' ');
-  AppendNumberText(line, average, 6);
-  line.append(9, ' ');
-  line.append(TextOf(record.Address));
+  // 8 + 1 + 35 + 8 + 10 + 9 + 25 characters at most, and the line end.
+  char line[8 + 1 + 35 + 8 + 10 + 9 + 25 + 2];
+  const std::string_view name = TextOf(record.Name);
+  char* at = PutNumber(line, record.Posts, 8);
+  *at++ = ' ';
+  at = PutBlanks(at, name.size() < 25 ? 25 - name.size() : 0);
+  at = PutText(at, name);
+  at = PutBlanks(at, 8);
+  at = PutNumber(at, average, 6);
+  at = PutBlanks(at, 9);
+  at = PutText(at, TextOf(record.Address));
+  *at++ = '\r';
+  *at++ = '\n';
+  out.append(line, static_cast<size_t>(at - line));
 }
 
 }  // namespace
@@ -68,15 +106,15 @@ void PosterLine(PosterRecord& record, std::string& line) {
 namespace {
 
 // The sort's view of the records: their posts and where each one came from, moved about
-// in place of the 66-byte records themselves.
+// in place of the 66-byte records themselves; by position, from 1.
 struct SortKeys {
-  std::vector<uint16_t> Posts;   // by position, from 1
-  std::vector<uint16_t> From;    // the record now at each position
+  std::array<uint16_t, kPosterCapacity + 1> Posts;
+  std::array<uint16_t, kPosterCapacity + 1> From;   // the record now at each position
 };
 
 // Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
 // the order of equal counts depends on these exact steps.
-// The partition never leaves left to right, which SortPosters sized the keys for.
+// The partition never leaves left to right.
 void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
   uint16_t* posts = keys.Posts.data();
   uint16_t* from = keys.From.data();
@@ -97,24 +135,37 @@ void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
   if (i < right) SortKeyRange(keys, i, right);
 }
 
+// Puts the record that came from From[k] at position k, for k from left to right, by
+// following each cycle of the order once: every record moves once, through one spare.
+void ApplyOrder(RunState& state, SortKeys& keys, size_t left, size_t end) {
+  for (size_t start = left; start < end; ++start) {
+    if (keys.From[start] == start) continue;
+    const PosterRecord spare = state.Posters[start - 1];
+    size_t at = start;
+    while (keys.From[at] != start) {
+      const size_t from = keys.From[at];
+      state.Posters[at - 1] = state.Posters[from - 1];
+      keys.From[at] = static_cast<uint16_t>(at);
+      at = from;
+    }
+    state.Posters[at - 1] = spare;
+    keys.From[at] = static_cast<uint16_t>(at);
+  }
+}
+
 }  // namespace
 
 void SortPosters(RunState& state, int16_t left, int16_t right) {
   if (right < left) return;
-  SortKeys keys;
   const size_t end = static_cast<size_t>(right) + 1;
-  keys.Posts.resize(end);
-  keys.From.resize(end);
+  if (end > kPosterCapacity + 1 || end > state.Posters.size() + 1) return;
+  SortKeys keys;
   for (size_t k = static_cast<size_t>(left); k < end; ++k) {
     keys.Posts[k] = state.Posters[k - 1].Posts;
     keys.From[k] = static_cast<uint16_t>(k);
   }
   SortKeyRange(keys, left, right);
-  std::vector<PosterRecord> sorted;
-  sorted.reserve(end - static_cast<size_t>(left));
-  for (size_t k = static_cast<size_t>(left); k < end; ++k)
-    sorted.push_back(state.Posters[keys.From[k] - 1]);
-  std::copy(sorted.begin(), sorted.end(), state.Posters.begin() + (left - 1));
+  ApplyOrder(state, keys, static_cast<size_t>(left), end);
 }
 
 void WriteAreaReport(RunState& state) {
@@ -129,19 +180,20 @@ void WriteAreaReport(RunState& state) {
   int16_t posterCount = static_cast<int16_t>(
       std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
   SortPosters(state, 1, posterCount);
-  dos::TextWriter out = dos::TextWriter::Create(fileName);
+  // The whole report is built in the run's report buffer, kept for the next area.
+  std::string& out = state.ReportText;
+  out.clear();
   WriteHeadings(out, state, area);
   if (posterCount > 0) {
-    std::string line;
-    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1)) {
-      PosterLine(Poster(state, k), line);
-      out.WriteLine(line);
-    }
-    out.WriteLine();
-    out.WriteLine("     Total = " + NumberText(area.MessageCount, 0) + "   by " +
-                  NumberText(area.PosterCount, 0) + " authors.");
+    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1))
+      AddPosterLine(out, Poster(state, k));
+    AddLine(out, {});
+    AddLine(out, "     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+                     NumberText(area.PosterCount, 0) + " authors.");
   }
-  out.CloseDeferred();
+  dos::File file = dos::Create(fileName);
+  dos::Write(file, std::span(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+  dos::CloseDeferred(file);
 }
 
 }  // namespace reporter

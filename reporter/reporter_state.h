@@ -63,6 +63,8 @@ struct RunState {
   AuthorIndex Authors;
   // The bytes of a tally file being read or written, kept for the next area.
   std::vector<uint8_t> RecordBytes;
+  // The bytes of the area report being written, kept for the next area.
+  std::string ReportText;
   uint16_t ScanPointer = 0;
 };
 
