@@ -2,6 +2,7 @@
 // message size and net address, then the area's totals.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -51,13 +52,8 @@ void WriteHeadings(std::string& out, const RunState& state, const AreaEntry& are
   AddLine(out, shared::CharLine('~', kReportWidth));
 }
 
-template <size_t N>
-std::string_view TextOf(const shared::PascalString<N>& field) {
-  return std::string_view(reinterpret_cast<const char*>(field.Chars.data()), field.Size());
-}
-
-// `value` in decimal with blanks in front up to `width`, never cut, from `at` on;
-// returns the end.
+// `value` in decimal with blanks in front up to `width` (at most 8), never cut, from
+// `at` on; returns the end.
 char* PutNumber(char* at, uint32_t value, size_t width) {
   char digits[10];
   size_t count = 0;
@@ -65,19 +61,10 @@ char* PutNumber(char* at, uint32_t value, size_t width) {
     digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  for (size_t k = count; k < width; ++k) *at++ = ' ';
-  for (size_t k = sizeof digits - count; k < sizeof digits; ++k) *at++ = digits[k];
-  return at;
-}
-
-char* PutText(char* at, std::string_view text) {
-  for (char c : text) *at++ = c;
-  return at;
-}
-
-char* PutBlanks(char* at, size_t count) {
-  for (size_t k = 0; k < count; ++k) *at++ = ' ';
-  return at;
+  std::memset(at, ' ', 8);
+  if (count < width) at += width - count;
+  std::memcpy(at, digits + sizeof digits - count, count);
+  return at + count;
 }
 
 // Posts, name, average size and address of one record, at the end of `out`. A record
@@ -85,17 +72,22 @@ char* PutBlanks(char* at, size_t count) {
 void AddPosterLine(std::string& out, PosterRecord& record) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  // 8 + 1 + 35 + 8 + 10 + 9 + 25 characters at most, and the line end.
-  char line[8 + 1 + 35 + 8 + 10 + 9 + 25 + 2];
-  const std::string_view name = TextOf(record.Name);
+  // The fields are copied whole and the blanks in fixed runs; what runs past the
+  // line's end is never appended. Long enough for the widest line and those runs.
+  char line[160];
+  const size_t nameSize = record.Name.Size();
   char* at = PutNumber(line, record.Posts, 8);
   *at++ = ' ';
-  at = PutBlanks(at, name.size() < 25 ? 25 - name.size() : 0);
-  at = PutText(at, name);
-  at = PutBlanks(at, 8);
-  at = PutNumber(at, average, 6);
-  at = PutBlanks(at, 9);
-  at = PutText(at, TextOf(record.Address));
+  std::memset(at, ' ', 25);
+  if (nameSize < 25) at += 25 - nameSize;
+  std::memcpy(at, record.Name.Chars.data(), record.Name.Chars.size());
+  at += nameSize;
+  std::memset(at, ' ', 8);
+  at = PutNumber(at + 8, average, 6);
+  std::memset(at, ' ', 9);
+  at += 9;
+  std::memcpy(at, record.Address.Chars.data(), record.Address.Chars.size());
+  at += record.Address.Size();
   *at++ = '\r';
   *at++ = '\n';
   out.append(line, static_cast<size_t>(at - line));

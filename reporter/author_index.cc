@@ -2,6 +2,9 @@
 // size of the poster table, so a probe sequence stays short and the table never fills.
 #include "reporter/author_index.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "reporter/reporter_state.h"
 
 namespace reporter {
@@ -14,6 +17,17 @@ static_assert(std::tuple_size_v<decltype(AuthorIndex::Next)> == kPosterCapacity 
 uint8_t Folded(char c) {
   const auto byte = static_cast<uint8_t>(c);
   return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 0x20) : byte;
+}
+
+// Eight bytes at once with a to z made capital: a byte from 'a' to 'z' (its high bit
+// clear) loses 0x20; every other byte stays.
+uint64_t FoldedWord(uint64_t bytes) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const uint64_t low = bytes & ~kHigh;
+  const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Fu;   // high bit set from 'a' (0x61) on
+  const uint64_t pastZ = low + 0x0505050505050505u;   // high bit set from '{' (0x7B) on
+  const uint64_t lower = fromA & ~pastZ & ~bytes & kHigh;
+  return bytes - (lower >> 2);
 }
 
 std::string_view NameOfRecord(const RunState& state, uint16_t number) {
@@ -52,9 +66,20 @@ void FreeSlot(AuthorIndex& index, size_t slot) {
 }  // namespace
 
 uint32_t FoldedNameHash(std::string_view name) {
-  uint32_t hash = 2166136261u;   // FNV-1a over the folded bytes
-  for (char c : name) hash = (hash ^ Folded(c)) * 16777619u;
-  return hash;
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
+  for (size_t at = 0; at < name.size(); at += 8) {
+    uint64_t word = 0;
+    const size_t count = std::min<size_t>(8, name.size() - at);
+    if (count == 8) {
+      std::memcpy(&word, name.data() + at, 8);
+    } else {
+      for (size_t k = 0; k < count; ++k)
+        word |= static_cast<uint64_t>(static_cast<uint8_t>(name[at + k])) << (8 * k);
+    }
+    hash = (hash ^ FoldedWord(word)) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 29;
+  }
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 bool FoldedNamesEqual(std::string_view a, std::string_view b) {
