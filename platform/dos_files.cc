@@ -142,6 +142,10 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
     if (hostErrno != 0) return hostErrno;
     if (came == 0) break;
   }
+  // A window read to the end of the file is given back: a file is read once, in order.
+  if (!file.Window.empty() && file.Offset >= file.Size &&
+      file.WindowStart + static_cast<int64_t>(file.Window.size()) <= file.Offset)
+    std::vector<uint8_t>().swap(file.Window);
   return 0;
 }
 

@@ -16,11 +16,11 @@ std::string_view NameOf(const shared::PascalString<N>& name) {
   return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
 }
 
-bool AcceptedOrigin(const RunState& state, const LocalAddress& local,
-                    const shared::MessageHeader& header) {
+bool AcceptedOrigin(const RunState& state, const LocalAddress& local, uint16_t originNet,
+                    uint16_t originNode) {
   if (!state.LocalPostersOnly) return true;
-  return header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
-         header.OriginNet == static_cast<uint16_t>(local.LocalNet);
+  return originNode == static_cast<uint16_t>(local.LocalNode) &&
+         originNet == static_cast<uint16_t>(local.LocalNet);
 }
 
 void CountMessage(RunState& state) {
@@ -29,12 +29,12 @@ void CountMessage(RunState& state) {
   state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + 1);
 }
 
-void TakeOriginAddress(PosterRecord& record, shared::TextBlockReader& text,
+void TakeOriginAddress(PosterRecord& record, MessageText& text,
                        const shared::MessageHeader& header) {
   record.Address.Assign(ExtractOriginAddress(text, header.FirstBlock, header.BlockCount));
 }
 
-void CreditNewAuthor(RunState& state, shared::TextBlockReader& text,
+void CreditNewAuthor(RunState& state, MessageText& text,
                      const shared::MessageHeader& header) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
@@ -67,7 +67,7 @@ void ShowScanRows(const RunState& state) {
   con::ClrEol();
 }
 
-void CreditAuthor(RunState& state, shared::TextBlockReader& text,
+void CreditAuthor(RunState& state, MessageText& text,
                   const shared::MessageHeader& header) {
   const uint16_t first = FindAuthor(state.Authors, state, NameOf(header.FromName));
   if (first == 0) {
@@ -87,13 +87,14 @@ void CreditAuthor(RunState& state, shared::TextBlockReader& text,
 void ScanMessageBase(RunState& state, MessageBase& base) {
   const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
-  if (board < base.ByBoard.size()) {
+  if (board + 1u < base.BoardStart.size()) {
     BuildAuthorIndex(state.Authors, state);
-    for (uint32_t position : base.ByBoard[board]) {
-      const shared::MessageHeader& header = base.Headers[position];
-      if (!AcceptedOrigin(state, local, header)) continue;
-      if (!IsNewMessage(header.MessageNumber, state.ScanPointer)) continue;
-      CreditAuthor(state, base.TextFile, header);
+    for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k) {
+      const uint32_t position = base.ByBoard[k];
+      const BaseHeader& kept = base.Headers[position];
+      if (!AcceptedOrigin(state, local, kept.OriginNet, kept.OriginNode)) continue;
+      if (!IsNewMessage(kept.MessageNumber, state.ScanPointer)) continue;
+      CreditAuthor(state, base.TextFile, HeaderAt(base, position));
     }
   }
   FinishHeaderFile(base);

@@ -29,7 +29,7 @@ void ScanMessageBase(RunState& state, MessageBase& base);
 
 // Credits one header to its author's records, or to a new record (the 1024th is reused
 // when the table is full). Reads the origin line for authors without an address.
-void CreditAuthor(RunState& state, shared::TextBlockReader& text,
+void CreditAuthor(RunState& state, MessageText& text,
                   const shared::MessageHeader& header);
 
 }  // namespace reporter

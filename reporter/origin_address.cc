@@ -91,7 +91,7 @@ std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_
   return AddressFromOriginText(originText);
 }
 
-std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBlock,
+std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock,
                                  uint16_t blockCount) {
   if (blockCount == 0) return {};
   // Block numbers are words: a damaged header wraps past 65535 rather than reaching
@@ -100,9 +100,9 @@ std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBl
   shared::TextBlock previous;
   shared::TextBlock finalBlock;
   if (blockCount >= 2) {
-    text.ReadPair(static_cast<uint16_t>(lastBlock - 1), previous, finalBlock);
+    ReadTextBlockPair(text, static_cast<uint16_t>(lastBlock - 1), previous, finalBlock);
   } else {
-    finalBlock = text.Read(lastBlock);
+    finalBlock = ReadTextBlock(text, lastBlock);
   }
   return OriginAddressFromBlocks(previous.Text.Text(), finalBlock.Text.Text());
 }
