@@ -51,6 +51,9 @@ class Backend {
   // The error stop or an exit without Finish; may run while a signal handler of the
   // console runs, so it allocates nothing then.
   virtual void CleanUp() {}
+  // True when what the model holds shows as it changes (a terminal): a row that is
+  // rewritten many times is then drawn at a bounded rate rather than only at its end.
+  virtual bool ShowsAsItGoes() const { return false; }
   // The error-stop line, after it went through the console as line output.
   virtual void ErrorLineWritten(std::string_view /*line*/) {}
 };

@@ -1,6 +1,7 @@
 #include "reporter/message_scan.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "console/console.h"
 #include "program_frame/status_header.h"
@@ -34,14 +35,24 @@ void TakeOriginAddress(PosterRecord& record, MessageText& text,
   record.Address.Assign(ExtractOriginAddress(text, header.FirstBlock, header.BlockCount));
 }
 
+// "Area 7 Number of posters = 12" on row 19, rewritten for every new author.
+void ShowPosterCount(const AreaEntry& area) {
+  char row[64];
+  const std::string_view kArea = "Area ";
+  const std::string_view kPosters = " Number of posters = ";
+  char* at = std::copy(kArea.begin(), kArea.end(), row);
+  at = std::to_chars(at, row + sizeof row, static_cast<int16_t>(area.BoardNumber)).ptr;
+  at = std::copy(kPosters.begin(), kPosters.end(), at);
+  at = std::to_chars(at, row + sizeof row, area.PosterCount).ptr;
+  con::RewriteRow(1, 19, std::string_view(row, static_cast<size_t>(at - row)));
+}
+
 void CreditNewAuthor(RunState& state, MessageText& text,
                      const shared::MessageHeader& header) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
   if (!tableFull) area.PosterCount++;
-  con::GotoXY(1, 19);
-  con::WriteLn("Area " + std::to_string(static_cast<int16_t>(area.BoardNumber)) +
-               " Number of posters = " + std::to_string(area.PosterCount));
+  ShowPosterCount(area);
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
   if (tableFull) RemoveAuthor(state.Authors, state, area.PosterCount);
