@@ -52,19 +52,39 @@ void WriteHeadings(std::string& out, const RunState& state, const AreaEntry& are
   AddLine(out, shared::CharLine('~', kReportWidth));
 }
 
+size_t DigitCount(uint32_t value) {
+  size_t count = 1;
+  for (; value >= 10000; value /= 10000) count += 4;
+  return count + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
 // `value` in decimal with blanks in front up to `width` (at most 8), never cut, from
 // `at` on; returns the end.
 char* PutNumber(char* at, uint32_t value, size_t width) {
-  char digits[10];
-  size_t count = 0;
-  do {
-    digits[sizeof digits - ++count] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  // "00" to "99", two digits at a time.
+  static constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t k = 0; k < 100; ++k) {
+      pairs[2 * k] = static_cast<char>('0' + k / 10);
+      pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+  }();
+  const size_t count = DigitCount(value);
   std::memset(at, ' ', 8);
   if (count < width) at += width - count;
-  std::memcpy(at, digits + sizeof digits - count, count);
-  return at + count;
+  char* const end = at + count;
+  char* digit = end;
+  for (; value >= 100; value /= 100) {
+    digit -= 2;
+    std::memcpy(digit, &kPairs[2 * (value % 100)], 2);
+  }
+  if (value >= 10) {
+    std::memcpy(digit - 2, &kPairs[2 * value], 2);
+  } else {
+    digit[-1] = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 // Posts, name, average size and address of one record, at the end of `out`. A record

@@ -67,19 +67,30 @@ void FreeSlot(AuthorIndex& index, size_t slot) {
 
 uint32_t FoldedNameHash(std::string_view name) {
   uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
-  for (size_t at = 0; at < name.size(); at += 8) {
-    uint64_t word = 0;
-    const size_t count = std::min<size_t>(8, name.size() - at);
-    if (count == 8) {
-      std::memcpy(&word, name.data() + at, 8);
-    } else {
-      for (size_t k = 0; k < count; ++k)
-        word |= static_cast<uint64_t>(static_cast<uint8_t>(name[at + k])) << (8 * k);
-    }
+  const auto mix = [&hash](uint64_t word) {
     hash = (hash ^ FoldedWord(word)) * 0xFF51AFD7ED558CCDu;
-    hash ^= hash >> 29;
+    hash = (hash << 31) | (hash >> 33);
+  };
+  if (name.size() < 8) {
+    uint64_t word = 0;
+    for (size_t k = 0; k < name.size(); ++k)
+      word |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
+    mix(word);
+  } else {
+    // Whole words, then the last eight bytes, which may overlap the last word taken.
+    uint64_t word = 0;
+    for (size_t at = 0; at + 8 <= name.size(); at += 8) {
+      std::memcpy(&word, name.data() + at, 8);
+      mix(word);
+    }
+    std::memcpy(&word, name.data() + name.size() - 8, 8);
+    mix(word);
   }
-  return static_cast<uint32_t>(hash ^ (hash >> 32));
+  // Every bit of every word reaches the low bits, which pick the slot.
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53u;
+  hash ^= hash >> 33;
+  return static_cast<uint32_t>(hash);
 }
 
 bool FoldedNamesEqual(std::string_view a, std::string_view b) {

@@ -59,6 +59,8 @@ struct RunState {
   std::string FileBaseName;     // of the current area
   // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
   std::vector<PosterRecord> Posters;
+  // Records from here on are empty since the table was last cleared.
+  uint16_t PostersUsed = kPosterCapacity;
   // The current area's records by author, refilled at the start of each area's scan.
   AuthorIndex Authors;
   // The bytes of a tally file being read or written, kept for the next area.

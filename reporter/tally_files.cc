@@ -40,16 +40,18 @@ std::span<uint8_t> RecordBuffer(RunState& state, size_t size) {
   return std::span<uint8_t>(state.RecordBytes).first(std::min(size, kLargest));
 }
 
-// Reads the poster records behind the period start. A file holding more than the
-// table's 1024 records gives the first 1024; the rest is left unread. A length that is
-// not a whole number of records ends in a piece shorter than a record, whose read is a
-// read beyond the end of the file, however many records come before it.
-void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
+// Reads the period start and the poster records behind it, in one read. A file holding
+// more than the table's 1024 records gives the first 1024; the rest is left unread. A
+// length that is not a whole number of records ends in a piece shorter than a record,
+// whose read is a read beyond the end of the file, however many records come before it.
+void ReadTallies(RunState& state, dos::File& file, int64_t bytesLeft) {
   const size_t capacityBytes = kPosterCapacity * kPosterRecordSize;
   const size_t wanted = std::min(static_cast<size_t>(bytesLeft), capacityBytes);
-  std::span<uint8_t> bytes = RecordBuffer(state, wanted);
-  dos::ReadExact(file, bytes);
+  const std::span<uint8_t> whole = RecordBuffer(state, kPeriodStartSize + wanted);
+  dos::ReadExact(file, whole);
   AreaEntry& area = CurrentAreaEntry(state);
+  area.PeriodStart = shared::ReadSigned32(whole, 0);
+  const std::span<const uint8_t> bytes = whole.subspan(kPeriodStartSize);
   for (size_t offset = 0;
        offset + kPosterRecordSize <= wanted && area.PosterCount < kPosterCapacity;
        offset += kPosterRecordSize) {
@@ -75,13 +77,12 @@ std::string TallyFileName(const RunState& state, std::string_view extension) {
 void LoadTallyFile(RunState& state) {
   dos::File file = OpenOrCreateTallyFile(state);
   const int64_t size = dos::FileSize(file);
-  if (size > 0) {
+  if (size > static_cast<int64_t>(kPeriodStartSize)) {
+    ReadTallies(state, file, size - static_cast<int64_t>(kPeriodStartSize));
+  } else if (size > 0) {
     std::array<uint8_t, kPeriodStartSize> start{};
-    dos::ReadExact(file, start);
+    dos::ReadExact(file, start);   // a file shorter than the period start stops with 100
     CurrentAreaEntry(state).PeriodStart = shared::ReadSigned32(start, 0);
-    if (size > static_cast<int64_t>(kPeriodStartSize)) {
-      ReadPosterRecords(state, file, size - static_cast<int64_t>(kPeriodStartSize));
-    }
   } else {
     CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
   }
