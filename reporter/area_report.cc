@@ -87,14 +87,17 @@ char* PutNumber(char* at, uint32_t value, size_t width) {
   return end;
 }
 
-// Posts, name, average size and address of one record, at the end of `out`. A record
-// of 0 posts keeps 1.
-void AddPosterLine(std::string& out, PosterRecord& record) {
+// Room for one poster line: the widest line, 8 + 1 + 35 + 8 + 8 + 9 + 25 characters and
+// CR LF, and what the fixed runs below may write past its end.
+constexpr size_t kPosterLineRoom = 160;
+
+// Posts, name, average size and address of one record, from `line` on; returns the
+// line's end. The fields are copied whole and the blanks in fixed runs: what runs past
+// the end is overwritten by the next line or never written out. A record of 0 posts
+// keeps 1.
+char* PutPosterLine(char* line, PosterRecord& record) {
   if (record.Posts == 0) record.Posts = 1;
   uint32_t average = static_cast<uint32_t>(record.TextBlocks) * kBlockCharacters / record.Posts;
-  // The fields are copied whole and the blanks in fixed runs; what runs past the
-  // line's end is never appended. Long enough for the widest line and those runs.
-  char line[160];
   const size_t nameSize = record.Name.Size();
   char* at = PutNumber(line, record.Posts, 8);
   *at++ = ' ';
@@ -110,58 +113,78 @@ void AddPosterLine(std::string& out, PosterRecord& record) {
   at += record.Address.Size();
   *at++ = '\r';
   *at++ = '\n';
-  out.append(line, static_cast<size_t>(at - line));
+  return at;
+}
+
+// The report: its headings, the poster lines of records `count` down to 1 and the
+// totals, built in the run's report buffer, which grows to the largest report of the run
+// and is kept for the next area; returns the report's bytes.
+std::span<const uint8_t> BuildReport(RunState& state, const std::string& headings,
+                                     int16_t count, const std::string& totals) {
+  std::vector<char>& buffer = state.ReportBytes;
+  const size_t room =
+      headings.size() + static_cast<size_t>(count) * kPosterLineRoom + totals.size();
+  if (buffer.size() < room) buffer.resize(room);
+  char* at = std::copy(headings.begin(), headings.end(), buffer.data());
+  for (int16_t k = count; k >= 1; k = static_cast<int16_t>(k - 1))
+    at = PutPosterLine(at, Poster(state, k));
+  at = std::copy(totals.begin(), totals.end(), at);
+  return std::span(reinterpret_cast<const uint8_t*>(buffer.data()),
+                   static_cast<size_t>(at - buffer.data()));
 }
 
 }  // namespace
 
 namespace {
 
-// The sort's view of the records: their posts and where each one came from, moved about
-// in place of the 66-byte records themselves; by position, from 1.
-struct SortKeys {
-  std::array<uint16_t, kPosterCapacity + 1> Posts;
-  std::array<uint16_t, kPosterCapacity + 1> From;   // the record now at each position
-};
+// The sort's view of the records: by position, from 1, the record's posts in the high
+// half and the number of the record now at that position in the low half, moved about
+// in place of the 66-byte records themselves.
+using SortKeys = std::array<uint32_t, kPosterCapacity + 1>;
 
-// Indices are 16-bit signed and every comparison is between unsigned 16-bit posts, as
-// the order of equal counts depends on these exact steps.
-// The partition never leaves left to right.
-void SortKeyRange(SortKeys& keys, int16_t left, int16_t right) {
-  uint16_t* posts = keys.Posts.data();
-  uint16_t* from = keys.From.data();
-  int16_t i = left;
-  int16_t j = right;
-  const uint16_t x = posts[(left + right) / 2];
+// The exact quicksort on the posts alone (the low halves never decide a comparison): the
+// order of equal counts depends on these exact steps. Positions stay within 0 to 1025,
+// so the 16-bit indices of the steps never wrap. The partition never leaves left to
+// right.
+void SortKeyRange(SortKeys& keys, int left, int right) {
+  uint32_t* key = keys.data();
+  int i = left;
+  int j = right;
+  const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;   // posts < x
+  const uint32_t above = below | 0xFFFFu;                        // posts > x
   do {
-    while (posts[i] < x) i = static_cast<int16_t>(i + 1);
-    while (x < posts[j]) j = static_cast<int16_t>(j - 1);
+    while (key[i] < below) ++i;
+    while (key[j] > above) --j;
     if (i <= j) {
-      std::swap(posts[i], posts[j]);
-      std::swap(from[i], from[j]);
-      i = static_cast<int16_t>(i + 1);
-      j = static_cast<int16_t>(j - 1);
+      std::swap(key[i], key[j]);
+      ++i;
+      --j;
     }
   } while (i <= j);
   if (left < j) SortKeyRange(keys, left, j);
   if (i < right) SortKeyRange(keys, i, right);
 }
 
+uint16_t FromOf(const SortKeys& keys, size_t position) {
+  return static_cast<uint16_t>(keys[position] & 0xFFFFu);
+}
+
 // Puts the record that came from From[k] at position k, for k from left to right, by
 // following each cycle of the order once: every record moves once, through one spare.
 void ApplyOrder(RunState& state, SortKeys& keys, size_t left, size_t end) {
+  PosterRecord* records = state.Posters.data();   // record n at [n - 1]
   for (size_t start = left; start < end; ++start) {
-    if (keys.From[start] == start) continue;
-    const PosterRecord spare = state.Posters[start - 1];
+    if (FromOf(keys, start) == start) continue;
+    const PosterRecord spare = records[start - 1];
     size_t at = start;
-    while (keys.From[at] != start) {
-      const size_t from = keys.From[at];
-      state.Posters[at - 1] = state.Posters[from - 1];
-      keys.From[at] = static_cast<uint16_t>(at);
+    while (FromOf(keys, at) != start) {
+      const size_t from = FromOf(keys, at);
+      records[at - 1] = records[from - 1];
+      keys[at] = static_cast<uint32_t>(at);
       at = from;
     }
-    state.Posters[at - 1] = spare;
-    keys.From[at] = static_cast<uint16_t>(at);
+    records[at - 1] = spare;
+    keys[at] = static_cast<uint32_t>(at);
   }
 }
 
@@ -172,10 +195,8 @@ void SortPosters(RunState& state, int16_t left, int16_t right) {
   const size_t end = static_cast<size_t>(right) + 1;
   if (end > kPosterCapacity + 1 || end > state.Posters.size() + 1) return;
   SortKeys keys;
-  for (size_t k = static_cast<size_t>(left); k < end; ++k) {
-    keys.Posts[k] = state.Posters[k - 1].Posts;
-    keys.From[k] = static_cast<uint16_t>(k);
-  }
+  for (size_t k = static_cast<size_t>(left); k < end; ++k)
+    keys[k] = static_cast<uint32_t>(state.Posters[k - 1].Posts) << 16 | static_cast<uint32_t>(k);
   SortKeyRange(keys, left, right);
   ApplyOrder(state, keys, static_cast<size_t>(left), end);
 }
@@ -192,19 +213,18 @@ void WriteAreaReport(RunState& state) {
   int16_t posterCount = static_cast<int16_t>(
       std::min<size_t>(area.PosterCount, std::min<size_t>(state.Posters.size(), kPosterCapacity)));
   SortPosters(state, 1, posterCount);
-  // The whole report is built in the run's report buffer, kept for the next area.
-  std::string& out = state.ReportText;
-  out.clear();
-  WriteHeadings(out, state, area);
+  std::string headings;
+  WriteHeadings(headings, state, area);
+  std::string totals;
   if (posterCount > 0) {
-    for (int16_t k = posterCount; k >= 1; k = static_cast<int16_t>(k - 1))
-      AddPosterLine(out, Poster(state, k));
-    AddLine(out, {});
-    AddLine(out, "     Total = " + NumberText(area.MessageCount, 0) + "   by " +
-                     NumberText(area.PosterCount, 0) + " authors.");
+    AddLine(totals, {});
+    AddLine(totals, "     Total = " + NumberText(area.MessageCount, 0) + "   by " +
+                        NumberText(area.PosterCount, 0) + " authors.");
   }
+  const std::span<const uint8_t> report =
+      BuildReport(state, headings, std::max<int16_t>(posterCount, 0), totals);
   dos::File file = dos::Create(fileName);
-  dos::Write(file, std::span(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+  dos::Write(file, report);
   dos::CloseDeferred(file);
 }
 

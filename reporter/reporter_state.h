@@ -66,7 +66,7 @@ struct RunState {
   // The bytes of a tally file being read or written, kept for the next area.
   std::vector<uint8_t> RecordBytes;
   // The bytes of the area report being written, kept for the next area.
-  std::string ReportText;
+  std::vector<char> ReportBytes;
   uint16_t ScanPointer = 0;
 };
 
