@@ -45,6 +45,9 @@ MappedFile MappedFile::Map(const File& file, size_t pieceBudget) {
   const size_t size = static_cast<size_t>(file.Size);
   void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd, 0);
   if (data == MAP_FAILED) return mapped;
+  // A large page of the page cache would be mapped whole at the first look into it;
+  // without them a look maps no more than the pieces counted below.
+  madvise(data, size, MADV_NOHUGEPAGE);
   mapped.Data = static_cast<const uint8_t*>(data);
   mapped.Size = size;
   mapped.PieceBudget = pieceBudget;
