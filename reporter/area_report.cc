@@ -60,7 +60,7 @@ size_t DigitCount(uint32_t value) {
 
 // `value` in decimal with blanks in front up to `width` (at most 8), never cut, from
 // `at` on; returns the end.
-char* PutNumber(char* at, uint32_t value, size_t width) {
+[[gnu::always_inline]] inline char* PutNumber(char* at, uint32_t value, size_t width) {
   // "00" to "99", two digits at a time.
   static constexpr std::array<char, 200> kPairs = [] {
     std::array<char, 200> pairs{};

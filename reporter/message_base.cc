@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/mapped_file.h"
 #include "shared/configured_folders.h"
 
 namespace reporter {
 namespace {
 
-// Headers taken at a time, from the mapping or (where the host can't map the file) by
-// one read.
-constexpr size_t kHeadersPerPiece = 256;
-// Pieces of 64 KB of MSGHDR.BBS held at a time while it is read: 1 MB.
-constexpr size_t kHeaderPieceBudget = 16;
+// Headers taken by one read: at least a read window of the platform (1 MiB), so that
+// the read goes straight into the piece.
+constexpr size_t kHeadersPerPiece = ((size_t{1} << 20) + shared::kHeaderSize - 1) / shared::kHeaderSize;
 
 BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
   BaseHeader kept;
@@ -33,20 +30,11 @@ BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
 void ReadHeaders(MessageBase& base) {
   const size_t count = static_cast<size_t>(base.HeaderFileSize) / shared::kHeaderSize;
   base.Headers.reserve(count);
-  dos::MappedFile map = dos::MappedFile::Map(base.HeaderFile, kHeaderPieceBudget);
-  std::vector<uint8_t> piece;
+  std::vector<uint8_t> piece(std::min(count, kHeadersPerPiece) * shared::kHeaderSize);
   for (size_t first = 0; first < count; first += kHeadersPerPiece) {
     const size_t headers = std::min(kHeadersPerPiece, count - first);
-    const size_t offset = first * shared::kHeaderSize;
-    std::span<const uint8_t> bytes;
-    if (!map.Empty()) {
-      bytes = map.Bytes(offset, headers * shared::kHeaderSize);
-    } else {
-      piece.resize(headers * shared::kHeaderSize);
-      dos::Seek(base.HeaderFile, static_cast<int64_t>(offset));
-      dos::ReadExact(base.HeaderFile, piece);
-      bytes = piece;
-    }
+    const std::span<uint8_t> bytes = std::span(piece).first(headers * shared::kHeaderSize);
+    dos::ReadExact(base.HeaderFile, bytes);
     for (size_t k = 0; k < headers; ++k) {
       base.Headers.push_back(Kept(shared::DecodeMessageHeader(
           bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>()), base.Names));

@@ -1,9 +1,9 @@
 // The run's copy of MSGHDR.BBS. Every area's scan goes over the same headers in file
-// order, so the area loop opens the base once, reads the file through a read-only
-// mapping and keeps of each header only what the scans use (16 bytes, the author's name
-// in one text with all the others), indexed by board; each scan visits only its own
-// board's headers. MSGTXT.BBS stays open and mapped for the run. What the run shows and
-// stores is the same as reading the files anew per area.
+// order, so the area loop opens the base once, reads the file in large pieces and keeps
+// of each header only what the scans use (16 bytes, the author's name in one text with
+// all the others), indexed by board; each scan visits only its own board's headers.
+// MSGTXT.BBS stays open for the run, and the origin addresses taken from it are kept. What
+// the run shows and stores is the same as reading the files anew per area.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "platform/dos_files.h"
 #include "reporter/message_text.h"
+#include "reporter/origin_cache.h"
 #include "shared/hudson.h"
 
 namespace reporter {
@@ -38,8 +39,9 @@ struct MessageBase {
   dos::File HeaderFile;                    // open until the first scan ends
   int64_t HeaderFileSize = 0;
   bool HeaderFileOpen = false;
-  MessageText TextFile;                    // mapped, for the whole run
+  MessageText TextFile;                    // open for the whole run
   bool TextFileOpen = false;
+  OriginCache Origins;                     // filled as the scans look at messages
 };
 
 // Opens MSGHDR.BBS, then MSGTXT.BBS, both read-only (each failure the error stop), and

@@ -30,10 +30,7 @@ void CountMessage(RunState& state) {
   state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + 1);
 }
 
-void TakeOriginAddress(PosterRecord& record, MessageText& text,
-                       const shared::MessageHeader& header) {
-  record.Address.Assign(ExtractOriginAddress(text, header.FirstBlock, header.BlockCount));
-}
+
 
 // "Area 7 Number of posters = 12" on row 19, rewritten for every new author.
 void ShowPosterCount(const AreaEntry& area) {
@@ -47,7 +44,7 @@ void ShowPosterCount(const AreaEntry& area) {
   con::RewriteRow(1, 19, std::string_view(row, static_cast<size_t>(at - row)));
 }
 
-void CreditNewAuthor(RunState& state, MessageText& text,
+void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
                      const shared::MessageHeader& header) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
@@ -61,7 +58,7 @@ void CreditNewAuthor(RunState& state, MessageText& text,
   record.TextBlocks = header.BlockCount;
   record.Posts = 1;
   CountMessage(state);
-  TakeOriginAddress(record, text, header);
+  TakeOriginAddressOf(base, position, record.Address);
 }
 
 }  // namespace
@@ -78,11 +75,11 @@ void ShowScanRows(const RunState& state) {
   con::ClrEol();
 }
 
-void CreditAuthor(RunState& state, MessageText& text,
-                  const shared::MessageHeader& header) {
+void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
+  const shared::MessageHeader header = HeaderAt(base, position);
   const uint16_t first = FindAuthor(state.Authors, state, NameOf(header.FromName));
   if (first == 0) {
-    CreditNewAuthor(state, text, header);
+    CreditNewAuthor(state, base, position, header);
     return;
   }
   // Ascending record numbers; crediting a known author never changes the index.
@@ -91,7 +88,7 @@ void CreditAuthor(RunState& state, MessageText& text,
     record.Posts = static_cast<uint16_t>(record.Posts + 1);
     CountMessage(state);
     record.TextBlocks = static_cast<uint16_t>(record.TextBlocks + header.BlockCount);
-    if (record.Address.Size() < 2) TakeOriginAddress(record, text, header);
+    if (record.Address.Size() < 2) TakeOriginAddressOf(base, position, record.Address);
   }
 }
 
@@ -100,12 +97,13 @@ void ScanMessageBase(RunState& state, MessageBase& base) {
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
   if (board + 1u < base.BoardStart.size()) {
     BuildAuthorIndex(state.Authors, state);
+    if (!base.Origins.Prepared) PrepareOrigins(base, state);
     for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k) {
       const uint32_t position = base.ByBoard[k];
       const BaseHeader& kept = base.Headers[position];
       if (!AcceptedOrigin(state, local, kept.OriginNet, kept.OriginNode)) continue;
       if (!IsNewMessage(kept.MessageNumber, state.ScanPointer)) continue;
-      CreditAuthor(state, base.TextFile, HeaderAt(base, position));
+      CreditAuthor(state, base, position);
     }
   }
   FinishHeaderFile(base);

@@ -27,9 +27,9 @@ void ShowScanRows(const RunState& state);
 // opened (after the area's scan rows are shown); the first scan finishes MSGHDR.BBS.
 void ScanMessageBase(RunState& state, MessageBase& base);
 
-// Credits one header to its author's records, or to a new record (the 1024th is reused
-// when the table is full). Reads the origin line for authors without an address.
-void CreditAuthor(RunState& state, MessageText& text,
-                  const shared::MessageHeader& header);
+// Credits the header at `position` to its author's records, or to a new record (the
+// 1024th is reused when the table is full). Takes the origin address for authors
+// without one.
+void CreditAuthor(RunState& state, MessageBase& base, uint32_t position);
 
 }  // namespace reporter

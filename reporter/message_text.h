@@ -1,8 +1,8 @@
-// MSGTXT.BBS as KORVANEX reads it: opened read-only once per run and mapped, so that the
-// blocks of the origin lines come from the page cache with no read call and no copy of
-// the file, and no more than a budget of its pages is held at a time. A block beyond the
-// end of the file is read from the file itself, so that it stops the run with 100 as a
-// direct read does (or gives the bytes of a file that grew).
+// MSGTXT.BBS as KORVANEX reads it, opened read-only once per run. The origin lines of
+// the messages a run may credit are read window by window (see origin_cache.h); what is
+// read here directly is a block beyond the end of the file, which stops the run with 100
+// as a direct read does (or gives the bytes of a file that grew), and whatever a caller
+// asks outside a run's scan.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +10,13 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/mapped_file.h"
 #include "shared/hudson.h"
 
 namespace reporter {
 
 struct MessageText {
   dos::File File;
-  dos::MappedFile Map;
+  int64_t Size = 0;   // as it was opened
 };
 
 // Opens `messageBasePath` + "\MSGTXT.BBS" read-only (a failure is the error stop).
