@@ -10,7 +10,8 @@ namespace {
 
 // Headers taken by one read: at least a read window of the platform (1 MiB), so that
 // the read goes straight into the piece.
-constexpr size_t kHeadersPerPiece = ((size_t{1} << 20) + shared::kHeaderSize - 1) / shared::kHeaderSize;
+constexpr size_t kHeadersPerPiece =
+    ((size_t{1} << 20) + shared::kHeaderSize - 1) / shared::kHeaderSize;
 
 BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
   BaseHeader kept;

@@ -135,8 +135,15 @@ top_functions() {
     sed -E 's/^ *([0-9,]+) +\(([0-9. %]+)\) +/    \1 (\2) /; s/\[[^]]*\]$//' | cut -c1-140
 }
 
-# Each board's figures, for the table: FIGURE[board.command].
+# Each board's figures, for the table: figure[BOARD.COMMAND.KEY].
 declare -A figure
+
+# "korvanex A   floor B   floor+intent C": figure KEY of board NAME.
+three() {
+  local name=$1 key=$2
+  echo "korvanex ${figure[${name}.korvanex.${key}]}   floor ${figure[${name}.floor.${key}]}" \
+    "  floor+intent ${figure[${name}.intent.${key}]}"
+}
 
 report_board() {
   local name=$1 title=$2 arguments
@@ -162,18 +169,18 @@ report_board() {
     figure[${name}.${kind}.calls]=$(awk '{ print $1 }' <<<"${calls}")
     printf '  system calls, %-14s%s\n' "${kind/intent/floor+intent}" "${calls}"
   done
+  local minor major
   for kind in korvanex floor intent; do
     local -n command=${kind}
-    read -r memory figure[${name}.${kind}.minor] figure[${name}.${kind}.major] \
-      <<<"$(memory_and_faults "${name}" ${command})"
+    read -r memory minor major <<<"$(memory_and_faults "${name}" ${command})"
     figure[${name}.${kind}.kb]=${memory}
+    figure[${name}.${kind}.minor]=${minor}
+    figure[${name}.${kind}.faults]=${minor}/${major}
+    figure[${name}.${kind}.instructions]=$(instructions "${name}" "${kind}" ${command})
   done
-  echo "  peak memory KB:  korvanex ${figure[${name}.korvanex.kb]}   floor ${figure[${name}.floor.kb]}   floor+intent ${figure[${name}.intent.kb]}"
-  echo "  page faults (minor/major):  korvanex ${figure[${name}.korvanex.minor]}/${figure[${name}.korvanex.major]}   floor ${figure[${name}.floor.minor]}/${figure[${name}.floor.major]}   floor+intent ${figure[${name}.intent.minor]}/${figure[${name}.intent.major]}"
-  figure[${name}.korvanex.instructions]=$(instructions "${name}" korvanex ${korvanex})
-  figure[${name}.floor.instructions]=$(instructions "${name}" floor ${floor})
-  figure[${name}.intent.instructions]=$(instructions "${name}" intent ${intent})
-  echo "  instructions (callgrind):  korvanex ${figure[${name}.korvanex.instructions]}   floor ${figure[${name}.floor.instructions]}   floor+intent ${figure[${name}.intent.instructions]}"
+  echo "  peak memory KB:  $(three "${name}" kb)"
+  echo "  page faults (minor/major):  $(three "${name}" faults)"
+  echo "  instructions (callgrind):  $(three "${name}" instructions)"
   echo "  korvanex's five costliest functions (instructions of their own):"
   top_functions "${work}/callgrind.${name}.korvanex"
 }
