@@ -53,6 +53,9 @@ class Backend {
   virtual void CleanUp() {}
   // The error-stop line is about to go through the console as line output.
   virtual void ErrorLineComing() {}
+  // True when what the model holds shows as it changes (a terminal): a row that is
+  // rewritten many times is then drawn at a bounded rate rather than only at its end.
+  virtual bool ShowsAsItGoes() const { return false; }
   // The error-stop line, after it went through the console as line output.
   virtual void ErrorLineWritten(std::string_view /*line*/) {}
   // A line for a log alone, which the screen model never holds (see WriteLogLine).

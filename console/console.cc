@@ -30,6 +30,8 @@ void WriteErrorLine(std::string_view line) {
 // without Finish: the backend sends what it still holds and the terminal is put back.
 void CleanUpConsole() {
   ConsoleState& s = State();
+  // A held row goes out, except from a signal handler, which must not allocate.
+  if (s.Running && !host::InSignalHandler()) Settle();
   if (s.Running) s.Output->CleanUp();
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
@@ -122,6 +124,7 @@ void StartCapture(BackendKind kind, std::string_view keys, DisplayLook look) {
 }
 
 std::string TakeCapturedOutput() {
+  Settle();
   std::string out;
   out.swap(State().Captured);
   return out;
@@ -132,6 +135,7 @@ void FeedKeys(std::string_view keys) { State().Keys.Feed(keys); }
 void Finish() {
   ConsoleState& s = State();
   if (!s.Running) return;
+  Settle();
   s.Output->Finish(s.Model);
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;
@@ -140,6 +144,7 @@ void Finish() {
 // ---- the model, for tests -------------------------------------------------------------
 
 Cell CellAt(int column, int row) {
+  Settle();
   if (!OnScreen(column, row)) return Cell{};
   return CellRef(State().Model, column, row);
 }
@@ -174,6 +179,9 @@ std::string AttrMap() {
   return map;
 }
 
-CursorShape CurrentCursorShape() { return State().Model.Shape; }
+CursorShape CurrentCursorShape() {
+  Settle();
+  return State().Model.Shape;
+}
 
 }  // namespace con

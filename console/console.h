@@ -110,6 +110,12 @@ int WhereY();
 // window's right edge and scrolls only the window.
 void Write(std::string_view text);
 void WriteLn(std::string_view text = {});
+// GotoXY(column, row) and WriteLn(text), for a row written over again and again (a
+// counter): the console holds the newest text and applies it when anything else is
+// done with the console, and on a terminal also when the last rewrite that went out is
+// 40 ms old; so a row rewritten many times costs about what its last state costs. The
+// screen, the cursor and the lines that go out are those of doing each one at once.
+void RewriteRow(int column, int row, std::string_view text);
 void SetWindow(int x1, int y1, int x2, int y2);  // whole-screen corners
 void ResetWindow();                              // the whole screen again
 void SetCursorShape(int top, int bottom);

@@ -2,6 +2,7 @@
 // Shared by the files of the console layer only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ struct OpenedWindow {
   CursorShape SavedShape;
 };
 
+// A row written over again and again (RewriteRow), held until anything else is done
+// with the console.
+struct HeldRow {
+  bool Held = false;
+  int Column = 1, Row = 1;
+  std::string Text;
+  int64_t AppliedAt = -1;   // monotonic milliseconds of the last rewrite that went out
+};
+
 struct ConsoleState {
   Screen Model;
   std::unique_ptr<Backend> Output;  // the backend of the last start, kept to the next
@@ -33,6 +43,7 @@ struct ConsoleState {
   std::string Captured;
   KeyDecoder Keys;
   std::vector<OpenedWindow> Windows;
+  HeldRow Rewrite;
 };
 
 ConsoleState& State();
@@ -42,5 +53,9 @@ Backend& Out();
 
 // Sends what the last console operation changed, through the backend.
 void Sync();
+
+// Applies a held rewrite of a row, if there is one: every console operation does this
+// first, so the held row lands where and when doing it at once would have put it.
+void Settle();
 
 }  // namespace con

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace con {
 namespace {
@@ -154,6 +156,57 @@ TEST(Console, KeysFromTheScriptThenEndOfInput) {
   FeedKeys("\r");
   EXPECT_EQ(ReadKey(), 13);
   EXPECT_EQ(ReadKey(), kEndOfInput);
+}
+
+
+// A row rewritten again and again, held by the console, leaves the model, the cursor and
+// the plain lines as writing each state at once does: counters that grow, a text that
+// gets shorter (the longer one's tail stays on screen), a row elsewhere, an attribute
+// change and a query in between, and the console's end.
+TEST(Console, RewrittenRowEndsAsEachRewriteDoneAtOnce) {
+  using Step = std::function<void(bool held)>;
+  const auto rewrite = [](int column, int row, std::string text) {
+    return Step([=](bool held) {
+      if (held) {
+        RewriteRow(column, row, text);
+      } else {
+        GotoXY(column, row);
+        WriteLn(text);
+      }
+    });
+  };
+  std::vector<Step> steps;
+  for (int count = 1; count <= 120; ++count)
+    steps.push_back(rewrite(1, 19, "Area 7 Number of posters = " + std::to_string(count)));
+  steps.push_back(rewrite(1, 19, "Area 7"));
+  steps.push_back([](bool) { SetTextAttr(0x1E); });
+  steps.push_back(rewrite(3, 19, "x"));
+  steps.push_back(rewrite(1, 21, "elsewhere"));
+  steps.push_back([](bool) { EXPECT_EQ(WhereY(), 22); });
+  steps.push_back(rewrite(1, 21, "elsewhere again"));
+  for (BackendKind kind : {BackendKind::Memory, BackendKind::Plain, BackendKind::Terminal}) {
+    std::string screen[2], attrs[2], sent[2];
+    int x[2] = {0, 0}, y[2] = {0, 0};
+    for (int held = 0; held < 2; ++held) {
+      StartCapture(kind);
+      for (const Step& step : steps) step(held == 1);
+      x[held] = WhereX();
+      y[held] = WhereY();
+      screen[held] = ScreenText();
+      attrs[held] = AttrMap();
+      Finish();
+      sent[held] = TakeCapturedOutput();
+    }
+    const int k = static_cast<int>(kind);
+    EXPECT_EQ(screen[1], screen[0]) << k;
+    EXPECT_EQ(attrs[1], attrs[0]) << k;
+    EXPECT_EQ(x[1], x[0]) << k;
+    EXPECT_EQ(y[1], y[0]) << k;
+    // The terminal draws the held row fewer times; the lines of a log are the same.
+    if (kind == BackendKind::Plain) {
+      EXPECT_EQ(sent[1], sent[0]);
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void ReadMoreInput(bool sequenceWaiting) {
 }  // namespace
 
 int ReadKey() {
+  Settle();
   ConsoleState& s = State();
   Sync();
   while (true) {

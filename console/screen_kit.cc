@@ -17,6 +17,7 @@ void PutCell(int64_t column, int64_t row, Cell cell) {
 }  // namespace
 
 void PutTextAt(int column, int row, uint8_t attr, std::string_view text) {
+  Settle();
   for (size_t i = 0; i < text.size(); ++i) {
     PutCell(int64_t{column} + static_cast<int64_t>(i), row,
             Cell{static_cast<uint8_t>(text[i]), attr});
@@ -25,6 +26,7 @@ void PutTextAt(int column, int row, uint8_t attr, std::string_view text) {
 }
 
 void PutMarkedText(int column, int row, uint8_t highlight, uint8_t normal, std::string_view text) {
+  Settle();
   bool highlighted = false;
   int64_t at = column;
   for (char c : text) {
@@ -38,6 +40,7 @@ void PutMarkedText(int column, int row, uint8_t highlight, uint8_t normal, std::
 }
 
 void FillScreen(uint8_t character, uint8_t attr) {
+  Settle();
   FillRect(State().Model, Rect{}, Cell{character, attr});
   Sync();
 }

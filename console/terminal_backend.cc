@@ -17,6 +17,8 @@ class TerminalBackend final : public Backend {
     }
   }
 
+  bool ShowsAsItGoes() const override { return true; }
+
   void Show(const Screen& model) override {
     // A continue after a stop, or a resize: the terminal shows something else now.
     if (Sink.ToHost() && host::TakeRedrawRequest()) FollowTerminalSize();

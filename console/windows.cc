@@ -75,6 +75,7 @@ void DrawCloseIcon(Screen& m, const Rect& f, const WindowSpec& look) {
 }  // namespace
 
 void OpenWindow(const WindowSpec& look) {
+  Settle();
   ConsoleState& s = State();
   Screen& m = s.Model;
   OpenedWindow window;
@@ -99,6 +100,7 @@ void OpenWindow(const WindowSpec& look) {
 }
 
 void CloseWindow() {
+  Settle();
   ConsoleState& s = State();
   if (s.Windows.empty()) return;
   OpenedWindow window = std::move(s.Windows.back());

@@ -24,6 +24,8 @@ namespace {
 constexpr size_t kReadWindow = size_t{1} << 20;
 // Gathered writes go to the host when they reach this much.
 constexpr size_t kGatherLimit = size_t{1} << 20;
+// A write of this much or more, with nothing gathered before it, is not gathered.
+constexpr size_t kStraightWrite = size_t{32} << 10;
 
 int failingWrites = 0;
 int failingErrno = 0;
@@ -125,7 +127,9 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
     const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
     int hostErrno = 0;
     size_t came = 0;
-    if (left >= kReadWindow) {   // a large read goes straight to its place
+    // A read of a window or more, or of all that is left, goes straight to its place: a
+    // window would only copy it once more.
+    if (left >= kReadWindow || left >= static_cast<size_t>(rest)) {
       came = internal::ReadAt(file.Fd, out + got, left, file.Offset, hostErrno);
       file.Offset += static_cast<int64_t>(came);
       got += came;
@@ -138,6 +142,10 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
     if (hostErrno != 0) return hostErrno;
     if (came == 0) break;
   }
+  // A window read to the end of the file is given back: a file is read once, in order.
+  if (!file.Window.empty() && file.Offset >= file.Size &&
+      file.WindowStart + static_cast<int64_t>(file.Window.size()) <= file.Offset)
+    std::vector<uint8_t>().swap(file.Window);
   return 0;
 }
 
@@ -363,6 +371,15 @@ void Write(File& file, std::span<const uint8_t> data, const Site& where) {
   if (!file.Gathered.empty() &&
       file.GatheredStart + static_cast<int64_t>(file.Gathered.size()) != file.Offset)
     internal::PutGathered(file);
+  if (file.Gathered.empty() && data.size() >= kStraightWrite) {
+    // Nothing to join it to: it goes to the host at once, without a copy.
+    size_t done = 0;
+    if (int error = internal::WriteAt(file.Fd, data.data(), data.size(), file.Offset, done))
+      HostFault(HostOperation::Write, file, error, where);
+    file.Offset += static_cast<int64_t>(data.size());
+    file.Size = std::max(file.Size, file.Offset);
+    return;
+  }
   if (file.Gathered.empty()) file.GatheredStart = file.Offset;
   file.Gathered.insert(file.Gathered.end(), data.begin(), data.end());
   file.GatheredWrites.push_back({file.Gathered.size(), where});

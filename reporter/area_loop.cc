@@ -27,7 +27,7 @@ bool IsNamed(const RunState& state, int areaNumber) {
 
 void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumber) {
   state.CurrentArea = areaNumber;
-  ClearPosterTable(state);
+  ClearUsedPosters(state);
   FormFileBaseName(state);
   LoadTallyFile(state);
   ShowScanRows(state);
@@ -47,6 +47,7 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   } else {
     SaveTallyFile(state);
   }
+  NotePostersUsed(state, CurrentAreaEntry(state).PosterCount);
 }
 
 void StartNewPeriod(RunState& state) {

@@ -1,30 +1,98 @@
 #include "reporter/message_base.h"
 
+#include <algorithm>
+#include <span>
+
+#include "shared/configured_folders.h"
+
 namespace reporter {
+namespace {
+
+// Headers taken by one read: at least a read window of the platform (1 MiB), so that
+// the read goes straight into the piece.
+constexpr size_t kHeadersPerPiece =
+    ((size_t{1} << 20) + shared::kHeaderSize - 1) / shared::kHeaderSize;
+
+BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
+  BaseHeader kept;
+  kept.MessageNumber = header.MessageNumber;
+  kept.FirstBlock = header.FirstBlock;
+  kept.BlockCount = header.BlockCount;
+  kept.OriginNet = header.OriginNet;
+  kept.OriginNode = header.OriginNode;
+  kept.Board = header.Board;
+  kept.NameLength = static_cast<uint8_t>(header.FromName.Size());
+  kept.NameAt = static_cast<uint32_t>(names.size());
+  names.append(reinterpret_cast<const char*>(header.FromName.Chars.data()), kept.NameLength);
+  return kept;
+}
+
+// Every whole header, in file order.
+void ReadHeaders(MessageBase& base) {
+  const size_t count = static_cast<size_t>(base.HeaderFileSize) / shared::kHeaderSize;
+  base.Headers.reserve(count);
+  std::vector<uint8_t> piece(std::min(count, kHeadersPerPiece) * shared::kHeaderSize);
+  for (size_t first = 0; first < count; first += kHeadersPerPiece) {
+    const size_t headers = std::min(kHeadersPerPiece, count - first);
+    const std::span<uint8_t> bytes = std::span(piece).first(headers * shared::kHeaderSize);
+    dos::ReadExact(base.HeaderFile, bytes);
+    for (size_t k = 0; k < headers; ++k) {
+      base.Headers.push_back(Kept(shared::DecodeMessageHeader(
+          bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>()), base.Names));
+    }
+  }
+}
+
+// The positions of every board's headers, board by board, in file order.
+void IndexByBoard(MessageBase& base) {
+  std::array<uint32_t, 257> counts{};
+  for (const BaseHeader& header : base.Headers) ++counts[header.Board + 1u];
+  for (size_t board = 1; board < counts.size(); ++board) counts[board] += counts[board - 1];
+  base.BoardStart = counts;
+  base.ByBoard.resize(base.Headers.size());
+  for (uint32_t position = 0; position < base.Headers.size(); ++position)
+    base.ByBoard[counts[base.Headers[position].Board]++] = position;
+}
+
+}  // namespace
 
 MessageBase OpenMessageBase(std::string_view messageBasePath) {
   MessageBase base;
-  base.HeaderFile = shared::HeaderReader::Open(messageBasePath);
+  base.HeaderFile =
+      dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGHDR.BBS"));
+  base.HeaderFileSize = dos::FileSize(base.HeaderFile);
   base.HeaderFileOpen = true;
-  base.TextFile = shared::TextBlockReader::Open(messageBasePath);
+  base.TextFile = OpenMessageText(messageBasePath);
   base.TextFileOpen = true;
-  const int64_t count = base.HeaderFile.HeaderCount();
-  base.Headers.reserve(static_cast<size_t>(count));
-  shared::MessageHeader header;
-  for (int64_t k = 0; k < count && base.HeaderFile.ReadNext(header); ++k) {
-    base.ByBoard[header.Board].push_back(static_cast<uint32_t>(base.Headers.size()));
-    base.Headers.push_back(header);
-  }
+  ReadHeaders(base);
+  IndexByBoard(base);
   return base;
+}
+
+shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position) {
+  const BaseHeader& kept = base.Headers[position];
+  shared::MessageHeader header;
+  header.MessageNumber = kept.MessageNumber;
+  header.FirstBlock = kept.FirstBlock;
+  header.BlockCount = kept.BlockCount;
+  header.OriginNet = kept.OriginNet;
+  header.OriginNode = kept.OriginNode;
+  header.Board = kept.Board;
+  header.FromName.Assign(std::string_view(base.Names).substr(kept.NameAt, kept.NameLength));
+  return header;
 }
 
 void FinishHeaderFile(MessageBase& base) {
   if (!base.HeaderFileOpen) return;
-  shared::MessageHeader rest;
-  while (base.HeaderFile.ReadNext(rest)) {
-    // Only a file that grew while it was read gets here; its new headers are not counted.
+  const int64_t whole = static_cast<int64_t>(base.Headers.size() * shared::kHeaderSize);
+  if (whole < base.HeaderFileSize) {
+    // Only an incomplete last header is left: reading it stops the run with 100 (unless
+    // the file grew meanwhile; its new headers are not counted).
+    std::array<uint8_t, shared::kHeaderSize> rest;
+    dos::Seek(base.HeaderFile, whole);
+    dos::ReadExact(base.HeaderFile, rest);
   }
-  base.HeaderFile.Close();
+  dos::Close(base.HeaderFile);
   base.HeaderFileOpen = false;
 }
 
@@ -36,7 +104,7 @@ uint16_t LastMessageNumber(const MessageBase& base, uint16_t loadedPointer) {
 void CloseMessageBase(MessageBase& base) {
   FinishHeaderFile(base);
   if (base.TextFileOpen) {
-    base.TextFile.Close();
+    CloseMessageText(base.TextFile);
     base.TextFileOpen = false;
   }
 }

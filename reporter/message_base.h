@@ -1,31 +1,54 @@
 // The run's copy of MSGHDR.BBS. Every area's scan goes over the same headers in file
-// order, so the area loop opens the base once, reads the file in large pieces and indexes
-// the headers by board; each scan visits only its own board's headers. MSGTXT.BBS stays
-// open for the run. What the run shows and stores is the same as reading the file anew
-// per area.
+// order, so the area loop opens the base once, reads the file in large pieces and keeps
+// of each header only what the scans use (16 bytes, the author's name in one text with
+// all the others), indexed by board; each scan visits only its own board's headers.
+// MSGTXT.BBS stays open for the run, and the origin addresses taken from it are kept. What
+// the run shows and stores is the same as reading the files anew per area.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_files.h"
+#include "reporter/message_text.h"
+#include "reporter/origin_cache.h"
 #include "shared/hudson.h"
 
 namespace reporter {
 
-struct MessageBase {
-  std::vector<shared::MessageHeader> Headers;      // every whole header, file order
-  std::array<std::vector<uint32_t>, 256> ByBoard;  // positions in Headers per board
-  shared::HeaderReader HeaderFile;                 // open until the first scan ends
-  bool HeaderFileOpen = false;
-  shared::TextBlockReader TextFile;
-  bool TextFileOpen = false;
+// What a scan uses of one header.
+struct BaseHeader {
+  int16_t MessageNumber = 0;
+  uint16_t FirstBlock = 0;
+  uint16_t BlockCount = 0;
+  uint16_t OriginNet = 0;
+  uint16_t OriginNode = 0;
+  uint8_t Board = 0;
+  uint8_t NameLength = 0;   // 0 to 35
+  uint32_t NameAt = 0;      // where the name starts in MessageBase::Names
 };
 
-// Opens MSGHDR.BBS, then MSGTXT.BBS (each failure the error stop), and reads every whole
-// header.
+struct MessageBase {
+  std::vector<BaseHeader> Headers;         // every whole header, file order
+  std::string Names;                       // the authors' names, one after another
+  std::vector<uint32_t> ByBoard;           // positions in Headers, board by board
+  std::array<uint32_t, 257> BoardStart{};  // where each board's positions start in ByBoard
+  dos::File HeaderFile;                    // open until the first scan ends
+  int64_t HeaderFileSize = 0;
+  bool HeaderFileOpen = false;
+  MessageText TextFile;                    // open for the whole run
+  bool TextFileOpen = false;
+  OriginCache Origins;                     // filled as the scans look at messages
+};
+
+// Opens MSGHDR.BBS, then MSGTXT.BBS, both read-only (each failure the error stop), and
+// reads every whole header.
 MessageBase OpenMessageBase(std::string_view messageBasePath);
+// The header at `position` as the record decoder gives it.
+shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position);
 // At the end of the first scan: reads on past the last whole header, so that an
 // incomplete last header stops the run with 100 at the point where a header-by-header
 // pass would meet it; then closes MSGHDR.BBS. Later calls do nothing.

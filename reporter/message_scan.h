@@ -5,33 +5,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "reporter/author_index.h"
 #include "reporter/local_address.h"
 #include "reporter/message_base.h"
 #include "reporter/reporter_state.h"
 #include "shared/hudson.h"
 
 namespace reporter {
-
-// Names compared as their upper-case copies are (a to z made capital), without making
-// the copies.
-struct FoldedHash {
-  size_t operator()(std::string_view name) const;
-};
-struct FoldedEqual {
-  bool operator()(std::string_view a, std::string_view b) const;
-};
-
-// Poster records 1 to the poster count by their names without regard to case. A name
-// normally has one record; a tally file may bring two that differ only in case, and a
-// message of that author is then credited to each of them (ascending record numbers).
-// Each key is a view of the name in the first of its records, so the index holds no copy.
-using AuthorIndex =
-    std::unordered_map<std::string_view, std::vector<uint16_t>, FoldedHash, FoldedEqual>;
-
-AuthorIndex BuildAuthorIndex(const RunState& state);
 
 // New when its number, signed, is above the pointer, unsigned: negative numbers never
 // are, and with the pointer at 32767 or above nothing is.
@@ -46,9 +27,9 @@ void ShowScanRows(const RunState& state);
 // opened (after the area's scan rows are shown); the first scan finishes MSGHDR.BBS.
 void ScanMessageBase(RunState& state, MessageBase& base);
 
-// Credits one header to its author's records, or to a new record (the 1024th is reused
-// when the table is full). Reads the origin line for authors without an address.
-void CreditAuthor(RunState& state, AuthorIndex& authors, shared::TextBlockReader& text,
-                  const shared::MessageHeader& header);
+// Credits the header at `position` to its author's records, or to a new record (the
+// 1024th is reused when the table is full). Takes the origin address for authors
+// without one.
+void CreditAuthor(RunState& state, MessageBase& base, uint32_t position);
 
 }  // namespace reporter

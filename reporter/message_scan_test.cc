@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "reporter/origin_address.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -313,6 +315,56 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   state.Posters.assign(kPosterCapacity, PosterRecord{});
   SetCurrentArea(state, 2, "Two", 2);
   ExpectStop(100, [&] { ScanMessageBase(state, base); });
+}
+
+
+// MSGTXT.BBS is read in windows of 4096 blocks. A filler in front puts a message whose
+// origin marker is split over its two blocks just before, across and just after the
+// first window edge; behind it come messages of 1 to 8 blocks, their origin lines at
+// every place of their last two blocks. Each address credited is the one a direct read
+// of the message's blocks gives.
+TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads) {
+  ScratchRun run("scan-windows");
+  std::mt19937 random(4096);
+  for (size_t filler : {4093u, 4094u, 4095u, 4096u, 1u}) {
+    fixture::Board board;
+    fixture::Message first = MessageFrom("Filler", 2);
+    first.RawText = std::string(filler * 255, 'f');
+    board.Messages.push_back(first);
+    fixture::Message split = MessageFrom("Author 0");
+    split.RawText = std::string(250, 'x') + " * Or" + "igin: Split (2:280/77)\r";
+    board.Messages.push_back(split);
+    for (int k = 1; k < 1000; ++k) {
+      fixture::Message message = MessageFrom("Author " + std::to_string(k));
+      const std::string origin =
+          " * Origin: Board " + std::to_string(k) + " (2:" + std::to_string(k) + "/1)\r";
+      const size_t length = std::uniform_int_distribution<size_t>(1, 8 * 255)(random);
+      message.RawText = std::string(length > origin.size() ? length - origin.size() : 0, 'x') +
+                        origin;
+      board.Messages.push_back(message);
+    }
+    WriteBase(run, board);
+    RunState state = MakeState();
+    SetCurrentArea(state, 1, "General", 1);
+    MessageBase base = OpenBase(state);
+    ScanMessageBase(state, base);
+    ASSERT_EQ(base.Headers[1].FirstBlock, filler);
+    EXPECT_EQ(state.Posters[0].Address.Text(), "2:280/77") << "filler " << filler;
+    MessageText direct = OpenMessageText(state.Config.MessageBasePath.Text());
+    size_t found = 0;
+    for (uint32_t position = 1; position < base.Headers.size(); ++position) {
+      const BaseHeader& header = base.Headers[position];
+      const PosterRecord& record = state.Posters[position - 1];
+      ASSERT_EQ(record.Name.Text(), "Author " + std::to_string(position - 1));
+      std::string expected = ExtractOriginAddress(direct, header.FirstBlock, header.BlockCount);
+      expected.resize(std::min<size_t>(expected.size(), 25));
+      EXPECT_EQ(record.Address.Text(), expected) << "filler " << filler << " at " << position;
+      found += !expected.empty();
+    }
+    EXPECT_GT(found, 900u);
+    CloseMessageText(direct);
+    CloseMessageBase(base);
+  }
 }
 
 }  // namespace

@@ -30,10 +30,20 @@ std::string_view Characters(std::string_view text, size_t first, size_t last) {
 
 }  // namespace
 
+// The search goes by the marker's second character (the '*' of the origin marker, rare
+// in text, where its first is a blank): the occurrences of that character come in the
+// order of the occurrences of the marker.
 int FindMarker(std::string_view marker, std::string_view text) {
   if (marker.empty()) return 0;
-  size_t found = text.find(marker);
-  return found == std::string_view::npos ? 0 : static_cast<int>(found + 1);
+  if (marker.size() < 2 || text.size() < marker.size()) {
+    size_t found = text.find(marker);
+    return found == std::string_view::npos ? 0 : static_cast<int>(found + 1);
+  }
+  for (size_t at = text.find(marker[1], 1); at != std::string_view::npos;
+       at = text.find(marker[1], at + 1)) {
+    if (text.compare(at - 1, marker.size(), marker) == 0) return static_cast<int>(at);
+  }
+  return 0;
 }
 
 std::string KeepAddressCharacters(std::string_view text) {
@@ -55,13 +65,13 @@ bool FindOriginText(std::string_view previousBlock, std::string_view finalBlock,
   size_t p = static_cast<size_t>(FindMarker(kOriginMarker, last));
   if (p > 0) {
     // The block's last character (as a rule the line's CR) is left out.
-    originText = std::string(Characters(last, p, lf - 1));
+    originText.assign(Characters(last, p, lf - 1));
     return true;
   }
   // The marker may start in the previous block and run into the final one. Only the
   // previous block's characters beyond the final block's length are joined, so the
   // text searched is as long as the longer of the two blocks.
-  originText = std::string(Characters(previous, lf + 1, previous.size()));
+  originText.assign(Characters(previous, lf + 1, previous.size()));
   originText.append(last);
   if (FindMarker(kOriginMarker, originText) > 0) return true;
   originText.clear();
@@ -91,7 +101,7 @@ std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_
   return AddressFromOriginText(originText);
 }
 
-std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBlock,
+std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock,
                                  uint16_t blockCount) {
   if (blockCount == 0) return {};
   // Block numbers are words: a damaged header wraps past 65535 rather than reaching
@@ -100,9 +110,9 @@ std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBl
   shared::TextBlock previous;
   shared::TextBlock finalBlock;
   if (blockCount >= 2) {
-    text.ReadPair(static_cast<uint16_t>(lastBlock - 1), previous, finalBlock);
+    ReadTextBlockPair(text, static_cast<uint16_t>(lastBlock - 1), previous, finalBlock);
   } else {
-    finalBlock = text.Read(lastBlock);
+    finalBlock = ReadTextBlock(text, lastBlock);
   }
   return OriginAddressFromBlocks(previous.Text.Text(), finalBlock.Text.Text());
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/hudson.h"
+#include "reporter/message_text.h"
 
 namespace reporter {
 
@@ -30,7 +30,7 @@ std::string AddressFromOriginText(std::string_view originText);
 std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock);
 // Reads the message's last block (and the one before it) and extracts the address.
 // A message with BlockCount 0 has no text, so no origin line.
-std::string ExtractOriginAddress(shared::TextBlockReader& text, uint16_t firstBlock,
+std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock,
                                  uint16_t blockCount);
 
 }  // namespace reporter

@@ -173,7 +173,7 @@ TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
       Padded(" * Or"),                       // 4
       "igin: Split (2:280/100)\r",           // 5
   });
-  shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+  MessageText text = OpenMessageText("msgbase");
   EXPECT_EQ(ExtractOriginAddress(text, 0, 1), "1:1/1");
   EXPECT_EQ(ExtractOriginAddress(text, 1, 3), "") << "only blocks 2 and 3 are searched";
   EXPECT_EQ(ExtractOriginAddress(text, 4, 2), "2:280/100");
@@ -182,17 +182,17 @@ TEST_F(ExtractOriginAddressTest, ReadsTheLastOneOrTwoBlocksOfTheMessage) {
   EXPECT_EQ(ExtractOriginAddress(text, 0, 0), "");
   // 65535 + 3 - 1 wraps to block 1; the pair read is blocks 0 and 1.
   EXPECT_EQ(ExtractOriginAddress(text, 65535, 3), "9:9/9");
-  text.Close();
+  CloseMessageText(text);
 }
 
 TEST_F(ExtractOriginAddressTest, BlockBeyondTheEndOfTheFileStopsWith100) {
   WriteBlocks({" * Origin: One (1:1/1)\r", "second\r"});
   ExpectStop(100, [&] {
-    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    MessageText text = OpenMessageText("msgbase");
     ExtractOriginAddress(text, 1, 2);
   });
   ExpectStop(100, [&] {
-    shared::TextBlockReader text = shared::TextBlockReader::Open("msgbase");
+    MessageText text = OpenMessageText("msgbase");
     ExtractOriginAddress(text, 5, 1);
   });
 }
@@ -249,6 +249,7 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
   std::string base = (folder / "msgbase").string();
   shared::HeaderReader headers = shared::HeaderReader::Open(base);
   shared::TextBlockReader text = shared::TextBlockReader::Open(base);
+  MessageText mapped = OpenMessageText(base);
   std::set<int> found;
   shared::MessageHeader header;
   while (headers.ReadNext(header)) {
@@ -264,11 +265,12 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
     if (FindOriginText(previous.Text.Text(), finalBlock.Text.Text(), origin)) {
       found.insert(header.MessageNumber);
       std::string address = AddressFromOriginText(origin);
-      EXPECT_EQ(address, ExtractOriginAddress(text, header.FirstBlock, header.BlockCount));
+      EXPECT_EQ(address, ExtractOriginAddress(mapped, header.FirstBlock, header.BlockCount));
     }
   }
   headers.Close();
   text.Close();
+  CloseMessageText(mapped);
   EXPECT_EQ(static_cast<long>(found.size()), expectedFound);
   for (int number : ManifestList(manifest, straddling)) EXPECT_TRUE(found.count(number)) << number;
   for (int number : ManifestList(manifest, whollyAfter)) EXPECT_TRUE(found.count(number)) << number;

@@ -1,5 +1,6 @@
 // The 66-byte poster record, decoded and encoded field by field.
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "reporter/reporter_state.h"
@@ -15,14 +16,32 @@ constexpr size_t kTextBlocksOffset = kPostsOffset + 2;
 static_assert(kAddressOffset == 36 && kPostsOffset == 62 && kTextBlocksOffset == 64);
 static_assert(kTextBlocksOffset + 2 == kPosterRecordSize);
 
+// A text field: its length byte, then its characters, copied whole at a fixed offset
+// (the span's extent checks it at compile time).
+template <size_t Offset, size_t N>
+shared::PascalString<N> TakeText(std::span<const uint8_t, kPosterRecordSize> bytes) {
+  const auto field = bytes.subspan<Offset, N + 1>();
+  shared::PascalString<N> text;
+  text.Length = field[0];
+  std::memcpy(text.Chars.data(), field.data() + 1, N);
+  return text;
+}
+
+template <size_t Offset, size_t N>
+void PutText(const shared::PascalString<N>& text, std::span<uint8_t, kPosterRecordSize> bytes) {
+  const auto field = bytes.subspan<Offset, N + 1>();
+  field[0] = text.Length;
+  std::memcpy(field.data() + 1, text.Chars.data(), N);
+}
+
 }  // namespace
 
 // A length byte beyond its field (a damaged tally file) is taken as the field's size.
 PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes) {
   PosterRecord record;
-  record.Name = shared::DecodePascalString<35>(bytes, kNameOffset);
+  record.Name = TakeText<kNameOffset, 35>(bytes);
   record.Name.ClampLength();
-  record.Address = shared::DecodePascalString<25>(bytes, kAddressOffset);
+  record.Address = TakeText<kAddressOffset, 25>(bytes);
   record.Address.ClampLength();
   record.Posts = shared::Read16(bytes, kPostsOffset);
   record.TextBlocks = shared::Read16(bytes, kTextBlocksOffset);
@@ -31,8 +50,8 @@ PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> byte
 
 // The bytes behind each text go out as they stand in the record.
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes) {
-  shared::EncodePascalString(record.Name, bytes, kNameOffset);
-  shared::EncodePascalString(record.Address, bytes, kAddressOffset);
+  PutText<kNameOffset>(record.Name, bytes);
+  PutText<kAddressOffset>(record.Address, bytes);
   shared::Write16(bytes, kPostsOffset, record.Posts);
   shared::Write16(bytes, kTextBlocksOffset, record.TextBlocks);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reporter/author_index.h"
 #include "shared/coding.h"
 #include "shared/config_record.h"
 
@@ -67,6 +68,14 @@ struct RunState {
   std::string FileBaseName;     // of the current area
   // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
   std::vector<PosterRecord> Posters;
+  // Records from here on are empty since the table was last cleared.
+  uint16_t PostersUsed = kPosterCapacity;
+  // The current area's records by author, refilled at the start of each area's scan.
+  AuthorIndex Authors;
+  // The bytes of a tally file being read or written, kept for the next area.
+  std::vector<uint8_t> RecordBytes;
+  // The bytes of the area report being written, kept for the next area.
+  std::vector<char> ReportBytes;
   uint16_t ScanPointer = 0;
   RunOutcome Outcome;
 };

@@ -1,5 +1,7 @@
 #include "reporter/tables.h"
 
+#include <algorithm>
+
 namespace reporter {
 
 AreaEntry& CurrentAreaEntry(RunState& state) {
@@ -26,6 +28,17 @@ void InitialiseTables(RunState& state) {
 
 void ClearPosterTable(RunState& state) {
   for (PosterRecord& record : state.Posters) record = PosterRecord{};
+  state.PostersUsed = 0;
+}
+
+void ClearUsedPosters(RunState& state) {
+  const size_t used = std::min<size_t>(state.PostersUsed, state.Posters.size());
+  std::fill_n(state.Posters.begin(), used, PosterRecord{});
+  state.PostersUsed = 0;
+}
+
+void NotePostersUsed(RunState& state, uint16_t count) {
+  state.PostersUsed = std::max(state.PostersUsed, count);
 }
 
 std::string FileBaseName(std::string_view areaName) {

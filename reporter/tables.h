@@ -14,6 +14,10 @@ namespace reporter {
 void InitialiseTables(RunState& state);
 // Every poster record empty with posts and text blocks 0; poster counts are not touched.
 void ClearPosterTable(RunState& state);
+// The same for the records an area has used since the table was last cleared (the
+// others are empty still); an area marks what it used with NotePostersUsed.
+void ClearUsedPosters(RunState& state);
+void NotePostersUsed(RunState& state, uint16_t count);
 
 // The area's name without "_", cut to 8 characters: names its tally and report files.
 std::string FileBaseName(std::string_view areaName);

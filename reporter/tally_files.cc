@@ -32,16 +32,26 @@ dos::File OpenOrCreateTallyFile(RunState& state) {
   return dos::OpenReadWrite(name);
 }
 
-// Reads the poster records behind the period start. A file holding more than the
-// table's 1024 records gives the first 1024; the rest is left unread. A length that is
-// not a whole number of records ends in a piece shorter than a record, whose read is a
-// read beyond the end of the file, however many records come before it.
-void ReadPosterRecords(RunState& state, dos::File& file, int64_t bytesLeft) {
+// The first `size` bytes of the run's tally file buffer.
+std::span<uint8_t> RecordBuffer(RunState& state, size_t size) {
+  // Sized once for the largest tally file, so no area clears or moves it again.
+  constexpr size_t kLargest = kPeriodStartSize + kPosterCapacity * kPosterRecordSize;
+  if (state.RecordBytes.size() < kLargest) state.RecordBytes.resize(kLargest);
+  return std::span<uint8_t>(state.RecordBytes).first(std::min(size, kLargest));
+}
+
+// Reads the period start and the poster records behind it, in one read. A file holding
+// more than the table's 1024 records gives the first 1024; the rest is left unread. A
+// length that is not a whole number of records ends in a piece shorter than a record,
+// whose read is a read beyond the end of the file, however many records come before it.
+void ReadTallies(RunState& state, dos::File& file, int64_t bytesLeft) {
   const size_t capacityBytes = kPosterCapacity * kPosterRecordSize;
   const size_t wanted = std::min(static_cast<size_t>(bytesLeft), capacityBytes);
-  std::vector<uint8_t> bytes(wanted);
-  dos::ReadExact(file, bytes);
+  const std::span<uint8_t> whole = RecordBuffer(state, kPeriodStartSize + wanted);
+  dos::ReadExact(file, whole);
   AreaEntry& area = CurrentAreaEntry(state);
+  area.PeriodStart = shared::ReadSigned32(whole, 0);
+  const std::span<const uint8_t> bytes = whole.subspan(kPeriodStartSize);
   for (size_t offset = 0;
        offset + kPosterRecordSize <= wanted && area.PosterCount < kPosterCapacity;
        offset += kPosterRecordSize) {
@@ -67,13 +77,12 @@ std::string TallyFileName(const RunState& state, std::string_view extension) {
 void LoadTallyFile(RunState& state) {
   dos::File file = OpenOrCreateTallyFile(state);
   const int64_t size = dos::FileSize(file);
-  if (size > 0) {
+  if (size > static_cast<int64_t>(kPeriodStartSize)) {
+    ReadTallies(state, file, size - static_cast<int64_t>(kPeriodStartSize));
+  } else if (size > 0) {
     std::array<uint8_t, kPeriodStartSize> start{};
-    dos::ReadExact(file, start);
+    dos::ReadExact(file, start);   // a file shorter than the period start stops with 100
     CurrentAreaEntry(state).PeriodStart = shared::ReadSigned32(start, 0);
-    if (size > static_cast<int64_t>(kPeriodStartSize)) {
-      ReadPosterRecords(state, file, size - static_cast<int64_t>(kPeriodStartSize));
-    }
   } else {
     CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
   }
@@ -82,7 +91,8 @@ void LoadTallyFile(RunState& state) {
 
 void SaveTallyFile(RunState& state) {
   const AreaEntry& area = CurrentAreaEntry(state);
-  std::vector<uint8_t> bytes(kPeriodStartSize + area.PosterCount * kPosterRecordSize);
+  const std::span<uint8_t> bytes =
+      RecordBuffer(state, kPeriodStartSize + area.PosterCount * kPosterRecordSize);
   shared::Write32(bytes, 0, static_cast<uint32_t>(area.PeriodStart));
   for (size_t k = 0; k < area.PosterCount; ++k) {
     EncodePosterRecord(

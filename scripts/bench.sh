@@ -5,9 +5,10 @@
 # a fresh copy of the earlier state (tally files, reports, korvan.num), since a run
 # changes it. Prints, per board: the median wall-clock time of RUNS runs of KORVANEX, of
 # the floor and of the floor with an intent record, taking turns, and their ratios; the
-# system calls of one run of each (strace -c -f); the peak memory of one run of each
-# (GNU time, %M); then first runs (no tallies, no korvan.num) and repeat runs (nothing
-# new) of KORVANEX.
+# system calls of one run of each (strace -c -f); the peak memory and the page faults of
+# one run of each (GNU time, %M %R %F); the instructions of one run of each (callgrind),
+# with KORVANEX's five costliest functions; then a table of all of it side by side, and
+# first runs (no tallies, no korvan.num) and repeat runs (nothing new) of KORVANEX.
 #   scripts/bench.sh [RUNS]     default 11
 set -euo pipefail
 shopt -s inherit_errexit
@@ -107,13 +108,41 @@ syscalls() {
        END { printf "%6d calls: %s\n", total, kinds }' "${work}/strace.txt"
 }
 
-# Peak resident memory in KB of one run on a fresh copy.
-peak_memory() {
+# "PEAK MINOR MAJOR": peak resident memory in KB and the minor and major page faults of
+# one run on a fresh copy.
+memory_and_faults() {
   local name=$1
   shift
   bash "${work}/${name}.restore"
-  (cd "${work}/${name}" && /usr/bin/time -f %M -o "${work}/time.txt" "$@" >/dev/null)
+  (cd "${work}/${name}" && /usr/bin/time -f '%M %R %F' -o "${work}/time.txt" "$@" >/dev/null)
   tail -n 1 "${work}/time.txt"
+}
+
+# The instructions of one run on a fresh copy (callgrind); its profile is kept in
+# ${work}/callgrind.NAME.TAG for the functions below.
+instructions() {
+  local name=$1 tag=$2
+  shift 2
+  bash "${work}/${name}.restore"
+  (cd "${work}/${name}" && valgrind --tool=callgrind \
+    --callgrind-out-file="${work}/callgrind.${name}.${tag}" "$@" >/dev/null 2>"${work}/vg.txt")
+  sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "${work}/vg.txt"
+}
+
+# The five functions of a profile with the most instructions of their own.
+top_functions() {
+  callgrind_annotate "$1" 2>/dev/null | sed -n '/file:function/,$p' | sed -n 3,7p |
+    sed -E 's/^ *([0-9,]+) +\(([0-9. %]+)\) +/    \1 (\2) /; s/\[[^]]*\]$//' | cut -c1-140
+}
+
+# Each board's figures, for the table: figure[BOARD.COMMAND.KEY].
+declare -A figure
+
+# "korvanex A   floor B   floor+intent C": figure KEY of board NAME.
+three() {
+  local name=$1 key=$2
+  echo "korvanex ${figure[${name}.korvanex.${key}]}   floor ${figure[${name}.floor.${key}]}" \
+    "  floor+intent ${figure[${name}.intent.${key}]}"
 }
 
 report_board() {
@@ -122,7 +151,7 @@ report_board() {
   local korvanex="${bin}/korvanex /r"
   local floor="${bin}/io_floor ${arguments}"
   local intent="${bin}/io_floor --intent ${arguments}"
-  local times
+  local times calls kind memory
   medians "${name}" "${name}" "${korvanex}" "${floor}" "${intent}" >"${work}/medians.txt"
   mapfile -t times <"${work}/medians.txt"
   echo "${title}"
@@ -131,10 +160,54 @@ report_board() {
   echo "  median, floor+intent  ${times[2]}"
   awk -v k="${times[0]%% *}" -v f="${times[1]%% *}" -v i="${times[2]%% *}" 'BEGIN {
     printf "  ratio korvanex / floor %.2f, korvanex / floor+intent %.2f\n", k / f, k / i }'
-  echo "  system calls, korvanex      $(syscalls "${name}" ${korvanex})"
-  echo "  system calls, floor         $(syscalls "${name}" ${floor})"
-  echo "  system calls, floor+intent  $(syscalls "${name}" ${intent})"
-  echo "  peak memory KB:  korvanex $(peak_memory "${name}" ${korvanex})   floor $(peak_memory "${name}" ${floor})   floor+intent $(peak_memory "${name}" ${intent})"
+  figure[${name}.korvanex.ms]=${times[0]%% *}
+  figure[${name}.floor.ms]=${times[1]%% *}
+  figure[${name}.intent.ms]=${times[2]%% *}
+  for kind in korvanex floor intent; do
+    local -n command=${kind}
+    calls=$(syscalls "${name}" ${command})
+    figure[${name}.${kind}.calls]=$(awk '{ print $1 }' <<<"${calls}")
+    printf '  system calls, %-14s%s\n' "${kind/intent/floor+intent}" "${calls}"
+  done
+  local minor major
+  for kind in korvanex floor intent; do
+    local -n command=${kind}
+    read -r memory minor major <<<"$(memory_and_faults "${name}" ${command})"
+    figure[${name}.${kind}.kb]=${memory}
+    figure[${name}.${kind}.minor]=${minor}
+    figure[${name}.${kind}.faults]=${minor}/${major}
+    figure[${name}.${kind}.instructions]=$(instructions "${name}" "${kind}" ${command})
+  done
+  echo "  peak memory KB:  $(three "${name}" kb)"
+  echo "  page faults (minor/major):  $(three "${name}" faults)"
+  echo "  instructions (callgrind):  $(three "${name}" instructions)"
+  echo "  korvanex's five costliest functions (instructions of their own):"
+  top_functions "${work}/callgrind.${name}.korvanex"
+}
+
+# One row of the table: a label, then per board KORVANEX, the floor and their ratio.
+table_row() {
+  local label=$1 key=$2 board
+  printf '  %-22s' "${label}"
+  for board in largest-200 largest-1; do
+    local k=${figure[${board}.korvanex.${key}]} f=${figure[${board}.floor.${key}]}
+    printf '%12s %10s %6s' "${k}" "${f}" "$(awk -v k="${k}" -v f="${f}" \
+      'BEGIN { if (f > 0) printf "%.2f", k / f; else print "-" }')"
+  done
+  echo
+}
+
+print_table() {
+  echo "Side by side (korvanex, floor, ratio):"
+  printf '  %-22s%30s%30s\n' "" "200 areas" "1 area"
+  printf '  %-22s' ""
+  printf '%12s %10s %6s' korvanex floor ratio korvanex floor ratio
+  echo
+  table_row "wall time, median ms" ms
+  table_row "instructions" instructions
+  table_row "peak memory KB" kb
+  table_row "system calls" calls
+  table_row "minor page faults" minor
 }
 
 write_board largest-200 200
@@ -143,6 +216,7 @@ board=${work}/largest-200
 echo "Largest board: $(stat -c %s "${board}/msgbase/MSGHDR.BBS") bytes MSGHDR.BBS, $(stat -c %s "${board}/msgbase/MSGTXT.BBS") bytes MSGTXT.BBS; $(nproc) cores; ${runs} runs each"
 report_board largest-200 "200 areas, 800 known posters each, messages 16384 to 32767 new:"
 report_board largest-1 "1 area (the same base), 800 known posters:"
+print_table
 
 # First runs create every tally file and count the whole base; repeat runs find nothing new.
 rm -rf "${board}"/data/* "${board}"/reports/* "${board}/korvan.num"

@@ -14,10 +14,10 @@ run_packages=(cmake ninja-build g++ nlohmann-json3-dev)
 
 # The tests, the fuzz targets and the benchmark, on top of run_packages: GoogleTest, tmux
 # (the terminal tests), man-db (the manual page tests), dpkg-dev (the package's library
-# dependencies), the browser that opens korvastat's page, strace and GNU time (the
-# benchmark), clang 19 with its libFuzzer runtime (llvm 14 for its symbolizer), and the
+# dependencies), the browser that opens korvastat's page, strace, GNU time and valgrind
+# (the benchmark), clang 19 with its libFuzzer runtime (llvm 14 for its symbolizer), and the
 # Fidonet tosser that takes korvastat's packets.
-test_packages=(libgtest-dev tmux man-db dpkg-dev chromium strace time
+test_packages=(libgtest-dev tmux man-db dpkg-dev chromium strace time valgrind
                clang-19 libclang-rt-19-dev llvm-14 crashmail)
 
 # The Debian package, on top of run_packages: cpack's dependency lookup, lintian, man.

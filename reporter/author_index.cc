@@ -1,0 +1,148 @@
+// The flat author index: open addressing with linear probing over a table twice the
+// size of the poster table, so a probe sequence stays short and the table never fills.
+#include "reporter/author_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "reporter/reporter_state.h"
+
+namespace reporter {
+namespace {
+
+constexpr size_t kSlotMask = kAuthorSlots - 1;
+static_assert((kAuthorSlots & kSlotMask) == 0 && kAuthorSlots >= 2 * kPosterCapacity);
+static_assert(std::tuple_size_v<decltype(AuthorIndex::Next)> == kPosterCapacity + 1);
+
+uint8_t Folded(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 0x20) : byte;
+}
+
+// Eight bytes at once with a to z made capital: a byte from 'a' to 'z' (its high bit
+// clear) loses 0x20; every other byte stays.
+uint64_t FoldedWord(uint64_t bytes) {
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  const uint64_t low = bytes & ~kHigh;
+  const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Fu;   // high bit set from 'a' (0x61) on
+  const uint64_t pastZ = low + 0x0505050505050505u;   // high bit set from '{' (0x7B) on
+  const uint64_t lower = fromA & ~pastZ & ~bytes & kHigh;
+  return bytes - (lower >> 2);
+}
+
+std::string_view NameOfRecord(const RunState& state, uint16_t number) {
+  const auto& name = state.Posters[number - 1u].Name;
+  return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
+}
+
+// The slot holding `name`, or the free slot where it would go.
+size_t SlotOf(const AuthorIndex& index, const RunState& state, std::string_view name,
+              uint32_t hash) {
+  size_t slot = hash & kSlotMask;
+  while (index.First[slot] != 0) {
+    if (index.Hash[slot] == hash && FoldedNamesEqual(NameOfRecord(state, index.First[slot]), name))
+      return slot;
+    slot = (slot + 1) & kSlotMask;
+  }
+  return slot;
+}
+
+// Empties `slot` and moves up the entries behind it that would no longer be found.
+void FreeSlot(AuthorIndex& index, size_t slot) {
+  size_t hole = slot;
+  for (size_t next = (slot + 1) & kSlotMask; index.First[next] != 0;
+       next = (next + 1) & kSlotMask) {
+    const size_t home = index.Hash[next] & kSlotMask;
+    const bool reachable = hole <= next ? (hole < home && home <= next)
+                                        : (hole < home || home <= next);
+    if (reachable) continue;
+    index.First[hole] = index.First[next];
+    index.Hash[hole] = index.Hash[next];
+    hole = next;
+  }
+  index.First[hole] = 0;
+}
+
+}  // namespace
+
+uint32_t FoldedNameHash(std::string_view name) {
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
+  const auto mix = [&hash](uint64_t word) {
+    hash = (hash ^ FoldedWord(word)) * 0xFF51AFD7ED558CCDu;
+    hash = (hash << 31) | (hash >> 33);
+  };
+  if (name.size() < 8) {
+    uint64_t word = 0;
+    for (size_t k = 0; k < name.size(); ++k)
+      word |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
+    mix(word);
+  } else {
+    // Whole words, then the last eight bytes, which may overlap the last word taken.
+    uint64_t word = 0;
+    for (size_t at = 0; at + 8 <= name.size(); at += 8) {
+      std::memcpy(&word, name.data() + at, 8);
+      mix(word);
+    }
+    std::memcpy(&word, name.data() + name.size() - 8, 8);
+    mix(word);
+  }
+  // Every bit of every word reaches the low bits, which pick the slot.
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53u;
+  hash ^= hash >> 33;
+  return static_cast<uint32_t>(hash);
+}
+
+bool FoldedNamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  return true;
+}
+
+void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
+  index.First.fill(0);
+  const uint16_t count = CurrentAreaEntry(state).PosterCount;
+  for (uint16_t number = 1; number <= count && number <= kPosterCapacity; ++number)
+    AddAuthor(index, state, number);
+}
+
+uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name) {
+  return index.First[SlotOf(index, state, name, FoldedNameHash(name))];
+}
+
+void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
+  const std::string_view name = NameOfRecord(state, number);
+  const uint32_t hash = FoldedNameHash(name);
+  const size_t slot = SlotOf(index, state, name, hash);
+  index.Next[number] = 0;
+  if (index.First[slot] == 0) {
+    index.First[slot] = number;
+    index.Hash[slot] = hash;
+    return;
+  }
+  uint16_t last = index.First[slot];
+  while (index.Next[last] != 0) last = index.Next[last];
+  index.Next[last] = number;
+}
+
+void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
+  const std::string_view name = NameOfRecord(state, number);
+  const size_t slot = SlotOf(index, state, name, FoldedNameHash(name));
+  uint16_t first = index.First[slot];
+  if (first == number) {
+    // The name's next record takes the slot; its name folds to the same hash.
+    if (index.Next[number] != 0) {
+      index.First[slot] = index.Next[number];
+    } else {
+      FreeSlot(index, slot);
+    }
+  } else if (first != 0) {
+    uint16_t before = first;
+    while (index.Next[before] != 0 && index.Next[before] != number) before = index.Next[before];
+    if (index.Next[before] == number) index.Next[before] = index.Next[number];
+  }
+  index.Next[number] = 0;
+}
+
+}  // namespace reporter

@@ -1,0 +1,47 @@
+// The authors of the current area's poster records, by name without regard to case: a
+// flat table of fixed size, owned by the run state and refilled for every area, so that
+// finding an author costs no allocation.
+//
+// A name normally has one record; a tally file may bring two that differ only in case,
+// and a message of that author is then credited to each of them, in ascending record
+// numbers. The slots hold the first record of each name; the others follow it in a
+// chain of record numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace reporter {
+
+struct RunState;
+
+constexpr size_t kAuthorSlots = 2048;  // a power of two, twice the poster table
+
+struct AuthorIndex {
+  std::array<uint16_t, kAuthorSlots> First{};    // record number from 1; 0 for a free slot
+  std::array<uint32_t, kAuthorSlots> Hash{};     // of the slot's name, compared first
+  std::array<uint16_t, 1025> Next{};             // by record number: the next of its name
+};
+
+// The hash of a name folded to capitals (a to z), as the index compares names.
+uint32_t FoldedNameHash(std::string_view name);
+// True when the names are equal once folded to capitals.
+bool FoldedNamesEqual(std::string_view a, std::string_view b);
+
+// Refills the index with records 1 to the current area's poster count.
+void BuildAuthorIndex(AuthorIndex& index, const RunState& state);
+// The first record number of `name`, or 0 when no record has it.
+uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name);
+// The record after `number` with the same name, or 0.
+inline uint16_t NextOfName(const AuthorIndex& index, uint16_t number) {
+  return index.Next[number];
+}
+// Record `number`, which holds its name already and is the highest-numbered record of
+// that name, joins the index.
+void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number);
+// Record `number`, the highest-numbered record of its name, leaves the index before its
+// name changes.
+void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number);
+
+}  // namespace reporter

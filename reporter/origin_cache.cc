@@ -1,0 +1,138 @@
+#include "reporter/origin_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "reporter/local_address.h"
+#include "reporter/message_base.h"
+#include "reporter/message_scan.h"
+#include "reporter/origin_address.h"
+#include "reporter/reporter_state.h"
+
+namespace reporter {
+namespace {
+
+constexpr uint32_t kNotTaken = UINT32_MAX;
+constexpr int64_t kBlock = static_cast<int64_t>(shared::kTextBlockSize);
+// A window holds this much of the file, and the block before it.
+constexpr int64_t kWindow = int64_t{4096} * kBlock;
+
+// Where a message's last block (and the one before it, with two blocks or more) lies:
+// the bytes its origin address is taken from.
+struct TextRange {
+  int64_t Start = 0;
+  int64_t Size = 0;   // 0: no text
+};
+
+TextRange RangeOf(const BaseHeader& header) {
+  if (header.BlockCount == 0) return {};
+  // Block numbers are words: a damaged header wraps past 65535.
+  const auto last = static_cast<uint16_t>(header.FirstBlock + header.BlockCount - 1);
+  if (header.BlockCount == 1) return {last * kBlock, kBlock};
+  return {static_cast<uint16_t>(last - 1) * kBlock, 2 * kBlock};
+}
+
+bool MayBeCredited(const BaseHeader& header, const RunState& state,
+                   const std::array<bool, 256>& boards, const LocalAddress& local) {
+  if (!boards[header.Board] || !IsNewMessage(header.MessageNumber, state.ScanPointer))
+    return false;
+  return !state.LocalPostersOnly ||
+         (header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
+          header.OriginNet == static_cast<uint16_t>(local.LocalNet));
+}
+
+// The window a message's range lies in, or -1 when it runs past the end of the file (or
+// is not contiguous, a pair wrapped past block 65535).
+int64_t WindowOf(const TextRange& range, int64_t fileSize) {
+  if (range.Size == 0 || range.Start + range.Size > fileSize) return -1;
+  const int64_t window = (range.Start + range.Size - 1) / kWindow;
+  return range.Start >= window * kWindow - kBlock ? window : -1;
+}
+
+void Keep(OriginCache& cache, uint32_t position, std::string_view address) {
+  cache.At[position] = static_cast<uint32_t>(cache.Addresses.size());
+  cache.Length[position] = static_cast<uint8_t>(std::min<size_t>(address.size(), 25));
+  cache.Addresses.append(address.substr(0, cache.Length[position]));
+}
+
+// The text of the block at `offset` in the window.
+std::string_view BlockText(const OriginCache& cache, int64_t offset) {
+  const uint8_t* block = cache.Window.data() + offset;
+  return std::string_view(reinterpret_cast<const char*>(block + 1),
+                          std::min<size_t>(block[0], shared::kTextBlockSize - 1));
+}
+
+// Reads window `window` and takes the address of every candidate in it.
+void TakeWindow(MessageBase& base, size_t window) {
+  OriginCache& cache = base.Origins;
+  const int64_t start = std::max<int64_t>(static_cast<int64_t>(window) * kWindow - kBlock, 0);
+  const int64_t end = std::min(static_cast<int64_t>(window + 1) * kWindow, base.TextFile.Size);
+  if (cache.Window.size() < static_cast<size_t>(kWindow + kBlock))
+    cache.Window.resize(static_cast<size_t>(kWindow + kBlock));
+  dos::Seek(base.TextFile.File, start);
+  dos::ReadExact(base.TextFile.File,
+                 std::span(cache.Window).first(static_cast<size_t>(end - start)));
+  for (uint32_t k = cache.WindowFirst[window]; k < cache.WindowFirst[window + 1]; ++k) {
+    const uint32_t position = cache.Candidates[k];
+    const TextRange range = RangeOf(base.Headers[position]);
+    const int64_t last = range.Start + range.Size - kBlock - start;
+    const std::string_view previous =
+        range.Size == 2 * kBlock ? BlockText(cache, last - kBlock) : std::string_view();
+    // As OriginAddressFromBlocks, with the origin text in one string kept for the run.
+    const bool found = FindOriginText(previous, BlockText(cache, last), cache.OriginText);
+    Keep(cache, position, found ? AddressFromOriginText(cache.OriginText) : std::string());
+  }
+  cache.WindowTaken[window] = true;
+}
+
+}  // namespace
+
+void PrepareOrigins(MessageBase& base, const RunState& state) {
+  OriginCache& cache = base.Origins;
+  cache = OriginCache{};
+  cache.Prepared = true;
+  cache.At.assign(base.Headers.size(), kNotTaken);
+  cache.Length.assign(base.Headers.size(), 0);
+  std::array<bool, 256> boards{};
+  for (const AreaEntry& area : state.Areas)
+    if (!area.Name.empty() && area.BoardNumber < boards.size()) boards[area.BoardNumber] = true;
+  const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
+  const size_t windows = static_cast<size_t>((base.TextFile.Size + kWindow - 1) / kWindow);
+  std::vector<int64_t> windowOf(base.Headers.size(), -1);
+  cache.WindowFirst.assign(windows + 1, 0);
+  for (uint32_t position = 0; position < base.Headers.size(); ++position) {
+    const BaseHeader& header = base.Headers[position];
+    if (!MayBeCredited(header, state, boards, local)) continue;
+    windowOf[position] = WindowOf(RangeOf(header), base.TextFile.Size);
+    if (windowOf[position] >= 0) ++cache.WindowFirst[static_cast<size_t>(windowOf[position]) + 1];
+  }
+  for (size_t w = 1; w <= windows; ++w) cache.WindowFirst[w] += cache.WindowFirst[w - 1];
+  cache.Candidates.resize(cache.WindowFirst[windows]);
+  std::vector<uint32_t> next(cache.WindowFirst.begin(), cache.WindowFirst.end() - 1);
+  for (uint32_t position = 0; position < base.Headers.size(); ++position)
+    if (windowOf[position] >= 0)
+      cache.Candidates[next[static_cast<size_t>(windowOf[position])]++] = position;
+  cache.WindowTaken.assign(windows, false);
+}
+
+void TakeOriginAddressOf(MessageBase& base, uint32_t position,
+                         shared::PascalString<25>& address) {
+  OriginCache& cache = base.Origins;
+  const BaseHeader& header = base.Headers[position];
+  if (cache.Prepared && cache.At[position] == kNotTaken) {
+    const int64_t window = WindowOf(RangeOf(header), base.TextFile.Size);
+    if (window >= 0 && !cache.WindowTaken[static_cast<size_t>(window)])
+      TakeWindow(base, static_cast<size_t>(window));
+  }
+  if (cache.Prepared && cache.At[position] != kNotTaken) {
+    address.Assign(std::string_view(cache.Addresses).substr(cache.At[position],
+                                                            cache.Length[position]));
+    return;
+  }
+  // Not a candidate: its blocks run past the end of the file, or it was not foreseen.
+  address.Assign(ExtractOriginAddress(base.TextFile, header.FirstBlock, header.BlockCount));
+}
+
+}  // namespace reporter
