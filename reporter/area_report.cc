@@ -240,7 +240,7 @@ std::vector<std::string> AreaReportLines(const shared::ConfigRecord& config,
     std::array<char, kPosterLineRoom> line;
     for (PosterRecord record : posters) {
       const char* end = PutPosterLine(line.data(), record);
-      text.append(line.data(), end);
+      text.append(line.data(), static_cast<size_t>(end - line.data()));
     }
     WriteTotals(text, area);
   }
