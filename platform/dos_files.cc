@@ -83,6 +83,20 @@ std::string NewTempPath(const std::string& targetPath) {
          std::to_string(++tempCounter);
 }
 
+// Creates a temporary file of its own beside `targetPath`. A name already taken (a file
+// of an earlier run whose process id this one has now) gives way to the next counter.
+int CreateTemporary(const std::string& targetPath, std::string& tempPath) {
+  constexpr int kTries = 1000;
+  int fd = -1;
+  for (int tries = 0; tries < kTries; ++tries) {
+    tempPath = NewTempPath(targetPath);
+    fd = open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) tempPath.clear();
+  return fd;
+}
+
 // The permission bits a new file gets from an open with 0666.
 mode_t CreatedMode() {
   static const mode_t mode = [] {
@@ -143,6 +157,20 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
 
 }  // namespace
 
+namespace {
+
+// Follows the content of a created file as its gathered bytes reach the host.
+void NoteContent(File& file) {
+  if (file.ContentTorn || file.GatheredStart != file.ContentLength) {
+    file.ContentTorn = true;
+    return;
+  }
+  file.ContentCrc = ExtendCrc32(file.ContentCrc, file.Gathered);
+  file.ContentLength += static_cast<int64_t>(file.Gathered.size());
+}
+
+}  // namespace
+
 // Puts the gathered bytes on the host. A failure is told at the call site of the Write
 // whose bytes did not reach the file, as it would have been had that Write gone out at
 // once.
@@ -160,6 +188,7 @@ void internal::PutGathered(File& file) {
     }
     HostFault(HostOperation::Write, file, error, where);
   }
+  if (!file.TempPath.empty()) NoteContent(file);
   file.Gathered.clear();
   file.GatheredWrites.clear();
 }
@@ -247,6 +276,9 @@ File& File::operator=(File&& other) noexcept {
     Gathered = std::exchange(other.Gathered, {});
     GatheredStart = other.GatheredStart;
     GatheredWrites = std::exchange(other.GatheredWrites, {});
+    ContentCrc = other.ContentCrc;
+    ContentLength = other.ContentLength;
+    ContentTorn = other.ContentTorn;
   }
   return *this;
 }
@@ -295,8 +327,7 @@ File Create(std::string_view dosName, const Site& where) {
   File file;
   file.DosName = dosName;
   file.HostPath = name.HostPath;
-  file.TempPath = NewTempPath(name.HostPath);
-  int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = CreateTemporary(name.HostPath, file.TempPath);
   if (fd < 0)
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);

@@ -75,19 +75,6 @@ void WatchTheExit() {
   std::atexit(RemoveUnfinishedAtExit);
 }
 
-// Flushes the new content of every pending replacement to the disk and closes it.
-void FlushPending(const Site& where) {
-  for (internal::Pending& pending : PendingList()) {
-    const int fd = std::exchange(pending.Fd, -1);
-    if (fdatasync(fd) != 0) {
-      int error = errno;
-      close(fd);
-      RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
-    }
-    if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
-  }
-}
-
 // Gives up a pending replacement: its temporary file goes.
 void Forget(internal::Pending& pending) {
   unlink(pending.TempPath.c_str());
@@ -135,6 +122,17 @@ void RemoveTemporaryFiles() {
   }
 }
 
+bool IsOwnTemp(std::string_view tempName) {
+  // The counter in a temporary's name is this process's own, so the name alone tells.
+  for (int slot = 0; slot < slotsInUse.load(); ++slot) {
+    const char* path = tempSlots[slot].load();
+    if (path != nullptr && BaseNameOf(path) == tempName) return true;
+  }
+  for (const Pending& pending : PendingList())
+    if (BaseNameOf(pending.TempPath) == tempName) return true;
+  return false;
+}
+
 const Pending* FindPending(std::string_view targetPath) {
   for (const Pending& pending : PendingList())
     if (pending.TargetPath == targetPath) return &pending;
@@ -155,7 +153,9 @@ const Pending* FindPendingInFolder(std::string_view folder, std::string_view nam
 void AddPending(File& file) {
   WatchTheExit();
   Pending added{std::move(file.HostPath), std::exchange(file.TempPath, {}),
-                std::exchange(file.Fd, -1), std::exchange(file.TempSlot, -1)};
+                std::exchange(file.Fd, -1),   std::exchange(file.TempSlot, -1),
+                file.ContentCrc,              file.ContentLength,
+                file.ContentTorn};
   file.HostPath = added.TargetPath;
   for (Pending& pending : PendingList()) {
     if (pending.TargetPath == added.TargetPath) {
@@ -186,6 +186,18 @@ void RemoveTemporaryFilesAfterSignal() {
   FlushStandardOutput();
 }
 
+void UseAlternateSignalStack() {
+  // Static, so that it is there from the start and never freed; the handlers are small.
+  static char stackArea[1 << 16];
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  stack_t stack{};
+  stack.ss_sp = stackArea;
+  stack.ss_size = sizeof stackArea;
+  sigaltstack(&stack, nullptr);
+}
+
 void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
 
 void internal::ReachCommitStep(CommitStep step, size_t renames) {
@@ -205,11 +217,15 @@ void CloseDeferred(File& file, const Site& where) {
 
 void CommitReplacements(const Site& where) {
   if (PendingList().empty()) return;
-  FlushPending(where);
+  // Every new content and every folder entry of a temporary is on the disk before the
+  // record that names them: a power loss can't leave a record whose files are gone.
+  internal::FlushPendingFiles(PendingList(), where);
   internal::ReachCommitStep(CommitStep::Flushed, 0);
   IntentRecord record;
-  for (const internal::Pending& pending : PendingList())
-    record.Entries.push_back({pending.TempPath, pending.TargetPath});
+  for (const internal::Pending& pending : PendingList()) {
+    record.Entries.push_back({pending.TempPath, pending.TargetPath,
+                              static_cast<uint64_t>(pending.ContentLength), pending.ContentCrc});
+  }
   SignalHold hold;
   internal::WriteIntentRecord(record, where);
   internal::ReachCommitStep(CommitStep::RecordWhole, 0);
