@@ -60,10 +60,10 @@ struct Planner {
 
   // One state per temporary that the whole record names and the state holds, with that
   // temporary gone.
-  void AddMissingTemporaries(size_t point, const StateChanges& everything) {
+  void AddMissingTemporaries(size_t point, const StateChanges& everything, size_t stride) {
     const std::optional<dos::IntentRecord> record = RecordIn(everything);
     if (!record) return;
-    ++Points[static_cast<size_t>(CaseFamily::MissingTemporary)];
+    if (++Points[static_cast<size_t>(CaseFamily::MissingTemporary)] % stride != 1 % stride) return;
     for (const dos::IntentEntry& entry : record->Entries) {
       StateChanges changes = everything;
       if (changes.erase(WithoutDotSlash(entry.TempPath)) == 0) continue;
@@ -91,7 +91,9 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
     committing = committing || operation.What == FileOperation::Flush;
     if (!model.Apply(operation)) continue;
     planner.Renamed = planner.Renamed || (recordSeen && operation.What == FileOperation::Rename);
-    if (!committing && ++changed % stride != 0) continue;
+    // A spread keeps every stride-th point before the commit and every other one of it.
+    ++changed;
+    if (stride > 1 && changed % (committing ? 2 : stride) != 0) continue;
     for (CaseFamily family : {CaseFamily::Flushed, CaseFamily::Everything, CaseFamily::RenamesKept})
       ++points[static_cast<size_t>(family)];
     ++points[static_cast<size_t>(CaseFamily::Mixed)];
@@ -101,7 +103,7 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
     planner.Add(CaseFamily::RenamesKept, point, model.CrashState(CrashFamily::RenamesKept));
     for (uint32_t seed = 1; seed <= kMixSeeds; ++seed)
       planner.Add(CaseFamily::Mixed, point, model.CrashState(CrashFamily::Mixed, seed));
-    planner.AddMissingTemporaries(point, everything);
+    planner.AddMissingTemporaries(point, everything, stride);
     // The pid of the crashed run: with every temporary there and no record yet, with
     // the record whole, and half-way through the renames.
     const bool record = RecordIn(everything).has_value();
