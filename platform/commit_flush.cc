@@ -6,8 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <set>
-#include <utility>
 
+#include "platform/flushes_at_once.h"
 #include "platform/internal.h"
 
 namespace dos::internal {
@@ -32,16 +32,16 @@ int ProveByReading(Pending& pending) {
   return 0;
 }
 
-// Flushes each file's data and closes it; stops at the first failure.
-void FlushData(std::vector<Pending>& pending, const Site& where) {
-  for (Pending& file : pending) {
-    const int fd = std::exchange(file.Fd, -1);
-    if (fdatasync(fd) != 0) {
-      const int error = errno;
-      close(fd);
-      RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
-    }
-    if (close(fd) != 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+// Opens every folder that holds a temporary, for its flush; the descriptors go into
+// `folderFds`. A failure is the error stop.
+void OpenFolders(const std::vector<Pending>& pending, std::vector<int>& folderFds,
+                 const Site& where) {
+  std::set<std::string> folders;
+  for (const Pending& file : pending) folders.insert(FolderOf(file.TempPath));
+  for (const std::string& folder : folders) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Close), where);
+    folderFds.push_back(fd);
   }
 }
 
@@ -53,10 +53,19 @@ void FlushPendingFiles(std::vector<Pending>& pending, const Site& where) {
     if (int error = ProveByReading(file))
       RunTimeError(DosErrorFromHost(error, HostOperation::Read), where);
   }
-  FlushData(pending, where);
-  std::set<std::string> folders;
-  for (const Pending& file : pending) folders.insert(FolderOf(file.TempPath));
-  for (const std::string& folder : folders) SyncFolder(folder, where);
+  std::vector<int> folderFds;
+  OpenFolders(pending, folderFds, where);
+  // Every file's data and every folder's entries at once; then each result in order.
+  std::vector<FlushJob> jobs;
+  for (const Pending& file : pending) jobs.push_back({file.Fd, true, 0});
+  for (int fd : folderFds) jobs.push_back({fd, false, 0});
+  FlushAtOnce(jobs);
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    int error = jobs[k].Error;
+    if (k < pending.size()) pending[k].Fd = -1;
+    if (close(jobs[k].Fd) != 0 && error == 0) error = errno;
+    if (error != 0) RunTimeError(DosErrorFromHost(error, HostOperation::Close), where);
+  }
 }
 
 }  // namespace dos::internal

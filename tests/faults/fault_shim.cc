@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -55,8 +56,9 @@ struct ShimSettings {
 };
 
 ShimSettings settings;
-long counts[faults::kKindCount] = {};
-bool fired = false;
+// Atomic: the commit's flushes come from several threads at once.
+std::atomic<long> counts[faults::kKindCount] = {};
+std::atomic<bool> fired{false};
 bool tracked[kMaxTrackedFd] = {};
 
 void LoadSettings() {
@@ -190,10 +192,10 @@ void WriteCounts() {
   for (int kind = 0; kind < faults::kKindCount; ++kind) {
     length += static_cast<size_t>(std::snprintf(text + length, sizeof text - length, "%s %ld\n",
                                                 faults::KindName(static_cast<Kind>(kind)),
-                                                counts[kind]));
+                                                counts[kind].load()));
   }
   length += static_cast<size_t>(
-      std::snprintf(text + length, sizeof text - length, "fired %d\n", fired ? 1 : 0));
+      std::snprintf(text + length, sizeof text - length, "fired %d\n", fired.load() ? 1 : 0));
   using WriteFn = ssize_t (*)(int, const void*, size_t);
   static WriteFn realWrite = Real<WriteFn>("write");
   if (realWrite(fd, text, length) < 0) {
