@@ -19,6 +19,7 @@
 
 #include "platform/error_report.h"
 #include "platform/internal.h"
+#include "platform/pending_index.h"
 #include "platform/standard_output.h"
 
 namespace dos {
@@ -28,6 +29,17 @@ namespace {
 std::vector<internal::Pending>& PendingList() {
   static std::vector<internal::Pending> list;
   return list;
+}
+
+internal::PendingIndex& Index() {
+  static internal::PendingIndex index;
+  return index;
+}
+
+// Empties the list and its index.
+void ClearPendingList() {
+  PendingList().clear();
+  Index().Clear();
 }
 
 CommitStepHook commitStepHook = nullptr;
@@ -134,20 +146,13 @@ bool IsOwnTemp(std::string_view tempName) {
 }
 
 const Pending* FindPending(std::string_view targetPath) {
-  for (const Pending& pending : PendingList())
-    if (pending.TargetPath == targetPath) return &pending;
-  return nullptr;
+  std::optional<size_t> at = Index().ByTarget(targetPath);
+  return at ? &PendingList()[*at] : nullptr;
 }
 
 const Pending* FindPendingInFolder(std::string_view folder, std::string_view name) {
-  const Pending* caseMatch = nullptr;
-  for (const Pending& pending : PendingList()) {
-    if (FolderOf(pending.TargetPath) != folder) continue;
-    std::string base = BaseNameOf(pending.TargetPath);
-    if (base == name) return &pending;
-    if (caseMatch == nullptr && EqualNoCase(base, name)) caseMatch = &pending;
-  }
-  return caseMatch;
+  std::optional<size_t> at = Index().InFolder(folder, name);
+  return at ? &PendingList()[*at] : nullptr;
 }
 
 void AddPending(File& file) {
@@ -157,25 +162,23 @@ void AddPending(File& file) {
                 file.ContentCrc,              file.ContentLength,
                 file.ContentTorn};
   file.HostPath = added.TargetPath;
-  for (Pending& pending : PendingList()) {
-    if (pending.TargetPath == added.TargetPath) {
-      Forget(pending);
-      pending = std::move(added);
-      return;
-    }
+  if (std::optional<size_t> at = Index().ByTarget(added.TargetPath)) {
+    Pending& pending = PendingList()[*at];
+    Forget(pending);
+    pending = std::move(added);
+    return;
   }
   PendingList().push_back(std::move(added));
+  Index().Add(PendingList().back().TargetPath, PendingList().size() - 1);
 }
 
 void DropPending(std::string_view targetPath) {
+  std::optional<size_t> at = Index().ByTarget(targetPath);
+  if (!at) return;
   auto& list = PendingList();
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->TargetPath == targetPath) {
-      Forget(*it);
-      list.erase(it);
-      return;
-    }
-  }
+  Forget(list[*at]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+  Index().Rebuild(list);
 }
 
 }  // namespace internal
@@ -233,14 +236,14 @@ void CommitReplacements(const Site& where) {
   // no stop or signal of this run removes them.
   for (internal::Pending& pending : PendingList())
     internal::WithdrawTemp(std::exchange(pending.TempSlot, -1));
-  PendingList().clear();
+  ClearPendingList();
   internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where);
   internal::RemoveIntentRecord(where);
 }
 
 void DiscardReplacements() {
   for (internal::Pending& pending : PendingList()) Forget(pending);
-  PendingList().clear();
+  ClearPendingList();
 }
 
 size_t PendingReplacementCount() { return PendingList().size(); }
