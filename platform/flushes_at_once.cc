@@ -35,23 +35,26 @@ void* Helper(void* queue) {
   return nullptr;
 }
 
+// The helpers' stacks: static, so that starting one maps no memory of its own.
+alignas(4096) char helperStacks[kMostHelpers][kHelperStack];
+
 // Starts up to `wanted` helpers on the queue, with every signal blocked in them; returns
 // how many started.
 size_t StartHelpers(Queue& queue, size_t wanted, pthread_t* helpers) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return 0;
-  pthread_attr_setstacksize(&attributes,
-                            std::max(kHelperStack, static_cast<size_t>(PTHREAD_STACK_MIN)));
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   size_t started = 0;
-  while (started < wanted &&
-         pthread_create(&helpers[started], &attributes, Helper, &queue) == 0) {
-    ++started;
+  for (; started < wanted; ++started) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) break;
+    const bool made =
+        pthread_attr_setstack(&attributes, helperStacks[started], kHelperStack) == 0 &&
+        pthread_create(&helpers[started], &attributes, Helper, &queue) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!made) break;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  pthread_attr_destroy(&attributes);
   return started;
 }
 
