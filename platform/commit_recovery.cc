@@ -86,8 +86,8 @@ bool HoldsNewContent(const std::optional<Content>& content, const IntentEntry& e
   return content && content->Length == entry.Length && content->Crc == entry.Crc;
 }
 
-EntryState StateOf(const IntentEntry& entry, const Site& where) {
-  if (!entry.Proven) {   // the earlier layout: a temporary that is gone was renamed
+EntryState StateOf(const IntentEntry& entry, bool proven, const Site& where) {
+  if (!proven) {   // the earlier layout: a temporary that is gone was renamed
     struct stat info;
     return lstat(entry.TempPath.c_str(), &info) == 0 ? EntryState::Waiting : EntryState::Done;
   }
@@ -117,7 +117,7 @@ void FinishRecord(const IntentRecord& record, const Site& where) {
   const IntentEntry* lost = nullptr;
   EntryState lostState = EntryState::Waiting;
   for (const IntentEntry& entry : record.Entries) {
-    const EntryState state = StateOf(entry, where);
+    const EntryState state = StateOf(entry, record.Proven, where);
     done += state == EntryState::Done;
     if (lost == nullptr && (state == EntryState::Missing || state == EntryState::Damaged)) {
       lost = &entry;

@@ -94,7 +94,6 @@ std::vector<IntentEntry> ReadEntries(std::span<const uint8_t> entries, uint32_t 
   while (result.size() < count) {
     size_t offset = used;
     IntentEntry entry;
-    entry.Proven = proven;
     if (!ReadPath(entries, offset, entry.TempPath) ||
         !ReadPath(entries, offset, entry.TargetPath) ||
         (proven && !ReadProof(entries, offset, entry)))
@@ -134,12 +133,14 @@ uint32_t Crc32(std::span<const uint8_t> bytes) { return ExtendCrc32(0, bytes); }
 
 std::vector<uint8_t> EncodeIntentRecord(const IntentRecord& record) {
   std::vector<uint8_t> out(kEntriesOffset, 0);
-  std::copy(kMagic.begin(), kMagic.end(), out.begin());
+  const auto& magic = record.Proven ? kMagic : kUnprovenMagic;
+  std::copy(magic.begin(), magic.end(), out.begin());
   for (const IntentEntry& entry : record.Entries) {
     for (const std::string* path : {&entry.TempPath, &entry.TargetPath}) {
       Put16(out, path->size());
       for (char c : *path) out.push_back(static_cast<uint8_t>(c));
     }
+    if (!record.Proven) continue;
     PutLittle(out, entry.Length, kContentLengthSize);
     PutLittle(out, entry.Crc, kContentCrcSize);
   }
@@ -162,6 +163,7 @@ std::optional<IntentRecord> DecodeIntentRecord(std::span<const uint8_t> bytes) {
   if (count > length / kSmallestEntry) return std::nullopt;
   size_t used = 0;
   IntentRecord record;
+  record.Proven = layout == Layout::Proven;
   record.Entries =
       ReadEntries(bytes.subspan(kEntriesOffset, length), count, layout == Layout::Proven, used);
   if (record.Entries.size() != count || used != length) return std::nullopt;

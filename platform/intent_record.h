@@ -41,12 +41,12 @@ struct IntentEntry {
   std::string TargetPath;   // the name it replaces or creates
   uint64_t Length = 0;      // of the new content
   uint32_t Crc = 0;         // CRC-32 of the new content
-  bool Proven = true;       // false for an entry of the earlier layout
   bool operator==(const IntentEntry&) const = default;
 };
 
 struct IntentRecord {
   std::vector<IntentEntry> Entries;
+  bool Proven = true;   // false for a record of the earlier layout: no length, no CRC
   bool operator==(const IntentRecord&) const = default;
 };
 
