@@ -83,7 +83,8 @@ void WatchTheExit() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  PendingList();
+  PendingList();   // built before the handler is registered, so destroyed after it ran
+  Index();
   std::atexit(RemoveUnfinishedAtExit);
 }
 
