@@ -31,13 +31,16 @@ std::vector<internal::Pending>& PendingList() {
   return list;
 }
 
+// Never destroyed: the exit handler and the error stop may still ask it.
 internal::PendingIndex& Index() {
-  static internal::PendingIndex index;
-  return index;
+  static internal::PendingIndex* index = new internal::PendingIndex;
+  return *index;
 }
 
-// Empties the list and its index.
+// Empties the list and its index; nothing to do (and nothing built) while both are empty,
+// as in the error stop of a run that had no replacement.
 void ClearPendingList() {
+  if (PendingList().empty()) return;
   PendingList().clear();
   Index().Clear();
 }
@@ -84,7 +87,6 @@ void WatchTheExit() {
   if (registered) return;
   registered = true;
   PendingList();   // built before the handler is registered, so destroyed after it ran
-  Index();
   std::atexit(RemoveUnfinishedAtExit);
 }
 
