@@ -11,8 +11,8 @@ namespace dos {
 
 struct FlushJob {
   int Fd = -1;
-  bool DataOnly = true;   // fdatasync; else fsync (a folder)
-  int Error = 0;          // 0, or the host errno of the flush
+  bool DataOnly = true;  // fdatasync; else fsync (a folder)
+  int Error = 0;         // 0, or the host errno of the flush
 };
 
 // Runs every job's flush; returns once all are done. Signals stay with the calling

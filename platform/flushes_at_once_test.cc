@@ -2,9 +2,8 @@
 #include "platform/flushes_at_once.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -28,7 +27,7 @@ TEST(FlushesAtOnce, EveryResultIsItsOwnJobs) {
       jobs.push_back({fd, true, -1});
     }
     if (count >= 2) {
-      jobs[count / 2].Fd = -1;   // a flush that fails, among ones that work
+      jobs[count / 2].Fd = -1;  // a flush that fails, among ones that work
       jobs.push_back({open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), false, -1});
     }
     FlushAtOnce(jobs);

@@ -7,7 +7,8 @@ namespace {
 std::string NameKey(std::string_view folder, std::string_view name, bool folded) {
   std::string key(folder);
   key.push_back('\0');
-  for (char c : name) key.push_back(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  for (char c : name)
+    key.push_back(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
   return key;
 }
 
@@ -25,7 +26,7 @@ void PendingIndex::Add(const std::string& targetPath, size_t at) {
   const std::string name = BaseNameOf(targetPath);
   Targets.emplace(targetPath, at);
   Names.emplace(NameKey(folder, name, false), at);
-  FoldedNames.emplace(NameKey(folder, name, true), at);   // the first added stays
+  FoldedNames.emplace(NameKey(folder, name, true), at);  // the first added stays
 }
 
 void PendingIndex::Rebuild(const std::vector<Pending>& list) {

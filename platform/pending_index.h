@@ -28,8 +28,8 @@ class PendingIndex {
 
  private:
   std::unordered_map<std::string, size_t> Targets;
-  std::unordered_map<std::string, size_t> Names;         // folder, NUL, name
-  std::unordered_map<std::string, size_t> FoldedNames;   // folder, NUL, name in lower case
+  std::unordered_map<std::string, size_t> Names;        // folder, NUL, name
+  std::unordered_map<std::string, size_t> FoldedNames;  // folder, NUL, name in lower case
 };
 
 }  // namespace dos::internal

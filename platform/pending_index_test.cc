@@ -17,9 +17,8 @@ std::vector<Pending> ListOf(std::vector<std::string> targets) {
 }
 
 TEST(PendingIndex, AnswersAsAWalkOfTheListWould) {
-  const std::vector<Pending> list =
-      ListOf({"data/GENERALC.DAT", "data/generalc.dat", "data/Sysop.DAT", "reports/Sysop.DAT",
-              "korvan.num"});
+  const std::vector<Pending> list = ListOf({"data/GENERALC.DAT", "data/generalc.dat",
+                                            "data/Sysop.DAT", "reports/Sysop.DAT", "korvan.num"});
   PendingIndex index;
   index.Rebuild(list);
   struct Case {
@@ -28,10 +27,10 @@ TEST(PendingIndex, AnswersAsAWalkOfTheListWould) {
     std::optional<size_t> Found;
   };
   const Case cases[] = {
-      {"data", "generalc.dat", 1},   // exact wins over the earlier case match
-      {"data", "GeneralC.Dat", 0},   // else the first added
+      {"data", "generalc.dat", 1},  // exact wins over the earlier case match
+      {"data", "GeneralC.Dat", 0},  // else the first added
       {"data", "SYSOP.DAT", 2},
-      {"reports", "sysop.dat", 3},   // each folder its own
+      {"reports", "sysop.dat", 3},  // each folder its own
       {".", "KORVAN.NUM", 4},
       {"data", "korvan.num", std::nullopt},
       {"lists", "Sysop.DAT", std::nullopt},

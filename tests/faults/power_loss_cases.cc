@@ -49,7 +49,8 @@ StartOutcomes OutcomesFrom(const fs::path& state, const std::vector<std::string>
   for (size_t start = 0; start < kNextStartCount; ++start) {
     CopyBoard(state, work);
     const ShimRun run = RunNextStart(start, switches, work);
-    if (run.Result.ExitCode != 0) StopSweep(std::string(NextStartName(start)) + " failed", run.Result);
+    if (run.Result.ExitCode != 0)
+      StopSweep(std::string(NextStartName(start)) + " failed", run.Result);
     outcomes.Files[start] = SnapshotBoard(work);
     outcomes.Output[start] = run.Result.Output;
     const ShimRun clean = RunCounted("korvanex", switches, work);
@@ -81,7 +82,7 @@ ShimRun RunNextStart(size_t start, const std::vector<std::string>& switches, con
   std::string program = NextStartName(start);
   if (start == 0) arguments = switches;
   if (start == 2) arguments = {"--json"};
-  if (adoptPid != 0) {   // the heir takes over the crashed run's temporaries, then starts it
+  if (adoptPid != 0) {  // the heir takes over the crashed run's temporaries, then starts it
     arguments.insert(arguments.begin(), {std::to_string(adoptPid), program});
     program = "power_loss_heir";
   }
@@ -90,7 +91,7 @@ ShimRun RunNextStart(size_t start, const std::vector<std::string>& switches, con
 
 const char* CaseFamilyName(CaseFamily family) {
   constexpr const char* kNames[kCaseFamilyCount] = {
-      "only what was flushed", "everything (as a kill)", "renames kept, data lost",
+      "only what was flushed",   "everything (as a kill)",    "renames kept, data lost",
       "mixed folder operations", "a named temporary missing", "pid of the crashed run"};
   return kNames[static_cast<size_t>(family)];
 }

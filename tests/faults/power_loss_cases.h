@@ -30,18 +30,18 @@ std::set<std::string> BoardFolders(const std::filesystem::path& board);
 
 // A state (old or new) and what each next start makes of it.
 struct StartOutcomes {
-  BoardFiles Files[kNextStartCount];   // the board after the start
+  BoardFiles Files[kNextStartCount];    // the board after the start
   std::string Output[kNextStartCount];  // its standard output (korvastat's export)
-  BoardFiles Kept[kNextStartCount];    // tally files and korvan.num after a clean run
+  BoardFiles Kept[kNextStartCount];     // tally files and korvan.num after a clean run
 };
 
 struct PowerLossReference {
   std::vector<std::string> Switches;
-  std::filesystem::path Old;   // the board before the run; never written
-  std::filesystem::path New;   // after one clean run; never written
+  std::filesystem::path Old;  // the board before the run; never written
+  std::filesystem::path New;  // after one clean run; never written
   StartOutcomes FromOld, FromNew;
-  std::vector<FileOperation> Operations;   // of the recorded run
-  int RecordedPid = 0;                     // the process id in its temporaries' names
+  std::vector<FileOperation> Operations;  // of the recorded run
+  int RecordedPid = 0;                    // the process id in its temporaries' names
 };
 
 // Records the run on a copy of `board` and runs the next starts on copies of the old and
@@ -72,7 +72,7 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
 
 struct CrashOutcome {
   bool Wrong[kNextStartCount] = {};
-  bool Stopped[kNextStartCount] = {};   // stopped over a mix, changing nothing
+  bool Stopped[kNextStartCount] = {};  // stopped over a mix, changing nothing
   std::string Detail;
   bool AnyWrong() const;
 };

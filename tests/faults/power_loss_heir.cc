@@ -29,11 +29,13 @@ std::string Renamed(const std::string& path, const std::string& from, const std:
 void RewriteRecord(const std::string& from, const std::string& to) {
   std::ifstream in(dos::kIntentRecordName, std::ios::binary);
   if (!in) return;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
   in.close();
   std::optional<dos::IntentRecord> record = dos::DecodeIntentRecord(bytes);
   if (!record) return;
-  for (dos::IntentEntry& entry : record->Entries) entry.TempPath = Renamed(entry.TempPath, from, to);
+  for (dos::IntentEntry& entry : record->Entries)
+    entry.TempPath = Renamed(entry.TempPath, from, to);
   const std::vector<uint8_t> out = dos::EncodeIntentRecord(*record);
   std::ofstream(dos::kIntentRecordName, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
@@ -51,9 +53,11 @@ int main(int argc, char** argv) {
   const std::string to = "." + std::to_string(getpid()) + ".";
   std::vector<fs::path> temporaries;
   for (const auto& entry : fs::recursive_directory_iterator("."))
-    if (dos::TempOwner(entry.path().filename().string()) == pid) temporaries.push_back(entry.path());
+    if (dos::TempOwner(entry.path().filename().string()) == pid)
+      temporaries.push_back(entry.path());
   for (const fs::path& temporary : temporaries)
-    fs::rename(temporary, temporary.parent_path() / Renamed(temporary.filename().string(), from, to));
+    fs::rename(temporary,
+               temporary.parent_path() / Renamed(temporary.filename().string(), from, to));
   RewriteRecord(from, to);
   const fs::path program = fixture::BinFolder() / argv[2];
   std::vector<char*> arguments{const_cast<char*>(program.c_str())};

@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kInterruptedRunExit = 11;   // korvastat over a korvan.int
+constexpr int kInterruptedRunExit = 11;  // korvastat over a korvan.int
 
 // Every file of a board but the run lock (which holds the last holder's id).
 BoardFiles WithoutLock(const fs::path& board) {
@@ -46,17 +46,20 @@ bool JudgeStart(const PowerLossReference& reference, const CrashCase& crash, siz
                 const ShimRun& run, const BoardFiles& before, const fs::path& work,
                 CrashOutcome& outcome) {
   const int exit = run.Result.ExitCode;
-  if (start == 2) {   // korvastat only reads
+  if (start == 2) {  // korvastat only reads
     if (exit == kInterruptedRunExit && fs::exists(work / dos::kIntentRecordName)) return true;
-    if (exit != 0) Note(outcome, start, "exit " + std::to_string(exit));
+    if (exit != 0)
+      Note(outcome, start, "exit " + std::to_string(exit));
     else if (run.Result.Output != reference.FromOld.Output[start] &&
              run.Result.Output != reference.FromNew.Output[start])
       Note(outcome, start, "exported neither the old nor the new tallies");
     return true;
   }
   if (exit != 0) {
-    if (StoppedOverMix(crash, run, before, work)) outcome.Stopped[start] = true;
-    else Note(outcome, start, "exit " + std::to_string(exit) + " " + run.Result.Errors);
+    if (StoppedOverMix(crash, run, before, work))
+      outcome.Stopped[start] = true;
+    else
+      Note(outcome, start, "exit " + std::to_string(exit) + " " + run.Result.Errors);
     return false;
   }
   const std::vector<std::string> left = TemporariesUnder(work);
@@ -81,8 +84,8 @@ CrashOutcome RunCrashCase(const PowerLossReference& reference, const CrashCase& 
   for (size_t start = 0; start < kNextStartCount; ++start) {
     MaterializeState(reference.Old, crash.Changes, work);
     const BoardFiles before = WithoutLock(work);
-    const ShimRun run = RunNextStart(start, reference.Switches, work,
-                                     crash.PidReused ? reference.RecordedPid : 0);
+    const ShimRun run =
+        RunNextStart(start, reference.Switches, work, crash.PidReused ? reference.RecordedPid : 0);
     if (!JudgeStart(reference, crash, start, run, before, work, outcome)) continue;
     const BoardFiles settled = WithoutLock(work);
     const ShimRun clean = RunNextStart(0, reference.Switches, work);
@@ -90,7 +93,8 @@ CrashOutcome RunCrashCase(const PowerLossReference& reference, const CrashCase& 
     if (clean.Result.ExitCode != 0 && StoppedOverMix(crash, clean, settled, work))
       outcome.Stopped[start] = true;
     else if (clean.Result.ExitCode != 0)
-      Note(outcome, start, "the clean run after it ended with " + std::to_string(clean.Result.ExitCode));
+      Note(outcome, start,
+           "the clean run after it ended with " + std::to_string(clean.Result.ExitCode));
     else if (!OneOf(kept, reference.FromOld.Kept[start], reference.FromNew.Kept[start]))
       Note(outcome, start, "the clean run after it counted messages twice or lost them");
     if (clean.Result.ExitCode == 0 && !TemporariesUnder(work).empty())

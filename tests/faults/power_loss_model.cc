@@ -48,10 +48,14 @@ struct Coin {
 
 const char* CrashFamilyName(CrashFamily family) {
   switch (family) {
-    case CrashFamily::Flushed: return "only what was flushed";
-    case CrashFamily::Everything: return "everything (a kill)";
-    case CrashFamily::RenamesKept: return "renames kept, unflushed data lost";
-    case CrashFamily::Mixed: return "mixes of unflushed folder operations";
+    case CrashFamily::Flushed:
+      return "only what was flushed";
+    case CrashFamily::Everything:
+      return "everything (a kill)";
+    case CrashFamily::RenamesKept:
+      return "renames kept, unflushed data lost";
+    case CrashFamily::Mixed:
+      return "mixes of unflushed folder operations";
   }
   return "?";
 }
@@ -137,7 +141,8 @@ bool BoardModel::Apply(const FileOperation& operation) {
         Record({"", operation.Path, static_cast<int>(Nodes.size() - 1)});
         named = Names.find(operation.Path);
         changed = true;
-      } else if ((operation.Number & O_TRUNC) != 0 && !Nodes[static_cast<size_t>(named->second)].Data.empty()) {
+      } else if ((operation.Number & O_TRUNC) != 0 &&
+                 !Nodes[static_cast<size_t>(named->second)].Data.empty()) {
         Nodes[static_cast<size_t>(named->second)].Data.clear();
         Nodes[static_cast<size_t>(named->second)].DataChanged = true;
         changed = true;
@@ -205,13 +210,17 @@ StateChanges BoardModel::Changes(const std::map<std::string, int>& names, bool d
 
 StateChanges BoardModel::CrashState(CrashFamily family, uint32_t seed) const {
   switch (family) {
-    case CrashFamily::Flushed: return Changes(DurableNames, true);
-    case CrashFamily::Everything: return Changes(Names, false);
-    case CrashFamily::RenamesKept: return Changes(Names, true);
-    case CrashFamily::Mixed: break;
+    case CrashFamily::Flushed:
+      return Changes(DurableNames, true);
+    case CrashFamily::Everything:
+      return Changes(Names, false);
+    case CrashFamily::RenamesKept:
+      return Changes(Names, true);
+    case CrashFamily::Mixed:
+      break;
   }
   std::map<std::string, int> names = DurableNames;
-  std::set<std::string> held;   // names with an earlier operation left out
+  std::set<std::string> held;  // names with an earlier operation left out
   Coin coin{seed * 2654435761u + 1};
   for (const FolderOperation& operation : Unflushed) {
     const bool blocked = held.contains(operation.From) || held.contains(operation.To);

@@ -18,7 +18,14 @@ namespace faults {
 
 // One record of the shim's log, its paths relative to the board.
 struct FileOperation {
-  enum Kind : char { Open = 'O', Write = 'W', Flush = 'S', Rename = 'R', Unlink = 'U', Close = 'C' };
+  enum Kind : char {
+    Open = 'O',
+    Write = 'W',
+    Flush = 'S',
+    Rename = 'R',
+    Unlink = 'U',
+    Close = 'C'
+  };
   Kind What = Open;
   int Fd = -1;
   int64_t Number = 0;   // open flags, or a write's offset
@@ -38,11 +45,11 @@ using StateChanges = std::map<std::string, std::optional<std::string>>;
 
 // The kinds of state a crash at one point can leave.
 enum class CrashFamily {
-  Flushed,       // only what was flushed: the power loss proper
-  Everything,    // everything done so far: a kill
-  RenamesKept,   // every folder operation kept, the data of unflushed files lost
-  Mixed,         // the flushed state and a seeded choice of the unflushed folder
-                 // operations, each name's in their order; unflushed data lost
+  Flushed,      // only what was flushed: the power loss proper
+  Everything,   // everything done so far: a kill
+  RenamesKept,  // every folder operation kept, the data of unflushed files lost
+  Mixed,        // the flushed state and a seeded choice of the unflushed folder
+                // operations, each name's in their order; unflushed data lost
 };
 const char* CrashFamilyName(CrashFamily family);
 
@@ -62,8 +69,8 @@ class BoardModel {
   struct Inode {
     std::string Data;
     std::string Durable;
-    bool Initial = false;        // a file of the board before the run
-    bool DataChanged = false;    // since the run began
+    bool Initial = false;      // a file of the board before the run
+    bool DataChanged = false;  // since the run began
     bool DurableChanged = false;
   };
   // A create (From empty), a rename, or an unlink (To empty).
@@ -73,8 +80,8 @@ class BoardModel {
   };
   struct Handle {
     bool Folder = false;
-    std::string Path;   // a folder's
-    int Node = -1;      // a file's
+    std::string Path;  // a folder's
+    int Node = -1;     // a file's
   };
   void Record(FolderOperation operation);
   void FlushFolder(const std::string& folder);
@@ -83,9 +90,9 @@ class BoardModel {
   std::vector<Inode> Nodes;
   std::map<std::string, int> InitialNames;
   std::set<std::string> Folders;
-  std::map<std::string, int> Names;          // as the running program saw them
-  std::map<std::string, int> DurableNames;   // as the disk has them for sure
-  std::vector<FolderOperation> Unflushed;    // in order
+  std::map<std::string, int> Names;         // as the running program saw them
+  std::map<std::string, int> DurableNames;  // as the disk has them for sure
+  std::vector<FolderOperation> Unflushed;   // in order
   std::map<int, Handle> Handles;
 };
 

@@ -28,7 +28,8 @@ std::optional<dos::IntentRecord> RecordIn(const StateChanges& changes) {
   auto found = changes.find(dos::kIntentRecordName);
   if (found == changes.end() || !found->second) return std::nullopt;
   const std::string& bytes = *found->second;
-  return dos::DecodeIntentRecord(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  return dos::DecodeIntentRecord(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string WithoutDotSlash(const std::string& path) {
@@ -49,7 +50,7 @@ struct Planner {
   std::vector<size_t>& States;
   std::unordered_set<size_t> Seen[kCaseFamilyCount];
 
-  bool Renamed = false;   // since the record became whole
+  bool Renamed = false;  // since the record became whole
 
   void Add(CaseFamily family, size_t point, StateChanges changes, bool pidReused = false) {
     const size_t f = static_cast<size_t>(family);
@@ -81,7 +82,7 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
   states.assign(kCaseFamilyCount, 0);
   Planner planner{reference, index, {}, points, states, {}};
   BoardModel model(suite_test::SnapshotFolder(reference.Old), BoardFolders(reference.Old));
-  bool committing = false;   // from the first flush on, every point is kept
+  bool committing = false;  // from the first flush on, every point is kept
   size_t point = 0, changed = 0, renamesAfterRecord = 0;
   bool recordSeen = false;
   StateChanges lastBeforeRecord;

@@ -47,10 +47,13 @@ bool DecodeOutcome(const std::string& text, size_t& index, CrashOutcome& outcome
                             const fs::path& folder) {
   fs::create_directories(folder);
   std::ofstream out(folder / "outcomes");
-  for (size_t i = static_cast<size_t>(worker); i < sweep.Cases.size(); i += static_cast<size_t>(workers)) {
+  for (size_t i = static_cast<size_t>(worker); i < sweep.Cases.size();
+       i += static_cast<size_t>(workers)) {
     const CrashCase& crash = sweep.Cases[i];
-    out << EncodeOutcome(i, RunCrashCase(sweep.References[crash.Reference], crash, folder / "board"))
-        << '\n' << std::flush;
+    out << EncodeOutcome(i,
+                         RunCrashCase(sweep.References[crash.Reference], crash, folder / "board"))
+        << '\n'
+        << std::flush;
   }
   out.close();
   _exit(out ? 0 : 1);
@@ -62,7 +65,8 @@ std::vector<CrashOutcome> RunInParallel(const PowerLossSweep& sweep, int workers
   std::fflush(nullptr);
   for (int worker = 0; worker < workers; ++worker) {
     const pid_t child = fork();
-    if (child == 0) RunWorker(sweep, worker, workers, scratch / ("worker" + std::to_string(worker)));
+    if (child == 0)
+      RunWorker(sweep, worker, workers, scratch / ("worker" + std::to_string(worker)));
     if (child > 0) children.push_back(child);
   }
   for (pid_t child : children) {
@@ -101,7 +105,8 @@ std::string SwitchText(const std::vector<std::string>& switches) {
 }  // namespace
 
 PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
-  const fs::path scratch = suite_test::MakeScratchFolder(full ? "power-loss-sweep" : "power-loss-spread");
+  const fs::path scratch =
+      suite_test::MakeScratchFolder(full ? "power-loss-sweep" : "power-loss-spread");
   const fs::path board = scratch / "board";
   WriteSweepBoard(board, full ? kFullBoard : kSmallBoard);
   PowerLossSweep sweep;
@@ -109,9 +114,8 @@ PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
        {std::vector<std::string>{"/r"}, std::vector<std::string>{"/r", "/n"}}) {
     sweep.References.push_back(MakePowerLossReference(board, switches, scratch));
     std::vector<size_t> points, states;
-    std::vector<CrashCase> cases = PlanCrashCases(sweep.References.back(),
-                                                  sweep.References.size() - 1,
-                                                  full ? 1 : stride, points, states);
+    std::vector<CrashCase> cases = PlanCrashCases(
+        sweep.References.back(), sweep.References.size() - 1, full ? 1 : stride, points, states);
     sweep.Points.push_back(points);
     sweep.States.push_back(states);
     for (CrashCase& crash : cases) sweep.Cases.push_back(std::move(crash));
@@ -122,8 +126,9 @@ PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
 
 std::string PowerLossSummary(const PowerLossSweep& sweep) {
   char line[256];
-  std::string text = "switches  family                       points  states distinct"
-                     "  wrong: korvanex pinmark korvastat  stopped\n";
+  std::string text =
+      "switches  family                       points  states distinct"
+      "  wrong: korvanex pinmark korvastat  stopped\n";
   for (size_t r = 0; r < sweep.References.size(); ++r) {
     for (size_t f = 0; f < kCaseFamilyCount; ++f) {
       size_t distinct = 0, wrong[kNextStartCount] = {}, stopped = 0;

@@ -11,9 +11,9 @@ namespace faults {
 
 struct PowerLossSweep {
   std::vector<PowerLossReference> References;
-  std::vector<std::vector<size_t>> Points;   // per reference and family
-  std::vector<std::vector<size_t>> States;   // the same, duplicates included
-  std::vector<CrashCase> Cases;               // distinct states
+  std::vector<std::vector<size_t>> Points;  // per reference and family
+  std::vector<std::vector<size_t>> States;  // the same, duplicates included
+  std::vector<CrashCase> Cases;             // distinct states
   std::vector<CrashOutcome> Outcomes;
 };
 

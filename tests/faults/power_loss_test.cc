@@ -2,7 +2,6 @@
 // the power-loss sweep over a small board: every next start of every program finds the
 // state wholly old or wholly new, leaves nothing behind, and counts every message once.
 #include <fcntl.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,18 +38,18 @@ std::string Show(const StateChanges& changes) {
 TEST(PowerLossModel, OnlyFlushedDataAndFlushedFolderEntriesSurvive) {
   const std::string temp = "data/.kvx~A.DAT.7.1";
   struct Case {
-    size_t Applied;   // operations of kReplacement before the crash
+    size_t Applied;  // operations of kReplacement before the crash
     CrashFamily Family;
     std::string State;
   };
   const Case cases[] = {
-      {2, CrashFamily::Flushed, ""},                         // the entry was never flushed
+      {2, CrashFamily::Flushed, ""},  // the entry was never flushed
       {2, CrashFamily::Everything, temp + "=new "},
-      {2, CrashFamily::RenamesKept, temp + "= "},            // the entry without its data
-      {4, CrashFamily::Flushed, ""},                         // data flushed, entry not
+      {2, CrashFamily::RenamesKept, temp + "= "},  // the entry without its data
+      {4, CrashFamily::Flushed, ""},               // data flushed, entry not
       {4, CrashFamily::RenamesKept, temp + "=new "},
-      {6, CrashFamily::Flushed, temp + "=new "},             // both on the disk
-      {7, CrashFamily::Flushed, temp + "=new "},             // the rename not yet
+      {6, CrashFamily::Flushed, temp + "=new "},  // both on the disk
+      {7, CrashFamily::Flushed, temp + "=new "},  // the rename not yet
       {7, CrashFamily::Everything, "data/A.DAT=new "},
       {8, CrashFamily::Flushed, "data/A.DAT=new "},
   };
@@ -77,12 +76,14 @@ TEST(PowerLossModel, MixesKeepEachNamesOrder) {
   for (const Op& operation : operations) model.Apply(operation);
   ASSERT_EQ(model.UnflushedFolderOperations(), 4u);
   const std::set<std::string> allowed = {
-      "",                                                        // nothing of it
-      "data/.kvx~A.DAT.7.1=new ",                                // the create
-      "data/.kvx~B.DAT.7.2= ",                                   // the other create
+      "",                          // nothing of it
+      "data/.kvx~A.DAT.7.1=new ",  // the create
+      "data/.kvx~B.DAT.7.2= ",     // the other create
       "data/.kvx~A.DAT.7.1=new data/.kvx~B.DAT.7.2= ",
-      "data/A.DAT=new ", "data/.kvx~B.DAT.7.2= data/A.DAT=new ",  // and the rename
-      "data/A.DAT=(gone) ", "data/.kvx~B.DAT.7.2= data/A.DAT=(gone) ",   // and the unlink
+      "data/A.DAT=new ",
+      "data/.kvx~B.DAT.7.2= data/A.DAT=new ",  // and the rename
+      "data/A.DAT=(gone) ",
+      "data/.kvx~B.DAT.7.2= data/A.DAT=(gone) ",  // and the unlink
   };
   std::set<std::string> seen;
   for (uint32_t seed = 1; seed <= 64; ++seed) {

@@ -1,9 +1,8 @@
 // A run that overflows its stack still ends the way a signal ends it: its handler runs on a
 // stack of its own, so the temporaries of its unfinished commit go and the terminal is put
 // back, leaving the old files as they were.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -33,7 +32,7 @@ TEST(KeptState, StackOverflowRemovesTheTemporariesAndPutsTheTerminalBack) {
   suite_test::ScratchFolder folder;
   suite_test::PutFile("GENERALC.DAT", "old tallies");
   const suite_test::ChildOutcome outcome = suite_test::RunInChild([] {
-    con::host::SetUpTerminal();   // auto-wrap off, as the terminal backend draws
+    con::host::SetUpTerminal();  // auto-wrap off, as the terminal backend draws
     dos::File file = dos::Create("GENERALC.DAT");
     suite_test::WriteText(file, "new tallies");
     dos::CloseDeferred(file);
