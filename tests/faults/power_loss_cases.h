@@ -63,9 +63,12 @@ struct CrashCase {
   bool Renamed = false;    // some of the record's renames happened before the crash
 };
 
-// Every distinct crash state of a reference's run, per family; `stride` > 1 keeps every
-// stride-th crash point only (and the points of the commit). `points` gets the number of
-// crash points and `states` the states before duplicates were dropped, per family.
+// Every distinct crash state of a reference's run, per family: the four crash families
+// at every crash point (`stride` > 1: every stride-th point before the commit and every
+// other one of the commit); each temporary that the record names missing, once the record
+// is whole and half-way through the renames; the crashed run's pid with every temporary
+// there and no record yet, at the record and half-way. `points` gets the crash points and
+// `states` the states before duplicates were dropped, per family.
 std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_t index,
                                       size_t stride, std::vector<size_t>& points,
                                       std::vector<size_t>& states);

@@ -1,4 +1,5 @@
 // The crash states of a recorded run: each family at each crash point, duplicates dropped.
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 
@@ -61,15 +62,20 @@ struct Planner {
 
   // One state per temporary that the whole record names and the state holds, with that
   // temporary gone.
-  void AddMissingTemporaries(size_t point, const StateChanges& everything, size_t stride) {
+  void AddMissingTemporaries(size_t point, const StateChanges& everything) {
     const std::optional<dos::IntentRecord> record = RecordIn(everything);
     if (!record) return;
-    if (++Points[static_cast<size_t>(CaseFamily::MissingTemporary)] % stride != 1 % stride) return;
+    ++Points[static_cast<size_t>(CaseFamily::MissingTemporary)];
     for (const dos::IntentEntry& entry : record->Entries) {
       StateChanges changes = everything;
       if (changes.erase(WithoutDotSlash(entry.TempPath)) == 0) continue;
       Add(CaseFamily::MissingTemporary, point, std::move(changes));
     }
+  }
+
+  void AddPidReuse(size_t point, const StateChanges& state) {
+    ++Points[static_cast<size_t>(CaseFamily::PidReuse)];
+    Add(CaseFamily::PidReuse, point, state, /*pidReused=*/true);
   }
 };
 
@@ -83,7 +89,7 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
   Planner planner{reference, index, {}, points, states, {}};
   BoardModel model(suite_test::SnapshotFolder(reference.Old), BoardFolders(reference.Old));
   bool committing = false;  // from the first flush on, every point is kept
-  size_t point = 0, changed = 0, renamesAfterRecord = 0;
+  size_t point = 0, changed = 0, renamesAfterRecord = 0, halfOfTheRenames = 0;
   bool recordSeen = false;
   StateChanges lastBeforeRecord;
   size_t lastBeforeRecordPoint = 0;
@@ -91,39 +97,39 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
     ++point;
     committing = committing || operation.What == FileOperation::Flush;
     if (!model.Apply(operation)) continue;
-    planner.Renamed = planner.Renamed || (recordSeen && operation.What == FileOperation::Rename);
+    const StateChanges everything = model.CrashState(CrashFamily::Everything);
+    const std::optional<dos::IntentRecord> record = RecordIn(everything);
+    if (record && recordSeen && operation.What == FileOperation::Rename) ++renamesAfterRecord;
+    planner.Renamed = renamesAfterRecord > 0;
+    // A named temporary missing, and the crashed run's pid: once the record is whole
+    // (before the renames) and half-way through the renames; the pid also with every
+    // temporary there and no record yet.
+    if (record && !recordSeen) {
+      recordSeen = true;
+      halfOfTheRenames = std::max<size_t>(record->Entries.size() / 2, 1);
+      planner.AddMissingTemporaries(point, everything);
+      planner.AddPidReuse(point, everything);
+      if (!lastBeforeRecord.empty()) planner.AddPidReuse(lastBeforeRecordPoint, lastBeforeRecord);
+    } else if (record && operation.What == FileOperation::Rename &&
+               renamesAfterRecord == halfOfTheRenames) {
+      planner.AddMissingTemporaries(point, everything);
+      planner.AddPidReuse(point, everything);
+    }
+    if (!recordSeen && HoldsTemporaries(everything)) {
+      lastBeforeRecord = everything;
+      lastBeforeRecordPoint = point;
+    }
     // A spread keeps every stride-th point before the commit and every other one of it.
     ++changed;
     if (stride > 1 && changed % (committing ? 2 : stride) != 0) continue;
-    for (CaseFamily family : {CaseFamily::Flushed, CaseFamily::Everything, CaseFamily::RenamesKept})
+    for (CaseFamily family :
+         {CaseFamily::Flushed, CaseFamily::Everything, CaseFamily::RenamesKept, CaseFamily::Mixed})
       ++points[static_cast<size_t>(family)];
-    ++points[static_cast<size_t>(CaseFamily::Mixed)];
-    const StateChanges everything = model.CrashState(CrashFamily::Everything);
     planner.Add(CaseFamily::Flushed, point, model.CrashState(CrashFamily::Flushed));
     planner.Add(CaseFamily::Everything, point, everything);
     planner.Add(CaseFamily::RenamesKept, point, model.CrashState(CrashFamily::RenamesKept));
     for (uint32_t seed = 1; seed <= kMixSeeds; ++seed)
       planner.Add(CaseFamily::Mixed, point, model.CrashState(CrashFamily::Mixed, seed));
-    planner.AddMissingTemporaries(point, everything, stride);
-    // The pid of the crashed run: with every temporary there and no record yet, with
-    // the record whole, and half-way through the renames.
-    const bool record = RecordIn(everything).has_value();
-    if (!record && !recordSeen && HoldsTemporaries(everything)) {
-      lastBeforeRecord = everything;
-      lastBeforeRecordPoint = point;
-    }
-    if (record && !recordSeen) {
-      recordSeen = true;
-      ++points[static_cast<size_t>(CaseFamily::PidReuse)];
-      planner.Add(CaseFamily::PidReuse, point, everything, true);
-      if (!lastBeforeRecord.empty()) {
-        ++points[static_cast<size_t>(CaseFamily::PidReuse)];
-        planner.Add(CaseFamily::PidReuse, lastBeforeRecordPoint, lastBeforeRecord, true);
-      }
-    } else if (record && operation.What == FileOperation::Rename && ++renamesAfterRecord == 4) {
-      ++points[static_cast<size_t>(CaseFamily::PidReuse)];
-      planner.Add(CaseFamily::PidReuse, point, everything, true);
-    }
   }
   return std::move(planner.Cases);
 }

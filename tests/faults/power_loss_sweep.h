@@ -17,8 +17,8 @@ struct PowerLossSweep {
   std::vector<CrashOutcome> Outcomes;
 };
 
-// On kFullBoard with every crash point, or on kSmallBoard with every `stride`-th point
-// before the commit (all of the commit's), with `workers` processes, in a scratch folder
+// On kFullBoard with every crash point, or on kSmallBoard with the spread of `stride`
+// (see PlanCrashCases), with `workers` processes, in a scratch folder
 // under /tmp that is removed afterwards.
 PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers);
 
