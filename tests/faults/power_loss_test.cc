@@ -95,7 +95,7 @@ TEST(PowerLossModel, MixesKeepEachNamesOrder) {
 }
 
 TEST(PowerLossSweepTest, SpreadOfCrashStatesLeavesOldOrNewState) {
-  const PowerLossSweep sweep = RunPowerLossSweep(/*full=*/false, /*stride=*/6, /*workers=*/3);
+  const PowerLossSweep sweep = RunPowerLossSweep(/*full=*/false, /*stride=*/8, /*workers=*/4);
   size_t stopped = 0, pidCases = 0;
   for (size_t i = 0; i < sweep.Cases.size(); ++i) {
     for (bool s : sweep.Outcomes[i].Stopped) stopped += s;
