@@ -120,7 +120,9 @@ void InstallSignalHandlers() {
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gSavedMode) == 0) gHaveSavedMode = 1;
   struct sigaction ending {};
   ending.sa_handler = OnEndingSignal;
+  ending.sa_flags = SA_ONSTACK;   // a stack overflow leaves no room on the program's own
   sigemptyset(&ending.sa_mask);
+  dos::UseAlternateSignalStack();
   // Every signal whose default ends the process, whether sent (kill, a hang-up) or
   // caused by a fault.
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGPWR, SIGSEGV, SIGBUS, SIGFPE,

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -53,7 +55,96 @@ void DiscardTornRecord(std::span<const uint8_t> bytes, const Site& where) {
   internal::RemoveIntentRecord(where);
 }
 
-// Flushes a folder's entries: 0 or the host errno of the open, fsync or close.
+// Where an entry of a whole record stands.
+enum class EntryState {
+  Waiting,   // its temporary is there and whole: to be renamed
+  Done,      // its temporary is gone and the target has the new content
+  Missing,   // its temporary is gone, and the target lacks the new content
+  Damaged,   // its temporary is there without the content the record names
+};
+
+struct Content {
+  uint64_t Length = 0;
+  uint32_t Crc = 0;
+};
+
+// The length and CRC of a file read whole; nullopt when it is not there. Any other
+// failure is the error stop.
+std::optional<Content> ContentOf(const std::string& path, const Site& where) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) RunTimeError(DosErrorFromHost(errno, HostOperation::Open), where);
+  std::vector<uint8_t> piece(65536);
+  Content content;
+  for (;;) {
+    int hostErrno = 0;
+    const size_t got = internal::ReadAt(fd, piece.data(), piece.size(),
+                                        static_cast<int64_t>(content.Length), hostErrno);
+    if (hostErrno != 0) RunTimeError(DosErrorFromHost(hostErrno, HostOperation::Read), where);
+    content.Crc = ExtendCrc32(content.Crc, std::span(piece).first(got));
+    content.Length += got;
+    if (got < piece.size()) break;
+  }
+  close(fd);
+  return content;
+}
+
+bool HoldsNewContent(const std::optional<Content>& content, const IntentEntry& entry) {
+  return content && content->Length == entry.Length && content->Crc == entry.Crc;
+}
+
+EntryState StateOf(const IntentEntry& entry, bool proven, const Site& where) {
+  if (!proven) {   // the earlier layout: a temporary that is gone was renamed
+    struct stat info;
+    return lstat(entry.TempPath.c_str(), &info) == 0 ? EntryState::Waiting : EntryState::Done;
+  }
+  if (std::optional<Content> temp = ContentOf(entry.TempPath, where))
+    return HoldsNewContent(temp, entry) ? EntryState::Waiting : EntryState::Damaged;
+  return HoldsNewContent(ContentOf(entry.TargetPath, where), entry) ? EntryState::Done
+                                                                     : EntryState::Missing;
+}
+
+// The stop over a record whose new state can be neither finished nor given up.
+[[noreturn]] void StopOverMixedState(const IntentEntry& lost, EntryState state, size_t done,
+                                     size_t entries, const Site& where) {
+  const std::string temp = internal::BaseNameOf(lost.TempPath);
+  const std::string report =
+      "can't finish the interrupted commit of " + ShownHostPath(kIntentRecordName) +
+      ": the new content of " + ShownHostPath(lost.TargetPath) + " is lost (its temporary " +
+      temp + (state == EntryState::Missing ? " is missing" : " is damaged") + "), while " +
+      std::to_string(done) + " of the " + std::to_string(entries) +
+      " files it names already have their new content: the folders hold a mix of two runs"
+      " -- nothing was changed; restore them from a backup";
+  RunTimeError(state == EntryState::Missing ? kFileNotFound : kHardwareFailure, report, where);
+}
+
+// Finishes a whole record, gives it up while nothing of it is in place, or stops.
+void FinishRecord(const IntentRecord& record, const Site& where) {
+  size_t done = 0;
+  const IntentEntry* lost = nullptr;
+  EntryState lostState = EntryState::Waiting;
+  for (const IntentEntry& entry : record.Entries) {
+    const EntryState state = StateOf(entry, record.Proven, where);
+    done += state == EntryState::Done;
+    if (lost == nullptr && (state == EntryState::Missing || state == EntryState::Damaged)) {
+      lost = &entry;
+      lostState = state;
+    }
+  }
+  if (lost == nullptr) {
+    internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/true, where);
+  } else if (done == 0) {   // no rename happened: the old state stands whole
+    for (const IntentEntry& entry : record.Entries) unlink(entry.TempPath.c_str());
+  } else {
+    StopOverMixedState(*lost, lostState, done, record.Entries.size(), where);
+  }
+  internal::RemoveIntentRecord(where);
+}
+
+}  // namespace
+
+namespace internal {
+
 int SyncFolderEntries(const std::string& folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -61,10 +152,6 @@ int SyncFolderEntries(const std::string& folder) {
   if (close(fd) != 0 && error == 0) error = errno;
   return error;
 }
-
-}  // namespace
-
-namespace internal {
 
 void SyncFolder(const std::string& folder, std::string_view dosName, std::string_view hostPath,
                 const Site& where) {
@@ -141,8 +228,7 @@ void RecoverInterruptedCommit() {
     case ReadOutcome::Read: break;
   }
   if (std::optional<IntentRecord> record = DecodeIntentRecord(bytes)) {
-    internal::ApplyIntentEntries(record->Entries, /*skipRenamed=*/true, where);
-    internal::RemoveIntentRecord(where);
+    FinishRecord(*record, where);
   } else {
     DiscardTornRecord(bytes, where);
   }

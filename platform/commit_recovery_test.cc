@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,21 @@ TEST(CommitRecovery, EveryCutOfACommitLeavesOldOrNewAfterTheNextStart) {
   }
 }
 
+// The entry that replaces `target` with "new <target>" through `temp`.
+IntentEntry NewContentEntry(const std::string& temp, const std::string& target) {
+  const std::string content = "new " + target.substr(target.starts_with("./") ? 2 : 0);
+  const std::span bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
+  return {temp, target, content.size(), Crc32(bytes)};
+}
+
+// The record of a commit of every target, with the temporaries of process 9.
+IntentRecord RecordOfEveryTarget() {
+  return {{NewContentEntry("./.kvx~korvan.num.9.1", "./korvan.num"),
+           NewContentEntry("data/.kvx~GENERALC.dat.9.2", "data/GENERALC.dat"),
+           NewContentEntry("data/.kvx~SYSOP.dat.9.3", "data/SYSOP.dat"),
+           NewContentEntry("reports/.kvx~SUMMARY.RPT.9.4", "reports/SUMMARY.RPT")}};
+}
+
 TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
   ScratchFolder folder;
   WriteOldState();
@@ -119,11 +137,7 @@ TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
   PutFile("data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat");
   PutFile("data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat");
   PutFile("reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT");
-  const IntentRecord record{{{"./.kvx~korvan.num.9.1", "./korvan.num"},
-                             {"data/.kvx~GENERALC.dat.9.2", "data/GENERALC.dat"},
-                             {"data/.kvx~SYSOP.dat.9.3", "data/SYSOP.dat"},
-                             {"reports/.kvx~SUMMARY.RPT.9.4", "reports/SUMMARY.RPT"}}};
-  internal::WriteIntentRecord(record, Site::current());
+  internal::WriteIntentRecord(RecordOfEveryTarget(), Site::current());
   EXPECT_EQ(InspectIntentRecord(), IntentState::Whole);
   EXPECT_EQ(State().find("old general") != std::string::npos, true) << "Inspect changed a file";
   RecoverInterruptedCommit();
@@ -132,6 +146,94 @@ TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
   EXPECT_EQ(InspectIntentRecord(), IntentState::None);
   RecoverInterruptedCommit();   // nothing left to do
   EXPECT_EQ(State(), kNewState);
+}
+
+// A whole record whose new content is lost in part (a power loss took a temporary that
+// was never flushed, or someone removed one): while no file has its new content the old
+// state stands; once one has, the start stops over the mix and changes nothing.
+TEST(CommitRecovery, LostNewContentGivesTheOldStateOrStopsOverTheMix) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Files;   // beside the old state
+    int Stop;                    // 0: the start goes on
+    const std::string* After;    // the state after the start
+    const char* Words;           // in the report line of a stop
+  };
+  const std::string mixed =
+      "korvan.num=new korvan.num;data/GENERALC.dat=old general;data/SYSOP.dat=-;"
+      "reports/SUMMARY.RPT=old summary;";
+  const Case cases[] = {
+      {"the pointer's temporary missing, nothing renamed",
+       {{"data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat"},
+        {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
+        {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
+       0, &kOldState, ""},
+      {"a temporary cut short, nothing renamed",
+       {{"./.kvx~korvan.num.9.1", "new korvan.num"},
+        {"data/.kvx~GENERALC.dat.9.2", "new data/GENERAL"},
+        {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
+        {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
+       0, &kOldState, ""},
+      {"the pointer renamed, a tally's temporary missing",
+       {{"korvan.num", "new korvan.num"},
+        {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
+       kFileNotFound, &mixed, "data/GENERALC.dat is lost \\(its temporary [^ ]+ is missing"},
+      {"the pointer renamed, a tally's temporary damaged",
+       {{"korvan.num", "new korvan.num"},
+        {"data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.daX"},
+        {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
+        {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
+       kHardwareFailure, &mixed, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScratchFolder folder;
+    WriteOldState();
+    for (const auto& [name, content] : c.Files) PutFile(name, content);
+    internal::WriteIntentRecord(RecordOfEveryTarget(), Site::current());
+    if (c.Stop == 0) {
+      RecoverInterruptedCommit();
+      EXPECT_FALSE(fs::exists(kIntentRecordName));
+      EXPECT_EQ(TemporaryFileCount(), 0u);
+    } else {
+      const size_t temporaries = TemporaryFileCount();
+      ExpectStop(c.Stop, [] { RecoverInterruptedCommit(); },
+                 suite_test::ErrorsMatching(std::string("mix of two runs.*") + c.Words + "|" +
+                                            c.Words + ".*mix of two runs"));
+      EXPECT_TRUE(fs::exists(kIntentRecordName));
+      EXPECT_EQ(TemporaryFileCount(), temporaries) << "the stop changed nothing";
+    }
+    EXPECT_EQ(State(), *c.After);
+  }
+}
+
+// A record of the earlier layout names no content: a temporary that is gone was renamed.
+TEST(CommitRecovery, RecordOfTheEarlierLayoutIsCompleted) {
+  ScratchFolder folder;
+  WriteOldState();
+  PutFile("korvan.num", "new korvan.num");
+  PutFile("data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat");
+  std::string bytes = "KVXI";
+  std::string entries;
+  for (const char* path : {"./.kvx~korvan.num.9.1", "./korvan.num", "data/.kvx~GENERALC.dat.9.2",
+                           "data/GENERALC.dat"}) {
+    entries += static_cast<char>(std::strlen(path));
+    entries += '\0';
+    entries += path;
+  }
+  auto put32 = [](std::string& out, size_t value) {
+    for (int k = 0; k < 4; ++k) out += static_cast<char>((value >> (8 * k)) & 0xFF);
+  };
+  put32(bytes, 2);
+  put32(bytes, entries.size());
+  bytes += entries;
+  put32(bytes, Crc32(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+  PutFile(kIntentRecordName, bytes);
+  EXPECT_EQ(InspectIntentRecord(), IntentState::Whole);
+  RecoverInterruptedCommit();
+  EXPECT_EQ(FileText("korvan.num"), "new korvan.num");
+  EXPECT_EQ(FileText("data/GENERALC.dat"), "new data/GENERALC.dat");
+  EXPECT_FALSE(fs::exists(kIntentRecordName));
 }
 
 TEST(CommitRecovery, TornRecordLeavesTheOldFilesAndRemovesItsTemporaries) {
@@ -217,6 +319,58 @@ TEST(CommitRecovery, CommitNamesEveryReplacementBeforeTheFirstRename) {
   EXPECT_EQ(State(), kNewState);
   EXPECT_FALSE(fs::exists(kIntentRecordName));
   EXPECT_EQ(PendingReplacementCount(), 0u);
+}
+
+// The length and CRC that korvan.int gives each temporary are those of the bytes it
+// holds, whether they went out gathered, in one large piece straight to the host, mixed,
+// or rewritten in place.
+TEST(CommitRecovery, RecordProvesTheContentOfEveryTemporaryHoweverItWasWritten) {
+  struct Case {
+    const char* Label;
+    std::vector<size_t> Pieces;   // written one after another
+    bool RewriteStart;            // then the first bytes written again
+  };
+  const Case kCases[] = {
+      {"small pieces", {10, 200, 3000}, false},
+      {"one large piece", {40000}, false},
+      {"small then large", {100, 70000}, false},
+      {"large then small", {50000, 7}, false},
+      {"rewritten in place", {100, 40000}, true},
+  };
+  for (const Case& testCase : kCases) {
+    SCOPED_TRACE(testCase.Label);
+    ScratchFolder folder;
+    std::vector<uint8_t> written;
+    File file = Create("REPORT.RPT");
+    for (size_t size : testCase.Pieces) {
+      std::vector<uint8_t> piece(size);
+      for (size_t k = 0; k < size; ++k) piece[k] = static_cast<uint8_t>(written.size() + k * 7);
+      Write(file, piece);
+      written.insert(written.end(), piece.begin(), piece.end());
+    }
+    if (testCase.RewriteStart) {
+      Seek(file, 0);
+      const std::vector<uint8_t> again(5, 0xEE);
+      Write(file, again);
+      std::copy(again.begin(), again.end(), written.begin());
+    }
+    CloseDeferred(file);
+    static std::optional<IntentEntry> recorded;
+    recorded.reset();
+    SetCommitStepHookForTesting([](CommitStep step, size_t) {
+      if (step != CommitStep::RecordWhole) return;
+      std::string bytes = FileText(kIntentRecordName);
+      auto record = DecodeIntentRecord(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+      if (record && record->Entries.size() == 1) recorded = record->Entries[0];
+    });
+    CommitReplacements();
+    SetCommitStepHookForTesting(nullptr);
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->Length, written.size());
+    EXPECT_EQ(recorded->Crc, ExtendCrc32(0, written));
+    const std::string onDisk = FileText("REPORT.RPT");
+    EXPECT_EQ(std::vector<uint8_t>(onDisk.begin(), onDisk.end()), written);
+  }
 }
 
 TEST(CommitRecovery, UnreadableRecordStopsInsteadOfBeingIgnored) {

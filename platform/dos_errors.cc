@@ -99,6 +99,8 @@ constexpr int kKeptFreeMemory = 32 << 20;
 constexpr int kHeapGrowthStep = 4 << 20;
 
 void OutOfMemoryHandler() {
+  // A stop whose own words can't be had any more ends at once rather than asking again.
+  if (outOfMemoryReserve == nullptr) std::_Exit(kOutOfMemory);
   std::free(outOfMemoryReserve);
   outOfMemoryReserve = nullptr;
   RunTimeError(kOutOfMemory);
@@ -212,9 +214,11 @@ void RunCleanups() {
 }
 
 void InstallOutOfMemoryStop() {
-  if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
   mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
   mallopt(M_MMAP_THRESHOLD, kKeptFreeMemory);
+  // Taken from the heap (below the mapping threshold, set first), so that giving it up
+  // leaves it to the allocator instead of returning it to the host.
+  if (outOfMemoryReserve == nullptr) outOfMemoryReserve = std::malloc(kOutOfMemoryReserve);
   // The heap grows in steps of a few MiB rather than by what each request lacks: pages
   // that are never touched cost no memory, and a run grows its heap a few times only.
   mallopt(M_TOP_PAD, kHeapGrowthStep);

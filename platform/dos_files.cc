@@ -85,6 +85,20 @@ std::string NewTempPath(const std::string& targetPath) {
          std::to_string(++tempCounter);
 }
 
+// Creates a temporary file of its own beside `targetPath`. A name already taken (a file
+// of an earlier run whose process id this one has now) gives way to the next counter.
+int CreateTemporary(const std::string& targetPath, std::string& tempPath) {
+  constexpr int kTries = 1000;
+  int fd = -1;
+  for (int tries = 0; tries < kTries; ++tries) {
+    tempPath = NewTempPath(targetPath);
+    fd = open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+  }
+  if (fd < 0) tempPath.clear();
+  return fd;
+}
+
 // The permission bits a new file gets from an open with 0666.
 mode_t CreatedMode() {
   static const mode_t mode = [] {
@@ -151,6 +165,21 @@ int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
 
 }  // namespace
 
+namespace {
+
+// Follows the content of a created file as a piece written at `start` reaches the host:
+// length and CRC while it is written front to back, torn (read back at the commit) else.
+void NoteContent(File& file, int64_t start, std::span<const uint8_t> piece) {
+  if (file.ContentTorn || start != file.ContentLength) {
+    file.ContentTorn = true;
+    return;
+  }
+  file.ContentCrc = ExtendCrc32(file.ContentCrc, piece);
+  file.ContentLength += static_cast<int64_t>(piece.size());
+}
+
+}  // namespace
+
 // Puts the gathered bytes on the host. A failure is told at the call site of the Write
 // whose bytes did not reach the file, as it would have been had that Write gone out at
 // once.
@@ -168,6 +197,7 @@ void internal::PutGathered(File& file) {
     }
     HostFault(HostOperation::Write, file, error, where);
   }
+  if (!file.TempPath.empty()) NoteContent(file, file.GatheredStart, file.Gathered);
   file.Gathered.clear();
   file.GatheredWrites.clear();
 }
@@ -255,6 +285,9 @@ File& File::operator=(File&& other) noexcept {
     Gathered = std::exchange(other.Gathered, {});
     GatheredStart = other.GatheredStart;
     GatheredWrites = std::exchange(other.GatheredWrites, {});
+    ContentCrc = other.ContentCrc;
+    ContentLength = other.ContentLength;
+    ContentTorn = other.ContentTorn;
   }
   return *this;
 }
@@ -303,8 +336,7 @@ File Create(std::string_view dosName, const Site& where) {
   File file;
   file.DosName = dosName;
   file.HostPath = name.HostPath;
-  file.TempPath = NewTempPath(name.HostPath);
-  int fd = open(file.TempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = CreateTemporary(name.HostPath, file.TempPath);
   if (fd < 0)
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);
@@ -376,6 +408,7 @@ void Write(File& file, std::span<const uint8_t> data, const Site& where) {
     size_t done = 0;
     if (int error = internal::WriteAt(file.Fd, data.data(), data.size(), file.Offset, done))
       HostFault(HostOperation::Write, file, error, where);
+    if (!file.TempPath.empty()) NoteContent(file, file.Offset, data);
     file.Offset += static_cast<int64_t>(data.size());
     file.Size = std::max(file.Size, file.Offset);
     return;

@@ -48,6 +48,11 @@ class File {
   std::vector<uint8_t> Gathered;   // written bytes not yet on the host, from GatheredStart
   int64_t GatheredStart = 0;
   std::vector<GatheredWrite> GatheredWrites;
+  // A created file's content as far as it was written from its start on, one piece after
+  // the next: its CRC-32 and length. A write elsewhere makes it unknown (ContentTorn).
+  uint32_t ContentCrc = 0;
+  int64_t ContentLength = 0;
+  bool ContentTorn = false;
 };
 
 // Opens for reading and writing (DOS open mode 2). A file whose permission bits let

@@ -10,14 +10,17 @@
 // Layout of korvan.int (integers little-endian):
 //
 //   offset   bytes  field
-//        0       4  magic "KVXI"
+//        0       4  magic "KVXJ"
 //        4       4  entry count n
 //        8       4  length L of the entries that follow
 //       12       L  n entries: 2 bytes length, the temporary path; 2 bytes length, the
-//                   target path (host paths, relative to the working folder or absolute)
+//                   target path (host paths, relative to the working folder or absolute);
+//                   8 bytes the length of the new content; 4 bytes its CRC-32
 //   12 + L       4  CRC-32 of bytes 0 to 11 + L
 //
-// The file is exactly 16 + L bytes long; anything else is a torn record.
+// The file is exactly 16 + L bytes long; anything else is a torn record. A record of the
+// earlier layout (magic "KVXI", entries without length and CRC) is still read: its
+// entries prove nothing of their content.
 #pragma once
 
 #include <cstdint>
@@ -36,16 +39,21 @@ inline constexpr const char* kIntentRecordName = "korvan.int";
 struct IntentEntry {
   std::string TempPath;     // the new content, flushed to the disk
   std::string TargetPath;   // the name it replaces or creates
+  uint64_t Length = 0;      // of the new content
+  uint32_t Crc = 0;         // CRC-32 of the new content
   bool operator==(const IntentEntry&) const = default;
 };
 
 struct IntentRecord {
   std::vector<IntentEntry> Entries;
+  bool Proven = true;   // false for a record of the earlier layout: no length, no CRC
   bool operator==(const IntentRecord&) const = default;
 };
 
 // CRC-32 (the polynomial of zip and PNG, reflected, 0xEDB88320).
 uint32_t Crc32(std::span<const uint8_t> bytes);
+// The CRC-32 of the bytes whose CRC-32 is `crc` followed by `more`.
+uint32_t ExtendCrc32(uint32_t crc, std::span<const uint8_t> more);
 
 std::vector<uint8_t> EncodeIntentRecord(const IntentRecord& record);
 // The record, or nullopt for anything that is not exactly a whole record: a short or long
@@ -67,9 +75,16 @@ enum class IntentState { None, Whole, Torn };
 IntentState InspectIntentRecord();
 
 // Run by every program before it reads any file, under the run lock: a whole record is
-// completed (each temporary file still there is renamed into place, the folders flushed,
-// the record removed); a torn one is discarded with the temporary files it names. A rename
-// that fails stops with the run-time error and leaves the record for the next start.
+// completed (each temporary file still there and whole is renamed into place, the
+// folders flushed, the record removed); a torn one is discarded with the temporary files
+// it names. An entry whose temporary is gone counts as renamed only when its target has
+// the new content's length and CRC. When the new content of an entry is lost (a power
+// loss, a temporary removed from outside): if no target has its new content yet, the
+// record and its temporaries are discarded and the old state stands; otherwise the
+// folders hold a mix of two states, and the program stops with the run-time error (2 for
+// a missing temporary, 162 for a damaged one) and a line naming the lost file, changing
+// nothing. A rename that fails stops with the run-time error and leaves the record for
+// the next start.
 void RecoverInterruptedCommit();
 
 }  // namespace dos

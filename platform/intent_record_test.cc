@@ -40,7 +40,9 @@ TEST(IntentRecordCodec, RoundTrips) {
       {},
       ThreeReplacements(),
       {{{"./.kvx~" + std::string(300, 'n') + ".7.1", "./" + std::string(300, 'n')}}},
-      {{{"./.kvx~na\xe9me with blanks.7.1", "./na\xe9me with blanks"}}},
+      {{{"./.kvx~na\xe9me with blanks.7.1", "./na\xe9me with blanks", 1u << 20, 0xDEADBEEFu}}},
+      {{{"./.kvx~korvan.num.7.1", "./korvan.num"}}, /*Proven=*/false},   // the earlier layout
+      {{}, /*Proven=*/false},
   };
   for (const IntentRecord& record : cases) {
     std::vector<uint8_t> bytes = EncodeIntentRecord(record);

@@ -29,6 +29,9 @@ struct Pending {
   int Fd = -1;
   int TempSlot = -1;
   std::string DosName;      // as the program formed it, for the error stop
+  uint32_t ContentCrc = 0;  // of the content written from the start on, one piece after
+  int64_t ContentLength = 0;  // the next; ContentTorn when it was written otherwise
+  bool ContentTorn = false;
 };
 
 // The pending replacement for a target path, or nullptr.
@@ -47,6 +50,8 @@ int PublishTemp(const std::string& tempPath);
 void WithdrawTemp(int slot);
 // Removes every temporary file in the table (open or pending) and empties it.
 void RemoveTemporaryFiles();
+// Is the temporary file named `tempName` (no folder) one of this process, open or pending?
+bool IsOwnTemp(std::string_view tempName);
 
 // This process's id, asked of the host once (and again in a forked child).
 int ProcessId();
@@ -85,6 +90,14 @@ FileFault NameFault(HostOperation operation, std::string_view dosName, const Res
 // names the file whose entry was flushed.
 void SyncFolder(const std::string& folder, std::string_view dosName,
                 std::string_view hostPath, const Site& where);
+// Flushes a folder's entries: 0 or the host errno of the open, fsync or close.
+int SyncFolderEntries(const std::string& folder);
+
+// The commit's flush (commit_flush.cc): makes each pending file's length and CRC known
+// (reading back one that was not written from its start on), flushes every file's data
+// and closes it, then flushes every folder that holds one. A failure is the run-time
+// error stop; the files stay pending, for the cleanups to remove.
+void FlushPendingFiles(std::vector<Pending>& pending, const Site& where);
 
 // The steps of a commit (commit_recovery.cc). WriteIntentRecord flushes korvan.int and
 // the working folder, and on a failure removes what it wrote before the error stop.

@@ -66,8 +66,11 @@ void RemoveOrphanedTemporaries(std::string_view dosFolder) {
   const int self = internal::ProcessId();
   for (const std::string& name : NamesIn(folder.HostPath)) {
     std::optional<int> owner = TempOwner(name);
-    if (!owner || *owner == self || ProcessIsRunning(*owner)) continue;
+    if (!owner) continue;
     const std::string path = folder.HostPath + "/" + name;
+    // Process ids come round again after a reboot: a file that carries this process's
+    // id but that it did not make is an orphan too.
+    if (*owner == self ? internal::IsOwnTemp(name) : ProcessIsRunning(*owner)) continue;
     if (unlink(path.c_str()) == 0) internal::NoteEntryRemoved(path);
   }
 }

@@ -12,7 +12,9 @@ namespace dos {
 std::optional<int> TempOwner(std::string_view fileName);
 
 // Removes from the folder (a DOS name) every temporary file of the suite whose process is
-// no longer running; those of this process and of other live ones stay. A folder that is
+// no longer running; those of other live processes stay, and so do this process's own
+// open or pending ones. A file that carries this process's id but is none of its own was
+// left by an earlier process of the same id (before a reboot) and goes too. A folder that is
 // missing or can't be listed, and a file that can't be removed, are passed over: this is
 // tidying, and the next run tries again.
 void RemoveOrphanedTemporaries(std::string_view dosFolder);

@@ -1,5 +1,7 @@
 // Temporary files of ended runs go; those of running processes, and every other file, stay.
 #include "platform/orphaned_temps.h"
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -8,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 
 namespace dos {
 namespace {
 
+namespace fs = std::filesystem;
 using suite_test::AllEntriesOf;
+using suite_test::FileText;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
 
@@ -54,16 +59,43 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   const std::string parent = std::to_string(getppid());
   PutFile("data/.kvx~GENERALC.dat." + ended + ".1", "killed run");
   PutFile("data/.kvx~SYSOP.dat." + ended + ".2", "killed run");
-  PutFile("data/.kvx~GENERALC.dat." + self + ".3", "this run");
+  // Left by an earlier process of this id (before a reboot): an orphan too.
+  PutFile("data/.kvx~GENERALC.dat." + self + ".3", "a run before a reboot");
+  File ownFile = Create("data/SYSOP.dat");   // this process's own, open
+  const std::string own = fs::path(ownFile.TempPath).filename().string();
   PutFile("data/.kvx~SUMMARY.RPT." + parent + ".1", "a live run");
   PutFile("data/.kvx~notes", "no owner to tell");
   PutFile("data/GENERALC.DAT", "tallies");
   PutFile("data/readme." + ended + ".1", "not the suite's");
   RemoveOrphanedTemporaries("DATA");   // a DOS name, matched without regard to case
   EXPECT_EQ(AllEntriesOf("data"),
-            (std::set<std::string>{".kvx~GENERALC.dat." + self + ".3",
-                                      ".kvx~SUMMARY.RPT." + parent + ".1", ".kvx~notes",
+            (std::set<std::string>{own, ".kvx~SUMMARY.RPT." + parent + ".1", ".kvx~notes",
                                       "GENERALC.DAT", "readme." + ended + ".1"}));
+  CloseDeferred(ownFile);
+  RemoveOrphanedTemporaries("data");
+  EXPECT_TRUE(AllEntriesOf("data").contains(own)) << "a pending temporary is this run's too";
+  DiscardReplacements();
+}
+
+// A temporary's name that a file of an earlier process of the same id still holds is
+// passed over for the next free one; the file in the way stays as it was.
+TEST(OrphanedTemps, CreateWhoseTemporaryNameIsTakenPicksTheNextFreeOne) {
+  ScratchFolder folder;
+  const std::string self = std::to_string(getpid());
+  File probe = Create("GENERALC.DAT");
+  const std::string probeName = fs::path(probe.TempPath).filename().string();
+  const size_t counterAt = probeName.rfind('.') + 1;
+  const int next = std::stoi(probeName.substr(counterAt)) + 1;
+  CloseQuietly(probe);
+  for (int counter = next; counter < next + 40; ++counter)
+    PutFile(".kvx~GENERALC.DAT." + self + "." + std::to_string(counter), "earlier boot");
+  File file = Create("GENERALC.DAT");
+  const std::string name = fs::path(file.TempPath).filename().string();
+  EXPECT_EQ(name, ".kvx~GENERALC.DAT." + self + "." + std::to_string(next + 40));
+  suite_test::WriteText(file, "new tallies");
+  Close(file);
+  EXPECT_EQ(FileText("GENERALC.DAT"), "new tallies");
+  EXPECT_EQ(FileText(".kvx~GENERALC.DAT." + self + "." + std::to_string(next)), "earlier boot");
 }
 
 TEST(OrphanedTemps, MissingFolderIsPassedOver) {

@@ -19,6 +19,7 @@
 
 #include "platform/error_report.h"
 #include "platform/internal.h"
+#include "platform/pending_index.h"
 #include "platform/standard_output.h"
 
 namespace dos {
@@ -28,6 +29,20 @@ namespace {
 std::vector<internal::Pending>& PendingList() {
   static std::vector<internal::Pending> list;
   return list;
+}
+
+// Never destroyed: the exit handler and the error stop may still ask it.
+internal::PendingIndex& Index() {
+  static internal::PendingIndex* index = new internal::PendingIndex;
+  return *index;
+}
+
+// Empties the list and its index; nothing to do (and nothing built) while both are empty,
+// as in the error stop of a run that had no replacement.
+void ClearPendingList() {
+  if (PendingList().empty()) return;
+  PendingList().clear();
+  Index().Clear();
 }
 
 CommitStepHook commitStepHook = nullptr;
@@ -71,22 +86,8 @@ void WatchTheExit() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  PendingList();
+  PendingList();   // built before the handler is registered, so destroyed after it ran
   std::atexit(RemoveUnfinishedAtExit);
-}
-
-// Flushes the new content of every pending replacement to the disk and closes it.
-void FlushPending(const Site& where) {
-  for (internal::Pending& pending : PendingList()) {
-    const int fd = std::exchange(pending.Fd, -1);
-    if (fdatasync(fd) != 0) {
-      int error = errno;
-      close(fd);
-      HostFileError(HostOperation::Close, pending.DosName, pending.TargetPath, error, where);
-    }
-    if (close(fd) != 0)
-      HostFileError(HostOperation::Close, pending.DosName, pending.TargetPath, errno, where);
-  }
 }
 
 // Gives up a pending replacement: its temporary file goes.
@@ -136,47 +137,51 @@ void RemoveTemporaryFiles() {
   }
 }
 
-const Pending* FindPending(std::string_view targetPath) {
+bool IsOwnTemp(std::string_view tempName) {
+  // The counter in a temporary's name is this process's own, so the name alone tells.
+  for (int slot = 0; slot < slotsInUse.load(); ++slot) {
+    const char* path = tempSlots[slot].load();
+    if (path != nullptr && BaseNameOf(path) == tempName) return true;
+  }
   for (const Pending& pending : PendingList())
-    if (pending.TargetPath == targetPath) return &pending;
-  return nullptr;
+    if (BaseNameOf(pending.TempPath) == tempName) return true;
+  return false;
+}
+
+const Pending* FindPending(std::string_view targetPath) {
+  std::optional<size_t> at = Index().ByTarget(targetPath);
+  return at ? &PendingList()[*at] : nullptr;
 }
 
 const Pending* FindPendingInFolder(std::string_view folder, std::string_view name) {
-  const Pending* caseMatch = nullptr;
-  for (const Pending& pending : PendingList()) {
-    if (FolderOf(pending.TargetPath) != folder) continue;
-    std::string base = BaseNameOf(pending.TargetPath);
-    if (base == name) return &pending;
-    if (caseMatch == nullptr && EqualNoCase(base, name)) caseMatch = &pending;
-  }
-  return caseMatch;
+  std::optional<size_t> at = Index().InFolder(folder, name);
+  return at ? &PendingList()[*at] : nullptr;
 }
 
 void AddPending(File& file) {
   WatchTheExit();
   Pending added{std::move(file.HostPath), std::exchange(file.TempPath, {}),
-                std::exchange(file.Fd, -1), std::exchange(file.TempSlot, -1), file.DosName};
+                std::exchange(file.Fd, -1),   std::exchange(file.TempSlot, -1),
+                file.DosName,                 file.ContentCrc,
+                file.ContentLength,           file.ContentTorn};
   file.HostPath = added.TargetPath;
-  for (Pending& pending : PendingList()) {
-    if (pending.TargetPath == added.TargetPath) {
-      Forget(pending);
-      pending = std::move(added);
-      return;
-    }
+  if (std::optional<size_t> at = Index().ByTarget(added.TargetPath)) {
+    Pending& pending = PendingList()[*at];
+    Forget(pending);
+    pending = std::move(added);
+    return;
   }
   PendingList().push_back(std::move(added));
+  Index().Add(PendingList().back().TargetPath, PendingList().size() - 1);
 }
 
 void DropPending(std::string_view targetPath) {
+  std::optional<size_t> at = Index().ByTarget(targetPath);
+  if (!at) return;
   auto& list = PendingList();
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->TargetPath == targetPath) {
-      Forget(*it);
-      list.erase(it);
-      return;
-    }
-  }
+  Forget(list[*at]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(*at));
+  Index().Rebuild(list);
 }
 
 }  // namespace internal
@@ -185,6 +190,18 @@ void RemoveTemporaryFilesAfterSignal() {
   for (int slot = 0; slot < slotsInUse.load(); ++slot)
     if (const char* path = tempSlots[slot].load()) unlink(path);
   FlushStandardOutput();
+}
+
+void UseAlternateSignalStack() {
+  // Static, so that it is there from the start and never freed; the handlers are small.
+  static char stackArea[1 << 16];
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  stack_t stack{};
+  stack.ss_sp = stackArea;
+  stack.ss_size = sizeof stackArea;
+  sigaltstack(&stack, nullptr);
 }
 
 void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
@@ -206,12 +223,15 @@ void CloseDeferred(File& file, const Site& where) {
 
 void CommitReplacements(const Site& where) {
   if (PendingList().empty()) return;
-  FlushPending(where);
+  // Every new content and every folder entry of a temporary is on the disk before the
+  // record that names them: a power loss can't leave a record whose files are gone.
+  internal::FlushPendingFiles(PendingList(), where);
   internal::ReachCommitStep(CommitStep::Flushed, 0);
   IntentRecord record;
   std::vector<std::string> dosNames;
   for (const internal::Pending& pending : PendingList()) {
-    record.Entries.push_back({pending.TempPath, pending.TargetPath});
+    record.Entries.push_back({pending.TempPath, pending.TargetPath,
+                              static_cast<uint64_t>(pending.ContentLength), pending.ContentCrc});
     dosNames.push_back(pending.DosName);
   }
   SignalHold hold;
@@ -221,14 +241,14 @@ void CommitReplacements(const Site& where) {
   // no stop or signal of this run removes them.
   for (internal::Pending& pending : PendingList())
     internal::WithdrawTemp(std::exchange(pending.TempSlot, -1));
-  PendingList().clear();
+  ClearPendingList();
   internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where, dosNames);
   internal::RemoveIntentRecord(where);
 }
 
 void DiscardReplacements() {
   for (internal::Pending& pending : PendingList()) Forget(pending);
-  PendingList().clear();
+  ClearPendingList();
 }
 
 size_t PendingReplacementCount() { return PendingList().size(); }

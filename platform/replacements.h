@@ -26,6 +26,11 @@ size_t PendingReplacementCount();
 // freeing memory. The old files stay as they were.
 void RemoveTemporaryFilesAfterSignal();
 
+// Gives this thread a stack of its own for signal handlers (those installed with
+// SA_ONSTACK), so that a crash from a stack overflow still runs them: the temporary files
+// go and the terminal is put back. Done once; later calls do nothing.
+void UseAlternateSignalStack();
+
 // Called at each step of CommitReplacements, so that a test can end the process there
 // (with SIGKILL, as a crash would): once every new file is flushed and before korvan.int
 // is written (Flushed, 0), once korvan.int is whole (RecordWhole, 0), and after the k-th

@@ -42,7 +42,7 @@ TEST(ConfiguredFoldersTest, TemporariesOfEndedRunsGoFromEveryConfiguredFolder) {
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   const std::string ended = "." + std::to_string(child) + ".1";
-  const std::string live = "." + std::to_string(getpid()) + ".1";
+  const std::string live = "." + std::to_string(getppid()) + ".1";   // a running process
   ConfigRecord record = fixture::TestConfig();
   record.SummaryPath.Assign("");   // the working folder
   for (const char* sub : {"msgbase", "data", "lists", "reports"}) fs::create_directories(sub);

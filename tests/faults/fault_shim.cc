@@ -12,6 +12,8 @@
 //   FAULT_SHIM_CLOCK   seconds since 1970 that time, gettimeofday and clock_gettime
 //                      (CLOCK_REALTIME) report
 //   FAULT_SHIM_COUNTS  a file that gets the counts when the process ends normally
+//   FAULT_SHIM_LOG     a file that gets a record of every open, write, flush, rename,
+//                      unlink and close of those files (shim_log.h)
 //
 // Only async-signal-safe work happens in the wrappers (no allocation): the programs
 // remove files from their signal handlers.
@@ -22,6 +24,8 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -30,6 +34,7 @@
 #include <ctime>
 
 #include "tests/faults/shim_kinds.h"
+#include "tests/faults/shim_log.h"
 
 namespace {
 
@@ -51,8 +56,9 @@ struct ShimSettings {
 };
 
 ShimSettings settings;
-long counts[faults::kKindCount] = {};
-bool fired = false;
+// Atomic: the commit's flushes come from several threads at once.
+std::atomic<long> counts[faults::kKindCount] = {};
+std::atomic<bool> fired{false};
 bool tracked[kMaxTrackedFd] = {};
 
 void LoadSettings() {
@@ -79,6 +85,7 @@ void LoadSettings() {
   }
   if (const char* file = std::getenv("FAULT_SHIM_COUNTS"))
     std::snprintf(settings.CountsFile, sizeof settings.CountsFile, "%s", file);
+  if (const char* log = std::getenv("FAULT_SHIM_LOG")) faults::OpenShimLog(log);
 }
 
 template <typename F>
@@ -113,20 +120,20 @@ void AppendComponents(char* path, size_t& length, const char* part) {
   }
 }
 
-// Is `name`, taken relative to `dirFd` as openat does, below the root folder?
-bool UnderRoot(int dirFd, const char* name) {
+// Is `name`, taken relative to `dirFd` as openat does, below the root folder? `path`
+// (kPathSize bytes) gets its absolute form.
+bool UnderRoot(int dirFd, const char* name, char* path) {
   LoadSettings();
   if (settings.RootLength == 0 || name == nullptr) return false;
-  char path[kPathSize];
   size_t length = 0;
   path[0] = '\0';
   if (name[0] != '/') {
     if (dirFd == AT_FDCWD) {
-      if (getcwd(path, sizeof path) == nullptr) return false;
+      if (getcwd(path, kPathSize) == nullptr) return false;
     } else {
       char link[32];
       std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
-      ssize_t got = readlink(link, path, sizeof path - 1);
+      ssize_t got = readlink(link, path, kPathSize - 1);
       if (got <= 0) return false;
       path[got] = '\0';
     }
@@ -145,6 +152,21 @@ void Track(int fd) {
 
 void Untrack(int fd) {
   if (fd >= 0 && fd < kMaxTrackedFd) tracked[fd] = false;
+}
+
+void LogPath(char kind, const char* path) {
+  faults::LogShimRecord(kind, -1, 0, path, std::strlen(path));
+}
+
+// A write that reached a tracked file, at `offset` (-1: at the descriptor's position).
+void LogWrite(int fd, int64_t offset, const void* data, ssize_t written) {
+  if (written <= 0 || !faults::ShimLogOpen() || !Tracked(fd)) return;
+  if (offset < 0) {
+    using SeekFn = off_t (*)(int, off_t, int);
+    static SeekFn realSeek = Real<SeekFn>("lseek");
+    offset = static_cast<int64_t>(realSeek(fd, 0, SEEK_CUR)) - written;
+  }
+  faults::LogShimRecord('W', fd, offset, data, static_cast<size_t>(written));
 }
 
 // Counts one call of `kind`; returns the errno it must fail with (0: let it run), or
@@ -170,10 +192,10 @@ void WriteCounts() {
   for (int kind = 0; kind < faults::kKindCount; ++kind) {
     length += static_cast<size_t>(std::snprintf(text + length, sizeof text - length, "%s %ld\n",
                                                 faults::KindName(static_cast<Kind>(kind)),
-                                                counts[kind]));
+                                                counts[kind].load()));
   }
   length += static_cast<size_t>(
-      std::snprintf(text + length, sizeof text - length, "fired %d\n", fired ? 1 : 0));
+      std::snprintf(text + length, sizeof text - length, "fired %d\n", fired.load() ? 1 : 0));
   using WriteFn = ssize_t (*)(int, const void*, size_t);
   static WriteFn realWrite = Real<WriteFn>("write");
   if (realWrite(fd, text, length) < 0) {
@@ -192,14 +214,18 @@ mode_t ModeArgument(int flags, va_list arguments) {
 
 // Every flavour of open comes here: count and maybe fail it, then open and track.
 template <typename F, typename... Rest>
-int OpenAt(F real, int dirFd, const char* name, Rest... rest) {
-  if (!UnderRoot(dirFd, name)) return real(rest...);
+int OpenAt(F real, int dirFd, const char* name, int flags, Rest... rest) {
+  char path[kPathSize];
+  if (!UnderRoot(dirFd, name, path)) return real(rest...);
   if (int error = CountCall(Kind::Open)) {
     errno = error;
     return -1;
   }
   int fd = real(rest...);
-  if (fd >= 0) Track(fd);
+  if (fd >= 0) {
+    Track(fd);
+    faults::LogShimRecord('O', fd, flags, path, std::strlen(path));
+  }
   return fd;
 }
 
@@ -225,6 +251,32 @@ int OnNames(Kind kind, bool underRoot, F real) {
   return real();
 }
 
+// A rename or unlink below the root: counted, maybe failed, and logged when it happened.
+template <typename F>
+int OnRename(int fromDir, const char* from, int toDir, const char* to, F real) {
+  char fromPath[kPathSize];
+  char toPath[kPathSize];
+  const bool under = UnderRoot(fromDir, from, fromPath) | UnderRoot(toDir, to, toPath);
+  return OnNames(Kind::Rename, under, [&] {
+    int result = real();
+    if (result == 0 && under)
+      faults::LogShimRecord('R', -1, 0, fromPath, std::strlen(fromPath), toPath,
+                            std::strlen(toPath));
+    return result;
+  });
+}
+
+template <typename F>
+int OnUnlink(int dirFd, const char* name, F real) {
+  char path[kPathSize];
+  const bool under = UnderRoot(dirFd, name, path);
+  return OnNames(Kind::Unlink, under, [&] {
+    int result = real();
+    if (result == 0 && under) LogPath('U', path);
+    return result;
+  });
+}
+
 }  // namespace
 
 #define SHIM_REAL(name, type) \
@@ -238,7 +290,7 @@ int open(const char* name, int flags, ...) {
   mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   SHIM_REAL(open, int (*)(const char*, int, ...));
-  return OpenAt(real, AT_FDCWD, name, name, flags, mode);
+  return OpenAt(real, AT_FDCWD, name, flags, name, flags, mode);
 }
 
 int open64(const char* name, int flags, ...) {
@@ -247,7 +299,7 @@ int open64(const char* name, int flags, ...) {
   mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   SHIM_REAL(open64, int (*)(const char*, int, ...));
-  return OpenAt(real, AT_FDCWD, name, name, flags, mode);
+  return OpenAt(real, AT_FDCWD, name, flags, name, flags, mode);
 }
 
 int openat(int dirFd, const char* name, int flags, ...) {
@@ -256,7 +308,7 @@ int openat(int dirFd, const char* name, int flags, ...) {
   mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   SHIM_REAL(openat, int (*)(int, const char*, int, ...));
-  return OpenAt(real, dirFd, name, dirFd, name, flags, mode);
+  return OpenAt(real, dirFd, name, flags, dirFd, name, flags, mode);
 }
 
 int openat64(int dirFd, const char* name, int flags, ...) {
@@ -265,38 +317,38 @@ int openat64(int dirFd, const char* name, int flags, ...) {
   mode_t mode = ModeArgument(flags, arguments);
   va_end(arguments);
   SHIM_REAL(openat64, int (*)(int, const char*, int, ...));
-  return OpenAt(real, dirFd, name, dirFd, name, flags, mode);
+  return OpenAt(real, dirFd, name, flags, dirFd, name, flags, mode);
 }
 
 // The fortified forms that _FORTIFY_SOURCE builds call for an open without a mode.
 int __open_2(const char* name, int flags) {
   SHIM_REAL(__open_2, int (*)(const char*, int));
-  return OpenAt(real, AT_FDCWD, name, name, flags);
+  return OpenAt(real, AT_FDCWD, name, flags, name, flags);
 }
 
 int __open64_2(const char* name, int flags) {
   SHIM_REAL(__open64_2, int (*)(const char*, int));
-  return OpenAt(real, AT_FDCWD, name, name, flags);
+  return OpenAt(real, AT_FDCWD, name, flags, name, flags);
 }
 
 int __openat_2(int dirFd, const char* name, int flags) {
   SHIM_REAL(__openat_2, int (*)(int, const char*, int));
-  return OpenAt(real, dirFd, name, dirFd, name, flags);
+  return OpenAt(real, dirFd, name, flags, dirFd, name, flags);
 }
 
 int __openat64_2(int dirFd, const char* name, int flags) {
   SHIM_REAL(__openat64_2, int (*)(int, const char*, int));
-  return OpenAt(real, dirFd, name, dirFd, name, flags);
+  return OpenAt(real, dirFd, name, flags, dirFd, name, flags);
 }
 
 int creat(const char* name, mode_t mode) {
   SHIM_REAL(creat, int (*)(const char*, mode_t));
-  return OpenAt(real, AT_FDCWD, name, name, mode);
+  return OpenAt(real, AT_FDCWD, name, O_CREAT | O_WRONLY | O_TRUNC, name, mode);
 }
 
 int creat64(const char* name, mode_t mode) {
   SHIM_REAL(creat64, int (*)(const char*, mode_t));
-  return OpenAt(real, AT_FDCWD, name, name, mode);
+  return OpenAt(real, AT_FDCWD, name, O_CREAT | O_WRONLY | O_TRUNC, name, mode);
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {
@@ -321,22 +373,50 @@ ssize_t readv(int fd, const struct iovec* pieces, int count) {
 
 ssize_t write(int fd, const void* data, size_t size) {
   SHIM_REAL(write, ssize_t (*)(int, const void*, size_t));
-  return OnFd<ssize_t>(Kind::Write, fd, [&] { return real(fd, data, size); });
+  return OnFd<ssize_t>(Kind::Write, fd, [&] {
+    ssize_t written = real(fd, data, size);
+    LogWrite(fd, -1, data, written);
+    return written;
+  });
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
   SHIM_REAL(pwrite, ssize_t (*)(int, const void*, size_t, off_t));
-  return OnFd<ssize_t>(Kind::Write, fd, [&] { return real(fd, data, size, offset); });
+  return OnFd<ssize_t>(Kind::Write, fd, [&] {
+    ssize_t written = real(fd, data, size, offset);
+    LogWrite(fd, offset, data, written);
+    return written;
+  });
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
   SHIM_REAL(pwrite64, ssize_t (*)(int, const void*, size_t, off_t));
-  return OnFd<ssize_t>(Kind::Write, fd, [&] { return real(fd, data, size, offset); });
+  return OnFd<ssize_t>(Kind::Write, fd, [&] {
+    ssize_t written = real(fd, data, size, offset);
+    LogWrite(fd, offset, data, written);
+    return written;
+  });
 }
 
 ssize_t writev(int fd, const struct iovec* pieces, int count) {
   SHIM_REAL(writev, ssize_t (*)(int, const struct iovec*, int));
-  return OnFd<ssize_t>(Kind::Write, fd, [&] { return real(fd, pieces, count); });
+  return OnFd<ssize_t>(Kind::Write, fd, [&] {
+    ssize_t written = real(fd, pieces, count);
+    // Logged piece by piece, each at its place after the ones before it.
+    if (written > 0 && faults::ShimLogOpen() && Tracked(fd)) {
+      using SeekFn = off_t (*)(int, off_t, int);
+      static SeekFn realSeek = Real<SeekFn>("lseek");
+      int64_t at = static_cast<int64_t>(realSeek(fd, 0, SEEK_CUR)) - written;
+      ssize_t left = written;
+      for (int k = 0; k < count && left > 0; ++k) {
+        const ssize_t piece = std::min<ssize_t>(left, static_cast<ssize_t>(pieces[k].iov_len));
+        LogWrite(fd, at, pieces[k].iov_base, piece);
+        at += piece;
+        left -= piece;
+      }
+    }
+    return written;
+  });
 }
 
 off_t lseek(int fd, off_t offset, int whence) {
@@ -351,12 +431,20 @@ off_t lseek64(int fd, off_t offset, int whence) {
 
 int fsync(int fd) {
   SHIM_REAL(fsync, int (*)(int));
-  return OnFd<int>(Kind::Flush, fd, [&] { return real(fd); });
+  return OnFd<int>(Kind::Flush, fd, [&] {
+    int result = real(fd);
+    if (result == 0 && Tracked(fd)) faults::LogShimRecord('S', fd, 0, nullptr, 0);
+    return result;
+  });
 }
 
 int fdatasync(int fd) {
   SHIM_REAL(fdatasync, int (*)(int));
-  return OnFd<int>(Kind::Flush, fd, [&] { return real(fd); });
+  return OnFd<int>(Kind::Flush, fd, [&] {
+    int result = real(fd);
+    if (result == 0 && Tracked(fd)) faults::LogShimRecord('S', fd, 0, nullptr, 0);
+    return result;
+  });
 }
 
 // A failed close still releases the descriptor, as Linux does.
@@ -365,6 +453,7 @@ int close(int fd) {
   if (!Tracked(fd)) return real(fd);
   Untrack(fd);
   int error = CountCall(Kind::Close);
+  faults::LogShimRecord('C', fd, 0, nullptr, 0);
   int result = real(fd);
   if (error == 0) return result;
   errno = error;
@@ -373,35 +462,33 @@ int close(int fd) {
 
 int rename(const char* from, const char* to) {
   SHIM_REAL(rename, int (*)(const char*, const char*));
-  return OnNames(Kind::Rename, UnderRoot(AT_FDCWD, from) || UnderRoot(AT_FDCWD, to),
-                 [&] { return real(from, to); });
+  return OnRename(AT_FDCWD, from, AT_FDCWD, to, [&] { return real(from, to); });
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
   SHIM_REAL(renameat, int (*)(int, const char*, int, const char*));
-  return OnNames(Kind::Rename, UnderRoot(fromDir, from) || UnderRoot(toDir, to),
-                 [&] { return real(fromDir, from, toDir, to); });
+  return OnRename(fromDir, from, toDir, to, [&] { return real(fromDir, from, toDir, to); });
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
   SHIM_REAL(renameat2, int (*)(int, const char*, int, const char*, unsigned));
-  return OnNames(Kind::Rename, UnderRoot(fromDir, from) || UnderRoot(toDir, to),
-                 [&] { return real(fromDir, from, toDir, to, flags); });
+  return OnRename(fromDir, from, toDir, to,
+                  [&] { return real(fromDir, from, toDir, to, flags); });
 }
 
 int unlink(const char* name) {
   SHIM_REAL(unlink, int (*)(const char*));
-  return OnNames(Kind::Unlink, UnderRoot(AT_FDCWD, name), [&] { return real(name); });
+  return OnUnlink(AT_FDCWD, name, [&] { return real(name); });
 }
 
 int unlinkat(int dirFd, const char* name, int flags) {
   SHIM_REAL(unlinkat, int (*)(int, const char*, int));
-  return OnNames(Kind::Unlink, UnderRoot(dirFd, name), [&] { return real(dirFd, name, flags); });
+  return OnUnlink(dirFd, name, [&] { return real(dirFd, name, flags); });
 }
 
 int remove(const char* name) {
   SHIM_REAL(remove, int (*)(const char*));
-  return OnNames(Kind::Unlink, UnderRoot(AT_FDCWD, name), [&] { return real(name); });
+  return OnUnlink(AT_FDCWD, name, [&] { return real(name); });
 }
 
 time_t time(time_t* result) {

@@ -61,7 +61,12 @@ TEST(FaultShimTest, FailedCallStopsTheRunWithItsErrorNumber) {
     std::snprintf(line, sizeof line, "Runtime error %03d at ", c.ExitCode);
     EXPECT_NE(run.Result.Output.find(line), std::string::npos) << name;
     EXPECT_TRUE(run.Counts.Fired) << name;
-    EXPECT_LE(run.Counts.Of(c.Call), at) << name;
+    // The commit's flushes are issued together: a failed one stops the run once they are
+    // all done, before any rename (the last flush is a folder's, after the renames).
+    EXPECT_LE(run.Counts.Of(c.Call), c.Call == Kind::Flush ? clean.Counts.Of(c.Call) : at) << name;
+    if (c.Call == Kind::Flush && !c.Last) {
+      EXPECT_EQ(run.Counts.Of(Kind::Rename), 0) << name;
+    }
   }
 }
 

@@ -172,7 +172,8 @@ TEST(KeptState, EveryProgramCompletesAnInterruptedCommitBeforeReadingAnything) {
     fixture::WriteBytes(folder / temp, config);
     fixture::WriteBytes(folder / "korvanex.cfg", std::vector<uint8_t>(10, 0));
     fixture::WriteBytes(folder / dos::kIntentRecordName,
-                        dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg"}}}));
+                        dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg",
+                                                    config.size(), dos::Crc32(config)}}}));
     fixture::ProgramResult result = fixture::RunProgram(c.Program, {}, folder, c.Keys);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);
