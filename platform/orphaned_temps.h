@@ -13,8 +13,10 @@ std::optional<int> TempOwner(std::string_view fileName);
 
 // Removes from the folder (a DOS name) every temporary file of the suite whose process is
 // no longer running; those of other live processes stay, and so do this process's own
-// open or pending ones. A file that carries this process's id but is none of its own was
-// left by an earlier process of the same id (before a reboot) and goes too. A folder that is
+// open or pending ones. A file that carries this process's id but is none of its own, or
+// the id of a running process that started after the file was last written, was left by
+// an earlier process of the same id (before a reboot, or before the ids came round) and
+// goes too. A folder that is
 // missing or can't be listed, and a file that can't be removed, are passed over: this is
 // tidying, and the next run tries again.
 void RemoveOrphanedTemporaries(std::string_view dosFolder);

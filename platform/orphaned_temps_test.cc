@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 
 
@@ -75,6 +77,37 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   RemoveOrphanedTemporaries("data");
   EXPECT_TRUE(AllEntriesOf("data").contains(own)) << "a pending temporary is this run's too";
   DiscardReplacements();
+}
+
+// Process ids come round: a running process that started after a temporary was last
+// written did not write it, so the file carrying its id is an orphan; one written since
+// that process started stays.
+TEST(OrphanedTemps, FileOlderThanTheRunningProcessOfItsIdIsAnOrphan) {
+  ScratchFolder folder;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[1]);
+    char byte;
+    while (read(ready[0], &byte, 1) < 0) {
+    }
+    _exit(0);
+  }
+  close(ready[0]);
+  const std::string id = std::to_string(child);
+  const std::string before = ".kvx~GENERALC.dat." + id + ".1";
+  const std::string since = ".kvx~SYSOP.dat." + id + ".1";
+  PutFile("data/" + before, "left by an earlier process of this id");
+  PutFile("data/" + since, "written by the running one");
+  const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time("data/" + before, anHourAgo);
+  RemoveOrphanedTemporaries("data");
+  const std::set<std::string> left = AllEntriesOf("data");
+  close(ready[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(left, (std::set<std::string>{since}));
 }
 
 // A temporary's name that a file of an earlier process of the same id still holds is

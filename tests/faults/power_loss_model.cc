@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -243,8 +244,14 @@ void MaterializeState(const fs::path& board, const StateChanges& changes, const 
       fs::remove(file);
       continue;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+    }
+    // A crashed run's temporary was written before any later process started, whatever
+    // process now has the id in its name.
+    if (file.filename().string().starts_with(".kvx~"))
+      fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
 }
 
