@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_crc.h"
 #include "platform/error_report.h"
 #include "platform/flushes_at_once.h"
 #include "platform/internal.h"
@@ -25,7 +26,7 @@ int ProveByReading(Pending& pending) {
     int hostErrno = 0;
     const size_t got = ReadAt(pending.Fd, piece.data(), piece.size(), length, hostErrno);
     if (hostErrno != 0) return hostErrno;
-    crc = ExtendCrc32(crc, std::span(piece).first(got));
+    crc = ExtendContentCrc(crc, std::span(piece).first(got));
     length += static_cast<int64_t>(got);
     if (got < piece.size()) break;
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/content_crc.h"
 #include "platform/error_report.h"
 #include "platform/intent_record.h"
 #include "platform/internal.h"
@@ -81,7 +82,7 @@ std::optional<Content> ContentOf(const std::string& path, const Site& where) {
     const size_t got = internal::ReadAt(fd, piece.data(), piece.size(),
                                         static_cast<int64_t>(content.Length), hostErrno);
     if (hostErrno != 0) RunTimeError(DosErrorFromHost(hostErrno, HostOperation::Read), where);
-    content.Crc = ExtendCrc32(content.Crc, std::span(piece).first(got));
+    content.Crc = ExtendContentCrc(content.Crc, std::span(piece).first(got));
     content.Length += got;
     if (got < piece.size()) break;
   }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/content_crc.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/replacements.h"
@@ -119,7 +120,7 @@ TEST(CommitRecovery, EveryCutOfACommitLeavesOldOrNewAfterTheNextStart) {
 IntentEntry NewContentEntry(const std::string& temp, const std::string& target) {
   const std::string content = "new " + target.substr(target.starts_with("./") ? 2 : 0);
   const std::span bytes(reinterpret_cast<const uint8_t*>(content.data()), content.size());
-  return {temp, target, content.size(), Crc32(bytes)};
+  return {temp, target, content.size(), ExtendContentCrc(0, bytes)};
 }
 
 // The record of a commit of every target, with the temporaries of process 9.
@@ -367,7 +368,7 @@ TEST(CommitRecovery, RecordProvesTheContentOfEveryTemporaryHoweverItWasWritten) 
     SetCommitStepHookForTesting(nullptr);
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(recorded->Length, written.size());
-    EXPECT_EQ(recorded->Crc, ExtendCrc32(0, written));
+    EXPECT_EQ(recorded->Crc, ExtendContentCrc(0, written));
     const std::string onDisk = FileText("REPORT.RPT");
     EXPECT_EQ(std::vector<uint8_t>(onDisk.begin(), onDisk.end()), written);
   }

@@ -1,5 +1,6 @@
 // Opening, creating, reading, writing and closing DOS files on the host.
 #include "platform/dos_files.h"
+#include "platform/content_crc.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,7 +175,7 @@ void NoteContent(File& file, int64_t start, std::span<const uint8_t> piece) {
     file.ContentTorn = true;
     return;
   }
-  file.ContentCrc = ExtendCrc32(file.ContentCrc, piece);
+  file.ContentCrc = ExtendContentCrc(file.ContentCrc, piece);
   file.ContentLength += static_cast<int64_t>(piece.size());
 }
 

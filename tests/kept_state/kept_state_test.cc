@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_crc.h"
 #include "platform/intent_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
@@ -173,7 +174,7 @@ TEST(KeptState, EveryProgramCompletesAnInterruptedCommitBeforeReadingAnything) {
     fixture::WriteBytes(folder / "korvanex.cfg", std::vector<uint8_t>(10, 0));
     fixture::WriteBytes(folder / dos::kIntentRecordName,
                         dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg",
-                                                    config.size(), dos::Crc32(config)}}}));
+                                                    config.size(), dos::ExtendContentCrc(0, config)}}}));
     fixture::ProgramResult result = fixture::RunProgram(c.Program, {}, folder, c.Keys);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);
