@@ -74,5 +74,16 @@ TEST(PosterFiguresTest, BlocksPerMessageAndTheReportsAverageSize) {
   }
 }
 
+TEST(GroupedNumberTest, ThousandsGroupedByCommas) {
+  struct Case {
+    uint64_t Value;
+    std::string Text;
+  };
+  const Case cases[] = {{0, "0"},           {999, "999"},           {1000, "1,000"},
+                        {65535, "65,535"},  {100000, "100,000"},    {999999, "999,999"},
+                        {4194500, "4,194,500"}, {18446744073709551615u, "18,446,744,073,709,551,615"}};
+  for (const Case& c : cases) EXPECT_EQ(GroupedNumber(c.Value), c.Text) << c.Value;
+}
+
 }  // namespace
 }  // namespace exporter

@@ -27,10 +27,4 @@ std::string EscapeHtml(std::string_view utf8) {
 
 std::string HtmlText(std::string_view cp437) { return EscapeHtml(Utf8FromCp437(cp437)); }
 
-// Code page 437 has one byte a character, so the cut is made before the conversion.
-std::string ShortHtmlText(std::string_view cp437, size_t limit) {
-  if (cp437.size() <= limit || limit == 0) return HtmlText(cp437);
-  return HtmlText(cp437.substr(0, limit - 1)) + "\xE2\x80\xA6";
-}
-
 }  // namespace exporter
