@@ -1,6 +1,9 @@
 #include "exporter/html_pages.h"
 
+#include <span>
+
 #include "exporter/export_output.h"
+#include "platform/dos_files.h"
 
 namespace exporter {
 namespace {
@@ -69,9 +72,15 @@ SiteLinks LinksOf(const SiteFiles& files) {
 void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
   const SiteLinks links = LinksOf(files);
+  // The index's replacement is begun first, so that an index that can't be created
+  // (read-only, no such folder) stops the run before any area page is replaced.
+  dos::File index = dos::Create(files.Index);
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
-  WritePageFile(files.Index, IndexPage(board, links));
+  const std::string html = IndexPage(board, links);
+  dos::Write(index, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()),
+                                             html.size()));
+  dos::Close(index);
 }
 
 }  // namespace exporter

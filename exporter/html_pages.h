@@ -23,8 +23,9 @@ SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount);
 // written as %XX, so that any file name makes a working relative link.
 SiteLinks LinksOf(const SiteFiles& files);
 
-// Writes every area page, then the index page, each complete or not at all: the index
-// never links to a page that is not yet in place. An area page of an earlier run with
+// Writes every area page, then the index page, each complete or not at all (a temporary
+// file renamed into place): the index never links to a page that is not yet in place,
+// and an index that can't be created stops the run before any area page is replaced. An area page of an earlier run with
 // more areas is left as it was.
 void WriteHtmlPages(std::string_view indexName, const BoardTallies& board);
 

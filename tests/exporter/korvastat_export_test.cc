@@ -100,24 +100,39 @@ void ExpectReportShowsTheExport(const std::string& report, const json& document,
                                   std::to_string(rows.size()) + " authors.");
 }
 
-std::vector<std::string> CsvRowOf(const json& area, size_t rank, const json& poster) {
-  char perMessage[32] = "";
-  if (!poster["blocksPerMessage"].is_null())
-    std::snprintf(perMessage, sizeof perMessage, "%.2f", poster["blocksPerMessage"].get<double>());
-  return {std::to_string(area["board"].get<int>()), area["name"].get<std::string>(),
-          std::to_string(rank), poster["name"].get<std::string>(),
-          poster["address"].get<std::string>(), std::to_string(poster["messages"].get<int>()),
-          std::to_string(poster["textBlocks"].get<int>()), perMessage,
-          std::to_string(poster["averageSize"].get<int>())};
+std::string DateOrEmpty(const json& date) { return date.is_null() ? "" : date.get<std::string>(); }
+
+// The CSV row of a poster (or of a poster-less area, for a null poster) from the JSON.
+std::vector<std::string> CsvRowOf(const json& document, const json& area, size_t rank,
+                                  const json& poster) {
+  std::vector<std::string> row = {std::to_string(area["board"].get<int>()),
+                                  area["name"].get<std::string>(), "", "", "", "", "", "", ""};
+  if (!poster.is_null()) {
+    char perMessage[32] = "";
+    if (!poster["blocksPerMessage"].is_null())
+      std::snprintf(perMessage, sizeof perMessage, "%.2f",
+                    poster["blocksPerMessage"].get<double>());
+    row = {row[0], row[1], std::to_string(rank), poster["name"].get<std::string>(),
+           poster["address"].get<std::string>(), std::to_string(poster["messages"].get<int>()),
+           std::to_string(poster["textBlocks"].get<int>()), perMessage,
+           std::to_string(poster["averageSize"].get<int>())};
+  }
+  for (const std::string& more :
+       {area["title"].get<std::string>(), DateOrEmpty(area["periodStart"]),
+        document["board"]["name"].get<std::string>(), DateOrEmpty(document["period"]["start"]),
+        DateOrEmpty(document["period"]["end"])})
+    row.push_back(more);
+  return row;
 }
 
 // The export against what KORVANEX left in `folder`: every area's report and tally file.
 void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv,
                                     const fs::path& folder) {
   int64_t total = 0;
-  std::vector<std::vector<std::string>> rows = {{"board", "area", "rank", "name", "address",
-                                                 "messages", "text_blocks",
-                                                 "blocks_per_message", "average_size"}};
+  std::vector<std::vector<std::string>> rows = {
+      {"board", "area", "rank", "name", "address", "messages", "text_blocks",
+       "blocks_per_message", "average_size", "area_title", "area_period_start", "board_name",
+       "period_start", "period_end"}};
   for (const json& area : document["areas"]) {
     const std::string name = area["name"].get<std::string>();
     const std::string base = name.substr(0, 8);
@@ -137,7 +152,9 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
           suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
     }
     size_t rank = 0;
-    for (const json& poster : area["posters"]) rows.push_back(CsvRowOf(area, ++rank, poster));
+    for (const json& poster : area["posters"])
+      rows.push_back(CsvRowOf(document, area, ++rank, poster));
+    if (area["posters"].empty()) rows.push_back(CsvRowOf(document, area, 0, nullptr));
   }
   EXPECT_EQ(document["messages"].get<int64_t>(), total);
   EXPECT_EQ(ParseCsv(csv), rows);
@@ -171,7 +188,13 @@ TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
   const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",
                                           "SysopOnly2", "PascalProgrammi"};
   ASSERT_EQ(document["areas"].size(), names.size());
-  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(document["areas"][k]["name"], names[k]);
+  const std::vector<std::string> titles = {"General Chat", "Net_280 Announcements",
+                                           "Ham Radio & Antennas", "Sysop-Only #2",
+                                           "Pascal-Programming (TP/BP)"};
+  for (size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(document["areas"][k]["name"], names[k]);
+    EXPECT_EQ(document["areas"][k]["title"], titles[k]);
+  }
   EXPECT_EQ(document["messages"], 360);
   EXPECT_NE(csv.find(",J\xC3\xBCrgen M\xC3\xBCller,"), std::string::npos);  // from CP437 0x81
   ExpectExportAgreesWithKorvanex(document, csv, folder);
@@ -190,6 +213,8 @@ TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
     const fixture::Json& board = manifest["boards"].Items[k];
     const json& area = document["areas"][k];
     EXPECT_EQ(area["name"], board["area_name_per_part_1_4"].String);
+    const std::string line = board["area_list_line"].String;
+    EXPECT_EQ(area["title"], line.substr(line.find(' ') + 1));
     EXPECT_EQ(area["board"], board["board"].Int());
     EXPECT_EQ(area["messages"], board["messages"].Int());
     EXPECT_EQ(area["posterCount"], board["authors_case_insensitive_a_to_z"].Int());
@@ -255,9 +280,14 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
   const json& never = document["areas"][1];
   EXPECT_EQ(never["name"], "NeverCounted");
   EXPECT_EQ(never["posters"], json::array());
-  EXPECT_EQ(never["periodStart"], document["period"]["today"]);
+  EXPECT_TRUE(never["periodStart"].is_null());   // no tally start until KORVANEX counts it
+  EXPECT_EQ(never["title"], "Never Counted");
   const auto rows = ParseCsv(csv);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4], (std::vector<std::string>{"4", "NeverCounted", "", "", "", "", "", "", "",
+                                                "Never Counted", "", "Quote\" & <Board>",
+                                                "2026-12-01",
+                                                document["period"]["end"].get<std::string>()}));
   EXPECT_EQ(rows[1][3], "Smith, \"Bob\"");
   EXPECT_EQ(rows[2][3], posters[1]["name"]);
   fs::remove_all(folder);

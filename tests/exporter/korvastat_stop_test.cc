@@ -100,8 +100,8 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   fs::remove_all(folder);
 }
 
-// The page replaces an old one only when complete, keeps its permission bits, and a
-// failed run leaves the old page and no temporary file beside it.
+// The pages replace old ones only when complete, the index keeps its permission bits,
+// and a failed run leaves the old pages and no temporary file beside them.
 TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
   const fs::path folder = Board("korvastat-page");
   const fs::path site = suite_test::ScratchFolderForThisTest("korvastat-site");
@@ -114,21 +114,21 @@ TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 8), "</html>\n");
   EXPECT_EQ(fs::status(page).permissions(), fs::perms(0644));
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  const std::set<std::string> pages = {"stats.html", "stats-area-1.html", "stats-area-2.html"};
+  EXPECT_EQ(suite_test::EntriesOf(site), pages);
+  const suite_test::FolderSnapshot written = suite_test::WholeSnapshotOf(site);
 
   fs::resize_file(folder / "data" / "General.DAT", 5);
   const korvastat_test::Run bad = RunKorvastat({"--html=" + page.string()}, folder);
   EXPECT_EQ(bad.ExitCode, 100);
-  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::WholeSnapshotOf(site), written);
 
   // A read-only page (the DOS read-only attribute) is not created over.
   ASSERT_EQ(chmod(page.c_str(), 0444), 0);
   fs::resize_file(folder / "data" / "General.DAT", 4);
   const korvastat_test::Run readOnly = RunKorvastat({"--html", page.string()}, folder);
   EXPECT_EQ(readOnly.ExitCode, 5) << readOnly.Err;
-  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::WholeSnapshotOf(site), written);  // no area page replaced either
   fs::remove_all(folder);
   fs::remove_all(site);
 }
