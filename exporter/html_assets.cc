@@ -19,7 +19,7 @@ h2.part{margin:1.5rem 0 0}
 h3{margin:.25rem 0 .4rem;font-size:1.1rem;overflow-wrap:anywhere}
 .facts,.more{margin:.2rem 0;color:var(--muted)}
 .bars{list-style:none;margin:.4rem 0 .6rem;padding:0;max-width:46rem}
-.row{display:grid;grid-template-columns:minmax(4rem,15rem) minmax(2rem,1fr) minmax(3.5rem,auto);align-items:center;gap:.5rem;min-height:1.6rem;color:inherit;text-decoration:none}
+.row{display:grid;grid-template-columns:38% 1fr 4.5rem;align-items:center;gap:.5rem;min-height:1.6rem;color:inherit;text-decoration:none}
 .bl{overflow:hidden;text-overflow:ellipsis;white-space:nowrap;text-align:right;font-size:13px}
 .bt{display:block;height:.85rem}
 .bb{display:block;height:100%;background:var(--bar);border-radius:2px}
@@ -27,56 +27,90 @@ h3{margin:.25rem 0 .4rem;font-size:1.1rem;overflow-wrap:anywhere}
 a.row:hover .bb,a.row:focus .bb{background:var(--accent)}
 a.row:hover .bl,a.row:focus .bl{text-decoration:underline}
 a.row:focus-visible,.table-wrap:focus-visible,th button:focus-visible{outline:2px solid var(--link);outline-offset:2px}
+main>section.area{content-visibility:auto;contain-intrinsic-size:auto 26rem}
 .table-wrap{overflow:auto;max-height:80vh;border:1px solid var(--line);border-radius:4px;-webkit-overflow-scrolling:touch}
-table{border-collapse:separate;border-spacing:0;width:100%;font-variant-numeric:tabular-nums}
-th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top}
-td{white-space:nowrap}
-td.nm{white-space:normal;overflow-wrap:anywhere;min-width:7.5rem}
-td.ad{white-space:normal;overflow-wrap:anywhere;min-width:6rem}
-th{background:var(--th);position:sticky;top:0;z-index:1;vertical-align:bottom}
+table.sortable{display:block;min-width:38.25rem;font-variant-numeric:tabular-nums}
+table.sortable thead{display:block;position:sticky;top:0;z-index:1;background:var(--th)}
+table.sortable tbody{display:block}
+table.sortable tr{display:grid;grid-template-columns:3.25rem minmax(7.5rem,2fr) 5.5rem minmax(6.5rem,1.4fr) 5rem 5.5rem 5rem}
+table.sortable tbody tr{content-visibility:auto;contain-intrinsic-size:auto 2rem}
+th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;overflow-wrap:anywhere}
+th{align-self:end}
 .n{text-align:right}
 th button{font:inherit;font-weight:600;color:inherit;background:none;border:0;padding:.1rem 0;min-height:24px;cursor:pointer;text-align:inherit}
 th[aria-sort=ascending] button::after{content:" \25B2"}
 th[aria-sort=descending] button::after{content:" \25BC"}
 footer{max-width:62rem;margin:0 auto;padding:0 1rem 2rem;color:var(--muted);font-size:.9rem}
-@media (max-width:40rem){body{font-size:14px}header{padding:.75rem .9rem}header h1{font-size:1.3rem}main{padding:.25rem .5rem 1.5rem}section{padding:.5rem .6rem}th,td{padding:.25rem .35rem}.row{grid-template-columns:minmax(3rem,10rem) minmax(2rem,1fr) minmax(3rem,auto);gap:.4rem}}
+@media (max-width:40rem){body{font-size:14px}header{padding:.75rem .9rem}header h1{font-size:1.3rem}main{padding:.25rem .5rem 1.5rem}section{padding:.5rem .6rem}th,td{padding:.25rem .35rem}.row{gap:.4rem}}
 )";
 
 const std::string_view kSortScript = R"(
 (function () {
-  var collator = new Intl.Collator(undefined, { sensitivity: 'base', numeric: false });
-  function key(cell, numeric) {
-    var text = cell.textContent;
+  var collator = null;
+  function key(text, numeric) {
     if (!numeric) return text;
     return text === '' ? -1 : Number(text.replace(/,/g, ''));
   }
-  function sortBy(table, heading, column) {
+  // The order for a column and direction, worked out at its first click and kept.
+  function orderFor(state, column, numeric, ascending) {
+    var name = column + (ascending ? 'a' : 'd');
+    if (state.orders[name]) return state.orders[name];
+    if (!numeric && !collator) collator = new Intl.Collator(undefined, { sensitivity: 'base' });
+    var keys = state.items.map(function (item) { return key(item.texts[column], numeric); });
+    var order = state.items.map(function (item, k) { return k; });
+    order.sort(function (a, b) {
+      var by = numeric ? keys[a] - keys[b] : collator.compare(keys[a], keys[b]);
+      if (!ascending) by = -by;
+      return by !== 0 ? by : a - b;
+    });
+    return (state.orders[name] = order);
+  }
+  // The rows stay where they are and take the texts of the sorted order: rewriting a text
+  // out of view costs nothing until it is shown, where moving a thousand rows would lay
+  // every one of them out again.
+  function sortBy(table, state, heading, column) {
     var numeric = heading.classList.contains('n');
     var ascending = heading.getAttribute('aria-sort') !== 'ascending';
     var cells = heading.parentNode.cells;
     for (var c = 0; c < cells.length; c++) cells[c].removeAttribute('aria-sort');
     heading.setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
-    var body = table.tBodies[0];
-    var items = Array.prototype.map.call(body.rows, function (row) {
-      return { row: row, key: key(row.cells[column], numeric), rank: key(row.cells[0], true) };
-    });
-    items.sort(function (a, b) {
-      var order = numeric ? a.key - b.key : collator.compare(a.key, b.key);
-      if (!ascending) order = -order;
-      return order !== 0 ? order : a.rank - b.rank;
-    });
-    var rows = document.createDocumentFragment();
-    items.forEach(function (item) { rows.appendChild(item.row); });
-    body.appendChild(rows);
+    var order = orderFor(state, column, numeric, ascending);
+    var rows = table.tBodies[0].rows;
+    for (var k = 0; k < order.length; k++) {
+      if (state.shown[k] === order[k]) continue;
+      var texts = state.items[order[k]].texts, row = rows[k].cells;
+      for (c = 0; c < row.length; c++) row[c].firstChild.data = texts[c];
+      state.shown[k] = order[k];
+    }
   }
+  // Every row's texts, in the order of the area report (the rows' first order); each cell
+  // is left holding one text node, whose text a sort then replaces.
+  function readRows(table, state) {
+    if (state.items) return;
+    state.items = Array.prototype.map.call(table.tBodies[0].rows, function (row, k) {
+      state.shown.push(k);
+      return { texts: Array.prototype.map.call(row.cells, function (cell) {
+        var text = cell.textContent;
+        if (cell.childNodes.length !== 1 || cell.firstChild.nodeType !== 3) cell.textContent = text || ' ';
+        if (text === '') cell.firstChild.data = '';
+        return text;
+      }) };
+    });
+  }
+  var later = window.requestIdleCallback || function (work) { setTimeout(work, 200); };
   Array.prototype.forEach.call(document.querySelectorAll('table.sortable'), function (table) {
+    var state = { items: null, shown: [], orders: {} };
     Array.prototype.forEach.call(table.tHead.rows[0].cells, function (heading, column) {
       var button = document.createElement('button');
       button.type = 'button';
       while (heading.firstChild) button.appendChild(heading.firstChild);
       heading.appendChild(button);
-      button.addEventListener('click', function () { sortBy(table, heading, column); });
+      button.addEventListener('click', function () {
+        readRows(table, state);
+        sortBy(table, state, heading, column);
+      });
     });
+    later(function () { readRows(table, state); });
   });
 })();
 )";

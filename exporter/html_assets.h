@@ -7,7 +7,10 @@ namespace exporter {
 
 // Layout for a phone and a desktop alike, light or dark as the visitor's system is: one
 // column, tables that scroll in their own box under a heading row that stays in view,
-// charts as wide as the column with labels cut where they would not fit.
+// charts as wide as the column with labels cut where they would not fit. Rows and area
+// sections out of view are neither laid out nor painted (content-visibility), so that a
+// table of 1024 posters or an index of 200 areas loads and sorts as fast as a small one;
+// the rows are grids of fixed columns for that.
 extern const std::string_view kPageStyle;
 
 // Makes every table of class "sortable" sortable by any column: a click on a heading

@@ -11,7 +11,7 @@ namespace {
 // Every outside fetch is refused; only the page's own style and script run, and the
 // empty icon keeps the browser from asking the server for one.
 constexpr std::string_view kContentPolicy =
-    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:";
+    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:; connect-src 'self'";
 
 constexpr std::string_view kDot = " \xC2\xB7 ";
 

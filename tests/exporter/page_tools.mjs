@@ -103,19 +103,19 @@ export async function loadTime(page, url) {
 }
 
 // Clicks the heading button of `column` in the page's first sortable table, `times`
-// times, and gives each click's time until the next frame is painted, in ms.
+// times, and gives each click's time until the frame that shows it is painted, in ms (a
+// task posted from the frame's animation callback runs once that frame is out).
 export async function sortTimes(page, column, times) {
   return page.evaluate(async (columnIndex, count) => {
     const table = document.querySelector('table.sortable');
     const button = table.tHead.rows[0].cells[columnIndex].querySelector('button');
-    const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     const result = [];
     for (let k = 0; k < count; ++k) {
-      await frame();
+      await painted();
       const start = performance.now();
       button.click();
-      await frame();
-      await frame();
+      await painted();
       result.push(performance.now() - start);
     }
     return result;
