@@ -21,8 +21,7 @@ h3{margin:.25rem 0 .4rem;font-size:1.1rem;overflow-wrap:anywhere}
 .bars{list-style:none;margin:.4rem 0 .6rem;padding:0;max-width:46rem}
 .row{display:grid;grid-template-columns:38% 1fr 4.5rem;align-items:center;gap:.5rem;min-height:1.6rem;color:inherit;text-decoration:none}
 .bl{overflow:hidden;text-overflow:ellipsis;white-space:nowrap;text-align:right;font-size:13px}
-.bt{display:block;height:.85rem}
-.bb{display:block;height:100%;background:var(--bar);border-radius:2px}
+.bb{display:block;height:.85rem;justify-self:start;background:var(--bar);border-radius:2px}
 .bv{font-size:13px;font-variant-numeric:tabular-nums}
 a.row:hover .bb,a.row:focus .bb{background:var(--accent)}
 a.row:hover .bl,a.row:focus .bl{text-decoration:underline}
@@ -51,7 +50,7 @@ const std::string_view kSortScript = R"(
     if (!numeric) return text;
     return text === '' ? -1 : Number(text.replace(/,/g, ''));
   }
-  // The order for a column and direction, worked out at its first click and kept.
+  /* The order for a column and direction, worked out at its first click and kept. */
   function orderFor(state, column, numeric, ascending) {
     var name = column + (ascending ? 'a' : 'd');
     if (state.orders[name]) return state.orders[name];
@@ -65,9 +64,9 @@ const std::string_view kSortScript = R"(
     });
     return (state.orders[name] = order);
   }
-  // The rows stay where they are and take the texts of the sorted order: rewriting a text
-  // out of view costs nothing until it is shown, where moving a thousand rows would lay
-  // every one of them out again.
+  /* The rows stay where they are and take the texts of the sorted order: rewriting a text
+     out of view costs nothing until it is shown, where moving a thousand rows would lay
+     every one of them out again. */
   function sortBy(table, state, heading, column) {
     var numeric = heading.classList.contains('n');
     var ascending = heading.getAttribute('aria-sort') !== 'ascending';
@@ -83,8 +82,8 @@ const std::string_view kSortScript = R"(
       state.shown[k] = order[k];
     }
   }
-  // Every row's texts, in the order of the area report (the rows' first order); each cell
-  // is left holding one text node, whose text a sort then replaces.
+  /* Every row's texts, in the order of the area report (the rows' first order); each cell
+     is left holding one text node, whose text a sort then replaces. */
   function readRows(table, state) {
     if (state.items) return;
     state.items = Array.prototype.map.call(table.tBodies[0].rows, function (row, k) {

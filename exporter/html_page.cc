@@ -54,7 +54,7 @@ std::string AreaSummary(const AreaTallies& area, size_t number, const std::strin
           AreaStartHtml(area) + "</p>\n";
   if (area.Posters.empty()) return html + "<p>No messages in this period.</p>\n</section>\n";
   std::vector<ChartBar> top;
-  for (size_t k = 0; k < std::min(kTopPosters, area.Posters.size()); ++k)
+  for (size_t k = 0; k < std::min(kIndexTopPosters, area.Posters.size()); ++k)
     top.push_back({area.Posters[k].Name.Text(), area.Posters[k].Posts, {}});
   html += BarChart("Top posters of " + Utf8FromCp437(area.Title), top);
   html += "<p class=\"more\"><a href=\"" + EscapeHtml(link) + "\">All " +

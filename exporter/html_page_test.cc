@@ -42,7 +42,7 @@ TEST(EscapeHtmlTest, MarkupCharactersBecomeReferencesControlsBecomeReplacement) 
 TEST(BarChartTest, BarsScaleToTheLargestValueAndLinksAreKept) {
   const std::string html = BarChart(
       "Messages per area", {{"One", 100000, "x-area-1.html"}, {"Two", 50000, ""}, {"Zero", 0, ""}});
-  EXPECT_EQ(Occurrences(html, "<li>"), 3u);
+  EXPECT_EQ(Occurrences(html, "</li>"), 3u);
   EXPECT_NE(html.find("width:100.0%"), std::string::npos) << html;  // the largest
   EXPECT_NE(html.find("width:50.0%"), std::string::npos) << html;
   EXPECT_NE(html.find("width:0.0%"), std::string::npos) << html;
@@ -106,7 +106,7 @@ TEST(HtmlPageTest, HostileNamesStayTextAndNothingComesFromOutside) {
   }
 }
 
-TEST(HtmlPageTest, IndexHasEveryAreaWithItsTopTenAndLinksToItsPage) {
+TEST(HtmlPageTest, IndexHasEveryAreaWithItsTopFiveAndLinksToItsPage) {
   std::vector<reporter::PosterRecord> many;
   for (uint16_t k = 0; k < 12; ++k)
     many.push_back(test_support::Poster("Author " + std::to_string(k), "",
@@ -130,11 +130,11 @@ TEST(HtmlPageTest, IndexHasEveryAreaWithItsTopTenAndLinksToItsPage) {
   EXPECT_NE(page.find("not counted yet in this period"), std::string::npos);
   EXPECT_NE(page.find("No messages in this period."), std::string::npos);
   EXPECT_NE(page.find("Report period from <time datetime=\"2026-12-01\">"), std::string::npos);
-  // 2 bars in the overview, 10 in Busy's top list; no table on the index.
-  EXPECT_EQ(Occurrences(page, "<li>"), 12u);
+  // 2 bars in the overview, 5 in Busy's top list; no table on the index.
+  EXPECT_EQ(Occurrences(page, "</li>"), 7u);
   EXPECT_EQ(Occurrences(page, "<table"), 0u);
-  EXPECT_NE(page.find("<span class=\"bl\">Author 9</span>"), std::string::npos);
-  EXPECT_EQ(Occurrences(page, "Author 10<"), 0u);  // 11th, not in the top list
+  EXPECT_NE(page.find("<span class=\"bl\">Author 4</span>"), std::string::npos);
+  EXPECT_EQ(Occurrences(page, "Author 5<"), 0u);  // 6th, not in the top list
   EXPECT_NE(page.find("All 12 posters of Busy &amp; Loud"), std::string::npos);
 }
 
@@ -152,7 +152,7 @@ TEST(HtmlPageTest, AreaPageHasTheFullTableInGroupedNumbers) {
             std::string::npos);
   EXPECT_NE(page.find("<h1>Busy</h1>"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"stats.html\">Harbour &lt;City&gt; BBS</a>"), std::string::npos);
-  EXPECT_EQ(Occurrences(page, "<li>"), 10u);
+  EXPECT_EQ(Occurrences(page, "</li>"), 10u);
 }
 
 }  // namespace

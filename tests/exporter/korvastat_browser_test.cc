@@ -140,7 +140,7 @@ TEST_F(KorvastatBrowserTest, DemoPagesShowEveryAreaItsTopPostersAndAllItsPosters
     const json& posters = area["posters"];
     for (size_t k = 0; k < posters.size(); ++k) {
       const std::string bar = "<span class=\"bl\">" + DomText(posters[k]["name"]) + "</span>";
-      EXPECT_EQ(section.find(bar) != std::string::npos, k < 10) << title << " " << bar;
+      EXPECT_EQ(section.find(bar) != std::string::npos, k < 5) << title << " " << bar;
     }
     // Every poster of the area is on its page, reached by the plain link.
     const BrowserRun areaDom = Browse(folder / link, {"--dump-dom"});

@@ -65,7 +65,7 @@ export async function stickyOffset() {
   if (!wrap || wrap.scrollHeight <= wrap.clientHeight) return null;
   wrap.scrollTop = (wrap.scrollHeight - wrap.clientHeight) / 2;
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  const offset = wrap.querySelector('th').getBoundingClientRect().top - wrap.getBoundingClientRect().top;
+  const offset = wrap.querySelector('thead').getBoundingClientRect().top - wrap.getBoundingClientRect().top;
   wrap.scrollTop = 0;
   return offset;
 }

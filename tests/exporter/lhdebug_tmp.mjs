@@ -1,0 +1,13 @@
+import lighthouse from 'lighthouse';
+import { launchBrowser, serveFolder } from '/work/w19/tests/exporter/page_tools.mjs';
+const server = await serveFolder(process.argv[2]);
+const browser = await launchBrowser();
+const tab = await browser.newPage();
+const r = await lighthouse(server.url(process.argv[3]), { logLevel: 'error', output: 'json', onlyCategories: ['performance'] }, undefined, tab);
+const a = r.lhr.audits;
+console.log('score', r.lhr.categories.performance.score);
+for (const id of ['first-contentful-paint','largest-contentful-paint','total-blocking-time','speed-index','cumulative-layout-shift']) console.log(id, a[id].score, a[id].displayValue);
+console.log(JSON.stringify(a['mainthread-work-breakdown'].details.items.map(i => [i.group, Math.round(i.duration)])));
+console.log(JSON.stringify(a['long-tasks']?.details?.items?.slice(0,5).map(i => [i.url.slice(-20), Math.round(i.duration), Math.round(i.startTime)])));
+console.log(JSON.stringify(a['largest-contentful-paint-element']?.details?.items?.[0]?.items?.[0]?.node?.snippet));
+await browser.close(); await server.close();
