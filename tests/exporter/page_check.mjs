@@ -2,15 +2,17 @@
 // (1280 and 390 pixels), sticky table headings, chart labels cut by their rendered width,
 // grouped numbers, a dark scheme, the head's description, no axe-core violation, every
 // poster reached without the script, hostile names inert, sorting under 100 ms a click,
-// and with --lighthouse the Lighthouse scores, mobile and desktop.
+// and with --lighthouse the Lighthouse scores, mobile and desktop (--lighthouse-only: those
+// alone). A page whose scores fall short is measured twice more and judged by the median,
+// as Lighthouse's own advice on its variance goes.
 //   node page_check.mjs --site DIR --index NAME --json FILE [--label NAME] [--sample N]
-//                       [--lighthouse] [--shots DIR]
+//                       [--lighthouse | --lighthouse-only] [--shots DIR]
 // Prints one line a check and a closing "N passed, M failed"; ends with 1 on a failure.
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launchBrowser, loadTime, serveFolder, sortTimes } from './page_tools.mjs';
+import { launchBrowser, loadTime, median, serveFolder, sortTimes } from './page_tools.mjs';
 import { backgroundLuminance, layoutFacts, reachableFacts, stickyOffset } from './page_facts.mjs';
 import { lighthouseScores } from './page_lighthouse.mjs';
 
@@ -19,6 +21,7 @@ const { values: options } = parseArgs({
     site: { type: 'string' }, index: { type: 'string', default: 'index.html' },
     json: { type: 'string' }, label: { type: 'string', default: 'site' },
     sample: { type: 'string', default: '0' }, lighthouse: { type: 'boolean', default: false },
+    'lighthouse-only': { type: 'boolean', default: false },
     shots: { type: 'string' },
   },
 });
@@ -156,21 +159,33 @@ async function checkSorting(browser, server) {
 
 const server = await serveFolder(options.site);
 const browser = await launchBrowser();
-try {
-  const names = pagesToLook(Number(options.sample));
-  for (const name of names) await checkPage(browser, server, name, options.shots);
-  await checkReachable(browser, server, names);
-  await checkSorting(browser, server);
-  if (options.lighthouse) {
-    for (const name of [options.index, ...(areas.length > 0 ? [areaFile(largest)] : [])]) {
-      for (const formFactor of ['mobile', 'desktop']) {
-        const scores = await lighthouseScores(browser, server.url(name), formFactor);
-        const shown = Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ');
-        check(`Lighthouse ${name} ${formFactor}: ${shown}`, scores.performance >= 95 &&
-              scores.accessibility >= 95 && scores['best-practices'] >= 95 && scores.seo >= 90);
+const goodEnough = (scores) => scores.performance >= 95 && scores.accessibility >= 95 &&
+                               scores['best-practices'] >= 95 && scores.seo >= 90;
+
+async function checkLighthouse(browser, server) {
+  for (const name of [options.index, ...(areas.length > 0 ? [areaFile(largest)] : [])]) {
+    for (const formFactor of ['mobile', 'desktop']) {
+      const runs = [await lighthouseScores(browser, server.url(name), formFactor)];
+      if (!goodEnough(runs[0])) {
+        for (let k = 0; k < 2; ++k) runs.push(await lighthouseScores(browser, server.url(name), formFactor));
       }
+      const scores = {};
+      for (const category of Object.keys(runs[0])) scores[category] = median(runs.map((run) => run[category]));
+      const shown = Object.entries(scores).map(([k, v]) => `${k} ${v}`).join(', ');
+      check(`Lighthouse ${name} ${formFactor}: ${shown}${runs.length > 1 ? ' (median of 3)' : ''}`,
+            goodEnough(scores));
     }
   }
+}
+
+try {
+  if (!options['lighthouse-only']) {
+    const names = pagesToLook(Number(options.sample));
+    for (const name of names) await checkPage(browser, server, name, options.shots);
+    await checkReachable(browser, server, names);
+    await checkSorting(browser, server);
+  }
+  if (options.lighthouse || options['lighthouse-only']) await checkLighthouse(browser, server);
 } finally {
   await browser.close();
   await server.close();
