@@ -293,4 +293,50 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
   fs::remove_all(folder);
 }
 
+// The documents of the demo board, both real boards and a board of hostile names against
+// the schema in the tree, with Debian's validator; a document that breaks it must fail.
+TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
+  const fs::path work = suite_test::ScratchFolderForThisTest("korvastat-schema");
+  std::vector<std::string> documents;
+  auto keep = [&](const fs::path& folder, const std::string& name) {
+    const korvastat_test::Run run = RunKorvastat({"--json"}, folder);
+    ASSERT_EQ(run.ExitCode, 0) << name << run.Err;
+    fixture::WriteBytes(work / (name + ".json"), suite_test::BytesOf(run.Out));
+    documents.push_back((work / (name + ".json")).string());
+  };
+  fixture::WriteDemoBoard(work / "demo");
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, work / "demo").ExitCode, 0);
+  keep(work / "demo", "demo");
+  for (const char* name : {"mk-3000", "golded-120"}) {
+    const fs::path folder = fixture::CopyRealBoard(name);
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    keep(folder, name);
+    fs::remove_all(folder.parent_path());
+  }
+  fixture::WriteTestFolder(work / "hostile", fixture::TestConfig("\"<b>\" & \\ \x01"), {},
+                           {{3, "=SUM(A1) <i>x</i>"}, {4, "Never \"counted\""}, {0, "$0"}});
+  fixture::WriteTallyFile(work / "hostile" / "data" / "SUMA1ix.DAT", 0,
+                          {{"<script>\"\\", "\x7F\xFF", 65535, 65535}, {"Zero", "", 0, 3}});
+  keep(work / "hostile", "hostile");
+  const std::string validator = std::string(SUITE_SOURCE_DIR) + "/tests/exporter/validate_json.py";
+  const std::string schema = std::string(SUITE_SOURCE_DIR) + "/exporter/korvastat.schema.json";
+  std::vector<std::string> arguments = {validator, schema};
+  arguments.insert(arguments.end(), documents.begin(), documents.end());
+  const fixture::ProgramResult good = fixture::RunProgram("/usr/bin/python3", arguments, work);
+  EXPECT_EQ(good.ExitCode, 0) << good.Output;
+
+  json broken = ParseExport(suite_test::FileText(work / "hostile.json"));
+  broken["areas"][0].erase("title");
+  broken["areas"][1]["posters"] = json::array({{{"name", "x"}}});
+  broken["generated"] = "2026-12-20 03:15";
+  fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
+  const fixture::ProgramResult bad =
+      fixture::RunProgram("/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
+  EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
+  for (const char* complaint : {"'title' is a required property", "'address' is a required property",
+                                "does not match"})
+    EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
+  fs::remove_all(work);
+}
+
 }  // namespace
