@@ -64,7 +64,7 @@ std::string UsageText() {
          "\n"
          "  --json       one JSON document on standard output\n"
          "  --csv        one CSV row per area and poster on standard output\n"
-         "  --html FILE  one self-contained web page, written to FILE complete or not at all\n"
+         "  --html FILE  web pages: the index into FILE, one page per area beside it\n"
          "  --help       show this text and end\n"
          "  --version    show the version and end\n"
          "\n"
