@@ -38,13 +38,12 @@ bool PostsAscending(const std::vector<reporter::PosterRecord>& posters) {
 
 std::vector<reporter::PosterRecord> DecodePosters(std::span<const uint8_t> records) {
   std::vector<reporter::PosterRecord> posters;
-  size_t count = std::min<size_t>(records.size() / reporter::kPosterRecordSize,
-                                  reporter::kPosterCapacity);
+  size_t count =
+      std::min<size_t>(records.size() / reporter::kPosterRecordSize, reporter::kPosterCapacity);
   posters.reserve(count);
   for (size_t k = 0; k < count; ++k) {
     posters.push_back(reporter::DecodePosterRecord(
-        records.subspan(k * reporter::kPosterRecordSize)
-            .first<reporter::kPosterRecordSize>()));
+        records.subspan(k * reporter::kPosterRecordSize).first<reporter::kPosterRecordSize>()));
   }
   return posters;
 }

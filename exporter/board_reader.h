@@ -16,8 +16,9 @@ shared::ConfigRecord LoadConfiguration();
 
 // One area's tally file (a DOS name), read only. A missing file (KORVANEX has not
 // processed the area yet) gives no posters and no period start (0); so does an empty
-// one (a new period whose first count has not run). A file of 1 to 3 bytes, or one whose records are not whole, is a read beyond
-// the end of the file (100), as in KORVANEX. At most 1024 records are taken.
+// one (a new period whose first count has not run). A file of 1 to 3 bytes, or one
+// whose records are not whole, is a read beyond the end of the file (100), as in
+// KORVANEX. At most 1024 records are taken.
 AreaTallies ReadTallyFile(std::string_view dosName);
 
 // Puts the posters most active first, in the order of the area report. A tally file that

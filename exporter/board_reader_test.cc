@@ -31,8 +31,7 @@ std::vector<std::string> NamesOf(const AreaTallies& area) {
 
 class BoardReaderTest : public ::testing::Test {
  protected:
-  BoardReaderTest()
-      : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
+  BoardReaderTest() : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
     fixture::WriteTestFolder(Folder, fixture::TestConfig(), {}, {});
   }
   fs::path Folder;
@@ -42,12 +41,11 @@ class BoardReaderTest : public ::testing::Test {
 TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
   struct Case {
     size_t Size;
-    int Error;       // 0: read
+    int Error;  // 0: read
     size_t Posters;
   };
-  const Case cases[] = {{0, 0, 0},   {1, 100, 0},  {3, 100, 0},   {4, 0, 0},
-                        {5, 100, 0}, {69, 100, 0}, {70, 0, 1},    {71, 100, 0},
-                        {136, 0, 2}, {135, 100, 0}};
+  const Case cases[] = {{0, 0, 0},    {1, 100, 0}, {3, 100, 0},  {4, 0, 0},   {5, 100, 0},
+                        {69, 100, 0}, {70, 0, 1},  {71, 100, 0}, {136, 0, 2}, {135, 100, 0}};
   std::vector<uint8_t> whole(4 + 2 * 66, 0);
   whole[0] = 0x2A;  // period start 740394 = 0x000B4C2A
   whole[1] = 0x4C;
@@ -178,8 +176,7 @@ TEST_F(BoardReaderTest, TitlesComeFromTheAreaLinesThatMakeAreas) {
   const Expected expected[] = {
       {"Net280Announcem", "Net_280 Announcements"},
       {"Tabbedtitle", "Tabbed  title"},
-      {"ProgrammingLang",
-       "Programming_Languages_Talk and a long tail that goes on past"},
+      {"ProgrammingLang", "Programming_Languages_Talk and a long tail that goes on past"},
       {"Cafbb", "Caf\x82 <b>&</b>"},
   };
   ASSERT_EQ(board.Areas.size(), std::size(expected));
@@ -197,12 +194,10 @@ TEST(GenerationTimeTest, Rfc3339WithTheOffsetOfTheZone) {
     long Offset;
     std::string Text;
   };
-  const Case cases[] = {{0, "2026-12-20T03:15:02+00:00"},
-                        {3600, "2026-12-20T03:15:02+01:00"},
-                        {19800, "2026-12-20T03:15:02+05:30"},
-                        {-12600, "2026-12-20T03:15:02-03:30"},
-                        {-36000, "2026-12-20T03:15:02-10:00"},
-                        {20700 + 59, "2026-12-20T03:15:02+05:45"}};
+  const Case cases[] = {
+      {0, "2026-12-20T03:15:02+00:00"},      {3600, "2026-12-20T03:15:02+01:00"},
+      {19800, "2026-12-20T03:15:02+05:30"},  {-12600, "2026-12-20T03:15:02-03:30"},
+      {-36000, "2026-12-20T03:15:02-10:00"}, {20700 + 59, "2026-12-20T03:15:02+05:45"}};
   for (const Case& c : cases) EXPECT_EQ(Rfc3339Time(at, c.Offset), c.Text) << c.Offset;
 }
 

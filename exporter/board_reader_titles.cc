@@ -37,8 +37,7 @@ std::vector<std::string> ReadAreaTitles(dos::TextReader& reader, size_t count) {
   while (!reader.AtEnd() && titles.size() < count) {
     SkipNumberWord(reader);
     const std::string rest = reader.ReadLine();
-    if (shared::KeptAreaName(std::string_view(rest).substr(0, kNameFieldWidth)).empty())
-      continue;
+    if (shared::KeptAreaName(std::string_view(rest).substr(0, kNameFieldWidth)).empty()) continue;
     titles.emplace_back(Trimmed(rest).substr(0, kAreaTitleLength));
   }
   return titles;

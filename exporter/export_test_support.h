@@ -53,7 +53,9 @@ inline BoardTallies HostileBoard() {
            {Poster("<script>alert(1)</script>", "2:280/1", 9, 20),
             Poster("<img src=x onerror=alert(2)>", "\"><b>", 7, 7),
             Poster("Smith, \"Bob\"", "2:280/2", 5, 10),
-            Poster("Bell\x07" "Esc\x1B[31mCR\rLF\n", "\x01", 3, 3),
+            Poster("Bell\x07"
+                   "Esc\x1B[31mCR\rLF\n",
+                   "\x01", 3, 3),
             Poster("O'Brien & Sons", "", 1, 1)}),
       Area("Empty", 4, {}),
   });

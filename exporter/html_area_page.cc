@@ -22,9 +22,8 @@ std::string PosterRow(const reporter::PosterRecord& poster, size_t rank) {
   return "<tr><td class=\"n\">" + GroupedNumber(rank) + "</td><td class=\"nm\">" +
          HtmlText(poster.Name.Text()) + "</td><td class=\"n\">" + GroupedNumber(poster.Posts) +
          "</td><td class=\"ad\">" + HtmlText(poster.Address.Text()) + "</td><td class=\"n\">" +
-         GroupedNumber(poster.TextBlocks) + "</td><td class=\"n\">" +
-         BlocksPerMessageText(poster) + "</td><td class=\"n\">" +
-         GroupedNumber(AverageSize(poster)) + "</td></tr>\n";
+         GroupedNumber(poster.TextBlocks) + "</td><td class=\"n\">" + BlocksPerMessageText(poster) +
+         "</td><td class=\"n\">" + GroupedNumber(AverageSize(poster)) + "</td></tr>\n";
 }
 
 // The table scrolls in its own box, whose heading row stays in view; the box takes the
@@ -48,9 +47,8 @@ std::string Description(const BoardTallies& board, const AreaTallies& area) {
 
 std::string Heading(const BoardTallies& board, const AreaTallies& area, const SiteLinks& links) {
   return "<header>\n<p class=\"board\"><a href=\"" + EscapeHtml(links.Index) + "\">" +
-         HtmlText(board.Config.BoardName.Text()) + "</a> \xC2\xB7 " +
-         EscapeHtml(BoardLine(board)) + "</p>\n<h1>" + HtmlText(area.Title) + "</h1>\n" +
-         PeriodHtml(board) + "</header>\n";
+         HtmlText(board.Config.BoardName.Text()) + "</a> \xC2\xB7 " + EscapeHtml(BoardLine(board)) +
+         "</p>\n<h1>" + HtmlText(area.Title) + "</h1>\n" + PeriodHtml(board) + "</header>\n";
 }
 
 }  // namespace
@@ -58,16 +56,16 @@ std::string Heading(const BoardTallies& board, const AreaTallies& area, const Si
 std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& links) {
   const AreaTallies& area = board.Areas[index];
   const std::string title = HtmlText(area.Title);
-  std::string html = PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
-                                  Utf8FromCp437(board.Config.BoardName.Text()) +
-                                  " message statistics",
-                              Description(board, area));
+  std::string html =
+      PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
+                   Utf8FromCp437(board.Config.BoardName.Text()) + " message statistics",
+               Description(board, area));
   html += Heading(board, area, links) + "<main>\n<section class=\"area\">\n";
   html += "<p class=\"facts\">Area " + HtmlText(area.Name) + " \xC2\xB7 board " +
           std::to_string(area.BoardNumber) + " \xC2\xB7 " +
           Count(area.MessageTotal, "message", "messages") + " by " +
-          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " +
-          AreaStartHtml(area) + "</p>\n";
+          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " + AreaStartHtml(area) +
+          "</p>\n";
   if (area.Posters.empty()) {
     html += "<p>No messages in this period.</p>\n";
   } else {

@@ -26,7 +26,8 @@ h3{margin:.25rem 0 .4rem;font-size:1.1rem;overflow-wrap:anywhere}
 a.row:hover .bb,a.row:focus .bb{background:var(--accent)}
 a.row:hover .bl,a.row:focus .bl{text-decoration:underline}
 a.row:focus-visible,.table-wrap:focus-visible,th button:focus-visible{outline:2px solid var(--link);outline-offset:2px}
-main>section.area{content-visibility:auto;contain-intrinsic-size:auto 26rem}
+main>section.area{content-visibility:auto;contain-intrinsic-size:auto 14rem}
+.bars>li{content-visibility:auto;contain-intrinsic-size:auto 1.6rem}
 .table-wrap{overflow:auto;max-height:80vh;border:1px solid var(--line);border-radius:4px;-webkit-overflow-scrolling:touch}
 table.sortable{display:block;min-width:38.25rem;font-variant-numeric:tabular-nums}
 table.sortable thead{display:block;position:sticky;top:0;z-index:1;background:var(--th)}

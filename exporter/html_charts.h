@@ -12,9 +12,9 @@
 namespace exporter {
 
 struct ChartBar {
-  std::string Label;   // code page 437 bytes, escaped on the way out
+  std::string Label;  // code page 437 bytes, escaped on the way out
   uint32_t Value = 0;
-  std::string Link;    // an address already made safe for a URL, or empty
+  std::string Link;  // an address already made safe for a URL, or empty
 };
 
 // An <ol> with `caption` as its accessible name; no bars give an empty text. Each bar's

@@ -8,10 +8,12 @@
 namespace exporter {
 namespace {
 
-// Every outside fetch is refused; only the page's own style and script run, and the
-// empty icon keeps the browser from asking the server for one.
+// Every outside fetch is refused; only the page's own style and script run, the empty
+// icon keeps the browser from asking the server for one, and the page may read from its
+// own site (a search engine's check of robots.txt runs inside the page).
 constexpr std::string_view kContentPolicy =
-    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; img-src data:; connect-src 'self'";
+    "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+    "img-src data:; connect-src 'self'";
 
 constexpr std::string_view kDot = " \xC2\xB7 ";
 
@@ -30,8 +32,8 @@ std::string GenerationHtml(const BoardTallies& board) {
 std::string PageHead(std::string_view title, std::string_view description) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-          std::string(kContentPolicy) + "\">\n";
+  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + std::string(kContentPolicy) +
+          "\">\n";
   html += "<meta name=\"color-scheme\" content=\"light dark\">\n";
   html += "<meta name=\"description\" content=\"" + EscapeHtml(description) + "\">\n";
   html += "<link rel=\"icon\" href=\"data:,\">\n";
@@ -58,15 +60,16 @@ std::string Count(uint64_t count, std::string_view one, std::string_view many) {
 std::string BoardLine(const BoardTallies& board) {
   const shared::ConfigRecord& config = board.Config;
   std::string line = Utf8FromCp437(config.NetAddress.Text());
-  if (config.CityAndState.Size() > 0) line += std::string(kDot) + Utf8FromCp437(config.CityAndState.Text());
+  if (config.CityAndState.Size() > 0)
+    line += std::string(kDot) + Utf8FromCp437(config.CityAndState.Text());
   if (config.OperatorName.Size() > 0)
     line += std::string(kDot) + "operator " + Utf8FromCp437(config.OperatorName.Text());
   return line;
 }
 
 std::string PeriodHtml(const BoardTallies& board) {
-  return "<p class=\"period\">Report period from " + DateHtml(board.Config.ReportStart) +
-         " to " + DateHtml(board.Today) +
+  return "<p class=\"period\">Report period from " + DateHtml(board.Config.ReportStart) + " to " +
+         DateHtml(board.Today) +
          ". Each area counts from its own tally start, the day of its first count in this "
          "period, which can be later than the period's start.</p>\n";
 }

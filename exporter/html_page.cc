@@ -20,17 +20,16 @@ std::string Description(const BoardTallies& board) {
   size_t authors = 0;
   for (const AreaTallies& area : board.Areas) authors += area.Posters.size();
   return "Message statistics of " + Utf8FromCp437(board.Config.BoardName.Text()) + " (" +
-         BoardLine(board) + "): " + Count(BoardMessages(board), "message", "messages") +
-         " in " + Count(board.Areas.size(), "area", "areas") + ", " +
-         Count(authors, "author", "authors") + " listed, in the report period from " +
+         BoardLine(board) + "): " + Count(BoardMessages(board), "message", "messages") + " in " +
+         Count(board.Areas.size(), "area", "areas") + ", " + Count(authors, "author", "authors") +
+         " listed, in the report period from " +
          IsoDate(board.Config.ReportStart).value_or("no date") + " to " +
          IsoDate(board.Today).value_or("no date") + ".";
 }
 
 std::string Heading(const BoardTallies& board) {
-  return "<header>\n<h1>" + HtmlText(board.Config.BoardName.Text()) +
-         "</h1>\n<p class=\"board\">" + EscapeHtml(BoardLine(board)) + "</p>\n" +
-         PeriodHtml(board) + "</header>\n";
+  return "<header>\n<h1>" + HtmlText(board.Config.BoardName.Text()) + "</h1>\n<p class=\"board\">" +
+         EscapeHtml(BoardLine(board)) + "</p>\n" + PeriodHtml(board) + "</header>\n";
 }
 
 std::string Overview(const BoardTallies& board, const SiteLinks& links) {
@@ -50,15 +49,13 @@ std::string AreaSummary(const AreaTallies& area, size_t number, const std::strin
   html += "<h3><a href=\"" + EscapeHtml(link) + "\">" + title + "</a></h3>\n";
   html += "<p class=\"facts\">Board " + std::to_string(area.BoardNumber) + " \xC2\xB7 " +
           Count(area.MessageTotal, "message", "messages") + " by " +
-          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " +
-          AreaStartHtml(area) + "</p>\n";
+          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " + AreaStartHtml(area) +
+          "</p>\n";
   if (area.Posters.empty()) return html + "<p>No messages in this period.</p>\n</section>\n";
   std::vector<ChartBar> top;
   for (size_t k = 0; k < std::min(kIndexTopPosters, area.Posters.size()); ++k)
     top.push_back({area.Posters[k].Name.Text(), area.Posters[k].Posts, {}});
   html += BarChart("Top posters of " + Utf8FromCp437(area.Title), top);
-  html += "<p class=\"more\"><a href=\"" + EscapeHtml(link) + "\">All " +
-          Count(area.Posters.size(), "poster", "posters") + " of " + title + "</a></p>\n";
   return html + "</section>\n";
 }
 

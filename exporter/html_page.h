@@ -22,7 +22,7 @@ constexpr size_t kIndexTopPosters = 5;
 // already made safe for a URL.
 struct SiteLinks {
   std::string Index;
-  std::vector<std::string> Areas;   // one per area of the board, in its order
+  std::vector<std::string> Areas;  // one per area of the board, in its order
 };
 
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links);

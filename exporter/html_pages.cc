@@ -29,8 +29,8 @@ std::string UrlPart(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                       (u >= '0' && u <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
     if (plain) {
       out += c;
     } else {
@@ -58,7 +58,8 @@ SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
     }
   }
   for (size_t k = 1; k <= areaCount; ++k)
-    files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) + std::string(extension));
+    files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) +
+                          std::string(extension));
   return files;
 }
 
@@ -78,8 +79,8 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
   const std::string html = IndexPage(board, links);
-  dos::Write(index, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()),
-                                             html.size()));
+  dos::Write(index,
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()), html.size()));
   dos::Close(index);
 }
 

@@ -13,7 +13,7 @@
 namespace exporter {
 
 struct SiteFiles {
-  std::string Index;                // DOS names, as the suite takes names
+  std::string Index;  // DOS names, as the suite takes names
   std::vector<std::string> Areas;
 };
 
@@ -25,8 +25,8 @@ SiteLinks LinksOf(const SiteFiles& files);
 
 // Writes every area page, then the index page, each complete or not at all (a temporary
 // file renamed into place): the index never links to a page that is not yet in place,
-// and an index that can't be created stops the run before any area page is replaced. An area page of an earlier run with
-// more areas is left as it was.
+// and an index that can't be created stops the run before any area page is replaced.
+// An area page of an earlier run with more areas is left as it was.
 void WriteHtmlPages(std::string_view indexName, const BoardTallies& board);
 
 }  // namespace exporter

@@ -131,7 +131,7 @@ std::string JsonDocument(const BoardTallies& board) {
               {"today", DateOf(board.Today)}}},
             {"messages", messages}};
   std::string out = head.dump();
-  out.pop_back();   // the closing brace: the areas come before it
+  out.pop_back();  // the closing brace: the areas come before it
   out += ",\"areas\":[";
   JsonWriter writer(out);
   for (size_t k = 0; k < board.Areas.size(); ++k) {

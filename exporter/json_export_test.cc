@@ -20,7 +20,8 @@ TEST(JsonDocumentTest, SameBytesAsTheLibraryWritesForTheSameDocument) {
   board.Areas[0].Posters.push_back(test_support::Poster("Zero", "", 0, 4));
   board.Areas[0].Title = "Hostile \"<Area>\" \\ title";
   for (uint16_t k = 1; k < 40; ++k)
-    board.Areas[1].Posters.push_back(test_support::Poster("P", "", k, static_cast<uint16_t>(k * 7)));
+    board.Areas[1].Posters.push_back(
+        test_support::Poster("P", "", k, static_cast<uint16_t>(k * 7)));
   const std::string document = JsonDocument(board);
   ASSERT_FALSE(document.empty());
   EXPECT_EQ(document.back(), '\n');
@@ -31,12 +32,13 @@ TEST(JsonDocumentTest, SameBytesAsTheLibraryWritesForTheSameDocument) {
 TEST(JsonDocumentTest, CarriesItsSchemaVersionTimePeriodAndTitles) {
   BoardTallies board = test_support::HostileBoard();
   board.Areas[0].Title = "Hostile Area";
-  board.Areas[1].PeriodStart = 0;   // not counted yet
+  board.Areas[1].PeriodStart = 0;  // not counted yet
   const ordered_json parsed = ordered_json::parse(JsonDocument(board));
   EXPECT_EQ(parsed["schemaVersion"], kJsonSchemaVersion);
   EXPECT_EQ(parsed["generated"], "2026-12-20T03:15:02+01:00");
-  EXPECT_EQ(parsed["period"],
-            ordered_json({{"start", "2026-12-01"}, {"end", "2026-12-20"}, {"today", "2026-12-20"}}));
+  EXPECT_EQ(
+      parsed["period"],
+      ordered_json({{"start", "2026-12-01"}, {"end", "2026-12-20"}, {"today", "2026-12-20"}}));
   EXPECT_EQ(parsed["areas"][0]["title"], "Hostile Area");
   EXPECT_EQ(parsed["areas"][0]["periodStart"], "2026-12-01");
   EXPECT_TRUE(parsed["areas"][1]["periodStart"].is_null());

@@ -43,18 +43,26 @@ fs::path FindChromium() {
 // One headless browser run over `page` with its own profile; `extra` picks what it does.
 BrowserRun Browse(const fs::path& page, const std::vector<std::string>& extra) {
   const fs::path profile = page.parent_path() / "browser-profile";
-  std::vector<std::string> arguments = {FindChromium().string(), "--headless", "--no-sandbox",
-                                        "--disable-gpu", "--no-first-run",
-                                        "--disable-extensions", "--hide-scrollbars",
+  std::vector<std::string> arguments = {FindChromium().string(),
+                                        "--headless",
+                                        "--no-sandbox",
+                                        "--disable-gpu",
+                                        "--no-first-run",
+                                        "--disable-extensions",
+                                        "--hide-scrollbars",
                                         "--user-data-dir=" + profile.string(),
-                                        "--enable-logging=stderr", "--v=0"};
+                                        "--enable-logging=stderr",
+                                        "--v=0"};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   arguments.push_back("file://" + page.string());
-  BrowserRun run = korvastat_test::RunKeepingErrors("/usr/bin/timeout", [&] {
-    std::vector<std::string> all = {"120"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return all;
-  }(), page.parent_path());
+  BrowserRun run = korvastat_test::RunKeepingErrors(
+      "/usr/bin/timeout",
+      [&] {
+        std::vector<std::string> all = {"120"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
+      }(),
+      page.parent_path());
   fs::remove_all(profile);
   return run;
 }
@@ -73,10 +81,14 @@ std::string ConsoleLines(const std::string& browserErrors) {
 std::string DomText(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }

@@ -106,15 +106,27 @@ std::string DateOrEmpty(const json& date) { return date.is_null() ? "" : date.ge
 std::vector<std::string> CsvRowOf(const json& document, const json& area, size_t rank,
                                   const json& poster) {
   std::vector<std::string> row = {std::to_string(area["board"].get<int>()),
-                                  area["name"].get<std::string>(), "", "", "", "", "", "", ""};
+                                  area["name"].get<std::string>(),
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  ""};
   if (!poster.is_null()) {
     char perMessage[32] = "";
     if (!poster["blocksPerMessage"].is_null())
       std::snprintf(perMessage, sizeof perMessage, "%.2f",
                     poster["blocksPerMessage"].get<double>());
-    row = {row[0], row[1], std::to_string(rank), poster["name"].get<std::string>(),
-           poster["address"].get<std::string>(), std::to_string(poster["messages"].get<int>()),
-           std::to_string(poster["textBlocks"].get<int>()), perMessage,
+    row = {row[0],
+           row[1],
+           std::to_string(rank),
+           poster["name"].get<std::string>(),
+           poster["address"].get<std::string>(),
+           std::to_string(poster["messages"].get<int>()),
+           std::to_string(poster["textBlocks"].get<int>()),
+           perMessage,
            std::to_string(poster["averageSize"].get<int>())};
   }
   for (const std::string& more :
@@ -129,10 +141,10 @@ std::vector<std::string> CsvRowOf(const json& document, const json& area, size_t
 void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv,
                                     const fs::path& folder) {
   int64_t total = 0;
-  std::vector<std::vector<std::string>> rows = {
-      {"board", "area", "rank", "name", "address", "messages", "text_blocks",
-       "blocks_per_message", "average_size", "area_title", "area_period_start", "board_name",
-       "period_start", "period_end"}};
+  std::vector<std::vector<std::string>> rows = {{"board", "area", "rank", "name", "address",
+                                                 "messages", "text_blocks", "blocks_per_message",
+                                                 "average_size", "area_title", "area_period_start",
+                                                 "board_name", "period_start", "period_end"}};
   for (const json& area : document["areas"]) {
     const std::string name = area["name"].get<std::string>();
     const std::string base = name.substr(0, 8);
@@ -181,9 +193,10 @@ TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
   fixture::WriteDemoBoard(folder);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
   const auto [document, csv] = ExportBoth(folder);
-  EXPECT_EQ(document["board"],
-            json({{"name", "Demo Board"}, {"operator", "Pieter Bakker"},
-                  {"netAddress", "2:280/100"}, {"city", "Harbour City, ZH"}}));
+  EXPECT_EQ(document["board"], json({{"name", "Demo Board"},
+                                     {"operator", "Pieter Bakker"},
+                                     {"netAddress", "2:280/100"},
+                                     {"city", "Harbour City, ZH"}}));
   EXPECT_EQ(document["period"]["start"], "2026-12-01");
   const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",
                                           "SysopOnly2", "PascalProgrammi"};
@@ -237,10 +250,15 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Ties"}, {2, "Others"}});
   fixture::WriteTallyFile(folder / "data" / "Ties.DAT", 740390,
-                          {{"Ann", "1:1/1", 2, 2}, {"Bob", "1:1/2", 2, 3}, {"Cy", "", 5, 5},
-                           {"Dee", "", 2, 9}, {"Eve", "", 1, 1}, {"Fay", "", 5, 1}});
-  fixture::WriteTallyFile(folder / "data" / "OTHERS.DAT", 740391,
-                          {{"Zed", "", 2, 1}, {"Yul", "", 1, 2}, {"Xia", "", 2, 3}, {"Wu", "", 1, 4}});
+                          {{"Ann", "1:1/1", 2, 2},
+                           {"Bob", "1:1/2", 2, 3},
+                           {"Cy", "", 5, 5},
+                           {"Dee", "", 2, 9},
+                           {"Eve", "", 1, 1},
+                           {"Fay", "", 5, 1}});
+  fixture::WriteTallyFile(
+      folder / "data" / "OTHERS.DAT", 740391,
+      {{"Zed", "", 2, 1}, {"Yul", "", 1, 2}, {"Xia", "", 2, 3}, {"Wu", "", 1, 4}});
   const korvastat_test::Run before = RunKorvastat({"--json"}, folder);
   const korvastat_test::Run csv = RunKorvastat({"--csv"}, folder);
   ASSERT_EQ(before.ExitCode, 0) << before.Err;
@@ -260,7 +278,9 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
                            {{3, "Odd"}, {4, "Never Counted"}});
   fixture::WriteTallyFile(folder / "data" / "ODD.DAT", 740390,
                           {{"Smith, \"Bob\"", "2:280/2", 4, 8},
-                           {"Bell\x07" "Esc\x1B[1mCR\rLF\n", "\x01\x7F", 3, 3},
+                           {"Bell\x07"
+                            "Esc\x1B[1mCR\rLF\n",
+                            "\x01\x7F", 3, 3},
                            {"\\backslash\\ \x81", "", 1, 0}});
   const auto [document, csv] = ExportBoth(folder);
   EXPECT_FALSE(fs::exists(FindCaseBlind(folder / "data", "NeverCou.DAT")));
@@ -273,21 +293,22 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
   ASSERT_EQ(posters.size(), 3u);
   EXPECT_EQ(posters[0]["name"], "Smith, \"Bob\"");
   EXPECT_EQ(posters[1]["name"],
-            "Bell\xE2\x80\xA2" "Esc\xE2\x86\x90[1mCR\xE2\x99\xAALF\xE2\x97\x99");
+            "Bell\xE2\x80\xA2"
+            "Esc\xE2\x86\x90[1mCR\xE2\x99\xAALF\xE2\x97\x99");
   EXPECT_EQ(posters[1]["address"], "\xE2\x98\xBA\xE2\x8C\x82");
   EXPECT_EQ(posters[2]["name"], "\\backslash\\ \xC3\xBC");
   EXPECT_EQ(posters[2]["blocksPerMessage"], 0.0);
   const json& never = document["areas"][1];
   EXPECT_EQ(never["name"], "NeverCounted");
   EXPECT_EQ(never["posters"], json::array());
-  EXPECT_TRUE(never["periodStart"].is_null());   // no tally start until KORVANEX counts it
+  EXPECT_TRUE(never["periodStart"].is_null());  // no tally start until KORVANEX counts it
   EXPECT_EQ(never["title"], "Never Counted");
   const auto rows = ParseCsv(csv);
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[4], (std::vector<std::string>{"4", "NeverCounted", "", "", "", "", "", "", "",
-                                                "Never Counted", "", "Quote\" & <Board>",
-                                                "2026-12-01",
-                                                document["period"]["end"].get<std::string>()}));
+  EXPECT_EQ(rows[4],
+            (std::vector<std::string>{"4", "NeverCounted", "", "", "", "", "", "", "",
+                                      "Never Counted", "", "Quote\" & <Board>", "2026-12-01",
+                                      document["period"]["end"].get<std::string>()}));
   EXPECT_EQ(rows[1][3], "Smith, \"Bob\"");
   EXPECT_EQ(rows[2][3], posters[1]["name"]);
   fs::remove_all(folder);
@@ -330,11 +351,11 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
   broken["areas"][1]["posters"] = json::array({{{"name", "x"}}});
   broken["generated"] = "2026-12-20 03:15";
   fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
-  const fixture::ProgramResult bad =
-      fixture::RunProgram("/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
+  const fixture::ProgramResult bad = fixture::RunProgram(
+      "/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
   EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
-  for (const char* complaint : {"'title' is a required property", "'address' is a required property",
-                                "does not match"})
+  for (const char* complaint :
+       {"'title' is a required property", "'address' is a required property", "does not match"})
     EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
   fs::remove_all(work);
 }

@@ -20,7 +20,7 @@ namespace {
 // the first 8 of those.
 std::string TallyFileOf(std::string_view title) {
   std::string name;
-  for (char c : title.substr(0, 20)) {   // the name field holds the blank before it
+  for (char c : title.substr(0, 20)) {  // the name field holds the blank before it
     const bool kept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (kept && name.size() < 15) name += c;
   }
@@ -28,9 +28,10 @@ std::string TallyFileOf(std::string_view title) {
 }
 
 void WriteHostileBoard(const std::filesystem::path& folder) {
-  const std::vector<fixture::AreaLine> areas = {
-      {1, "<script>alert(1)</script>"}, {2, "Quote\" & 'apos' <b>bold</b>"},
-      {3, "=HYPERLINK(\"http://x\",\"y\")"}, {4, "Empty area"}};
+  const std::vector<fixture::AreaLine> areas = {{1, "<script>alert(1)</script>"},
+                                                {2, "Quote\" & 'apos' <b>bold</b>"},
+                                                {3, "=HYPERLINK(\"http://x\",\"y\")"},
+                                                {4, "Empty area"}};
   fixture::WriteTestFolder(folder, fixture::TestConfig("<b>Bold</b> & \"Co\" BBS"), {}, areas);
   const std::vector<fixture::TallyPoster> posters = {
       {"<script>alert(1)</script>", "2:280/1", 1200, 2400},
@@ -66,8 +67,9 @@ void WriteLargeBoard(const std::filesystem::path& folder, int areas, int posters
 
 int main(int argc, char** argv) {
   if (argc < 2 || (std::string_view(argv[1]) == "--hostile" && argc < 3)) {
-    std::fprintf(stderr, "usage: make_tally_board FOLDER [AREAS [POSTERS [MESSAGES]]]\n"
-                         "       make_tally_board --hostile FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: make_tally_board FOLDER [AREAS [POSTERS [MESSAGES]]]\n"
+                 "       make_tally_board --hostile FOLDER\n");
     return 1;
   }
   if (std::string_view(argv[1]) == "--hostile") {
