@@ -7,7 +7,8 @@
 set -euo pipefail
 bin=$1 source=$2 kind=$3
 shift 3
-if ! command -v node >/dev/null || ! { command -v chromium || command -v chromium-browser; } >/dev/null; then
+browser=$(command -v chromium || command -v chromium-browser || true)
+if ! command -v node >/dev/null || [ -z "${browser}" ]; then
   echo "node or chromium is not installed (scripts/setup.sh installs them); pages not checked"
   exit 77
 fi

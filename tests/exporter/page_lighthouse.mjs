@@ -5,9 +5,17 @@ import lighthouse, { desktopConfig } from 'lighthouse';
 export async function lighthouseScores(browser, url, formFactor) {
   const tab = await browser.newPage();
   try {
-    const flags = { logLevel: 'error', output: 'json',
-                    onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] };
-    const result = await lighthouse(url, flags, formFactor === 'desktop' ? desktopConfig : undefined, tab);
+    const flags = {
+      logLevel: 'error',
+      output: 'json',
+      onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
+    };
+    const result = await lighthouse(
+      url,
+      flags,
+      formFactor === 'desktop' ? desktopConfig : undefined,
+      tab,
+    );
     const scores = {};
     for (const [id, category] of Object.entries(result.lhr.categories)) {
       scores[id] = Math.round((category.score ?? 0) * 100);

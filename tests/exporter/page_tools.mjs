@@ -55,8 +55,13 @@ export async function launchBrowser() {
   return puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions',
-           '--disable-dev-shm-usage'],
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-extensions',
+      '--disable-dev-shm-usage',
+    ],
   });
 }
 
@@ -86,10 +91,18 @@ export function browserMemoryMb(browser) {
 }
 
 function readText(file) {
-  try { return readFileSync(file, 'utf8'); } catch { return null; }
+  try {
+    return readFileSync(file, 'utf8');
+  } catch {
+    return null;
+  }
 }
 function readdirSyncSafe(folder) {
-  try { return readdirSync(folder); } catch { return []; }
+  try {
+    return readdirSync(folder);
+  } catch {
+    return [];
+  }
 }
 
 // Opens `url` in a new tab and waits for its load event; the time from the start of the
@@ -106,20 +119,25 @@ export async function loadTime(page, url) {
 // times, and gives each click's time until the frame that shows it is painted, in ms (a
 // task posted from the frame's animation callback runs once that frame is out).
 export async function sortTimes(page, column, times) {
-  return page.evaluate(async (columnIndex, count) => {
-    const table = document.querySelector('table.sortable');
-    const button = table.tHead.rows[0].cells[columnIndex].querySelector('button');
-    const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    const result = [];
-    for (let k = 0; k < count; ++k) {
-      await painted();
-      const start = performance.now();
-      button.click();
-      await painted();
-      result.push(performance.now() - start);
-    }
-    return result;
-  }, column, times);
+  return page.evaluate(
+    async (columnIndex, count) => {
+      const table = document.querySelector('table.sortable');
+      const button = table.tHead.rows[0].cells[columnIndex].querySelector('button');
+      const painted = () =>
+        new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      const result = [];
+      for (let k = 0; k < count; ++k) {
+        await painted();
+        const start = performance.now();
+        button.click();
+        await painted();
+        result.push(performance.now() - start);
+      }
+      return result;
+    },
+    column,
+    times,
+  );
 }
 
 export function median(values) {
