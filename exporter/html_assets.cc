@@ -29,13 +29,13 @@ a.row:focus-visible,.table-wrap:focus-visible,th button:focus-visible{outline:2p
 main>section.area{content-visibility:auto;contain-intrinsic-size:auto 14rem}
 .bars>li{content-visibility:auto;contain-intrinsic-size:auto 1.6rem}
 .table-wrap{overflow:auto;max-height:80vh;border:1px solid var(--line);border-radius:4px;-webkit-overflow-scrolling:touch}
-table.sortable{display:block;min-width:38.25rem;font-variant-numeric:tabular-nums}
+table.sortable{display:block;min-width:39rem;font-variant-numeric:tabular-nums}
 table.sortable thead{display:block;position:sticky;top:0;z-index:1;background:var(--th)}
 table.sortable tbody{display:block}
-table.sortable tr{display:grid;grid-template-columns:3.25rem minmax(7.5rem,2fr) 5.5rem minmax(6.5rem,1.4fr) 5rem 5.5rem 5rem}
+table.sortable tr{display:grid;grid-template-columns:3.25rem minmax(7.5rem,2fr) 6.25rem minmax(6.5rem,1.4fr) 5rem 5.5rem 5rem}
 table.sortable tbody tr{content-visibility:auto;contain-intrinsic-size:auto 2rem}
 th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;overflow-wrap:anywhere}
-th{align-self:end}
+th{align-self:end;overflow-wrap:normal}
 .n{text-align:right}
 th button{font:inherit;font-weight:600;color:inherit;background:none;border:0;padding:.1rem 0;min-height:24px;cursor:pointer;text-align:inherit}
 th[aria-sort=ascending] button::after{content:" \25B2"}
