@@ -49,6 +49,7 @@ async function sorting(folder, name) {
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1280, height: 900 });
   await loadTime(tab, server.url(name));
+  await settle(tab);
   const result = {};
   for (const [column, heading] of [
     [2, 'Messages'],

@@ -12,7 +12,7 @@ import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launchBrowser, loadTime, median, serveFolder, sortTimes } from './page_tools.mjs';
+import { launchBrowser, loadTime, median, serveFolder, settle, sortTimes } from './page_tools.mjs';
 import { backgroundLuminance, layoutFacts, reachableFacts, stickyOffset } from './page_facts.mjs';
 import { lighthouseScores } from './page_lighthouse.mjs';
 
@@ -225,6 +225,7 @@ async function checkSorting(browser, server) {
   if (areas.length === 0 || areas[largest].posterCount === 0) return;
   const tab = await browser.newPage();
   await loadTime(tab, server.url(areaFile(largest)));
+  await settle(tab);
   for (const [column, heading] of [
     [2, 'Messages'],
     [1, 'Name'],

@@ -115,6 +115,13 @@ export async function loadTime(page, url) {
   });
 }
 
+// Waits as a visitor does between the page showing and a first click: until the page's
+// idle work is done, and half a second.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => resolve())));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+}
+
 // Clicks the heading button of `column` in the page's first sortable table, `times`
 // times, and gives each click's time until the frame that shows it is painted, in ms (a
 // task posted from the frame's animation callback runs once that frame is out).
