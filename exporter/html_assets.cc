@@ -79,25 +79,22 @@ const std::string_view kSortScript = R"(
     for (var k = 0; k < order.length; k++) {
       if (state.shown[k] === order[k]) continue;
       var texts = state.items[order[k]].texts, row = rows[k].cells;
-      for (c = 0; c < row.length; c++) row[c].firstChild.data = texts[c];
+      for (c = 0; c < row.length; c++) {
+        if (row[c].firstChild) row[c].firstChild.data = texts[c];
+        else row[c].textContent = texts[c];
+      }
       state.shown[k] = order[k];
     }
   }
-  /* Every row's texts, in the order of the area report (the rows' first order); each cell
-     is left holding one text node, whose text a sort then replaces. */
+  /* Every row's texts, in the order of the area report (the rows' first order), read at
+     the first click. */
   function readRows(table, state) {
     if (state.items) return;
     state.items = Array.prototype.map.call(table.tBodies[0].rows, function (row, k) {
       state.shown.push(k);
-      return { texts: Array.prototype.map.call(row.cells, function (cell) {
-        var text = cell.textContent;
-        if (cell.childNodes.length !== 1 || cell.firstChild.nodeType !== 3) cell.textContent = text || ' ';
-        if (text === '') cell.firstChild.data = '';
-        return text;
-      }) };
+      return { texts: Array.prototype.map.call(row.cells, function (cell) { return cell.textContent; }) };
     });
   }
-  var later = window.requestIdleCallback || function (work) { setTimeout(work, 200); };
   Array.prototype.forEach.call(document.querySelectorAll('table.sortable'), function (table) {
     var state = { items: null, shown: [], orders: {} };
     Array.prototype.forEach.call(table.tHead.rows[0].cells, function (heading, column) {
@@ -110,7 +107,6 @@ const std::string_view kSortScript = R"(
         sortBy(table, state, heading, column);
       });
     });
-    later(function () { readRows(table, state); });
   });
 })();
 )";
