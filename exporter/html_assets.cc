@@ -86,8 +86,9 @@ const std::string_view kSortScript = R"(
       state.shown[k] = order[k];
     }
   }
-  /* Every row's texts, in the order of the area report (the rows' first order), read at
-     the first click. */
+  /* Every row's texts, in the order of the area report (the rows' first order), read once
+     the page is idle (reading changes nothing, so nothing is laid out again) or at the
+     first click. */
   function readRows(table, state) {
     if (state.items) return;
     state.items = Array.prototype.map.call(table.tBodies[0].rows, function (row, k) {
@@ -107,6 +108,7 @@ const std::string_view kSortScript = R"(
         sortBy(table, state, heading, column);
       });
     });
+    if (window.requestIdleCallback) requestIdleCallback(function () { readRows(table, state); });
   });
 })();
 )";
