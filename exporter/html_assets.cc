@@ -86,18 +86,26 @@ const std::string_view kSortScript = R"(
       state.shown[k] = order[k];
     }
   }
-  /* Every row's texts, in the order of the area report (the rows' first order), read once
-     the page is idle (reading changes nothing, so nothing is laid out again) or at the
-     first click. */
+  /* Every row's texts, in the order of the area report (the rows' first order): read a
+     few rows at a time while the page is idle (reading changes nothing, so nothing is laid
+     out again), and what is left at the first click. */
+  function readRow(table, state) {
+    var row = table.tBodies[0].rows[state.items.length];
+    state.shown.push(state.items.length);
+    state.items.push({ texts: Array.prototype.map.call(row.cells, function (cell) { return cell.textContent; }) });
+  }
   function readRows(table, state) {
-    if (state.items) return;
-    state.items = Array.prototype.map.call(table.tBodies[0].rows, function (row, k) {
-      state.shown.push(k);
-      return { texts: Array.prototype.map.call(row.cells, function (cell) { return cell.textContent; }) };
+    while (state.items.length < table.tBodies[0].rows.length) readRow(table, state);
+  }
+  function readWhileIdle(table, state) {
+    requestIdleCallback(function (deadline) {
+      var rows = table.tBodies[0].rows.length;
+      while (state.items.length < rows && deadline.timeRemaining() > 4) readRow(table, state);
+      if (state.items.length < rows) readWhileIdle(table, state);
     });
   }
   Array.prototype.forEach.call(document.querySelectorAll('table.sortable'), function (table) {
-    var state = { items: null, shown: [], orders: {} };
+    var state = { items: [], shown: [], orders: {} };
     Array.prototype.forEach.call(table.tHead.rows[0].cells, function (heading, column) {
       var button = document.createElement('button');
       button.type = 'button';
@@ -108,7 +116,7 @@ const std::string_view kSortScript = R"(
         sortBy(table, state, heading, column);
       });
     });
-    if (window.requestIdleCallback) requestIdleCallback(function () { readRows(table, state); });
+    if (window.requestIdleCallback) readWhileIdle(table, state);
   });
 })();
 )";
