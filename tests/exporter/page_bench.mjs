@@ -11,6 +11,7 @@ import {
   loadTime,
   median,
   serveFolder,
+  settle,
   sortTimes,
 } from './page_tools.mjs';
 
