@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "exporter/board_reader_titles.h"
+#include "exporter/export_fields.h"
 #include "exporter/export_output.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/error_report.h"
 #include "reporter/area_report.h"
-#include "reporter/read_area_list.h"
 #include "reporter/tables.h"
 #include "reporter/tally_files.h"
+#include "shared/area_list.h"
 #include "shared/coding.h"
 #include "shared/config_file.h"
 
@@ -38,13 +40,12 @@ bool PostsAscending(const std::vector<reporter::PosterRecord>& posters) {
 
 std::vector<reporter::PosterRecord> DecodePosters(std::span<const uint8_t> records) {
   std::vector<reporter::PosterRecord> posters;
-  size_t count = std::min<size_t>(records.size() / reporter::kPosterRecordSize,
-                                  reporter::kPosterCapacity);
+  size_t count =
+      std::min<size_t>(records.size() / reporter::kPosterRecordSize, reporter::kPosterCapacity);
   posters.reserve(count);
   for (size_t k = 0; k < count; ++k) {
     posters.push_back(reporter::DecodePosterRecord(
-        records.subspan(k * reporter::kPosterRecordSize)
-            .first<reporter::kPosterRecordSize>()));
+        records.subspan(k * reporter::kPosterRecordSize).first<reporter::kPosterRecordSize>()));
   }
   return posters;
 }
@@ -66,9 +67,8 @@ shared::ConfigRecord LoadConfiguration() {
            shared::ShortConfigReport());
 }
 
-AreaTallies ReadTallyFile(std::string_view dosName, int32_t today) {
+AreaTallies ReadTallyFile(std::string_view dosName) {
   AreaTallies area;
-  area.PeriodStart = today;
   std::string found;
   if (!dos::FindFirst(dosName, false, found)) return area;
   dos::File file = dos::OpenReadOnly(dosName);
@@ -101,18 +101,22 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
   BoardTallies board;
   board.Config = config;
   board.Today = today;
+  StampGenerationTime(board);
   reporter::RunState run;
   run.Config = config;
-  run.ReportPeriodStart = config.ReportStart;
-  reporter::ReadAreaList(run);
-  for (int number = 1; number <= reporter::kAreaCount; ++number) {
-    run.CurrentArea = number;
-    const reporter::AreaEntry& entry = reporter::CurrentAreaEntry(run);
-    if (entry.Name.empty()) continue;
-    reporter::FormFileBaseName(run);
-    AreaTallies area = ReadTallyFile(reporter::TallyFileName(run, ".DAT"), today);
-    area.Name = entry.Name;
-    area.BoardNumber = entry.BoardNumber;
+  // The area list is read once; its titles come from the same bytes.
+  dos::TextReader list =
+      dos::TextReader::Open(shared::AreaListFileName(config.AreaListPath.Text()));
+  dos::TextReader forTitles = list;
+  const std::vector<shared::AreaListItem> items =
+      shared::ParseAreaList(list, static_cast<size_t>(reporter::kAreaCount));
+  const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    run.FileBaseName = reporter::FileBaseName(items[k].Name);
+    AreaTallies area = ReadTallyFile(reporter::TallyFileName(run, ".DAT"));
+    area.Name = items[k].Name;
+    area.Title = k < titles.size() && !titles[k].empty() ? titles[k] : area.Name;
+    area.BoardNumber = items[k].BoardNumber;
     PutInReportOrder(area.Posters);
     board.Areas.push_back(std::move(area));
   }

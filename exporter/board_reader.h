@@ -15,10 +15,11 @@ namespace exporter {
 shared::ConfigRecord LoadConfiguration();
 
 // One area's tally file (a DOS name), read only. A missing file (KORVANEX has not
-// processed the area yet) gives no posters and a period that starts today; so does an
-// empty one. A file of 1 to 3 bytes, or one whose records are not whole, is a read beyond
-// the end of the file (100), as in KORVANEX. At most 1024 records are taken.
-AreaTallies ReadTallyFile(std::string_view dosName, int32_t today);
+// processed the area yet) gives no posters and no period start (0); so does an empty
+// one (a new period whose first count has not run). A file of 1 to 3 bytes, or one
+// whose records are not whole, is a read beyond the end of the file (100), as in
+// KORVANEX. At most 1024 records are taken.
+AreaTallies ReadTallyFile(std::string_view dosName);
 
 // Puts the posters most active first, in the order of the area report. A tally file that
 // a report run saved is already sorted (ascending posts; the report lists it from the
@@ -26,7 +27,8 @@ AreaTallies ReadTallyFile(std::string_view dosName, int32_t today);
 // of equal counts, so only a table in another order goes through that sort.
 void PutInReportOrder(std::vector<reporter::PosterRecord>& posters);
 
-// The configuration's board with every named area of the area list and its tallies.
+// The configuration's board with every named area of the area list, its title and its
+// tallies, stamped with the time of generation.
 BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today);
 
 }  // namespace exporter

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exporter/export_fields.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/support/expected_stop.h"
@@ -30,8 +31,7 @@ std::vector<std::string> NamesOf(const AreaTallies& area) {
 
 class BoardReaderTest : public ::testing::Test {
  protected:
-  BoardReaderTest()
-      : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
+  BoardReaderTest() : Folder(suite_test::ScratchFolderForThisTest("korvastat")), Here(Folder) {
     fixture::WriteTestFolder(Folder, fixture::TestConfig(), {}, {});
   }
   fs::path Folder;
@@ -41,12 +41,11 @@ class BoardReaderTest : public ::testing::Test {
 TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
   struct Case {
     size_t Size;
-    int Error;       // 0: read
+    int Error;  // 0: read
     size_t Posters;
   };
-  const Case cases[] = {{0, 0, 0},   {1, 100, 0},  {3, 100, 0},   {4, 0, 0},
-                        {5, 100, 0}, {69, 100, 0}, {70, 0, 1},    {71, 100, 0},
-                        {136, 0, 2}, {135, 100, 0}};
+  const Case cases[] = {{0, 0, 0},    {1, 100, 0}, {3, 100, 0},  {4, 0, 0},   {5, 100, 0},
+                        {69, 100, 0}, {70, 0, 1},  {71, 100, 0}, {136, 0, 2}, {135, 100, 0}};
   std::vector<uint8_t> whole(4 + 2 * 66, 0);
   whole[0] = 0x2A;  // period start 740394 = 0x000B4C2A
   whole[1] = 0x4C;
@@ -62,12 +61,12 @@ TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
     fixture::WriteBytes(Folder / "data" / "GENERALC.DAT", bytes);
     if (c.Error != 0) {
       SCOPED_TRACE(c.Size);
-      ExpectStop(c.Error, [&] { ReadTallyFile("data\\GeneralC.DAT", kToday); });
+      ExpectStop(c.Error, [&] { ReadTallyFile("data\\GeneralC.DAT"); });
       continue;
     }
-    const AreaTallies area = ReadTallyFile("data\\GeneralC.DAT", kToday);
+    const AreaTallies area = ReadTallyFile("data\\GeneralC.DAT");
     EXPECT_TRUE(area.HasTallyFile) << c.Size;
-    EXPECT_EQ(area.PeriodStart, c.Size == 0 ? kToday : 740394) << c.Size;
+    EXPECT_EQ(area.PeriodStart, c.Size == 0 ? 0 : 740394) << c.Size;
     ASSERT_EQ(area.Posters.size(), c.Posters) << c.Size;
     if (c.Posters > 0) {
       EXPECT_EQ(area.Posters[0].Name.Text(), "Ann");
@@ -77,10 +76,10 @@ TEST_F(BoardReaderTest, TallyFileLengthsAsKorvanexTakesThem) {
 }
 
 TEST_F(BoardReaderTest, MissingTallyFileGivesNoPostersAndCreatesNothing) {
-  const AreaTallies area = ReadTallyFile("data\\NEWAREA.DAT", kToday);
+  const AreaTallies area = ReadTallyFile("data\\NEWAREA.DAT");
   EXPECT_FALSE(area.HasTallyFile);
   EXPECT_TRUE(area.Posters.empty());
-  EXPECT_EQ(area.PeriodStart, kToday);
+  EXPECT_EQ(area.PeriodStart, 0);
   EXPECT_TRUE(suite_test::EntriesOf(Folder / "data").empty());
 }
 
@@ -89,7 +88,7 @@ TEST_F(BoardReaderTest, ReadOnlyTallyFileIsRead) {
   const fs::path file = Folder / "data" / "GENERALC.DAT";
   fixture::WriteTallyFile(file, 740394, {{"Ann", "2:280/1", 4, 8}});
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  const AreaTallies area = ReadTallyFile("DATA/generalc.dat", kToday);
+  const AreaTallies area = ReadTallyFile("DATA/generalc.dat");
   ASSERT_EQ(area.Posters.size(), 1u);
   EXPECT_EQ(area.Posters[0].Address.Text(), "2:280/1");
   EXPECT_EQ(area.MessageTotal, 4u);
@@ -99,7 +98,7 @@ TEST_F(BoardReaderTest, AtMost1024PostersAndTheTotalIsNotWrapped) {
   std::vector<fixture::TallyPoster> posters;
   for (int k = 0; k < 1030; ++k) posters.push_back({"P" + std::to_string(k), "", 100, 1});
   fixture::WriteTallyFile(Folder / "data" / "BIG.DAT", 740394, posters);
-  const AreaTallies area = ReadTallyFile("data\\BIG.DAT", kToday);
+  const AreaTallies area = ReadTallyFile("data\\BIG.DAT");
   ASSERT_EQ(area.Posters.size(), 1024u);
   EXPECT_EQ(area.Posters[1023].Name.Text(), "P1023");
   EXPECT_EQ(area.MessageTotal, 102400u);  // a 16-bit count would show 36864
@@ -155,6 +154,51 @@ TEST_F(BoardReaderTest, EveryNamedAreaOfTheListWithItsTallyFileFoundCaseBlind) {
   EXPECT_FALSE(board.Areas[2].HasTallyFile);
   EXPECT_EQ(suite_test::EntriesOf(Folder / "data"),
             (std::set<std::string>{"SysopOnl.DAT", "generalc.dat"}));
+}
+
+// The title is the area line's text behind the number, whole; a line that makes no
+// area makes no title either, so every title stays with its own area.
+TEST_F(BoardReaderTest, TitlesComeFromTheAreaLinesThatMakeAreas) {
+  fixture::WriteBytes(Folder / "lists" / "AREAS.BBS",
+                      suite_test::BytesOf("; header\r\n; second header\r\n"
+                                          "1 Net_280 Announcements\r\n"
+                                          "\r\n"
+                                          "   2\r\n"
+                                          "3 ---\r\n"
+                                          "4\tTabbed  title \t \r\n"
+                                          "5 Programming_Languages_Talk and a long tail that goes "
+                                          "on past sixty characters of text\r\n"
+                                          "$7 Caf\x82 <b>&</b>"));
+  const BoardTallies board = ReadBoard(fixture::TestConfig(), kToday);
+  struct Expected {
+    std::string Name, Title;
+  };
+  const Expected expected[] = {
+      {"Net280Announcem", "Net_280 Announcements"},
+      {"Tabbedtitle", "Tabbed  title"},
+      {"ProgrammingLang", "Programming_Languages_Talk and a long tail that goes on past"},
+      {"Cafbb", "Caf\x82 <b>&</b>"},
+  };
+  ASSERT_EQ(board.Areas.size(), std::size(expected));
+  for (size_t k = 0; k < std::size(expected); ++k) {
+    EXPECT_EQ(board.Areas[k].Name, expected[k].Name) << k;
+    EXPECT_EQ(board.Areas[k].Title, expected[k].Title) << k;
+  }
+  EXPECT_EQ(board.Areas[3].BoardNumber, 7);
+  EXPECT_EQ(board.GeneratedAt.size(), 25u) << board.GeneratedAt;
+}
+
+TEST(GenerationTimeTest, Rfc3339WithTheOffsetOfTheZone) {
+  const dos::DateTime at{2026, 12, 20, 3, 15, 2, 99};
+  struct Case {
+    long Offset;
+    std::string Text;
+  };
+  const Case cases[] = {
+      {0, "2026-12-20T03:15:02+00:00"},      {3600, "2026-12-20T03:15:02+01:00"},
+      {19800, "2026-12-20T03:15:02+05:30"},  {-12600, "2026-12-20T03:15:02-03:30"},
+      {-36000, "2026-12-20T03:15:02-10:00"}, {20700 + 59, "2026-12-20T03:15:02+05:45"}};
+  for (const Case& c : cases) EXPECT_EQ(Rfc3339Time(at, c.Offset), c.Text) << c.Offset;
 }
 
 TEST_F(BoardReaderTest, AreasRptWinsOverAreasBbs) {

@@ -135,7 +135,7 @@ std::string UsageText() {
          "\n"
          "  --json       one JSON document on standard output\n"
          "  --csv        one CSV row per area and poster on standard output\n"
-         "  --html FILE  one self-contained web page, written to FILE complete or not at all\n"
+         "  --html FILE  web pages: the index into FILE, one page per area beside it\n"
          "  --packet FOLDER  the area reports as echomail in one Fidonet packet in FOLDER\n"
          "    --uplink ADDRESS  the address the packet is for (the tosser's own)\n"
          "    --tags FILE       which area goes into which echo (korvastat.tags)\n"

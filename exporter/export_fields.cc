@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "console/glyphs.h"
 #include "shared/calendar.h"
@@ -31,6 +33,36 @@ std::optional<std::string> IsoDate(int32_t dayNumber) {
   std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned{date.Year}, unsigned{date.Month},
                 unsigned{date.Day});
   return std::string(text);
+}
+
+std::string Rfc3339Time(const dos::DateTime& local, long offsetSeconds) {
+  // Offsets on Earth stay within a day.
+  const long minutes = std::labs(offsetSeconds) / 60 % (24 * 60);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02u%c%02ld:%02ld",
+                unsigned{local.Year}, unsigned{local.Month}, unsigned{local.Day},
+                unsigned{local.Hour}, unsigned{local.Minute}, unsigned{local.Second},
+                offsetSeconds < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return text;
+}
+
+// The offset and zone name are the host's for the present moment; the date and time
+// come from the suite's clock, so that a clock pinned for a test shows everywhere.
+void StampGenerationTime(BoardTallies& board) {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  long offset = 0;
+  if (localtime_r(&now, &parts) != nullptr) {
+    offset = parts.tm_gmtoff;
+    board.GeneratedZone = parts.tm_zone != nullptr ? parts.tm_zone : "";
+  }
+  board.GeneratedAt = Rfc3339Time(dos::Now(), offset);
+}
+
+std::string GroupedNumber(uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
 }
 
 std::optional<double> BlocksPerMessage(const reporter::PosterRecord& poster) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "exporter/export_state.h"
+#include "platform/host_clock.h"
 #include "reporter/reporter_state.h"
 
 namespace exporter {
@@ -18,6 +20,16 @@ std::string Utf8FromCp437(std::string_view bytes);
 
 // "2026-12-01", or nothing for a day number that names no date (such as 0).
 std::optional<std::string> IsoDate(int32_t dayNumber);
+
+// "2026-12-20T03:15:02+01:00": a local time with its offset from UTC in seconds, as
+// RFC 3339 writes it (an offset of 0 as "+00:00"; seconds of the offset are dropped).
+std::string Rfc3339Time(const dos::DateTime& local, long offsetSeconds);
+
+// Sets the board's time of generation: the host's clock, its zone's offset and name.
+void StampGenerationTime(BoardTallies& board);
+
+// A count with its thousands grouped by commas: "4,194,500".
+std::string GroupedNumber(uint64_t value);
 
 // Text blocks per message, rounded to two decimals; nothing for a poster of 0 messages.
 std::optional<double> BlocksPerMessage(const reporter::PosterRecord& poster);

@@ -2,7 +2,7 @@
 
 #include "exporter/csv_export.h"
 #include "exporter/export_output.h"
-#include "exporter/html_page.h"
+#include "exporter/html_pages.h"
 #include "exporter/json_export.h"
 #include "exporter/packet_run.h"
 
@@ -17,7 +17,7 @@ void WriteExport(const ExportState& state) {
       WriteStandardOutput(CsvDocument(state.Board));
       return;
     case ExportFormat::Html:
-      WritePageFile(state.Options.HtmlFile, HtmlPage(state.Board));
+      WriteHtmlPages(state.Options.HtmlFile, state.Board);
       return;
     case ExportFormat::Packet:
       WritePacket(state);

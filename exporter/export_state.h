@@ -28,19 +28,23 @@ struct ExportOptions {
 
 // One area of the area list with its tallies. Names are code page 437 bytes as stored.
 struct AreaTallies {
-  std::string Name;               // 1 to 15 letters and digits
+  std::string Name;   // 1 to 15 letters and digits
+  std::string Title;  // the area list's text for the area; Name where none
   uint16_t BoardNumber = 0;
-  int32_t PeriodStart = 0;        // day number; today when the area has no tallies yet
+  // Day number of the tally file's start; 0 (no date) when the area has no tallies yet.
+  int32_t PeriodStart = 0;
   bool HasTallyFile = false;
-  uint32_t MessageTotal = 0;      // the posters' messages added up, never wrapped
+  uint32_t MessageTotal = 0;  // the posters' messages added up, never wrapped
   // Most active first, in the order of the area report.
   std::vector<reporter::PosterRecord> Posters;
 };
 
 struct BoardTallies {
   shared::ConfigRecord Config;
-  int32_t Today = 0;              // day number
-  std::vector<AreaTallies> Areas; // in the order of the area list
+  int32_t Today = 0;               // day number
+  std::string GeneratedAt;         // RFC 3339 local time with its offset
+  std::string GeneratedZone;       // the zone's abbreviation at that time ("CET"), or empty
+  std::vector<AreaTallies> Areas;  // in the order of the area list
 };
 
 struct ExportState {

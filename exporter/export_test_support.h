@@ -23,6 +23,7 @@ inline AreaTallies Area(std::string_view name, uint16_t board,
                         std::vector<reporter::PosterRecord> posters) {
   AreaTallies area;
   area.Name = std::string(name);
+  area.Title = std::string(name);
   area.BoardNumber = board;
   area.PeriodStart = 740394;
   area.HasTallyFile = true;
@@ -39,6 +40,8 @@ inline BoardTallies Board(std::vector<AreaTallies> areas) {
   board.Config.CityAndState.Assign("Harbour City, ZH");
   board.Config.ReportStart = 740394;
   board.Today = 740413;
+  board.GeneratedAt = "2026-12-20T03:15:02+01:00";
+  board.GeneratedZone = "CET";
   board.Areas = std::move(areas);
   return board;
 }
@@ -50,7 +53,9 @@ inline BoardTallies HostileBoard() {
            {Poster("<script>alert(1)</script>", "2:280/1", 9, 20),
             Poster("<img src=x onerror=alert(2)>", "\"><b>", 7, 7),
             Poster("Smith, \"Bob\"", "2:280/2", 5, 10),
-            Poster("Bell\x07" "Esc\x1B[31mCR\rLF\n", "\x01", 3, 3),
+            Poster("Bell\x07"
+                   "Esc\x1B[31mCR\rLF\n",
+                   "\x01", 3, 3),
             Poster("O'Brien & Sons", "", 1, 1)}),
       Area("Empty", 4, {}),
   });

@@ -9,11 +9,21 @@ std::string EscapeHtml(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
           out += "\xEF\xBF\xBD";
@@ -26,11 +36,5 @@ std::string EscapeHtml(std::string_view utf8) {
 }
 
 std::string HtmlText(std::string_view cp437) { return EscapeHtml(Utf8FromCp437(cp437)); }
-
-// Code page 437 has one byte a character, so the cut is made before the conversion.
-std::string ShortHtmlText(std::string_view cp437, size_t limit) {
-  if (cp437.size() <= limit || limit == 0) return HtmlText(cp437);
-  return HtmlText(cp437.substr(0, limit - 1)) + "\xE2\x80\xA6";
-}
 
 }  // namespace exporter

@@ -15,7 +15,4 @@ std::string EscapeHtml(std::string_view utf8);
 // Code page 437 bytes, converted and escaped.
 std::string HtmlText(std::string_view cp437);
 
-// The same, cut to `limit` characters with "…" behind when longer.
-std::string ShortHtmlText(std::string_view cp437, size_t limit);
-
 }  // namespace exporter

@@ -1,5 +1,6 @@
 #include "exporter/json_export.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "exporter/command_line.h"
@@ -10,24 +11,58 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The library's own writer, kept for the whole document: it quotes, escapes and writes
-// numbers exactly as dump() does, straight onto the end of the document, without setting
-// itself up anew for every value.
-class ValueWriter {
+// Writes members onto the end of the document, each value in the bytes the library's
+// dump() gives it. A board of 200 areas of 1024 posters is written value by value rather
+// than built as one tree first, which would hold every value twice and spend most of the
+// time building and walking that tree.
+class JsonWriter {
  public:
-  explicit ValueWriter(std::string& out)
-      : Out(out), Writer(nlohmann::detail::output_adapter<char>(out), ' ') {}
-  // `"key":` and the value.
-  void Member(std::string_view key, const Json& value) {
+  explicit JsonWriter(std::string& out) : Out(out) {}
+  void Key(std::string_view key) {
     Out += '"';
     Out += key;
     Out += "\":";
-    Writer.dump(value, false, false, 0);
+  }
+  // A text that needs no escape (no quote, backslash or control character; the texts
+  // here are valid UTF-8) is the same quoted as it stands; any other goes through dump().
+  void Text(std::string_view key, std::string_view utf8) {
+    Key(key);
+    if (utf8.find_first_of(kEscaped) == std::string_view::npos) {
+      Out += '"';
+      Out += utf8;
+      Out += '"';
+    } else {
+      Out += Json(std::string(utf8)).dump();
+    }
+  }
+  void Number(std::string_view key, uint64_t value) {
+    Key(key);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Out.append(digits, end);
+  }
+  // A decimal as dump() writes it (shortest form that reads back, "2.0" for a whole
+  // number), or null.
+  void Decimal(std::string_view key, std::optional<double> value) {
+    Key(key);
+    Out += value ? Json(*value).dump() : "null";
+  }
+  void Date(std::string_view key, int32_t dayNumber) {
+    std::optional<std::string> date = IsoDate(dayNumber);
+    if (date) {
+      Text(key, *date);
+    } else {
+      Key(key);
+      Out += "null";
+    }
   }
   std::string& Out;
 
  private:
-  nlohmann::detail::serializer<Json> Writer;
+  static constexpr std::string_view kEscaped{
+      "\"\\\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14"
+      "\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x00",
+      34};
 };
 
 Json TextOf(const shared::Text25& field) { return Utf8FromCp437(field.Text()); }
@@ -37,38 +72,35 @@ Json DateOf(int32_t dayNumber) {
   return date ? Json(*date) : Json(nullptr);
 }
 
-// The posters are written one member at a time rather than built as one tree first: a
-// board of 200 areas of 1024 posters would otherwise hold every value twice and spend
-// most of its time building and walking that tree. Each value still goes through the
-// library, so the quoting and the numbers are its own.
-void AppendPoster(ValueWriter& writer, const reporter::PosterRecord& poster) {
-  std::optional<double> blocksPerMessage = BlocksPerMessage(poster);
+void AppendPoster(JsonWriter& writer, const reporter::PosterRecord& poster) {
   writer.Out += '{';
-  writer.Member("name", Utf8FromCp437(poster.Name.Text()));
+  writer.Text("name", Utf8FromCp437(poster.Name.Text()));
   writer.Out += ',';
-  writer.Member("address", Utf8FromCp437(poster.Address.Text()));
+  writer.Text("address", Utf8FromCp437(poster.Address.Text()));
   writer.Out += ',';
-  writer.Member("messages", poster.Posts);
+  writer.Number("messages", poster.Posts);
   writer.Out += ',';
-  writer.Member("textBlocks", poster.TextBlocks);
+  writer.Number("textBlocks", poster.TextBlocks);
   writer.Out += ',';
-  writer.Member("blocksPerMessage", blocksPerMessage ? Json(*blocksPerMessage) : Json(nullptr));
+  writer.Decimal("blocksPerMessage", BlocksPerMessage(poster));
   writer.Out += ',';
-  writer.Member("averageSize", AverageSize(poster));
+  writer.Number("averageSize", AverageSize(poster));
   writer.Out += '}';
 }
 
-void AppendArea(ValueWriter& writer, const AreaTallies& area) {
+void AppendArea(JsonWriter& writer, const AreaTallies& area) {
   writer.Out += '{';
-  writer.Member("board", area.BoardNumber);
+  writer.Number("board", area.BoardNumber);
   writer.Out += ',';
-  writer.Member("name", Utf8FromCp437(area.Name));
+  writer.Text("name", Utf8FromCp437(area.Name));
   writer.Out += ',';
-  writer.Member("periodStart", DateOf(area.PeriodStart));
+  writer.Text("title", Utf8FromCp437(area.Title));
   writer.Out += ',';
-  writer.Member("messages", area.MessageTotal);
+  writer.Date("periodStart", area.PeriodStart);
   writer.Out += ',';
-  writer.Member("posterCount", area.Posters.size());
+  writer.Number("messages", area.MessageTotal);
+  writer.Out += ',';
+  writer.Number("posterCount", area.Posters.size());
   writer.Out += ",\"posters\":[";
   for (size_t k = 0; k < area.Posters.size(); ++k) {
     if (k != 0) writer.Out += ',';
@@ -86,17 +118,22 @@ std::string JsonDocument(const BoardTallies& board) {
   // The document's head is small and is built as a whole; the areas follow it in place.
   Json head{{"program", "korvastat"},
             {"version", kProgramVersion},
+            {"schemaVersion", kJsonSchemaVersion},
+            {"generated", board.GeneratedAt},
             {"board",
              {{"name", TextOf(config.BoardName)},
               {"operator", TextOf(config.OperatorName)},
               {"netAddress", TextOf(config.NetAddress)},
               {"city", TextOf(config.CityAndState)}}},
-            {"period", {{"start", DateOf(config.ReportStart)}, {"today", DateOf(board.Today)}}},
+            {"period",
+             {{"start", DateOf(config.ReportStart)},
+              {"end", DateOf(board.Today)},
+              {"today", DateOf(board.Today)}}},
             {"messages", messages}};
   std::string out = head.dump();
-  out.pop_back();   // the closing brace: the areas come before it
+  out.pop_back();  // the closing brace: the areas come before it
   out += ",\"areas\":[";
-  ValueWriter writer(out);
+  JsonWriter writer(out);
   for (size_t k = 0; k < board.Areas.size(); ++k) {
     if (k != 0) out += ',';
     AppendArea(writer, board.Areas[k]);

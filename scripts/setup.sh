@@ -14,11 +14,12 @@ run_packages=(cmake ninja-build g++ nlohmann-json3-dev)
 
 # The tests, the fuzz targets and the benchmark, on top of run_packages: GoogleTest, tmux
 # (the terminal tests), man-db (the manual page tests), dpkg-dev (the package's library
-# dependencies), the browser that opens korvastat's page, strace, GNU time and valgrind
-# (the benchmark), clang 19 with its libFuzzer runtime (llvm 14 for its symbolizer), and the
-# Fidonet tosser that takes korvastat's packets.
-test_packages=(libgtest-dev tmux man-db dpkg-dev chromium strace time valgrind
-               clang-19 libclang-rt-19-dev llvm-14 crashmail)
+# dependencies), the browser that opens korvastat's pages, the JSON Schema validator that
+# checks its JSON, strace, GNU time and valgrind (the benchmark), clang 19 with its
+# libFuzzer runtime (llvm 14 for its symbolizer), and the Fidonet tosser that takes
+# korvastat's packets. Node and npm (the page tests' packages) are added below.
+test_packages=(libgtest-dev tmux man-db dpkg-dev chromium python3-jsonschema strace time
+               valgrind clang-19 libclang-rt-19-dev llvm-14 crashmail)
 
 # The Debian package, on top of run_packages: cpack's dependency lookup, lintian, man.
 package_packages=(dpkg-dev lintian man-db)
@@ -32,6 +33,7 @@ case "${purpose}" in
 esac
 if [ "${2:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}" | sort -u
+  [ "${purpose}" = test ] && printf '%s\n' nodejs npm
   exit 0
 fi
 
@@ -41,10 +43,25 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "${package}" 2>/dev/null || true)
   [ "${status}" = "install ok installed" ] || missing+=("${package}")
 done
-[ "${#missing[@]}" -eq 0 ] && exit 0
-echo "setup.sh ${purpose}: installing ${missing[*]}"
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
-"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "${purpose}" = test ]; then
+  # Node may come from elsewhere than Debian (with its own npm): only a missing command counts.
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
+fi
+if [ "${#missing[@]}" -ne 0 ]; then
+  echo "setup.sh ${purpose}: installing ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+if [ "${purpose}" = test ]; then
+  # The page tests' npm packages, exactly as the lock file names them; again only when the
+  # lock file changed since they were installed.
+  cd "$(dirname "$0")/.."
+  if ! [ node_modules/.installed-from -nt package-lock.json ]; then
+    npm ci --no-audit --no-fund --loglevel=error
+    touch node_modules/.installed-from
+  fi
+fi

@@ -1,6 +1,8 @@
-// korvastat's page opened in a real browser (headless Chromium): the DOM it builds holds
-// every area with its total and top posters, no hostile name became an element, the
-// tables sort, and the page logs nothing to the console.
+// korvastat's pages opened in a real browser (headless Chromium): the DOM of the index
+// holds every area with its total and top posters, each area's page every poster, no
+// hostile name became an element, the tables sort, and no page logs to the console.
+// (tests/exporter/page_check.mjs holds the pages to their layout, accessibility and
+// speed in the same browser.)
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -41,18 +43,26 @@ fs::path FindChromium() {
 // One headless browser run over `page` with its own profile; `extra` picks what it does.
 BrowserRun Browse(const fs::path& page, const std::vector<std::string>& extra) {
   const fs::path profile = page.parent_path() / "browser-profile";
-  std::vector<std::string> arguments = {FindChromium().string(), "--headless", "--no-sandbox",
-                                        "--disable-gpu", "--no-first-run",
-                                        "--disable-extensions", "--hide-scrollbars",
+  std::vector<std::string> arguments = {FindChromium().string(),
+                                        "--headless",
+                                        "--no-sandbox",
+                                        "--disable-gpu",
+                                        "--no-first-run",
+                                        "--disable-extensions",
+                                        "--hide-scrollbars",
                                         "--user-data-dir=" + profile.string(),
-                                        "--enable-logging=stderr", "--v=0"};
+                                        "--enable-logging=stderr",
+                                        "--v=0"};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   arguments.push_back("file://" + page.string());
-  BrowserRun run = korvastat_test::RunKeepingErrors("/usr/bin/timeout", [&] {
-    std::vector<std::string> all = {"120"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    return all;
-  }(), page.parent_path());
+  BrowserRun run = korvastat_test::RunKeepingErrors(
+      "/usr/bin/timeout",
+      [&] {
+        std::vector<std::string> all = {"120"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
+      }(),
+      page.parent_path());
   fs::remove_all(profile);
   return run;
 }
@@ -71,10 +81,14 @@ std::string ConsoleLines(const std::string& browserErrors) {
 std::string DomText(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -106,7 +120,7 @@ class KorvastatBrowserTest : public ::testing::Test {
   }
 };
 
-TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsoleErrors) {
+TEST_F(KorvastatBrowserTest, DemoPagesShowEveryAreaItsTopPostersAndAllItsPosters) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const fs::path page = DemoPage(folder);
   const json document = ParseExport(RunKorvastat({"--json"}, folder).Out);
@@ -118,65 +132,76 @@ TEST_F(KorvastatBrowserTest, DemoPageShowsEveryAreaAndItsTopPostersWithoutConsol
   ASSERT_EQ(document["areas"].size(), 5u);
   for (size_t number = 1; number <= document["areas"].size(); ++number) {
     const json& area = document["areas"][number - 1];
-    const std::string name = area["name"];
+    const std::string title = DomText(area["title"]);
+    const std::string link = "stats-area-" + std::to_string(number) + ".html";
     const size_t start = dom.Out.find("id=\"area-" + std::to_string(number) + "\"");
-    ASSERT_NE(start, std::string::npos) << name;
+    ASSERT_NE(start, std::string::npos) << title;
     const std::string section = dom.Out.substr(start, dom.Out.find("</section>", start) - start);
-    EXPECT_NE(section.find("<h2>" + name + "</h2>"), std::string::npos) << name;
+    EXPECT_NE(section.find("<h3><a href=\"" + link + "\">" + title + "</a></h3>"),
+              std::string::npos)
+        << title;
     EXPECT_NE(section.find(Count(area["messages"], "message", "messages") + " by " +
                            Count(area["posterCount"], "author", "authors")),
               std::string::npos)
-        << name;
-    EXPECT_NE(dom.Out.find("<title>" + name + ": " + std::to_string(area["messages"].get<int>()) +
-                           "</title>"),
+        << title;
+    // The overview's bar of the area links to its page and shows its total.
+    EXPECT_NE(dom.Out.find("<a class=\"row\" href=\"" + link + "\"><span class=\"bl\">" + title +
+                           "</span>"),
               std::string::npos)
-        << name;
+        << title;
     const json& posters = area["posters"];
     for (size_t k = 0; k < posters.size(); ++k) {
-      const std::string poster = DomText(posters[k]["name"]);
-      const std::string bar =
-          "<title>" + poster + ": " + std::to_string(posters[k]["messages"].get<int>()) + "</title>";
-      EXPECT_EQ(section.find(bar) != std::string::npos, k < 10) << name << " " << poster;
-      EXPECT_NE(section.find("<td>" + poster + "</td>"), std::string::npos) << poster;
+      const std::string bar = "<span class=\"bl\">" + DomText(posters[k]["name"]) + "</span>";
+      EXPECT_EQ(section.find(bar) != std::string::npos, k < 5) << title << " " << bar;
+    }
+    // Every poster of the area is on its page, reached by the plain link.
+    const BrowserRun areaDom = Browse(folder / link, {"--dump-dom"});
+    ASSERT_EQ(areaDom.ExitCode, 0) << areaDom.Err;
+    EXPECT_EQ(ConsoleLines(areaDom.Err), "");
+    EXPECT_NE(areaDom.Out.find("<h1>" + title + "</h1>"), std::string::npos) << title;
+    for (const json& poster : posters) {
+      EXPECT_NE(areaDom.Out.find("<td class=\"nm\">" + DomText(poster["name"]) + "</td>"),
+                std::string::npos)
+          << poster["name"];
+    }
+    if (!posters.empty()) {  // the sort script has put a button into every heading
+      EXPECT_EQ(Occurrences(areaDom.Out, "<th class=\"n\" scope=\"col\"><button type=\"button\">"),
+                5u);
     }
   }
-  // The sort script has put a button into every heading of every table.
-  EXPECT_EQ(Occurrences(dom.Out, "<th class=\"n\"><button type=\"button\">"), 5u * 5u);
-
-  const fs::path shot = folder / "demo.png";
-  const BrowserRun screenshot = Browse(page, {"--window-size=1100,1800", "--screenshot=" + shot.string()});
-  ASSERT_EQ(screenshot.ExitCode, 0) << screenshot.Err;
-  const std::vector<uint8_t> png = suite_test::ReadBytes(shot);
-  ASSERT_GT(png.size(), 10000u);
-  EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-  fs::copy_file(shot, fs::path(SUITE_BINARY_DIR) / "korvastat-demo.png",
-                fs::copy_options::overwrite_existing);
   fs::remove_all(folder);
 }
 
 TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig("<b>Bold</b> BBS"), {},
-                           {{1, "Hostile"}});
-  fixture::WriteTallyFile(folder / "data" / "HOSTILE.DAT", 740390,
+                           {{1, "Hostile <i>x</i>"}});
+  fixture::WriteTallyFile(folder / "data" / "HOSTILEI.DAT", 740390,
                           {{"<script>alert(1)</script>", "2:280/1", 9, 9},
                            {"<img src=x onerror=alert(2)>", "\"><svg onload=alert(3)>", 5, 5},
                            {"Ctl\x01\x07\x1B[31m\r\n</td></tr>", "", 3, 3}});
   const fs::path page = folder / "stats.html";
   ASSERT_EQ(RunKorvastat({"--html", page.string()}, folder).ExitCode, 0);
-  const BrowserRun dom = Browse(page, {"--dump-dom"});
-  ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
-  EXPECT_EQ(ConsoleLines(dom.Err), "");
-  EXPECT_EQ(Occurrences(dom.Out, "<script"), 1u);  // the page's own
-  EXPECT_EQ(Occurrences(dom.Out, "<img"), 0u);
-  EXPECT_EQ(Occurrences(dom.Out, "<b>"), 0u);
-  EXPECT_EQ(Occurrences(dom.Out, "<svg onload"), 0u);
-  EXPECT_NE(dom.Out.find("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"), std::string::npos);
-  EXPECT_NE(dom.Out.find("<td>&lt;img src=x onerror=alert(2)&gt;</td>"), std::string::npos);
-  EXPECT_NE(dom.Out.find("<h1>&lt;b&gt;Bold&lt;/b&gt; BBS</h1>"), std::string::npos);
+  for (const fs::path& shown : {page, folder / "stats-area-1.html"}) {
+    const BrowserRun dom = Browse(shown, {"--dump-dom"});
+    ASSERT_EQ(dom.ExitCode, 0) << dom.Err;
+    EXPECT_EQ(ConsoleLines(dom.Err), "");
+    EXPECT_EQ(Occurrences(dom.Out, "<script"), 1u);  // the page's own
+    EXPECT_EQ(Occurrences(dom.Out, "<img"), 0u);
+    EXPECT_EQ(Occurrences(dom.Out, "<b>"), 0u);
+    EXPECT_EQ(Occurrences(dom.Out, "<i>"), 0u);
+    EXPECT_EQ(Occurrences(dom.Out, "<svg onload"), 0u);
+    EXPECT_NE(dom.Out.find("&lt;script&gt;alert(1)&lt;/script&gt;</span>"), std::string::npos);
+    EXPECT_NE(dom.Out.find("&lt;img src=x onerror=alert(2)&gt;</span>"), std::string::npos);
+    EXPECT_NE(dom.Out.find("&lt;b&gt;Bold&lt;/b&gt; BBS"), std::string::npos);
+    EXPECT_NE(dom.Out.find("Hostile &lt;i&gt;x&lt;/i&gt;"), std::string::npos);
+  }
+  const BrowserRun dom = Browse(folder / "stats-area-1.html", {"--dump-dom"});
+  EXPECT_NE(dom.Out.find("<td class=\"nm\">&lt;script&gt;alert(1)&lt;/script&gt;</td>"),
+            std::string::npos);
   // The control bytes show as the PC's glyphs; the fake cell end stays in its cell.
-  EXPECT_NE(dom.Out.find("<td>Ctl\xE2\x98\xBA\xE2\x80\xA2\xE2\x86\x90[31m\xE2\x99\xAA\xE2\x97\x99"
-                         "&lt;/td&gt;&lt;/tr&gt;</td>"),
+  EXPECT_NE(dom.Out.find("<td class=\"nm\">Ctl\xE2\x98\xBA\xE2\x80\xA2\xE2\x86\x90[31m"
+                         "\xE2\x99\xAA\xE2\x97\x99&lt;/td&gt;&lt;/tr&gt;</td>"),
             std::string::npos);
   EXPECT_EQ(Occurrences(dom.Out, "<tr><td class=\"n\">"), 3u);
   fs::remove_all(folder);
@@ -185,8 +210,8 @@ TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
 // A copy of the page with a few clicks behind it; their results land in attributes.
 TEST_F(KorvastatBrowserTest, TablesSortByTheClickedColumn) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
-  const fs::path page = DemoPage(folder);
-  std::string html = suite_test::TextOf(suite_test::ReadBytes(page));
+  DemoPage(folder);
+  std::string html = suite_test::TextOf(suite_test::ReadBytes(folder / "stats-area-1.html"));
   const std::string clicks = R"(<script>
 var table = document.querySelector('table.sortable');
 function column(n) {
@@ -194,9 +219,9 @@ function column(n) {
     return r.cells[n].textContent; }).join('|');
 }
 function click(n) { table.tHead.rows[0].cells[n].querySelector('button').click(); }
-document.body.setAttribute('data-before', column(3));
-click(3); document.body.setAttribute('data-messages-up', column(3));
-click(3); document.body.setAttribute('data-messages-down', column(3));
+document.body.setAttribute('data-before', column(2));
+click(2); document.body.setAttribute('data-messages-up', column(2));
+click(2); document.body.setAttribute('data-messages-down', column(2));
 click(1); document.body.setAttribute('data-names-up', column(1));
 click(1); document.body.setAttribute('data-names-down', column(1));
 </script>

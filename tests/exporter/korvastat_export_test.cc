@@ -100,15 +100,41 @@ void ExpectReportShowsTheExport(const std::string& report, const json& document,
                                   std::to_string(rows.size()) + " authors.");
 }
 
-std::vector<std::string> CsvRowOf(const json& area, size_t rank, const json& poster) {
-  char perMessage[32] = "";
-  if (!poster["blocksPerMessage"].is_null())
-    std::snprintf(perMessage, sizeof perMessage, "%.2f", poster["blocksPerMessage"].get<double>());
-  return {std::to_string(area["board"].get<int>()), area["name"].get<std::string>(),
-          std::to_string(rank), poster["name"].get<std::string>(),
-          poster["address"].get<std::string>(), std::to_string(poster["messages"].get<int>()),
-          std::to_string(poster["textBlocks"].get<int>()), perMessage,
-          std::to_string(poster["averageSize"].get<int>())};
+std::string DateOrEmpty(const json& date) { return date.is_null() ? "" : date.get<std::string>(); }
+
+// The CSV row of a poster (or of a poster-less area, for a null poster) from the JSON.
+std::vector<std::string> CsvRowOf(const json& document, const json& area, size_t rank,
+                                  const json& poster) {
+  std::vector<std::string> row = {std::to_string(area["board"].get<int>()),
+                                  area["name"].get<std::string>(),
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  "",
+                                  ""};
+  if (!poster.is_null()) {
+    char perMessage[32] = "";
+    if (!poster["blocksPerMessage"].is_null())
+      std::snprintf(perMessage, sizeof perMessage, "%.2f",
+                    poster["blocksPerMessage"].get<double>());
+    row = {row[0],
+           row[1],
+           std::to_string(rank),
+           poster["name"].get<std::string>(),
+           poster["address"].get<std::string>(),
+           std::to_string(poster["messages"].get<int>()),
+           std::to_string(poster["textBlocks"].get<int>()),
+           perMessage,
+           std::to_string(poster["averageSize"].get<int>())};
+  }
+  for (const std::string& more :
+       {area["title"].get<std::string>(), DateOrEmpty(area["periodStart"]),
+        document["board"]["name"].get<std::string>(), DateOrEmpty(document["period"]["start"]),
+        DateOrEmpty(document["period"]["end"])})
+    row.push_back(more);
+  return row;
 }
 
 // The export against what KORVANEX left in `folder`: every area's report and tally file.
@@ -116,8 +142,9 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
                                     const fs::path& folder) {
   int64_t total = 0;
   std::vector<std::vector<std::string>> rows = {{"board", "area", "rank", "name", "address",
-                                                 "messages", "text_blocks",
-                                                 "blocks_per_message", "average_size"}};
+                                                 "messages", "text_blocks", "blocks_per_message",
+                                                 "average_size", "area_title", "area_period_start",
+                                                 "board_name", "period_start", "period_end"}};
   for (const json& area : document["areas"]) {
     const std::string name = area["name"].get<std::string>();
     const std::string base = name.substr(0, 8);
@@ -137,7 +164,9 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
           suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
     }
     size_t rank = 0;
-    for (const json& poster : area["posters"]) rows.push_back(CsvRowOf(area, ++rank, poster));
+    for (const json& poster : area["posters"])
+      rows.push_back(CsvRowOf(document, area, ++rank, poster));
+    if (area["posters"].empty()) rows.push_back(CsvRowOf(document, area, 0, nullptr));
   }
   EXPECT_EQ(document["messages"].get<int64_t>(), total);
   EXPECT_EQ(ParseCsv(csv), rows);
@@ -172,7 +201,13 @@ TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
   const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",
                                           "SysopOnly2", "PascalProgrammi"};
   ASSERT_EQ(document["areas"].size(), names.size());
-  for (size_t k = 0; k < names.size(); ++k) EXPECT_EQ(document["areas"][k]["name"], names[k]);
+  const std::vector<std::string> titles = {"General Chat", "Net_280 Announcements",
+                                           "Ham Radio & Antennas", "Sysop-Only #2",
+                                           "Pascal-Programming (TP/BP)"};
+  for (size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(document["areas"][k]["name"], names[k]);
+    EXPECT_EQ(document["areas"][k]["title"], titles[k]);
+  }
   EXPECT_EQ(document["messages"], 360);
   EXPECT_NE(csv.find(",J\xC3\xBCrgen M\xC3\xBCller,"), std::string::npos);  // from CP437 0x81
   ExpectExportAgreesWithKorvanex(document, csv, folder);
@@ -191,6 +226,8 @@ TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
     const fixture::Json& board = manifest["boards"].Items[k];
     const json& area = document["areas"][k];
     EXPECT_EQ(area["name"], board["area_name_per_part_1_4"].String);
+    const std::string line = board["area_list_line"].String;
+    EXPECT_EQ(area["title"], line.substr(line.find(' ') + 1));
     EXPECT_EQ(area["board"], board["board"].Int());
     EXPECT_EQ(area["messages"], board["messages"].Int());
     EXPECT_EQ(area["posterCount"], board["authors_case_insensitive_a_to_z"].Int());
@@ -213,10 +250,15 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Ties"}, {2, "Others"}});
   fixture::WriteTallyFile(folder / "data" / "Ties.DAT", 740390,
-                          {{"Ann", "1:1/1", 2, 2}, {"Bob", "1:1/2", 2, 3}, {"Cy", "", 5, 5},
-                           {"Dee", "", 2, 9}, {"Eve", "", 1, 1}, {"Fay", "", 5, 1}});
-  fixture::WriteTallyFile(folder / "data" / "OTHERS.DAT", 740391,
-                          {{"Zed", "", 2, 1}, {"Yul", "", 1, 2}, {"Xia", "", 2, 3}, {"Wu", "", 1, 4}});
+                          {{"Ann", "1:1/1", 2, 2},
+                           {"Bob", "1:1/2", 2, 3},
+                           {"Cy", "", 5, 5},
+                           {"Dee", "", 2, 9},
+                           {"Eve", "", 1, 1},
+                           {"Fay", "", 5, 1}});
+  fixture::WriteTallyFile(
+      folder / "data" / "OTHERS.DAT", 740391,
+      {{"Zed", "", 2, 1}, {"Yul", "", 1, 2}, {"Xia", "", 2, 3}, {"Wu", "", 1, 4}});
   const korvastat_test::Run before = RunKorvastat({"--json"}, folder);
   const korvastat_test::Run csv = RunKorvastat({"--csv"}, folder);
   ASSERT_EQ(before.ExitCode, 0) << before.Err;
@@ -236,7 +278,9 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
                            {{3, "Odd"}, {4, "Never Counted"}});
   fixture::WriteTallyFile(folder / "data" / "ODD.DAT", 740390,
                           {{"Smith, \"Bob\"", "2:280/2", 4, 8},
-                           {"Bell\x07" "Esc\x1B[1mCR\rLF\n", "\x01\x7F", 3, 3},
+                           {"Bell\x07"
+                            "Esc\x1B[1mCR\rLF\n",
+                            "\x01\x7F", 3, 3},
                            {"\\backslash\\ \x81", "", 1, 0}});
   const auto [document, csv] = ExportBoth(folder);
   EXPECT_FALSE(fs::exists(FindCaseBlind(folder / "data", "NeverCou.DAT")));
@@ -249,19 +293,71 @@ TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNo
   ASSERT_EQ(posters.size(), 3u);
   EXPECT_EQ(posters[0]["name"], "Smith, \"Bob\"");
   EXPECT_EQ(posters[1]["name"],
-            "Bell\xE2\x80\xA2" "Esc\xE2\x86\x90[1mCR\xE2\x99\xAALF\xE2\x97\x99");
+            "Bell\xE2\x80\xA2"
+            "Esc\xE2\x86\x90[1mCR\xE2\x99\xAALF\xE2\x97\x99");
   EXPECT_EQ(posters[1]["address"], "\xE2\x98\xBA\xE2\x8C\x82");
   EXPECT_EQ(posters[2]["name"], "\\backslash\\ \xC3\xBC");
   EXPECT_EQ(posters[2]["blocksPerMessage"], 0.0);
   const json& never = document["areas"][1];
   EXPECT_EQ(never["name"], "NeverCounted");
   EXPECT_EQ(never["posters"], json::array());
-  EXPECT_EQ(never["periodStart"], document["period"]["today"]);
+  EXPECT_TRUE(never["periodStart"].is_null());  // no tally start until KORVANEX counts it
+  EXPECT_EQ(never["title"], "Never Counted");
   const auto rows = ParseCsv(csv);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[4],
+            (std::vector<std::string>{"4", "NeverCounted", "", "", "", "", "", "", "",
+                                      "Never Counted", "", "Quote\" & <Board>", "2026-12-01",
+                                      document["period"]["end"].get<std::string>()}));
   EXPECT_EQ(rows[1][3], "Smith, \"Bob\"");
   EXPECT_EQ(rows[2][3], posters[1]["name"]);
   fs::remove_all(folder);
+}
+
+// The documents of the demo board, both real boards and a board of hostile names against
+// the schema in the tree, with Debian's validator; a document that breaks it must fail.
+TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
+  const fs::path work = suite_test::ScratchFolderForThisTest("korvastat-schema");
+  std::vector<std::string> documents;
+  auto keep = [&](const fs::path& folder, const std::string& name) {
+    const korvastat_test::Run run = RunKorvastat({"--json"}, folder);
+    ASSERT_EQ(run.ExitCode, 0) << name << run.Err;
+    fixture::WriteBytes(work / (name + ".json"), suite_test::BytesOf(run.Out));
+    documents.push_back((work / (name + ".json")).string());
+  };
+  fixture::WriteDemoBoard(work / "demo");
+  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, work / "demo").ExitCode, 0);
+  keep(work / "demo", "demo");
+  for (const char* name : {"mk-3000", "golded-120"}) {
+    const fs::path folder = fixture::CopyRealBoard(name);
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    keep(folder, name);
+    fs::remove_all(folder.parent_path());
+  }
+  fixture::WriteTestFolder(work / "hostile", fixture::TestConfig("\"<b>\" & \\ \x01"), {},
+                           {{3, "=SUM(A1) <i>x</i>"}, {4, "Never \"counted\""}, {0, "$0"}});
+  fixture::WriteTallyFile(work / "hostile" / "data" / "SUMA1ix.DAT", 0,
+                          {{"<script>\"\\", "\x7F\xFF", 65535, 65535}, {"Zero", "", 0, 3}});
+  keep(work / "hostile", "hostile");
+  const std::string validator = std::string(SUITE_SOURCE_DIR) + "/tests/exporter/validate_json.py";
+  const std::string schema = std::string(SUITE_SOURCE_DIR) + "/exporter/korvastat.schema.json";
+  std::vector<std::string> arguments = {validator, schema};
+  arguments.insert(arguments.end(), documents.begin(), documents.end());
+  const fixture::ProgramResult good = fixture::RunProgram("/usr/bin/python3", arguments, work);
+  EXPECT_EQ(good.ExitCode, 0) << good.Output;
+
+  json broken = ParseExport(suite_test::FileText(work / "hostile.json"));
+  broken["areas"][0].erase("title");
+  broken["areas"][1]["posters"] = json::array({{{"name", "x"}}});
+  broken["generated"] = "2026-12-20 03:15";
+  fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
+  const fixture::ProgramResult bad = fixture::RunProgram(
+      "/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
+  EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
+  for (const char* complaint :
+       {"'title' is a required property", "'address' is a required property", "does not match"})
+    EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
+  fs::remove_all(work);
 }
 
 }  // namespace

@@ -60,21 +60,34 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
        {"--json"}, 3, ""},
       {"tally file cut in a record",
        [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 4 + 65); },
-       {"--json"}, 100, ""},
+       {"--json"},
+       100,
+       ""},
       {"tally file of two bytes",
-       [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 2); }, {"--csv"}, 100,
+       [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 2); },
+       {"--csv"},
+       100,
        ""},
       {"bad number in the area list",
        [](const fs::path& f) {
-         fixture::WriteBytes(f / "lists" / "AREAS.BBS", suite_test::BytesOf("x\r\n;\r\n1a Bad\r\n"));
+         fixture::WriteBytes(f / "lists" / "AREAS.BBS",
+                             suite_test::BytesOf("x\r\n;\r\n1a Bad\r\n"));
        },
-       {"--json"}, 106, ""},
-      {"page into a missing folder", [](const fs::path&) {}, {"--html", "nowhere/page.html"}, 3,
+       {"--json"},
+       106,
+       ""},
+      {"page into a missing folder",
+       [](const fs::path&) {},
+       {"--html", "nowhere/page.html"},
+       3,
        ""},
       {"no form named", [](const fs::path&) {}, {}, 1,
        "korvastat: name one of --json, --csv, --html FILE and --packet FOLDER\n"
        "Try 'korvastat --help' for more information.\n"},
-      {"unknown argument", [](const fs::path&) {}, {"/r"}, 1,
+      {"unknown argument",
+       [](const fs::path&) {},
+       {"/r"},
+       1,
        "korvastat: unknown argument '/r'\nTry 'korvastat --help' for more information.\n"},
   };
   for (const Case& c : cases) {
@@ -107,8 +120,8 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   fs::remove_all(folder);
 }
 
-// The page replaces an old one only when complete, keeps its permission bits, and a
-// failed run leaves the old page and no temporary file beside it.
+// The pages replace old ones only when complete, the index keeps its permission bits,
+// and a failed run leaves the old pages and no temporary file beside them.
 TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
   const fs::path folder = Board("korvastat-page");
   const fs::path site = suite_test::ScratchFolderForThisTest("korvastat-site");
@@ -121,21 +134,21 @@ TEST(KorvastatStopTest, PageIsReplacedWholeOrNotAtAll) {
   EXPECT_EQ(text.rfind("<!DOCTYPE html>\n", 0), 0u);
   EXPECT_EQ(text.substr(text.size() - 8), "</html>\n");
   EXPECT_EQ(fs::status(page).permissions(), fs::perms(0644));
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  const std::set<std::string> pages = {"stats.html", "stats-area-1.html", "stats-area-2.html"};
+  EXPECT_EQ(suite_test::EntriesOf(site), pages);
+  const suite_test::FolderSnapshot written = suite_test::WholeSnapshotOf(site);
 
   fs::resize_file(folder / "data" / "General.DAT", 5);
   const korvastat_test::Run bad = RunKorvastat({"--html=" + page.string()}, folder);
   EXPECT_EQ(bad.ExitCode, 100);
-  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::WholeSnapshotOf(site), written);
 
   // A read-only page (the DOS read-only attribute) is not created over.
   ASSERT_EQ(chmod(page.c_str(), 0444), 0);
   fs::resize_file(folder / "data" / "General.DAT", 4);
   const korvastat_test::Run readOnly = RunKorvastat({"--html", page.string()}, folder);
   EXPECT_EQ(readOnly.ExitCode, 5) << readOnly.Err;
-  EXPECT_EQ(suite_test::TextOf(suite_test::ReadBytes(page)), text);
-  EXPECT_EQ(suite_test::EntriesOf(site), std::set<std::string>{"stats.html"});
+  EXPECT_EQ(suite_test::WholeSnapshotOf(site), written);  // no area page replaced either
   fs::remove_all(folder);
   fs::remove_all(site);
 }
