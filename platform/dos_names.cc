@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/ascii_case.h"
 #include "platform/internal.h"
 
 namespace dos {
@@ -18,16 +19,6 @@ namespace dos {
 namespace internal {
 
 bool IsTempName(std::string_view name) { return name.substr(0, kTempPrefix.size()) == kTempPrefix; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 std::string FolderOf(std::string_view hostPath) {
   size_t slash = hostPath.find_last_of('/');
@@ -45,7 +36,7 @@ std::string BaseNameOf(std::string_view hostPath) {
 
 namespace {
 
-using internal::EqualNoCase;
+using ascii::EqualNoCase;
 
 std::string Join(const std::string& folder, std::string_view name) {
   if (folder == "/") return "/" + std::string(name);
@@ -151,7 +142,7 @@ std::string StartFolder(std::string_view& name, ResolvedName& result) {
   if (HasDrive(name)) {
     const char drive[3] = {name[0], ':', '\0'};
     const char lowerDrive[3] = {
-        static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))), ':', '\0'};
+        ascii::Lower(name[0]), ':', '\0'};
     name.remove_prefix(2);
     auto devices = FindEntry(".", "dosdevices");
     const bool devicesFolder = devices && IsFolderEntry(".", *devices);
@@ -255,7 +246,7 @@ bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& fou
   if (!pending && stat(name.HostPath.c_str(), &info) != 0) return false;
   if (!pending && S_ISDIR(info.st_mode) && !admitDirectories) return false;
   foundName = internal::BaseNameOf(name.HostPath);
-  for (char& c : foundName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : foundName) c = ascii::Upper(c);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The error stop's report line: the failing file named as the program formed it and as
 // the host found it, the cause in the operator's words and the remedy.
 #include "platform/error_report.h"
+#include "platform/ascii_case.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,7 +54,7 @@ std::string HostErrorText(int hostErrno) {
 // The drive letter of a DOS name, in capitals ("C:").
 std::string DriveOf(std::string_view dosName) {
   if (dosName.empty()) return "?:";
-  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dosName[0])))) +
+  return std::string(1, ascii::Upper(dosName[0])) +
          ":";
 }
 
@@ -80,7 +81,7 @@ std::string MissingDrive(const FileFault& fault) {
   const std::string drive = DriveOf(fault.DosName);
   const std::string link =
       "dosdevices/" +
-      std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])))) + ":";
+      std::string(1, ascii::Lower(drive[0])) + ":";
   const std::string remedy =
       " -- make " + link + " in " + CurrentFolderText() + " a link to the drive's root";
   if (fault.Trouble == NameTrouble::DriveNotFolder) {

@@ -136,6 +136,5 @@ void ForgetFolderListings();
 
 std::string FolderOf(std::string_view hostPath);
 std::string BaseNameOf(std::string_view hostPath);
-bool EqualNoCase(std::string_view a, std::string_view b);
 
 }  // namespace dos::internal

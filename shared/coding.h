@@ -48,6 +48,10 @@ struct PascalString {
     return std::string(reinterpret_cast<const char*>(Chars.data()), length);
   }
   size_t Size() const { return std::min<size_t>(Length, N); }
+  // The text in place, valid while the record lives.
+  std::string_view View() const {
+    return std::string_view(reinterpret_cast<const char*>(Chars.data()), Size());
+  }
   // Puts a text in, cut to N characters, with zeros behind it.
   void Assign(std::string_view text) {
     size_t length = std::min(text.size(), N);
