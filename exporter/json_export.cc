@@ -72,7 +72,7 @@ Json DateOf(int32_t dayNumber) {
   return date ? Json(*date) : Json(nullptr);
 }
 
-void AppendPoster(JsonWriter& writer, const reporter::PosterRecord& poster) {
+void AppendPoster(JsonWriter& writer, const shared::PosterRecord& poster) {
   writer.Out += '{';
   writer.Text("name", Utf8FromCp437(poster.Name.Text()));
   writer.Out += ',';

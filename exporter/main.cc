@@ -6,6 +6,7 @@
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
 #include "platform/dos_errors.h"
+#include "program_frame/config_stop.h"
 #include "shared/calendar.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   exporter::SetUpOutput();
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(exporter::LoadConfiguration(), shared::TodayDayNumber());
+  state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
+                                   shared::TodayDayNumber());
   exporter::WriteExport(state);
   return 0;
 }
