@@ -12,7 +12,6 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/error_report.h"
-#include "shared/area_entry.h"
 #include "shared/area_list.h"
 #include "shared/poster_order.h"
 #include "shared/tally_file.h"
@@ -64,11 +63,9 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
   board.Today = today;
   StampGenerationTime(board);
   // The area list is read once; its titles come from the same bytes.
-  dos::TextReader list =
-      dos::TextReader::Open(shared::AreaListFileName(config.AreaListPath.Text()));
+  dos::TextReader list = shared::OpenAreaList(config.AreaListPath.View());
   dos::TextReader forTitles = list;
-  const std::vector<shared::AreaListItem> items =
-      shared::ParseAreaList(list, static_cast<size_t>(shared::kAreaCount));
+  const std::vector<shared::AreaListItem> items = shared::ReadAreaList(list);
   const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
   for (size_t k = 0; k < items.size(); ++k) {
     AreaTallies area = ReadTallyFile(shared::TallyFileName(
