@@ -24,13 +24,6 @@ bool PostsAscending(const std::vector<shared::PosterRecord>& posters) {
                         [](const auto& a, const auto& b) { return a.Posts < b.Posts; });
 }
 
-std::vector<shared::PosterRecord> DecodePosters(std::span<const uint8_t> records) {
-  std::vector<shared::PosterRecord> posters(
-      std::min<size_t>(records.size() / shared::kPosterRecordSize, shared::kPosterCapacity));
-  shared::DecodeTallyRecords(records, posters);
-  return posters;
-}
-
 }  // namespace
 
 AreaTallies ReadTallyFile(std::string_view dosName) {
@@ -47,7 +40,8 @@ AreaTallies ReadTallyFile(std::string_view dosName) {
     dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
   area.PeriodStart = shared::DecodePeriodStart(all);
-  area.Posters = DecodePosters(all.subspan(shared::kPeriodStartSize));
+  area.Posters =
+      shared::DecodeTallyRecords(all.subspan(shared::kPeriodStartSize), shared::kPosterCapacity);
   for (const shared::PosterRecord& poster : area.Posters) area.MessageTotal += poster.Posts;
   return area;
 }

@@ -30,13 +30,28 @@ bool IsWholeTallyFile(size_t size) {
 
 int32_t DecodePeriodStart(std::span<const uint8_t> file) { return ReadSigned32(file, 0); }
 
+namespace {
+
+// Record k of `records`, which holds at least k + 1 whole records.
+PosterRecord RecordAt(std::span<const uint8_t> records, size_t k) {
+  return DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize>(
+      records.data() + k * kPosterRecordSize, kPosterRecordSize));
+}
+
+}  // namespace
+
 size_t DecodeTallyRecords(std::span<const uint8_t> records, std::span<PosterRecord> posters) {
   const size_t count = std::min(records.size() / kPosterRecordSize, posters.size());
-  for (size_t k = 0; k < count; ++k) {
-    posters[k] = DecodePosterRecord(
-        records.subspan(k * kPosterRecordSize).first<kPosterRecordSize>());
-  }
+  for (size_t k = 0; k < count; ++k) posters[k] = RecordAt(records, k);
   return count;
+}
+
+std::vector<PosterRecord> DecodeTallyRecords(std::span<const uint8_t> records, size_t limit) {
+  std::vector<PosterRecord> posters;
+  const size_t count = std::min(records.size() / kPosterRecordSize, limit);
+  posters.reserve(count);
+  for (size_t k = 0; k < count; ++k) posters.push_back(RecordAt(records, k));
+  return posters;
 }
 
 size_t TallyFileSize(size_t posterCount) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/poster_record.h"
 
@@ -30,6 +31,8 @@ int32_t DecodePeriodStart(std::span<const uint8_t> file);
 // `posters`, as many as both hold; returns how many. A piece shorter than a record at
 // the end is left alone.
 size_t DecodeTallyRecords(std::span<const uint8_t> records, std::span<PosterRecord> posters);
+// The same into a table of its own, at most `limit` records.
+std::vector<PosterRecord> DecodeTallyRecords(std::span<const uint8_t> records, size_t limit);
 
 // The size of a tally file of `posterCount` records.
 size_t TallyFileSize(size_t posterCount);

@@ -69,6 +69,10 @@ TEST(TallyFileTest, DecodingStopsAtTheTableAndAtTheLastWholeRecord) {
   std::vector<PosterRecord> small(1);
   EXPECT_EQ(DecodeTallyRecords(records, small), 1u);
   EXPECT_EQ(small[0].Posts, 0x0101);
+  EXPECT_EQ(DecodeTallyRecords(records, 5).size(), 2u);
+  const std::vector<PosterRecord> first = DecodeTallyRecords(records, 1);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].TextBlocks, 0x0101);
 }
 
 }  // namespace
