@@ -11,11 +11,11 @@ namespace shared {
 constexpr int kAreaCount = 200;
 
 struct AreaEntry {
-  std::string Name;            // 1 to 15 letters and digits; empty: no area
+  std::string Name;  // 1 to 15 letters and digits; empty: no area
   uint16_t BoardNumber = 0;
-  uint16_t MessageCount = 0;   // wraps
-  uint16_t PosterCount = 0;    // 0 to 1024
-  int32_t PeriodStart = 0;     // day number
+  uint16_t MessageCount = 0;  // wraps
+  uint16_t PosterCount = 0;   // 0 to 1024
+  int32_t PeriodStart = 0;    // day number
 };
 
 }  // namespace shared

@@ -73,8 +73,7 @@ TEST(AreaReportLinesTest, BuiltReportIsTheLinesFromTheEndOfTheTable) {
       BuildAreaReport(buffer, Config(), General(13, 2), kToday, table);
   std::string expected;
   const std::vector<PosterRecord> mostActiveFirst = {table[1], table[0]};
-  for (const std::string& line :
-       AreaReportLines(Config(), General(13, 2), mostActiveFirst, kToday))
+  for (const std::string& line : AreaReportLines(Config(), General(13, 2), mostActiveFirst, kToday))
     expected += line + "\r\n";
   EXPECT_EQ(std::string(report.begin(), report.end()), expected);
   EXPECT_EQ(buffer.size(), 100000u);

@@ -20,7 +20,7 @@ void SortKeyRange(SortKeys& keys, int left, int right) {
   uint32_t* key = keys.data();
   int i = left;
   int j = right;
-  const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;   // posts < x
+  const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;  // posts < x
   const uint32_t above = below | 0xFFFFu;                        // posts > x
   do {
     while (key[i] < below) ++i;
@@ -42,7 +42,7 @@ uint16_t FromOf(const SortKeys& keys, size_t position) {
 // Puts the record that came from From[k] at position k, for k from 1 to `count`, by
 // following each cycle of the order once: every record moves once, through one spare.
 void ApplyOrder(std::span<PosterRecord> posters, SortKeys& keys) {
-  PosterRecord* records = posters.data();   // record n at [n - 1]
+  PosterRecord* records = posters.data();  // record n at [n - 1]
   const size_t end = posters.size() + 1;
   for (size_t start = 1; start < end; ++start) {
     if (FromOf(keys, start) == start) continue;

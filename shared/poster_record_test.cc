@@ -1,10 +1,10 @@
+#include "shared/poster_record.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <span>
-
-#include "shared/poster_record.h"
 
 namespace shared {
 namespace {

@@ -14,7 +14,8 @@ std::string NumberText(uint32_t value, int width) {
 
 void AppendNumberText(std::string& line, uint32_t value, size_t width) {
   char digits[10];
-  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const size_t count =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   AppendRightJustified(line, std::string_view(digits, count), width);
 }
 

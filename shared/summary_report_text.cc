@@ -11,15 +11,14 @@ namespace {
 
 constexpr int kSummaryWidth = 80;
 
-void AddHeadings(std::vector<std::string>& lines, const ConfigRecord& config,
-                 int32_t periodStart, int32_t today) {
+void AddHeadings(std::vector<std::string>& lines, const ConfigRecord& config, int32_t periodStart,
+                 int32_t today) {
   const std::string receivedBy =
       "Received by: " + config.BoardName.Text() + " " + config.NetAddress.Text();
-  const std::string period =
-      "From: " + DateText(periodStart) + " to " + DateText(today);
+  const std::string period = "From: " + DateText(periodStart) + " to " + DateText(today);
   lines.push_back(CharLine('*', kSummaryWidth));
-  lines.push_back(FramedLine("Quillmar's Little Hudson Messagebase Statistics Summary",
-                             kSummaryWidth));
+  lines.push_back(
+      FramedLine("Quillmar's Little Hudson Messagebase Statistics Summary", kSummaryWidth));
   lines.push_back(FramedLine(receivedBy, kSummaryWidth));
   lines.push_back(FramedLine(period, kSummaryWidth));
   lines.push_back(CharLine('~', kSummaryWidth));
@@ -34,8 +33,8 @@ std::string AreaLine(const AreaEntry& area) {
 }  // namespace
 
 std::vector<std::string> SummaryReportLines(const ConfigRecord& config, int32_t periodStart,
-                                            std::span<const AreaEntry> areas,
-                                            uint16_t messageTotal, int32_t today) {
+                                            std::span<const AreaEntry> areas, uint16_t messageTotal,
+                                            int32_t today) {
   std::vector<std::string> lines;
   AddHeadings(lines, config, periodStart, today);
   // Table order, not sorted by traffic; entries without messages (and so every entry

@@ -62,9 +62,9 @@ void EncodeTallyFile(int32_t periodStart, std::span<const PosterRecord> posters,
                      std::span<uint8_t> file) {
   Write32(file, 0, static_cast<uint32_t>(periodStart));
   for (size_t k = 0; k < posters.size(); ++k) {
-    EncodePosterRecord(posters[k],
-                       file.subspan(kPeriodStartSize + k * kPosterRecordSize)
-                           .first<kPosterRecordSize>());
+    EncodePosterRecord(
+        posters[k],
+        file.subspan(kPeriodStartSize + k * kPosterRecordSize).first<kPosterRecordSize>());
   }
 }
 

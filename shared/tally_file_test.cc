@@ -29,7 +29,7 @@ TEST(TallyFileTest, WholeFilesAreThePeriodStartAndWholeRecords) {
     size_t Size;
     bool Whole;
   };
-  const Case cases[] = {{0, false}, {3, false}, {4, true},      {5, false},
+  const Case cases[] = {{0, false},  {3, false}, {4, true},   {5, false},
                         {69, false}, {70, true}, {136, true}, {137, false}};
   for (const Case& c : cases) EXPECT_EQ(IsWholeTallyFile(c.Size), c.Whole) << c.Size;
 }

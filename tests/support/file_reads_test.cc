@@ -22,9 +22,12 @@ TEST(FindCaseBlindTest, LettersFoldOtherBytesDoNot) {
     std::string Found;  // "" for none
   };
   const Case cases[] = {
-      {"generald.dat", "GeneralD.DAT"}, {"GENERALD.DAT", "GeneralD.DAT"},
-      {"GeneralD.DA", ""},             {"GeneralD.DAT ", ""},
-      {"CAF\x82.RPT", "caf\x82.rpt"},   {"caf\xa2.rpt", ""},
+      {"generald.dat", "GeneralD.DAT"},
+      {"GENERALD.DAT", "GeneralD.DAT"},
+      {"GeneralD.DA", ""},
+      {"GeneralD.DAT ", ""},
+      {"CAF\x82.RPT", "caf\x82.rpt"},
+      {"caf\xa2.rpt", ""},
   };
   for (const Case& c : cases) {
     const fs::path found = FindCaseBlind(folder, c.Name);
