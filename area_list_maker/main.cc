@@ -4,11 +4,10 @@
 #include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "program_frame/standard_arguments.h"
-#include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
-  frame::HandleStandardArguments(argc, argv, shared::kTalverinProgram);
+  frame::HandleStandardArguments(argc, argv, frame::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
   dos::StartGuardedWork("TALVERIN");

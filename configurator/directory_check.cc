@@ -2,9 +2,9 @@
 #include "configurator/directory_check.h"
 
 #include "console/console.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_names.h"
 #include "shared/configured_folders.h"
-#include "shared/file_probe.h"
 
 namespace cfg {
 namespace {
@@ -44,7 +44,7 @@ void CheckFileInside(const std::string& value, std::string_view fileName,
 }  // namespace
 
 std::string NormaliseDirectory(std::string_view value) {
-  std::string result = shared::UpperCopy(value);
+  std::string result = ascii::UpperCopy(value);
   while (!result.empty() && IsSeparator(result.back())) result.pop_back();
   return result;
 }

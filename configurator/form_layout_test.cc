@@ -7,7 +7,7 @@
 #include "configurator/directory_check.h"
 #include "configurator/test_keys.h"
 #include "console/console.h"
-#include "shared/file_probe.h"
+#include "platform/ascii_case.h"
 
 namespace cfg {
 namespace {
@@ -204,7 +204,7 @@ TEST_F(FormScreen, DirectoryCheckTakesEveryFormOfFolderName) {
       {"sub//inner//", "SUB//INNER", ""},
       {"./sub/inner", "./SUB/INNER", ""},
       {"sub/../data", "SUB/../DATA", ""},
-      {"../" + Folder.filename().string(), "../" + shared::UpperCopy(Folder.filename().string()),
+      {"../" + Folder.filename().string(), "../" + ascii::UpperCopy(Folder.filename().string()),
        ""},
       {"c:\\ra\\msgbase\\", "C:\\RA\\MSGBASE", ""},
       {"c:/ra\\msgbase/", "C:/RA\\MSGBASE", ""},

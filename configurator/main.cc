@@ -4,11 +4,10 @@
 #include "console/console.h"
 #include "platform/dos_errors.h"
 #include "program_frame/standard_arguments.h"
-#include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
-  frame::HandleStandardArguments(argc, argv, shared::kKorvacfgProgram);
+  frame::HandleStandardArguments(argc, argv, frame::kKorvacfgProgram);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   con::Start();
   cfg::ConfigProgram program;

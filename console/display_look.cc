@@ -1,13 +1,13 @@
 // The look that the environment asks for: NO_COLOR, and the locale's character set.
 #include <langinfo.h>
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "platform/ascii_case.h"
 
 namespace con {
 namespace {
@@ -24,7 +24,7 @@ std::string_view CharacterLocaleName() {
 bool NamesUtf8(std::string_view text) {
   std::string lower;
   for (char c : text) {
-    if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c != '-') lower += ascii::Lower(c);
   }
   return lower == "utf8" || lower.ends_with(".utf8") || lower.find(".utf8@") != std::string::npos;
 }

@@ -10,10 +10,6 @@
 
 namespace exporter {
 
-// korvanex.cfg, or the program ends with 5 (missing) or 10 (too short) after an empty
-// line and KORVANEX's line for the case.
-shared::ConfigRecord LoadConfiguration();
-
 // One area's tally file (a DOS name), read only. A missing file (KORVANEX has not
 // processed the area yet) gives no posters and no period start (0); so does an empty
 // one (a new period whose first count has not run). A file of 1 to 3 bytes, or one
@@ -23,9 +19,9 @@ AreaTallies ReadTallyFile(std::string_view dosName);
 
 // Puts the posters most active first, in the order of the area report. A tally file that
 // a report run saved is already sorted (ascending posts; the report lists it from the
-// end), and the reporter's quicksort is not stable: sorting it again could swap authors
+// end), and the report's quicksort is not stable: sorting it again could swap authors
 // of equal counts, so only a table in another order goes through that sort.
-void PutInReportOrder(std::vector<reporter::PosterRecord>& posters);
+void PutInReportOrder(std::vector<shared::PosterRecord>& posters);
 
 // The configuration's board with every named area of the area list, its title and its
 // tallies, stamped with the time of generation.

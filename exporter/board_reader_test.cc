@@ -25,7 +25,7 @@ constexpr int32_t kToday = 740413;
 
 std::vector<std::string> NamesOf(const AreaTallies& area) {
   std::vector<std::string> names;
-  for (const reporter::PosterRecord& poster : area.Posters) names.push_back(poster.Name.Text());
+  for (const shared::PosterRecord& poster : area.Posters) names.push_back(poster.Name.Text());
   return names;
 }
 
@@ -108,29 +108,29 @@ TEST_F(BoardReaderTest, AtMost1024PostersAndTheTotalIsNotWrapped) {
 // the same order must come out even where counts are equal.
 TEST(ReportOrderTest, SortedTableIsListedFromTheEndUnsortedOneIsSorted) {
   auto make = [](std::vector<std::pair<std::string, uint16_t>> items) {
-    std::vector<reporter::PosterRecord> posters;
+    std::vector<shared::PosterRecord> posters;
     for (const auto& [name, posts] : items) {
-      reporter::PosterRecord poster;
+      shared::PosterRecord poster;
       poster.Name.Assign(name);
       poster.Posts = posts;
       posters.push_back(poster);
     }
     return posters;
   };
-  auto names = [](const std::vector<reporter::PosterRecord>& posters) {
+  auto names = [](const std::vector<shared::PosterRecord>& posters) {
     std::string text;
-    for (const reporter::PosterRecord& poster : posters) text += poster.Name.Text() + " ";
+    for (const shared::PosterRecord& poster : posters) text += poster.Name.Text() + " ";
     return text;
   };
-  std::vector<reporter::PosterRecord> sorted =
+  std::vector<shared::PosterRecord> sorted =
       make({{"a", 1}, {"b", 1}, {"c", 1}, {"d", 2}, {"e", 2}, {"f", 5}});
   PutInReportOrder(sorted);
   EXPECT_EQ(names(sorted), "f e d c b a ");
   // Sorting "a b c" of equal counts again would give "c b a" (the quicksort swaps them).
-  std::vector<reporter::PosterRecord> unsorted = make({{"x", 3}, {"y", 9}, {"z", 1}});
+  std::vector<shared::PosterRecord> unsorted = make({{"x", 3}, {"y", 9}, {"z", 1}});
   PutInReportOrder(unsorted);
   EXPECT_EQ(names(unsorted), "y x z ");
-  std::vector<reporter::PosterRecord> none;
+  std::vector<shared::PosterRecord> none;
   PutInReportOrder(none);
   EXPECT_TRUE(none.empty());
 }

@@ -103,12 +103,6 @@ std::string PacketProblem(const ExportOptions& options) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-  for (std::string_view argument : arguments) {
-    if (argument == "--help") return CommandLine{CommandLineRequest::Help, {}, {}};
-  }
-  for (std::string_view argument : arguments) {
-    if (argument == "--version") return CommandLine{CommandLineRequest::Version, {}, {}};
-  }
   FormChoice choice;
   for (size_t k = 0; k < arguments.size(); ++k) {
     std::string problem = TakeArgument(arguments, k, choice);
@@ -126,48 +120,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   return CommandLine{CommandLineRequest::Export, choice.Options, {}};
 }
 
-std::string UsageText() {
-  return "Usage: korvastat --json | --csv | --html FILE\n"
-         "       korvastat --packet FOLDER --uplink ADDRESS [--tags FILE] [--from ADDRESS]\n"
-         "                 [--password WORD] [--summary TAG]\n"
-         "Exports the tallies of the current report period of the KORVANEX working folder\n"
-         "(the current directory, with korvanex.cfg) without changing any file of it.\n"
-         "\n"
-         "  --json       one JSON document on standard output\n"
-         "  --csv        one CSV row per area and poster on standard output\n"
-         "  --html FILE  web pages: the index into FILE, one page per area beside it\n"
-         "  --packet FOLDER  the area reports as echomail in one Fidonet packet in FOLDER\n"
-         "    --uplink ADDRESS  the address the packet is for (the tosser's own)\n"
-         "    --tags FILE       which area goes into which echo (korvastat.tags)\n"
-         "    --from ADDRESS    the address it comes from (korvanex.cfg's net address)\n"
-         "    --password WORD   the packet's password (none)\n"
-         "    --summary TAG     also post SUMMARY.RPT into the echo TAG\n"
-         "  --help       show this text and end\n"
-         "  --version    show the version and end\n"
-         "\n"
-         "Exit codes: 0 done, 1 command line not understood, 5 korvanex.cfg missing,\n"
-         "10 korvanex.cfg too short, 11 an interrupted KORVANEX run left korvan.int,\n"
-         "12 no packet can be made of the tags file, the addresses or the folder,\n"
-         "33 gave up waiting for another program of the suite, otherwise the number of\n"
-         "the run-time error.\n";
-}
-
 ExportOptions ExamineArguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
   CommandLine line = ParseCommandLine(arguments);
-  switch (line.Request) {
-    case CommandLineRequest::Export:
-      return line.Options;
-    case CommandLineRequest::Help:
-      WriteStandardOutput(UsageText());
-      dos::Exit(0);
-    case CommandLineRequest::Version:
-      WriteStandardOutput("korvastat " + std::string(kProgramVersion) + "\n");
-      dos::Exit(0);
-    case CommandLineRequest::Wrong:
-      break;
-  }
+  if (line.Request == CommandLineRequest::Export) return line.Options;
   WriteMessageLine("korvastat: " + line.Problem);
   WriteMessageLine("Try 'korvastat --help' for more information.");
   dos::Exit(kWrongCommandLineExitCode);

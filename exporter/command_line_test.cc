@@ -8,7 +8,7 @@
 namespace exporter {
 namespace {
 
-TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
+TEST(CommandLineTest, OneFormElseWhatIsWrong) {
   struct Case {
     std::vector<std::string_view> Arguments;
     CommandLineRequest Request;
@@ -25,9 +25,6 @@ TEST(CommandLineTest, OneFormOrHelpOrVersionElseWhatIsWrong) {
       {{"--html", "/srv/www/stats.html"}, R::Export, F::Html, "/srv/www/stats.html", ""},
       {{"--html=stats.html"}, R::Export, F::Html, "stats.html", ""},
       {{"--html", "--json"}, R::Export, F::Html, "--json", ""},  // the value, taken as given
-      {{"--csv", "--help"}, R::Help, F::Json, "", ""},
-      {{"--bogus", "--version"}, R::Version, F::Json, "", ""},
-      {{"--help", "--version"}, R::Help, F::Json, "", ""},
       {{}, R::Wrong, F::Json, "", "name one of --json, --csv, --html FILE and --packet FOLDER"},
       {{"--json", "--csv"}, R::Wrong, F::Json, "", onlyOne},
       {{"--json", "--json"}, R::Wrong, F::Json, "", onlyOne},

@@ -64,7 +64,7 @@ std::string CsvDocument(const BoardTallies& board) {
     Row row = AreaRow(board, area);
     if (area.Posters.empty()) AppendRow(out, row);
     size_t rank = 0;
-    for (const reporter::PosterRecord& poster : area.Posters) {
+    for (const shared::PosterRecord& poster : area.Posters) {
       row[2] = std::to_string(++rank);
       row[3] = CsvText(Utf8FromCp437(poster.Name.Text()));
       row[4] = CsvText(Utf8FromCp437(poster.Address.Text()));

@@ -65,12 +65,12 @@ std::string GroupedNumber(uint64_t value) {
   return digits;
 }
 
-std::optional<double> BlocksPerMessage(const reporter::PosterRecord& poster) {
+std::optional<double> BlocksPerMessage(const shared::PosterRecord& poster) {
   if (poster.Posts == 0) return std::nullopt;
   return std::round(100.0 * poster.TextBlocks / poster.Posts) / 100.0;
 }
 
-std::string BlocksPerMessageText(const reporter::PosterRecord& poster) {
+std::string BlocksPerMessageText(const shared::PosterRecord& poster) {
   std::optional<double> value = BlocksPerMessage(poster);
   if (!value) return {};
   // The value is a whole number of hundredths; written from that number, as "%.2f"
@@ -82,7 +82,7 @@ std::string BlocksPerMessageText(const reporter::PosterRecord& poster) {
   return text;
 }
 
-uint32_t AverageSize(const reporter::PosterRecord& poster) {
+uint32_t AverageSize(const shared::PosterRecord& poster) {
   uint32_t messages = poster.Posts == 0 ? 1u : poster.Posts;
   return uint32_t{poster.TextBlocks} * kBlockCharacters / messages;
 }

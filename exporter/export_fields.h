@@ -9,7 +9,7 @@
 
 #include "exporter/export_state.h"
 #include "platform/host_clock.h"
-#include "reporter/reporter_state.h"
+#include "shared/poster_record.h"
 
 namespace exporter {
 
@@ -32,12 +32,12 @@ void StampGenerationTime(BoardTallies& board);
 std::string GroupedNumber(uint64_t value);
 
 // Text blocks per message, rounded to two decimals; nothing for a poster of 0 messages.
-std::optional<double> BlocksPerMessage(const reporter::PosterRecord& poster);
+std::optional<double> BlocksPerMessage(const shared::PosterRecord& poster);
 // The same with exactly two decimals ("3.50"), or an empty text.
-std::string BlocksPerMessageText(const reporter::PosterRecord& poster);
+std::string BlocksPerMessageText(const shared::PosterRecord& poster);
 
 // The area report's "Average Size": text blocks times 255 characters, divided by the
 // messages and cut toward zero; a poster of 0 messages counts as one message there.
-uint32_t AverageSize(const reporter::PosterRecord& poster);
+uint32_t AverageSize(const shared::PosterRecord& poster);
 
 }  // namespace exporter

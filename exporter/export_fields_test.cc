@@ -7,8 +7,8 @@
 namespace exporter {
 namespace {
 
-reporter::PosterRecord Poster(uint16_t posts, uint16_t blocks) {
-  reporter::PosterRecord poster;
+shared::PosterRecord Poster(uint16_t posts, uint16_t blocks) {
+  shared::PosterRecord poster;
   poster.Posts = posts;
   poster.TextBlocks = blocks;
   return poster;
@@ -69,7 +69,7 @@ TEST(PosterFiguresTest, BlocksPerMessageAndTheReportsAverageSize) {
       {0, 7, std::nullopt, "", 1785},  // counted as one message, as the report does
   };
   for (const Case& c : cases) {
-    const reporter::PosterRecord poster = Poster(c.Posts, c.Blocks);
+    const shared::PosterRecord poster = Poster(c.Posts, c.Blocks);
     EXPECT_EQ(BlocksPerMessage(poster), c.PerMessage) << c.Posts << "/" << c.Blocks;
     EXPECT_EQ(BlocksPerMessageText(poster), c.PerMessageText) << c.Posts << "/" << c.Blocks;
     EXPECT_EQ(AverageSize(poster), c.Average) << c.Posts << "/" << c.Blocks;

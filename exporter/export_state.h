@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reporter/reporter_state.h"
+#include "shared/poster_record.h"
 #include "shared/config_record.h"
 
 namespace exporter {
@@ -36,7 +36,7 @@ struct AreaTallies {
   bool HasTallyFile = false;
   uint32_t MessageTotal = 0;  // the posters' messages added up, never wrapped
   // Most active first, in the order of the area report.
-  std::vector<reporter::PosterRecord> Posters;
+  std::vector<shared::PosterRecord> Posters;
 };
 
 struct BoardTallies {

@@ -9,9 +9,9 @@
 
 namespace exporter::test_support {
 
-inline reporter::PosterRecord Poster(std::string_view name, std::string_view address,
+inline shared::PosterRecord Poster(std::string_view name, std::string_view address,
                                      uint16_t posts, uint16_t blocks) {
-  reporter::PosterRecord poster;
+  shared::PosterRecord poster;
   poster.Name.Assign(name);
   poster.Address.Assign(address);
   poster.Posts = posts;
@@ -20,14 +20,14 @@ inline reporter::PosterRecord Poster(std::string_view name, std::string_view add
 }
 
 inline AreaTallies Area(std::string_view name, uint16_t board,
-                        std::vector<reporter::PosterRecord> posters) {
+                        std::vector<shared::PosterRecord> posters) {
   AreaTallies area;
   area.Name = std::string(name);
   area.Title = std::string(name);
   area.BoardNumber = board;
   area.PeriodStart = 740394;
   area.HasTallyFile = true;
-  for (const reporter::PosterRecord& poster : posters) area.MessageTotal += poster.Posts;
+  for (const shared::PosterRecord& poster : posters) area.MessageTotal += poster.Posts;
   area.Posters = std::move(posters);
   return area;
 }

@@ -18,7 +18,7 @@ constexpr std::string_view kTableHead =
     "<th class=\"n\" scope=\"col\">Blocks per message</th>"
     "<th class=\"n\" scope=\"col\">Average size</th></tr></thead>\n";
 
-std::string PosterRow(const reporter::PosterRecord& poster, size_t rank) {
+std::string PosterRow(const shared::PosterRecord& poster, size_t rank) {
   return "<tr><td class=\"n\">" + GroupedNumber(rank) + "</td><td class=\"nm\">" +
          HtmlText(poster.Name.Text()) + "</td><td class=\"n\">" + GroupedNumber(poster.Posts) +
          "</td><td class=\"ad\">" + HtmlText(poster.Address.Text()) + "</td><td class=\"n\">" +

@@ -1,9 +1,9 @@
 #include "exporter/html_frame.h"
 
-#include "exporter/command_line.h"
 #include "exporter/export_fields.h"
 #include "exporter/html_assets.h"
 #include "exporter/html_text.h"
+#include "program_frame/program_identity.h"
 
 namespace exporter {
 namespace {
@@ -42,7 +42,7 @@ std::string PageHead(std::string_view title, std::string_view description) {
 }
 
 std::string PageFoot(const BoardTallies& board) {
-  std::string html = "<footer>Written by korvastat " + std::string(kProgramVersion) + " on " +
+  std::string html = "<footer>Written by " + frame::VersionText(frame::kKorvastatProgram) + " on " +
                      GenerationHtml(board) + ".</footer>\n";
   return html + "<script>" + std::string(kSortScript) + "</script>\n</body>\n</html>\n";
 }

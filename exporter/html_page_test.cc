@@ -108,7 +108,7 @@ TEST(HtmlPageTest, HostileNamesStayTextAndNothingComesFromOutside) {
 }
 
 TEST(HtmlPageTest, IndexHasEveryAreaWithItsTopFiveAndLinksToItsPage) {
-  std::vector<reporter::PosterRecord> many;
+  std::vector<shared::PosterRecord> many;
   for (uint16_t k = 0; k < 12; ++k)
     many.push_back(test_support::Poster("Author " + std::to_string(k), "",
                                         static_cast<uint16_t>(2000 - k), 1));
@@ -139,7 +139,7 @@ TEST(HtmlPageTest, IndexHasEveryAreaWithItsTopFiveAndLinksToItsPage) {
 }
 
 TEST(HtmlPageTest, AreaPageHasTheFullTableInGroupedNumbers) {
-  std::vector<reporter::PosterRecord> many;
+  std::vector<shared::PosterRecord> many;
   for (uint16_t k = 0; k < 12; ++k)
     many.push_back(test_support::Poster("Author " + std::to_string(k), "2:280/" + std::to_string(k),
                                         static_cast<uint16_t>(2000 - k), 5000));

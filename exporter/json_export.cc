@@ -3,8 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "exporter/command_line.h"
 #include "exporter/export_fields.h"
+#include "program_frame/program_identity.h"
 
 namespace exporter {
 namespace {
@@ -72,7 +72,7 @@ Json DateOf(int32_t dayNumber) {
   return date ? Json(*date) : Json(nullptr);
 }
 
-void AppendPoster(JsonWriter& writer, const reporter::PosterRecord& poster) {
+void AppendPoster(JsonWriter& writer, const shared::PosterRecord& poster) {
   writer.Out += '{';
   writer.Text("name", Utf8FromCp437(poster.Name.Text()));
   writer.Out += ',';
@@ -116,8 +116,8 @@ std::string JsonDocument(const BoardTallies& board) {
   uint64_t messages = 0;
   for (const AreaTallies& area : board.Areas) messages += area.MessageTotal;
   // The document's head is small and is built as a whole; the areas follow it in place.
-  Json head{{"program", "korvastat"},
-            {"version", kProgramVersion},
+  Json head{{"program", frame::kKorvastatProgram.Command},
+            {"version", shared::kSuiteVersion},
             {"schemaVersion", kJsonSchemaVersion},
             {"generated", board.GeneratedAt},
             {"board",

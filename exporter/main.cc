@@ -6,15 +6,19 @@
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
 #include "platform/dos_errors.h"
+#include "program_frame/config_stop.h"
+#include "program_frame/standard_arguments.h"
 #include "shared/calendar.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvastat");
   exporter::ExportState state;
   exporter::SetUpOutput();
+  frame::AnswerHelpOrVersion(argc, argv, frame::kKorvastatProgram, &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(exporter::LoadConfiguration(), shared::TodayDayNumber());
+  state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
+                                   shared::TodayDayNumber());
   exporter::WriteExport(state);
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "exporter/command_line.h"
+#include "program_frame/program_identity.h"
 
 namespace exporter {
 namespace {
@@ -15,7 +15,7 @@ std::string SerialText(uint32_t serial) {
   return text;
 }
 
-std::string ProgramText() { return "korvastat " + std::string(kProgramVersion); }
+std::string ProgramText() { return frame::VersionText(frame::kKorvastatProgram); }
 
 std::string KludgesOf(const PacketSender& sender, std::string_view tag, uint32_t serial) {
   std::string text = "AREA:" + std::string(tag) + kLineEnd;

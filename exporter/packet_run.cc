@@ -9,15 +9,16 @@
 #include "exporter/packet_messages.h"
 #include "exporter/packet_stop.h"
 #include "exporter/packet_tags.h"
-#include "reporter/area_report.h"
-#include "reporter/summary_report.h"
+#include "shared/area_entry.h"
+#include "shared/area_report_text.h"
 #include "shared/calendar.h"
+#include "shared/summary_report_text.h"
 
 namespace exporter {
 namespace {
 
-reporter::AreaEntry EntryOf(const AreaTallies& area) {
-  reporter::AreaEntry entry;
+shared::AreaEntry EntryOf(const AreaTallies& area) {
+  shared::AreaEntry entry;
   entry.Name = area.Name;
   entry.BoardNumber = area.BoardNumber;
   entry.MessageCount = static_cast<uint16_t>(area.MessageTotal);
@@ -52,14 +53,14 @@ std::vector<PostedReport> ReportsToPost(const ExportState& state) {
       continue;
     }
     reports.push_back({tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
-                       reporter::AreaReportLines(board.Config, EntryOf(*area), area->Posters,
-                                                 board.Today)});
+                       shared::AreaReportLines(board.Config, EntryOf(*area), area->Posters,
+                                               board.Today)});
   }
   return reports;
 }
 
 PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
-  std::vector<reporter::AreaEntry> entries;
+  std::vector<shared::AreaEntry> entries;
   uint16_t total = 0;
   for (const AreaTallies& area : board.Areas) {
     entries.push_back(EntryOf(area));
@@ -67,7 +68,7 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
   }
   const int32_t start = board.Config.ReportStart;
   return {tag, "Summary, " + PeriodText(start, board.Today),
-          reporter::SummaryReportLines(board.Config, start, entries, total, board.Today)};
+          shared::SummaryReportLines(board.Config, start, entries, total, board.Today)};
 }
 
 FidoAddress SenderAddress(const ExportState& state) {

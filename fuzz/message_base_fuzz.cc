@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/ascii_case.h"
 #include "reporter/local_address.h"
 #include "reporter/message_base.h"
 #include "reporter/message_scan.h"
 #include "reporter/tables.h"
-#include "shared/file_probe.h"
 #include "shared/hudson.h"
 
 namespace {
@@ -105,7 +105,7 @@ Expected ExpectedCredits(const BaseInput& base, const RunState& state, uint8_t b
     }
     expected.Messages = static_cast<uint16_t>(expected.Messages + 1);
     expected.Blocks = static_cast<uint16_t>(expected.Blocks + header.BlockCount);
-    expected.Authors.insert(shared::UpperCopy(header.FromName.Text()));
+    expected.Authors.insert(ascii::UpperCopy(header.FromName.Text()));
   }
   return expected;
 }
@@ -127,7 +127,7 @@ void CheckArea(const BaseInput& base, const RunState& state, uint8_t board) {
     const reporter::PosterRecord& record = state.Posters[k];
     posts = static_cast<uint16_t>(posts + record.Posts);
     blocks = static_cast<uint16_t>(blocks + record.TextBlocks);
-    names.insert(shared::UpperCopy(record.Name.Text()));
+    names.insert(ascii::UpperCopy(record.Name.Text()));
     fuzz::Check(record.Address.Length <= 25, "an address holds at most 25 characters");
     for (char c : record.Address.Text()) fuzz::Check(IsAddressCharacter(c), "an address holds address characters only");
   }

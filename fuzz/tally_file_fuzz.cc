@@ -7,14 +7,14 @@
 #include "reporter/tally_files.h"
 #include "shared/calendar.h"
 #include "shared/coding.h"
+#include "shared/tally_file.h"
 
 namespace {
 
-using reporter::kPosterCapacity;
-using reporter::kPosterRecordSize;
 using reporter::RunState;
-
-constexpr size_t kPeriodStartSize = 4;
+using shared::kPeriodStartSize;
+using shared::kPosterCapacity;
+using shared::kPosterRecordSize;
 
 // Input: a flag byte (bit 0: no file at all; bit 1: the name in lower case; bit 2: the
 // records repeated), a repeat count, then the file: period start and records.

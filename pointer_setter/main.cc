@@ -4,11 +4,10 @@
 #include "platform/run_lock.h"
 #include "pointer_setter/set_scan_pointer.h"
 #include "program_frame/standard_arguments.h"
-#include "shared/program_arguments.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("pinmark");
-  frame::HandleStandardArguments(argc, argv, shared::kPinmarkProgram);
+  frame::HandleStandardArguments(argc, argv, frame::kPinmarkProgram);
   pointer_setter::PointerRun run;
   con::Start();
   dos::StartGuardedWork("Pinmark");

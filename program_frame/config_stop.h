@@ -1,6 +1,8 @@
-// The configuration as KORVANEX, TALVERIN and Pinmark take it: read, or the program
-// ends with the DOS errorlevel that tells why not.
+// The configuration as the programs take it: read, or the program ends with the DOS
+// errorlevel that tells why not.
 #pragma once
+
+#include <string_view>
 
 #include "shared/config_record.h"
 
@@ -11,5 +13,9 @@ namespace frame {
 // errorlevel 10" through the console and ends with 5 or 10, the reason on standard error.
 // Once it is read, the temporary files of ended runs are removed from the folders it names.
 shared::ConfigRecord LoadConfigOrStop();
+
+// The same stop for a program that changes nothing in the working folder (korvastat):
+// its two lines go out through `writeLine`, and a configuration read is only returned.
+shared::ConfigRecord ReadConfigOrStop(void (*writeLine)(std::string_view line));
 
 }  // namespace frame

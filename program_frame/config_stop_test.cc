@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -45,6 +48,28 @@ TEST(ConfigStopDeathTest, LoadStopsWithFiveOrTen) {
   PutConfigOfSize(276);
   ExpectStop(
       0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
+}
+
+void ErrorLine(std::string_view line) {
+  std::fprintf(stderr, "%.*s|\n", static_cast<int>(line.size()), line.data());
+}
+
+// The lines through the program's own writer; a configuration read takes no temporary
+// of an ended run away, where the console programs' load does.
+TEST(ConfigStopDeathTest, ReadGivesTheLinesToItsWriterAndChangesNothing) {
+  suite_test::ScratchFolder folder;
+  ExpectStop(
+      5, [&] { ReadConfigOrStop(&ErrorLine); },
+      suite_test::ErrorsMatching("^\\|\nKORVANEX.CFG Not found, exiting errorlevel 5\\|\n"));
+  PutConfigOfSize(276);
+  std::filesystem::create_directory("data");
+  const char* orphan = "data/.kvx~GENERAL.DAT.2147483.1";
+  fixture::WriteBytes(orphan, {1, 2, 3});
+  EXPECT_EQ(ReadConfigOrStop(&ErrorLine).DataPath.Text(), "data");
+  EXPECT_TRUE(std::filesystem::exists(orphan));
+  ExpectStop(
+      0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
+  EXPECT_FALSE(std::filesystem::exists(orphan));
 }
 
 }  // namespace

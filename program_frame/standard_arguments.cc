@@ -17,30 +17,53 @@ void WriteAll(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
-}  // namespace
+void WriteToStandardOutput(std::string_view text) { WriteAll(stdout, text); }
 
-void HandleStandardArguments(int argc, char** argv, const shared::ProgramIdentity& program) {
+ArgumentReview Review(int argc, char** argv, const ProgramIdentity& program) {
   std::vector<std::string_view> arguments;
   for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
-  const shared::ArgumentReview review = shared::ReviewArguments(program, arguments);
+  return ReviewArguments(program, arguments);
+}
+
+// Help or version, answered, ends the program; a run returns.
+void Answer(const ArgumentReview& review, const ProgramIdentity& program,
+            void (*write)(std::string_view text)) {
   switch (review.Action) {
-    case shared::ArgumentAction::Help:
-      if (program.ShowUsageScreen != nullptr) {
+    case ArgumentAction::Help:
+      if (program.WriteUsageScreen != nullptr) {
         con::Start();
-        program.ShowUsageScreen();
+        EndWithUsageScreen(program);
       }
-      WriteAll(stdout, program.HelpText);
+      write(program.HelpText);
       dos::Exit(0);
-    case shared::ArgumentAction::Version:
-      WriteAll(stdout, shared::VersionText(program) + "\n");
+    case ArgumentAction::Version:
+      write(VersionText(program) + "\n");
       dos::Exit(0);
-    case shared::ArgumentAction::Run:
+    case ArgumentAction::Run:
       break;
   }
+}
+
+}  // namespace
+
+void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& program) {
+  const ArgumentReview review = Review(argc, argv, program);
+  Answer(review, program, &WriteToStandardOutput);
   for (const std::string& argument : review.Ignored) {
-    WriteAll(stderr, shared::IgnoredArgumentLine(program, argument) + "\n");
+    WriteAll(stderr, IgnoredArgumentLine(program, argument) + "\n");
   }
-  con::SetLogHeading(shared::RunLine(program, dos::Now()));
+  con::SetLogHeading(RunLine(program, dos::Now()));
+}
+
+void AnswerHelpOrVersion(int argc, char** argv, const ProgramIdentity& program,
+                         void (*write)(std::string_view text)) {
+  Answer(Review(argc, argv, program), program, write);
+}
+
+void EndWithUsageScreen(const ProgramIdentity& program) {
+  if (program.WriteUsageScreen != nullptr) program.WriteUsageScreen();
+  con::Finish();
+  dos::Exit(0);
 }
 
 }  // namespace frame

@@ -58,12 +58,6 @@ class AreaReportTest : public test_support::ReportTest {
     Area().PosterCount = static_cast<uint16_t>(posters.size());
   }
 
-  std::string Names(size_t count) {
-    std::string names;
-    for (size_t k = 0; k < count; ++k) names += State.Posters[k].Name.Text() + " ";
-    return names;
-  }
-
   // Writes the report and puts it in place; returns its bytes.
   std::string WriteAndRead() {
     WriteAreaReport(State);
@@ -84,47 +78,6 @@ class AreaReportTest : public test_support::ReportTest {
   }
 
 };
-
-TEST_F(AreaReportTest, SortsBySortOrderOfTheExactQuicksort) {
-  struct SortCase {
-    std::vector<Poster> Input;
-    std::string Expected;  // names in record order after the sort
-  };
-  const std::vector<SortCase> cases = {
-      {{{"ten", "", 10, 0}, {"three", "", 3, 0}, {"seven", "", 7, 0}}, "three seven ten "},
-      // Equal counts are not kept in their order: these steps reverse three equals...
-      {{{"a", "", 5, 0}, {"b", "", 5, 0}, {"c", "", 5, 0}}, "c b a "},
-      // ...and put these pairs of equals in an order no stable sort gives.
-      {{{"a", "", 2, 0}, {"b", "", 1, 0}, {"c", "", 2, 0}, {"d", "", 1, 0}}, "d b a c "},
-      // Posts compare unsigned: 40000 and 65535 are large, not negative.
-      {{{"big", "", 40000, 0}, {"small", "", 100, 0}, {"max", "", 65535, 0}, {"zero", "", 0, 0}},
-       "zero small big max "},
-      {{{"only", "", 1, 0}}, "only "},
-  };
-  for (const SortCase& c : cases) {
-    SetPosters(c.Input);
-    SortPosters(State, 1, static_cast<int16_t>(c.Input.size()));
-    EXPECT_EQ(Names(c.Input.size()), c.Expected);
-  }
-}
-
-TEST_F(AreaReportTest, SortMovesWholeRecordsAndOnlyTheRangeGiven) {
-  SetPosters(
-      {{"w", "1:1/1", 9, 90}, {"x", "2:2/2", 5, 50}, {"y", "3:3/3", 1, 10}, {"z", "4:4/4", 0, 0}});
-  SortPosters(State, 2, 3);
-  EXPECT_EQ(Names(4), "w y x z ");
-  EXPECT_EQ(State.Posters[1].Address.Text(), "3:3/3");
-  EXPECT_EQ(State.Posters[1].TextBlocks, 10);
-  EXPECT_EQ(State.Posters[2].Posts, 5);
-  EXPECT_EQ(State.Posters[2].Address.Text(), "2:2/2");
-}
-
-TEST_F(AreaReportTest, EmptyRangeLooksAtNoRecord) {
-  RunState empty;  // no poster records at all: touching one would fail
-  SortPosters(empty, 1, 0);
-  SortPosters(empty, 5, 4);
-  EXPECT_TRUE(empty.Posters.empty());
-}
 
 TEST_F(AreaReportTest, ReportListsMostActiveFirstWithAveragesAndTotals) {
   SetPosters({{"Joe Miller", "2:280/100", 10, 20},

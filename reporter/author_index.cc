@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "reporter/reporter_state.h"
 
 namespace reporter {
@@ -14,13 +15,9 @@ constexpr size_t kSlotMask = kAuthorSlots - 1;
 static_assert((kAuthorSlots & kSlotMask) == 0 && kAuthorSlots >= 2 * kPosterCapacity);
 static_assert(std::tuple_size_v<decltype(AuthorIndex::Next)> == kPosterCapacity + 1);
 
-uint8_t Folded(char c) {
-  const auto byte = static_cast<uint8_t>(c);
-  return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - 0x20) : byte;
-}
-
-// Eight bytes at once with a to z made capital: a byte from 'a' to 'z' (its high bit
-// clear) loses 0x20; every other byte stays.
+// Eight bytes at once with a to z made capital, the suite's one fold (ascii::Upper) a
+// word at a time: a byte from 'a' to 'z' (its high bit clear) loses 0x20; every other
+// byte stays.
 uint64_t FoldedWord(uint64_t bytes) {
   constexpr uint64_t kHigh = 0x8080808080808080u;
   const uint64_t low = bytes & ~kHigh;
@@ -31,8 +28,7 @@ uint64_t FoldedWord(uint64_t bytes) {
 }
 
 std::string_view NameOfRecord(const RunState& state, uint16_t number) {
-  const auto& name = state.Posters[number - 1u].Name;
-  return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
+  return state.Posters[number - 1u].Name.View();
 }
 
 // The slot holding `name`, or the free slot where it would go.
@@ -94,10 +90,7 @@ uint32_t FoldedNameHash(std::string_view name) {
 }
 
 bool FoldedNamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Folded(a[i]) != Folded(b[i])) return false;
-  return true;
+  return ascii::EqualNoCase(a, b);
 }
 
 void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {

@@ -7,17 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 
 namespace reporter {
 namespace {
 
-std::string Folded(std::string name) {
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
-  return name;
-}
+std::string Folded(std::string_view name) { return ascii::UpperCopy(name); }
 
 // The records of each folded name in ascending numbers, as the index must give them.
 using Reference = std::map<std::string, std::vector<uint16_t>>;

@@ -5,11 +5,10 @@
 #include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
-#include "reporter/switches.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
-  frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
+  frame::HandleStandardArguments(argc, argv, frame::kKorvanexProgram);
   con::Start();
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;

@@ -6,16 +6,10 @@
 #include "console/console.h"
 #include "program_frame/status_header.h"
 #include "reporter/origin_address.h"
-#include "shared/file_probe.h"
 
 namespace reporter {
 
 namespace {
-
-template <size_t N>
-std::string_view NameOf(const shared::PascalString<N>& name) {
-  return std::string_view(reinterpret_cast<const char*>(name.Chars.data()), name.Size());
-}
 
 bool AcceptedOrigin(const RunState& state, const LocalAddress& local, uint16_t originNet,
                     uint16_t originNode) {
@@ -53,7 +47,7 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
   if (tableFull) RemoveAuthor(state.Authors, state, area.PosterCount);
-  record.Name.Assign(NameOf(header.FromName));
+  record.Name.Assign(header.FromName.View());
   AddAuthor(state.Authors, state, area.PosterCount);
   record.TextBlocks = header.BlockCount;
   record.Posts = 1;
@@ -77,7 +71,7 @@ void ShowScanRows(const RunState& state) {
 
 void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
   const shared::MessageHeader header = HeaderAt(base, position);
-  const uint16_t first = FindAuthor(state.Authors, state, NameOf(header.FromName));
+  const uint16_t first = FindAuthor(state.Authors, state, header.FromName.View());
   if (first == 0) {
     CreditNewAuthor(state, base, position, header);
     return;

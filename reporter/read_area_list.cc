@@ -9,9 +9,8 @@
 namespace reporter {
 
 void ReadAreaList(RunState& state) {
-  std::string fileName = shared::AreaListFileName(state.Config.AreaListPath.Text());
-  dos::TextReader reader = dos::TextReader::Open(fileName);
-  std::vector<shared::AreaListItem> items = shared::ParseAreaList(reader, state.Areas.size());
+  dos::TextReader reader = shared::OpenAreaList(state.Config.AreaListPath.View());
+  const std::vector<shared::AreaListItem> items = shared::ReadAreaList(reader);
   for (size_t k = 0; k < items.size(); ++k) {
     AreaEntry& area = state.Areas[k];
     area.Name = items[k].Name;

@@ -4,43 +4,21 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "reporter/author_index.h"
-#include "shared/coding.h"
+#include "shared/area_entry.h"
 #include "shared/config_record.h"
+#include "shared/poster_record.h"
 
 namespace reporter {
 
-constexpr int kAreaCount = 200;
-constexpr int kPosterCapacity = 1024;
-constexpr size_t kPosterRecordSize = 66;
-
-// One message area of the area list.
-struct AreaEntry {
-  std::string Name;            // 1 to 15 letters and digits; empty: no area
-  uint16_t BoardNumber = 0;
-  uint16_t MessageCount = 0;   // wraps
-  uint16_t PosterCount = 0;    // 0 to 1024
-  int32_t PeriodStart = 0;     // day number
-};
-
-// Poster record, 66 bytes, the same in the tally file:
-//    0  36  name, string[35]
-//   36  26  address, string[25]
-//   62   2  posts (unsigned 16-bit)
-//   64   2  text blocks (unsigned 16-bit)
-struct PosterRecord {
-  shared::PascalString<35> Name;
-  shared::PascalString<25> Address;
-  uint16_t Posts = 0;
-  uint16_t TextBlocks = 0;
-};
-
-PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
-void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
+using shared::AreaEntry;
+using shared::kAreaCount;
+using shared::kPosterCapacity;
+using shared::kPosterRecordSize;
+using shared::PosterRecord;
 
 // What a run did, for the closing line of its log.
 struct RunOutcome {

@@ -15,6 +15,7 @@
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 #include "shared/config_record.h"
+#include "shared/tally_file.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/clock_console.h"
 #include "tests/support/scratch_folder.h"
@@ -67,7 +68,7 @@ inline AreaEntry& SetCurrentArea(RunState& state, int number, std::string_view n
   area.Name = std::string(name);
   area.BoardNumber = board;
   area.PeriodStart = state.ReportPeriodStart;
-  state.FileBaseName = FileBaseName(area.Name);
+  state.FileBaseName = shared::FileBaseName(area.Name);
   return area;
 }
 

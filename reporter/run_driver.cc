@@ -2,13 +2,13 @@
 
 #include "console/console.h"
 #include "program_frame/config_stop.h"
+#include "program_frame/standard_arguments.h"
 #include "program_frame/status_header.h"
 #include "reporter/elapsed_time.h"
 #include "reporter/switches.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
 #include "shared/config_record.h"
-#include "shared/program_arguments.h"
 
 namespace reporter {
 
@@ -29,7 +29,7 @@ void InitialiseRun(RunState& state) {
 }
 
 void ExamineSwitches(RunState& state, std::span<const std::string_view> arguments) {
-  if (ParseSwitches(state, arguments)) ShowUsage();
+  if (ParseSwitches(state, arguments)) frame::EndWithUsageScreen(frame::kKorvanexProgram);
 }
 
 void ShowStartupScreen() {
@@ -74,7 +74,7 @@ std::string Counted(int64_t count, std::string_view unit) {
 
 std::string ClosingLine(const RunState& state) {
   const RunOutcome& done = state.Outcome;
-  return shared::VersionText(kKorvanexProgram) + " done: " +
+  return frame::VersionText(frame::kKorvanexProgram) + " done: " +
          Counted(done.NewMessages, "new message") + " counted in " +
          Counted(done.AreasScanned, "area") + ", " + Counted(done.AreaReports, "area report") +
          " and SUMMARY.RPT written, scan pointer " + std::to_string(done.PointerFrom) + " to " +

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "reporter/elapsed_time.h"
 
 namespace reporter {
@@ -38,34 +37,6 @@ TEST(ParseSwitchesTest, WholeArgumentsInEitherCase) {
     EXPECT_EQ(state.WriteReports, c.Reports) << shown;
     EXPECT_EQ(state.LocalPostersOnly, c.Local) << shown;
   }
-}
-
-TEST(UsageScreenTest, ClearsInTheStartAttributeAndListsTheSwitches) {
-  con::StartMemory();
-  con::SetTextAttr(0x07);
-  con::Write("left over");
-  WriteUsageScreen();
-  const std::vector<std::string> lines = {
-      "",
-      "Tavo Oskel's little Quillmar Hudson Messagebase Traffic report",
-      "",
-      "USAGE:",
-      "",
-      "KORVANEX     [switches] ",
-      "",
-      "   Switches:",
-      "        /n        Begin new report period",
-      "        /r        Write report.",
-      "        /l        Local posters only.",
-      "        /h        Display this screen.",
-      "",
-  };
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const int row = static_cast<int>(k) + 1;
-    EXPECT_EQ(con::RowText(row), lines[k] + std::string(80 - lines[k].size(), ' ')) << row;
-  }
-  EXPECT_EQ(con::CellAt(1, 1).Attr, 0x07);
-  EXPECT_EQ(con::WhereY(), 14);
 }
 
 TEST(ElapsedTimeTest, EveryRowOfTheTable) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shared/tally_file.h"
+
 namespace reporter {
 
 AreaEntry& CurrentAreaEntry(RunState& state) {
@@ -41,18 +43,8 @@ void NotePostersUsed(RunState& state, uint16_t count) {
   state.PostersUsed = std::max(state.PostersUsed, count);
 }
 
-std::string FileBaseName(std::string_view areaName) {
-  std::string base;
-  for (char c : areaName) {
-    if (c == '_') continue;
-    if (base.size() == 8) break;
-    base += c;
-  }
-  return base;
-}
-
 void FormFileBaseName(RunState& state) {
-  state.FileBaseName = FileBaseName(CurrentAreaEntry(state).Name);
+  state.FileBaseName = shared::FileBaseName(CurrentAreaEntry(state).Name);
 }
 
 }  // namespace reporter

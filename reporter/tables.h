@@ -1,9 +1,6 @@
 // The area table and the poster table of KORVANEX.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "reporter/reporter_state.h"
 
 namespace reporter {
@@ -19,8 +16,6 @@ void ClearPosterTable(RunState& state);
 void ClearUsedPosters(RunState& state);
 void NotePostersUsed(RunState& state, uint16_t count);
 
-// The area's name without "_", cut to 8 characters: names its tally and report files.
-std::string FileBaseName(std::string_view areaName);
 // Sets the run state's file base name from the current area's name.
 void FormFileBaseName(RunState& state);
 

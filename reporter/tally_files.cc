@@ -10,14 +10,13 @@
 #include "platform/file_presence.h"
 #include "platform/replacements.h"
 #include "shared/calendar.h"
-#include "shared/coding.h"
-#include "shared/configured_folders.h"
+#include "shared/tally_file.h"
 
 namespace reporter {
 
 namespace {
 
-constexpr size_t kPeriodStartSize = 4;
+using shared::kPeriodStartSize;
 
 // Looked up as DOS does, without regard to letter case; created empty when missing.
 // A lookup that fails (the data folder can't be listed, the file can't be opened) stops
@@ -50,18 +49,16 @@ void ReadTallies(RunState& state, dos::File& file, int64_t bytesLeft) {
   const std::span<uint8_t> whole = RecordBuffer(state, kPeriodStartSize + wanted);
   dos::ReadExact(file, whole);
   AreaEntry& area = CurrentAreaEntry(state);
-  area.PeriodStart = shared::ReadSigned32(whole, 0);
-  const std::span<const uint8_t> bytes = whole.subspan(kPeriodStartSize);
-  for (size_t offset = 0;
-       offset + kPosterRecordSize <= wanted && area.PosterCount < kPosterCapacity;
-       offset += kPosterRecordSize) {
-    PosterRecord& record = state.Posters[area.PosterCount];
-    record = DecodePosterRecord(
-        std::span<const uint8_t, kPosterRecordSize>(bytes.data() + offset, kPosterRecordSize));
-    area.PosterCount = static_cast<uint16_t>(area.PosterCount + 1);
+  area.PeriodStart = shared::DecodePeriodStart(whole);
+  const size_t tableSize = std::min<size_t>(state.Posters.size(), kPosterCapacity);
+  const size_t used = std::min<size_t>(area.PosterCount, tableSize);
+  const std::span<PosterRecord> table = std::span(state.Posters).first(tableSize).subspan(used);
+  const size_t read = shared::DecodeTallyRecords(whole.subspan(kPeriodStartSize), table);
+  for (const PosterRecord& record : table.first(read)) {
     area.MessageCount = static_cast<uint16_t>(area.MessageCount + record.Posts);
     state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + record.Posts);
   }
+  area.PosterCount = static_cast<uint16_t>(area.PosterCount + read);
   if (static_cast<size_t>(bytesLeft) % kPosterRecordSize != 0) {
     dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
@@ -70,8 +67,7 @@ void ReadTallies(RunState& state, dos::File& file, int64_t bytesLeft) {
 }  // namespace
 
 std::string TallyFileName(const RunState& state, std::string_view extension) {
-  return shared::FileInDirectory(state.Config.DataPath.Text(),
-                                 "\\" + state.FileBaseName + std::string(extension));
+  return shared::TallyFileName(state.Config.DataPath.View(), state.FileBaseName, extension);
 }
 
 void LoadTallyFile(RunState& state) {
@@ -82,7 +78,7 @@ void LoadTallyFile(RunState& state) {
   } else if (size > 0) {
     std::array<uint8_t, kPeriodStartSize> start{};
     dos::ReadExact(file, start);   // a file shorter than the period start stops with 100
-    CurrentAreaEntry(state).PeriodStart = shared::ReadSigned32(start, 0);
+    CurrentAreaEntry(state).PeriodStart = shared::DecodePeriodStart(start);
   } else {
     CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();
   }
@@ -91,15 +87,9 @@ void LoadTallyFile(RunState& state) {
 
 void SaveTallyFile(RunState& state) {
   const AreaEntry& area = CurrentAreaEntry(state);
-  const std::span<uint8_t> bytes =
-      RecordBuffer(state, kPeriodStartSize + area.PosterCount * kPosterRecordSize);
-  shared::Write32(bytes, 0, static_cast<uint32_t>(area.PeriodStart));
-  for (size_t k = 0; k < area.PosterCount; ++k) {
-    EncodePosterRecord(
-        state.Posters[k],
-        std::span<uint8_t, kPosterRecordSize>(
-            bytes.data() + kPeriodStartSize + k * kPosterRecordSize, kPosterRecordSize));
-  }
+  const std::span<uint8_t> bytes = RecordBuffer(state, shared::TallyFileSize(area.PosterCount));
+  shared::EncodeTallyFile(area.PeriodStart, std::span(state.Posters).first(area.PosterCount),
+                          bytes);
   dos::File file = dos::Create(TallyFileName(state, ".dat"));
   dos::Write(file, bytes);
   dos::CloseDeferred(file);

@@ -1,5 +1,5 @@
-// The per-area tally file: the area's period start (day number, 4 bytes) followed by its
-// poster records of 66 bytes each, in the order of the poster table. n = (size - 4) / 66.
+// The current area's tally file (its layout in shared/tally_file.h), loaded into the
+// poster table and saved from it.
 //
 // Every file the area loop writes is closed deferred: it replaces the old file only when
 // the run commits its replacements at the end, so a run that stops part-way changes no
@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "reporter/reporter_state.h"
 

@@ -25,14 +25,14 @@ using test_support::MakeState;
 using test_support::ScratchRun;
 using test_support::SetCurrentArea;
 
-TEST(FileBaseNameTest, UnderscoresDroppedThenCutToEight) {
-  struct Case {
-    std::string Name, Base;
-  };
-  const Case cases[] = {
-      {"GeneralDiscussi", "GeneralD"}, {"Short", "Short"}, {"a_b_c_d_e_f_g_h_i", "abcdefgh"},
-      {"12345678", "12345678"},        {"__", ""},         {"", ""}};
-  for (const Case& c : cases) EXPECT_EQ(FileBaseName(c.Name), c.Base) << c.Name;
+TEST(CurrentAreaEntryTest, CountsFromOne) {
+  RunState state;
+  state.Areas[0].Name = "First";
+  state.Areas[199].Name = "Last";
+  state.CurrentArea = 1;
+  EXPECT_EQ(CurrentAreaEntry(state).Name, "First");
+  state.CurrentArea = 200;
+  EXPECT_EQ(CurrentAreaEntry(state).Name, "Last");
 }
 
 TEST(TablesTest, InitialiseEmptiesAreasAndClearsEveryPoster) {

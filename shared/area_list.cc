@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/area_entry.h"
 #include "shared/configured_folders.h"
 #include "shared/file_probe.h"
 
@@ -140,6 +141,14 @@ std::string AreaListFileName(std::string_view areaListPath) {
   std::string preferred = FileInDirectory(areaListPath, "\\AREAS.RPT");
   if (FileExists(preferred)) return preferred;
   return FileInDirectory(areaListPath, "\\AREAS.BBS");
+}
+
+dos::TextReader OpenAreaList(std::string_view areaListPath, const dos::Site& where) {
+  return dos::TextReader::Open(AreaListFileName(areaListPath), where);
+}
+
+std::vector<AreaListItem> ReadAreaList(dos::TextReader& reader, const dos::Site& where) {
+  return ParseAreaList(reader, static_cast<size_t>(kAreaCount), where);
 }
 
 }  // namespace shared

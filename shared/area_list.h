@@ -33,5 +33,11 @@ std::string KeptAreaName(std::string_view nameField);
 
 // AreaListPath + "\AREAS.RPT" when FileExists says so, else AreaListPath + "\AREAS.BBS".
 std::string AreaListFileName(std::string_view areaListPath);
+// That file, read whole; one that can't be read is the run-time error stop.
+dos::TextReader OpenAreaList(std::string_view areaListPath,
+                             const dos::Site& where = dos::Site::current());
+// The areas of an area list opened so, as many as the area table holds (kAreaCount).
+std::vector<AreaListItem> ReadAreaList(dos::TextReader& reader,
+                                       const dos::Site& where = dos::Site::current());
 
 }  // namespace shared

@@ -91,7 +91,10 @@ TEST(ParseAreaListTest, FurtherLinesBeyondCapacityAreIgnoredUnread) {
   std::string text = kHeader;
   for (int k = 1; k <= 201; ++k) text += std::to_string(k) + " Area" + std::to_string(k) + "\r\n";
   text += "; a comment that would stop the run if it were read\r\n";
-  std::vector<AreaListItem> items = Parse(text);
+  // As many as the area table holds.
+  dos::TextReader reader =
+      dos::TextReader::FromBytes(std::vector<uint8_t>(text.begin(), text.end()));
+  std::vector<AreaListItem> items = ReadAreaList(reader);
   ASSERT_EQ(items.size(), 200u);
   EXPECT_EQ(items.front().Name, "Area1");
   EXPECT_EQ(items.back().Name, "Area200");

@@ -1,4 +1,3 @@
-// The open probe and the a-to-z upper-case copy.
 #include "shared/file_probe.h"
 
 #include "platform/dos_files.h"
@@ -12,14 +11,6 @@ bool FileExists(std::string_view dosName) {
   if (dos::TryOpenReadWrite(dosName, file) != 0) return false;
   dos::Close(file);
   return true;
-}
-
-std::string UpperCopy(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  }
-  return result;
 }
 
 }  // namespace shared

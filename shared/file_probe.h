@@ -1,7 +1,6 @@
-// Small shared routines: the open probe and the a-to-z upper-case copy.
+// The open probe: does a file exist as the next open will find it?
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace shared {
@@ -9,8 +8,5 @@ namespace shared {
 // Can the file be opened for reading and writing? A read-only file or a folder counts
 // as absent; no error is left pending.
 bool FileExists(std::string_view dosName);
-
-// A copy with "a" to "z" made capital; every other byte unchanged.
-std::string UpperCopy(std::string_view text);
 
 }  // namespace shared

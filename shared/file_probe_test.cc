@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -51,6 +52,7 @@ TEST(FileExistsTest, FailedProbeLeavesNoErrorPending) {
   EXPECT_TRUE(FileExists("there.dat"));
 }
 
+// The suite's one letter fold, as the name lookups and the author index take it.
 TEST(UpperCopyTest, OnlyAToZBecomeCapitals) {
   struct {
     std::string_view In, Out;
@@ -62,7 +64,10 @@ TEST(UpperCopyTest, OnlyAToZBecomeCapitals) {
       {"\x84`{az}~@[AZ]", "\x84`{AZ}~@[AZ]"},          // the neighbours of a-z stay
       {std::string_view("a\0b", 3), std::string_view("A\0B", 3)},
   };
-  for (const auto& c : cases) EXPECT_EQ(UpperCopy(c.In), c.Out) << c.In;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ascii::UpperCopy(c.In), c.Out) << c.In;
+    EXPECT_TRUE(ascii::EqualNoCase(c.In, c.Out)) << c.In;
+  }
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "shared/calendar.h"
 #include "shared/config_record.h"
-#include "shared/file_probe.h"
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
@@ -129,7 +129,7 @@ TEST_P(RealBoardTest, PerBoardCounts) {
       fewestBlocks = std::min<int64_t>(fewestBlocks, m.Header.BlockCount);
       mostBlocks = std::max<int64_t>(mostBlocks, m.Header.BlockCount);
       exact.insert(m.Header.FromName.Text());
-      folded.insert(UpperCopy(m.Header.FromName.Text()));
+      folded.insert(ascii::UpperCopy(m.Header.FromName.Text()));
     }
     listedMessages += messages;
     EXPECT_EQ(messages, expected["messages"].Int());
@@ -154,8 +154,8 @@ TEST_P(RealBoardTest, AuthorSpellings) {
   for (const Message& m : Board().Messages) {
     std::string name = m.Header.FromName.Text();
     ++spellings[name];
-    firstSeen.emplace(UpperCopy(name), m.Header.MessageNumber);
-    folded.insert(UpperCopy(name));
+    firstSeen.emplace(ascii::UpperCopy(name), m.Header.MessageNumber);
+    folded.insert(ascii::UpperCopy(name));
     if (name.size() == 35) of35.insert(name);
   }
   EXPECT_EQ(static_cast<int64_t>(spellings.size()), authors["exact_spellings"].Int());
@@ -165,7 +165,7 @@ TEST_P(RealBoardTest, AuthorSpellings) {
       EXPECT_EQ(spellings[fixture::Utf8ToCp437(spelling)], count.Int()) << spelling;
     }
     std::string first = fixture::Utf8ToCp437(group["first_seen"]["spelling"].String);
-    EXPECT_EQ(firstSeen[UpperCopy(first)], group["first_seen"]["message"].Int()) << first;
+    EXPECT_EQ(firstSeen[ascii::UpperCopy(first)], group["first_seen"]["message"].Int()) << first;
   }
   std::set<std::string> expected35;
   for (const fixture::Json& name : authors["names_of_35_characters"].Items) {

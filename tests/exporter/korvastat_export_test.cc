@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::FindCaseBlind;
 using korvastat_test::ParseCsv;
 using korvastat_test::ParseExport;
 using korvastat_test::RunKorvastat;
@@ -30,17 +30,6 @@ using nlohmann::json;
 
 using PosterTuple = std::tuple<std::string, std::string, int, int>;  // CP437 name, address
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The entry of `folder` named `name` without regard to letter case.
-fs::path FindCaseBlind(const fs::path& folder, const std::string& name) {
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
-  return {};
-}
 
 int32_t DayNumberOf(const std::string& iso) {
   unsigned year = 0, month = 0, day = 0;

@@ -89,6 +89,11 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
        {"/r"},
        1,
        "korvastat: unknown argument '/r'\nTry 'korvastat --help' for more information.\n"},
+      {"short help spelling",
+       [](const fs::path&) {},
+       {"-h"},
+       1,
+       "korvastat: unknown argument '-h'\nTry 'korvastat --help' for more information.\n"},
   };
   for (const Case& c : cases) {
     const fs::path folder = Board("korvastat-stop");
@@ -113,7 +118,12 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   const korvastat_test::Run help = RunKorvastat({"--json", "--help"}, folder);
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --html FILE\n", 0), 0u) << help.Out;
-  const korvastat_test::Run version = RunKorvastat({"--version"}, folder);
+  // --help anywhere wins over --version, and a wrong argument beside them is not looked at.
+  const korvastat_test::Run helpLast = RunKorvastat({"--version", "--bogus", "--help"}, folder);
+  EXPECT_EQ(helpLast.ExitCode, 0);
+  EXPECT_EQ(helpLast.Out, help.Out);
+  EXPECT_EQ(helpLast.Err, "");
+  const korvastat_test::Run version = RunKorvastat({"--bogus", "--version"}, folder);
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "korvastat 1.40\n");
   EXPECT_TRUE(suite_test::EntriesOf(folder).empty());  // not even korvanex.cfg is needed

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
 
+#include "platform/ascii_case.h"
 #include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/expected_stop.h"
@@ -188,10 +188,9 @@ void ReadConsistentBase(const fs::path& base, BaseFacts& facts) {
     }
     nextBlock += blocks;
     ++facts.PerBoard[h[at + 26]];
-    std::string name = Text(h, at + 78);
+    const std::string name = Text(h, at + 78);
     facts.Names.insert(name);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    facts.FoldedNames.insert(name);
+    facts.FoldedNames.insert(ascii::UpperCopy(name));
     facts.WithoutOrigin += text.find(" * Origin: ") == std::string::npos;
   }
   EXPECT_EQ(nextBlock * 256, t.size());
@@ -237,10 +236,7 @@ TEST(FixtureWriterTest, LargestBenchmarkBoardIsConsistent) {
   fs::remove_all(folder);
 }
 
-std::string Folded(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string Folded(std::string_view name) { return ascii::UpperCopy(name); }
 
 // A whole file in one read (ReadBytes goes byte by byte, slow for a 16 MB base).
 std::vector<uint8_t> ReadInOnePiece(const fs::path& file) {

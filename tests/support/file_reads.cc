@@ -6,6 +6,8 @@
 #include <iterator>
 #include <span>
 
+#include "platform/ascii_case.h"
+
 namespace suite_test {
 
 void WriteText(dos::File& file, std::string_view text, const dos::Site& where) {
@@ -61,6 +63,12 @@ std::string TextOf(const std::vector<uint8_t>& bytes) {
 std::set<std::string> EntriesOf(const fs::path& folder) { return Names(folder, false); }
 
 std::set<std::string> AllEntriesOf(const fs::path& folder) { return Names(folder, true); }
+
+fs::path FindCaseBlind(const fs::path& folder, std::string_view name) {
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (ascii::EqualNoCase(entry.path().filename().string(), name)) return entry.path();
+  return {};
+}
 
 FolderSnapshot SnapshotFolder(const fs::path& folder) {
   FolderSnapshot files;

@@ -36,6 +36,9 @@ std::string TextOf(const std::vector<uint8_t>& bytes);
 std::set<std::string> EntriesOf(const std::filesystem::path& folder);
 // Every name in `folder`, the run lock's file too.
 std::set<std::string> AllEntriesOf(const std::filesystem::path& folder);
+// The entry of `folder` named `name` with a to z taken as A to Z, as DOS finds it; an
+// empty path when there is none.
+std::filesystem::path FindCaseBlind(const std::filesystem::path& folder, std::string_view name);
 
 // Every regular file below `folder` (relative name -> content) but the run lock's, for
 // before/after comparisons of whole folders.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +23,7 @@ namespace tosser_test {
 namespace {
 
 namespace fs = std::filesystem;
+using suite_test::FindCaseBlind;
 using korvastat_test::RunKorvastat;
 
 constexpr const char* kUplink = "2:280/1";
@@ -38,16 +38,6 @@ struct PostedArea {
   fs::path Report;
 };
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-fs::path FindCaseBlind(const fs::path& folder, const std::string& name) {
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (Lower(entry.path().filename().string()) == Lower(name)) return entry.path();
-  return {};
-}
 
 // The report's lines without their CR LF.
 std::vector<std::string> ReportLines(const fs::path& report) {

@@ -1,10 +1,10 @@
-#include "reporter/report_layout.h"
+#include "shared/report_layout.h"
 
 #include <charconv>
 
 #include "shared/text_layout.h"
 
-namespace reporter {
+namespace shared {
 
 std::string NumberText(uint32_t value, int width) {
   std::string digits = std::to_string(value);
@@ -14,7 +14,8 @@ std::string NumberText(uint32_t value, int width) {
 
 void AppendNumberText(std::string& line, uint32_t value, size_t width) {
   char digits[10];
-  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const size_t count =
+      static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
   AppendRightJustified(line, std::string_view(digits, count), width);
 }
 
@@ -24,7 +25,7 @@ void AppendRightJustified(std::string& line, std::string_view text, size_t width
 }
 
 std::string FramedLine(std::string_view text, int frameWidth) {
-  return "*" + shared::CentreText(text, frameWidth - 2) + "*";
+  return "*" + CentreText(text, frameWidth - 2) + "*";
 }
 
-}  // namespace reporter
+}  // namespace shared

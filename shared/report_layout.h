@@ -1,11 +1,11 @@
-// Text pieces shared by the area report and the summary report.
+// Text pieces of the area report and the summary report.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace reporter {
+namespace shared {
 
 // A number in decimal with blanks in front up to `width`; never cut.
 std::string NumberText(uint32_t value, int width);
@@ -17,4 +17,4 @@ void AppendRightJustified(std::string& line, std::string_view text, size_t width
 // the two stars, "*". A text that does not fit is not cut, so the line grows.
 std::string FramedLine(std::string_view text, int frameWidth);
 
-}  // namespace reporter
+}  // namespace shared

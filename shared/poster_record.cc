@@ -1,17 +1,16 @@
 // The 66-byte poster record, decoded and encoded field by field.
+#include "shared/poster_record.h"
+
 #include <cstddef>
 #include <cstring>
 #include <span>
 
-#include "reporter/reporter_state.h"
-#include "shared/coding.h"
-
-namespace reporter {
+namespace shared {
 namespace {
 
 constexpr size_t kNameOffset = 0;
-constexpr size_t kAddressOffset = kNameOffset + shared::PascalString<35>::kSize;
-constexpr size_t kPostsOffset = kAddressOffset + shared::PascalString<25>::kSize;
+constexpr size_t kAddressOffset = kNameOffset + PascalString<35>::kSize;
+constexpr size_t kPostsOffset = kAddressOffset + PascalString<25>::kSize;
 constexpr size_t kTextBlocksOffset = kPostsOffset + 2;
 static_assert(kAddressOffset == 36 && kPostsOffset == 62 && kTextBlocksOffset == 64);
 static_assert(kTextBlocksOffset + 2 == kPosterRecordSize);
@@ -19,16 +18,16 @@ static_assert(kTextBlocksOffset + 2 == kPosterRecordSize);
 // A text field: its length byte, then its characters, copied whole at a fixed offset
 // (the span's extent checks it at compile time).
 template <size_t Offset, size_t N>
-shared::PascalString<N> TakeText(std::span<const uint8_t, kPosterRecordSize> bytes) {
+PascalString<N> TakeText(std::span<const uint8_t, kPosterRecordSize> bytes) {
   const auto field = bytes.subspan<Offset, N + 1>();
-  shared::PascalString<N> text;
+  PascalString<N> text;
   text.Length = field[0];
   std::memcpy(text.Chars.data(), field.data() + 1, N);
   return text;
 }
 
 template <size_t Offset, size_t N>
-void PutText(const shared::PascalString<N>& text, std::span<uint8_t, kPosterRecordSize> bytes) {
+void PutText(const PascalString<N>& text, std::span<uint8_t, kPosterRecordSize> bytes) {
   const auto field = bytes.subspan<Offset, N + 1>();
   field[0] = text.Length;
   std::memcpy(field.data() + 1, text.Chars.data(), N);
@@ -43,8 +42,8 @@ PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> byte
   record.Name.ClampLength();
   record.Address = TakeText<kAddressOffset, 25>(bytes);
   record.Address.ClampLength();
-  record.Posts = shared::Read16(bytes, kPostsOffset);
-  record.TextBlocks = shared::Read16(bytes, kTextBlocksOffset);
+  record.Posts = Read16(bytes, kPostsOffset);
+  record.TextBlocks = Read16(bytes, kTextBlocksOffset);
   return record;
 }
 
@@ -52,8 +51,8 @@ PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> byte
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes) {
   PutText<kNameOffset>(record.Name, bytes);
   PutText<kAddressOffset>(record.Address, bytes);
-  shared::Write16(bytes, kPostsOffset, record.Posts);
-  shared::Write16(bytes, kTextBlocksOffset, record.TextBlocks);
+  Write16(bytes, kPostsOffset, record.Posts);
+  Write16(bytes, kTextBlocksOffset, record.TextBlocks);
 }
 
-}  // namespace reporter
+}  // namespace shared

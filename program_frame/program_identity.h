@@ -1,6 +1,8 @@
-// The arguments that every program of the suite answers alike: --help (also -h, -? and
-// /?) and --version end the program at once with 0, touching no file; any other
-// argument that the program does not take is named on standard error and ignored.
+// Who each program of the suite is: its name and version, its help, and the arguments
+// that every program answers alike. --help (also -h, -? and /?) and --version end the
+// program at once with 0, touching no file; any other argument that the program does not
+// take is named on standard error and ignored. korvastat takes only --help, which wins
+// over --version wherever they stand, and names its own wrong arguments.
 #pragma once
 
 #include <span>
@@ -8,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_errors.h"
 #include "platform/host_clock.h"
 #include "shared/suite_version.h"
 
-namespace shared {
+namespace frame {
 
 struct ProgramIdentity {
   std::string_view Name;      // "KORVANEX", as the version line names the program
@@ -21,14 +22,23 @@ struct ProgramIdentity {
   // The program's own switches (not named on standard error); nullptr: it takes none.
   bool (*IsSwitch)(std::string_view argument) = nullptr;
   // More spellings of help that the program takes (KORVANEX's /h), and its usage screen,
-  // which ends the program; nullptr: only the common spellings and the help text.
+  // drawn through the console; nullptr: only the common spellings and the help text.
   bool (*IsHelpSwitch)(std::string_view argument) = nullptr;
-  void (*ShowUsageScreen)() = nullptr;
+  void (*WriteUsageScreen)() = nullptr;
+  bool OnlyLongHelp = false;         // --help alone, without -h, -? and /?
+  bool HelpOutranksVersion = false;  // --help anywhere wins over --version
 };
 
+extern const ProgramIdentity kKorvanexProgram;
 extern const ProgramIdentity kKorvacfgProgram;
 extern const ProgramIdentity kTalverinProgram;
 extern const ProgramIdentity kPinmarkProgram;
+extern const ProgramIdentity kKorvastatProgram;
+
+// KORVANEX's switches, each a whole argument in either case: "/n", "/r", "/l" and "/h";
+// "/nr" or "-n" are none.
+enum class KorvanexSwitch { NewPeriod, Report, LocalPosters, Help, None };
+KorvanexSwitch KorvanexSwitchOf(std::string_view argument);
 
 enum class ArgumentAction { Run, Help, Version };
 
@@ -37,7 +47,8 @@ struct ArgumentReview {
   std::vector<std::string> Ignored;  // for a run: the arguments that are no switch, in order
 };
 
-// The first help or version argument decides; without one the program runs.
+// The first help or version argument decides (for korvastat a help anywhere first);
+// without one the program runs.
 ArgumentReview ReviewArguments(const ProgramIdentity& program,
                                std::span<const std::string_view> arguments);
 
@@ -48,4 +59,4 @@ std::string RunLine(const ProgramIdentity& program, const dos::DateTime& now);
 // "korvanex: ignoring '/rn': not a switch"; a control byte of the argument shows as '?'.
 std::string IgnoredArgumentLine(const ProgramIdentity& program, std::string_view argument);
 
-}  // namespace shared
+}  // namespace frame

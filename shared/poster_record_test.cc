@@ -1,12 +1,12 @@
+#include "shared/poster_record.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "reporter/reporter_state.h"
-
-namespace reporter {
+namespace shared {
 namespace {
 
 using RecordBytes = std::array<uint8_t, kPosterRecordSize>;
@@ -55,15 +55,5 @@ TEST(PosterRecordTest, LengthByteBeyondTheFieldIsTakenAsTheFieldSize) {
   EXPECT_EQ(written[36], 25);
 }
 
-TEST(CurrentAreaEntryTest, CountsFromOne) {
-  RunState state;
-  state.Areas[0].Name = "First";
-  state.Areas[199].Name = "Last";
-  state.CurrentArea = 1;
-  EXPECT_EQ(CurrentAreaEntry(state).Name, "First");
-  state.CurrentArea = 200;
-  EXPECT_EQ(CurrentAreaEntry(state).Name, "Last");
-}
-
 }  // namespace
-}  // namespace reporter
+}  // namespace shared

@@ -1,0 +1,73 @@
+#include "shared/poster_order.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace shared {
+namespace {
+
+// The sort's view of the records: by position, from 1, the record's posts in the high
+// half and the number of the record now at that position in the low half, moved about
+// in place of the 66-byte records themselves.
+using SortKeys = std::array<uint32_t, kPosterCapacity + 1>;
+
+// The exact quicksort on the posts alone (the low halves never decide a comparison): the
+// order of equal counts depends on these exact steps. Positions stay within 0 to 1025,
+// so the 16-bit indices of the steps never wrap. The partition never leaves left to
+// right.
+void SortKeyRange(SortKeys& keys, int left, int right) {
+  uint32_t* key = keys.data();
+  int i = left;
+  int j = right;
+  const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;  // posts < x
+  const uint32_t above = below | 0xFFFFu;                        // posts > x
+  do {
+    while (key[i] < below) ++i;
+    while (key[j] > above) --j;
+    if (i <= j) {
+      std::swap(key[i], key[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (left < j) SortKeyRange(keys, left, j);
+  if (i < right) SortKeyRange(keys, i, right);
+}
+
+uint16_t FromOf(const SortKeys& keys, size_t position) {
+  return static_cast<uint16_t>(keys[position] & 0xFFFFu);
+}
+
+// Puts the record that came from From[k] at position k, for k from 1 to `count`, by
+// following each cycle of the order once: every record moves once, through one spare.
+void ApplyOrder(std::span<PosterRecord> posters, SortKeys& keys) {
+  PosterRecord* records = posters.data();  // record n at [n - 1]
+  const size_t end = posters.size() + 1;
+  for (size_t start = 1; start < end; ++start) {
+    if (FromOf(keys, start) == start) continue;
+    const PosterRecord spare = records[start - 1];
+    size_t at = start;
+    while (FromOf(keys, at) != start) {
+      const size_t from = FromOf(keys, at);
+      records[at - 1] = records[from - 1];
+      keys[at] = static_cast<uint32_t>(at);
+      at = from;
+    }
+    records[at - 1] = spare;
+    keys[at] = static_cast<uint32_t>(at);
+  }
+}
+
+}  // namespace
+
+void SortPosters(std::span<PosterRecord> posters) {
+  if (posters.empty() || posters.size() > static_cast<size_t>(kPosterCapacity)) return;
+  SortKeys keys;
+  for (size_t k = 1; k <= posters.size(); ++k)
+    keys[k] = static_cast<uint32_t>(posters[k - 1].Posts) << 16 | static_cast<uint32_t>(k);
+  SortKeyRange(keys, 1, static_cast<int>(posters.size()));
+  ApplyOrder(posters, keys);
+}
+
+}  // namespace shared
