@@ -5,8 +5,9 @@
 # The programs (reporter/, configurator/, area_list_maker/, pointer_setter/, exporter/)
 # stand side by side: none includes or links another. tests/, bench/ and fuzz/ may include
 # anything. Prints each include or link that runs the wrong way; exit 1 when there is one.
+#   scripts/check_layers.sh [ROOT]   default: the source tree this script is in
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 declare -A rank=([platform]=0 [shared]=1 [console]=2 [program_frame]=3
                  [reporter]=4 [configurator]=4 [area_list_maker]=4 [pointer_setter]=4
                  [exporter]=4)
@@ -32,7 +33,7 @@ while IFS= read -r file; do
       wrong=1
     fi
   done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "${file}")
-done < <(git ls-files '*.cc' '*.h')
+done < <(find "${!rank[@]}" -name '*.cc' -o -name '*.h' 2>/dev/null | sort)
 for from in "${!rank[@]}"; do
   cmake_file=${from}/CMakeLists.txt
   [ -f "${cmake_file}" ] || continue
