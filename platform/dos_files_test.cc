@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/replacements.h"
+#include "platform/test_seams.h"
 #include "platform/text_file.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
