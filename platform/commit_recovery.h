@@ -14,8 +14,8 @@ namespace dos::internal {
 
 // Flushes a folder's entries to the disk; a failure is the run-time error stop, which
 // names the file whose entry was flushed.
-void SyncFolder(const std::string& folder, std::string_view dosName,
-                std::string_view hostPath, const Site& where);
+void SyncFolder(const std::string& folder, std::string_view dosName, std::string_view hostPath,
+                const Site& where);
 
 // Writes korvan.int and flushes it and the working folder; on a failure removes what it
 // wrote before the error stop.

@@ -42,14 +42,12 @@ internal::OpenResult Refused(internal::OpenResult& result, int error, int hostEr
 
 [[noreturn]] void HostFault(HostOperation operation, const File& file, int hostErrno,
                             const Site& where) {
-  FileError(DosErrorFromHost(hostErrno, operation), FileFaultOf(operation, file, hostErrno),
-            where);
+  FileError(DosErrorFromHost(hostErrno, operation), FileFaultOf(operation, file, hostErrno), where);
 }
 
 }  // namespace
 
-internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWriting,
-                                            File& file) {
+internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWriting, File& file) {
   OpenResult result;
   result.Name = ResolveDosName(dosName);
   const ResolvedName& name = result.Name;
@@ -74,8 +72,8 @@ internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWr
     return Refused(result, kAccessDenied, refusal > 0 ? refusal : 0);
   }
   if (pending == nullptr) internal::NoteEntryMode(name.HostPath, info.st_mode);
-  file = File(std::move(fd), std::string(dosName), name.HostPath,
-              static_cast<int64_t>(info.st_size));
+  file =
+      File(std::move(fd), std::string(dosName), name.HostPath, static_cast<int64_t>(info.st_size));
   return result;
 }
 
@@ -154,7 +152,7 @@ int File::Fetch(uint8_t* out, size_t wanted, size_t& got) {
 }
 
 int File::ReadAtPosition(std::span<uint8_t> out, size_t& got) {
-  PutGathered();   // a read after a write sees it
+  PutGathered();  // a read after a write sees it
   const int hostErrno = Fetch(out.data(), out.size(), got);
   // A window read to the end of the file is given back: a file is read once, in order.
   if (hostErrno == 0 && Offset >= FileSize) Window.GiveBackBefore(Offset);
@@ -216,8 +214,8 @@ bool File::CloseAsNew(const Site& where) {
   PutGathered();
   if (fdatasync(Fd.Get()) != 0) HostFault(HostOperation::Close, *this, errno, where);
   if (int error = Fd.Close()) HostFault(HostOperation::Close, *this, error, where);
-  if (renameat2(AT_FDCWD, Temp.Path().c_str(), AT_FDCWD, ResolvedPath.c_str(),
-                RENAME_NOREPLACE) != 0) {
+  if (renameat2(AT_FDCWD, Temp.Path().c_str(), AT_FDCWD, ResolvedPath.c_str(), RENAME_NOREPLACE) !=
+      0) {
     if (errno != EEXIST) HostFault(HostOperation::Rename, *this, errno, where);
     Abandon();
     return false;
@@ -339,8 +337,8 @@ void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
   FileFault fault = FileFaultOf(HostOperation::Read, file, hostErrno);
   fault.Position = start;
   fault.Wanted = buffer.size();
-  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd,
-            fault, where);
+  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd, fault,
+            where);
 }
 
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {

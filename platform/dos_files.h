@@ -41,7 +41,7 @@ class File {
   File& operator=(File&&) noexcept = default;
   ~File() = default;
 
-  const std::string& DosName() const { return FormedName; }  // as the program formed it
+  const std::string& DosName() const { return FormedName; }     // as the program formed it
   const std::string& HostPath() const { return ResolvedPath; }  // the file it asked for
   bool IsOpen() const { return Fd.IsOpen(); }
   // Created anew, its new content in a temporary file until it is closed.
@@ -75,7 +75,7 @@ class File {
   std::string FormedName;
   std::string ResolvedPath;
   int64_t FileSize = 0;
-  int64_t Offset = 0;   // where the next read or write starts
+  int64_t Offset = 0;  // where the next read or write starts
   ReadWindow Window;
   GatheredWrites Gathered;
 };
@@ -129,7 +129,7 @@ namespace internal {
 struct OpenResult {
   int Error = 0;
   int HostErrno = 0;
-  bool ReadOnly = false;   // refused for the read-only attribute
+  bool ReadOnly = false;  // refused for the read-only attribute
   ResolvedName Name;
 };
 // Opens an existing file (or the pending new content of one) and looks at what it opened

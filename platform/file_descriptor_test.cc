@@ -2,7 +2,6 @@
 #include "platform/file_descriptor.h"
 
 #include <fcntl.h>
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -38,7 +37,7 @@ TEST(FileDescriptor, AssignedOverClosesWhatItHeld) {
   EXPECT_TRUE(IsOpenOnHost(other));
   EXPECT_EQ(fd.Close(), 0);
   EXPECT_FALSE(IsOpenOnHost(other));
-  EXPECT_EQ(fd.Close(), 0);   // nothing left to close
+  EXPECT_EQ(fd.Close(), 0);  // nothing left to close
 }
 
 TEST(FileDescriptor, ReleasedIsLeftOpenForItsNewOwner) {

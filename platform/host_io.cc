@@ -14,8 +14,8 @@ size_t ReadAt(int fd, uint8_t* data, size_t size, int64_t offset, int& hostErrno
   size_t done = 0;
   hostErrno = 0;
   while (done < size) {
-    ssize_t got = pread(fd, data + done, size - done, static_cast<off_t>(offset) +
-                                                          static_cast<off_t>(done));
+    ssize_t got =
+        pread(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       hostErrno = errno;
@@ -32,8 +32,8 @@ int WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, size_t& do
   while (done < size) {
     int seamErrno = 0;
     if (WriteSeamFails(seamErrno)) return seamErrno;
-    ssize_t put = pwrite(fd, data + done, size - done, static_cast<off_t>(offset) +
-                                                           static_cast<off_t>(done));
+    ssize_t put =
+        pwrite(fd, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return errno;
     done += static_cast<size_t>(put);

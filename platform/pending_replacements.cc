@@ -49,7 +49,7 @@ void WatchTheEnd() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  PendingList();   // built before the handler is registered, so destroyed after it ran
+  PendingList();  // built before the handler is registered, so destroyed after it ran
   SetFileCleanup(RemoveUnfinished);
   // A process that ends without Exit or the error stop (a return from main) takes no
   // temporary file with it either.

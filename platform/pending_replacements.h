@@ -12,12 +12,12 @@ namespace dos::internal {
 // A replacement that was closed but not yet put in place. Its temporary file stays open
 // until the commit flushes it.
 struct Pending {
-  std::string TargetPath;   // the host path it will replace or create
-  std::string TempPath;     // where its content is now
+  std::string TargetPath;  // the host path it will replace or create
+  std::string TempPath;    // where its content is now
   int Fd = -1;
   int TempSlot = -1;
-  std::string DosName;      // as the program formed it, for the error stop
-  uint32_t ContentCrc = 0;  // of the content written from the start on, one piece after
+  std::string DosName;        // as the program formed it, for the error stop
+  uint32_t ContentCrc = 0;    // of the content written from the start on, one piece after
   int64_t ContentLength = 0;  // the next; ContentTorn when it was written otherwise
   bool ContentTorn = false;
 };

@@ -23,7 +23,7 @@ class ReadWindow {
   void GiveBackBefore(int64_t offset);
 
  private:
-  std::vector<uint8_t> Bytes;   // of the file from Start on
+  std::vector<uint8_t> Bytes;  // of the file from Start on
   int64_t Start = 0;
 };
 

@@ -31,8 +31,8 @@ class SignalHold {
   SignalHold() {
     sigset_t held;
     sigemptyset(&held);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                    SIGVTALRM, SIGPROF, SIGPWR}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM,
+                    SIGPROF, SIGPWR}) {
       sigaddset(&held, sig);
     }
     sigprocmask(SIG_BLOCK, &held, &Previous);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kTempSlots = 1024;
 std::atomic<char*> tempSlots[kTempSlots];
-std::atomic<int> slotsInUse{0};   // slots from 0 on that may hold a path
+std::atomic<int> slotsInUse{0};  // slots from 0 on that may hold a path
 
 }  // namespace
 

@@ -55,8 +55,12 @@ void TemporaryFile::Remove() {
 }
 
 HandedTemporary TemporaryFile::HandOver(FileDescriptor fd) {
-  HandedTemporary handed{std::exchange(FilePath, {}), std::move(fd), std::exchange(Slot, -1),
-                         ContentCrc, ContentLength, ContentTorn};
+  HandedTemporary handed{std::exchange(FilePath, {}),
+                         std::move(fd),
+                         std::exchange(Slot, -1),
+                         ContentCrc,
+                         ContentLength,
+                         ContentTorn};
   return handed;
 }
 

@@ -1,8 +1,7 @@
 // The check of the platform's floors: the tree keeps to the list in DEVELOPING.md, and the
 // check itself finds each way a small tree built here breaks its list.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -43,7 +42,7 @@ TEST(PlatformUnitFloors, TheTreeKeepsToItsList) {
 // A tree of three units on two floors: `low` on the ground floor, `high` and `side` above.
 void WriteTree(const fs::path& root, const std::string& list) {
   PutFile(root / "DEVELOPING.md", "# Developing\n\n### The floors of platform/\n\nIntro.\n\n" +
-                                       list + "\nText after the list names `high` again.\n");
+                                      list + "\nText after the list names `high` again.\n");
   PutFile(root / "platform/low.h", "#pragma once\n");
   PutFile(root / "platform/low.cc", "#include \"platform/low.h\"\n#include <vector>\n");
   PutFile(root / "platform/high.h", "#pragma once\n#include \"platform/low.h\"\n");
@@ -57,10 +56,10 @@ TEST(PlatformUnitFloors, EachBreakOfTheListIsFound) {
   struct Case {
     const char* Label;
     const char* List;
-    const char* File;      // written over the tree's own, if any
+    const char* File;  // written over the tree's own, if any
     const char* Content;
     int ExitCode;
-    const char* Said;      // a part of the output
+    const char* Said;  // a part of the output
   };
   const Case cases[] = {
       {"the tree as it is", "1. `low`: the ground\n2. `high` `side`\n   (wrapped)\n", nullptr,
@@ -69,8 +68,8 @@ TEST(PlatformUnitFloors, EachBreakOfTheListIsFound) {
        0, "runs down the floors"},
       {"a lower unit includes a higher one", "1. `low`\n2. `high` `side`\n", "platform/low.cc",
        "#include \"platform/high.h\"\n", 1, "platform/low.cc: includes platform/high.h (floor 2)"},
-      {"units of one floor include each other", "1. `low`\n2. `high` `side`\n",
-       "platform/side.h", "#include \"platform/high.h\"\n", 1, "not below its own floor 2"},
+      {"units of one floor include each other", "1. `low`\n2. `high` `side`\n", "platform/side.h",
+       "#include \"platform/high.h\"\n", 1, "not below its own floor 2"},
       {"a unit on no floor", "1. `low`\n2. `high`\n", nullptr, nullptr, 1,
        "platform/side.h: unit side is on no floor"},
       {"an include of an unlisted header", "1. `low`\n2. `high` `side`\n", "platform/high.cc",

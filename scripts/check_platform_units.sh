@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the order of the units inside platform/ (a unit is a header and its .cc): each
 # includes the headers of units on lower floors only, as the numbered list under "The
-# floors of platform/" in DEVELOPING.md draws them, ground floor first. Every unit must be on the list once.
+# floors of platform/" in DEVELOPING.md draws them, ground floor first. Every unit must
+# be on the list once.
 # Tests (*_test.cc) may include anything. Prints each include that runs the wrong way and
 # each unit missing from the list; exit 1 when there is one.
 #   scripts/check_platform_units.sh [ROOT]   default: the source tree this script is in
