@@ -70,6 +70,8 @@ class File {
   // Reads straight into `out`, or through the window.
   int Fetch(uint8_t* out, size_t wanted, size_t& got);
 
+  // Declared before the descriptor, so that a File given up closes the descriptor first
+  // and then removes its temporary file.
   TemporaryFile Temp;
   FileDescriptor Fd;
   std::string FormedName;
