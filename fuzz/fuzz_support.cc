@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "platform/dos_errors.h"
 #include "platform/replacements.h"
+#include "platform/test_seams.h"
 
 namespace fuzz {
 namespace {

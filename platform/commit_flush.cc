@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/commit_flush.h"
+
 #include "platform/content_crc.h"
 #include "platform/error_report.h"
 #include "platform/flushes_at_once.h"
-#include "platform/internal.h"
+#include "platform/host_io.h"
+#include "platform/host_paths.h"
 
 namespace dos::internal {
 namespace {

@@ -11,10 +11,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/commit_recovery.h"
+
 #include "platform/content_crc.h"
 #include "platform/error_report.h"
+#include "platform/folder_listings.h"
+#include "platform/host_io.h"
+#include "platform/host_paths.h"
 #include "platform/intent_record.h"
-#include "platform/internal.h"
+#include "platform/test_seams.h"
 
 namespace dos {
 
@@ -145,14 +150,6 @@ void FinishRecord(const IntentRecord& record, const Site& where) {
 }  // namespace
 
 namespace internal {
-
-int SyncFolderEntries(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = fsync(fd) != 0 ? errno : 0;
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
 
 void SyncFolder(const std::string& folder, std::string_view dosName, std::string_view hostPath,
                 const Site& where) {

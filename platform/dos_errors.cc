@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/replacements.h"
 #include "platform/standard_output.h"
-#include "platform/error_report.h"
-#include "platform/internal.h"
+#include "platform/test_seams.h"
 
 namespace dos {
 
@@ -24,6 +21,8 @@ std::vector<CleanupAction>& Cleanups() {
   static std::vector<CleanupAction> actions;
   return actions;
 }
+
+CleanupAction fileCleanup = nullptr;
 
 void WritePlainLine(std::string_view line) {
   GatherStandardOutput(line);
@@ -78,14 +77,11 @@ void WriteReportLine(const std::string& line) {
   std::_Exit(exitCode);
 }
 
-#ifdef SUITE_FUZZING
-StopHook stopHook = nullptr;
-#endif
-
 // A fuzz build hands the stop to its harness first; other builds have no hook.
 void OfferStopToHook([[maybe_unused]] int number) {
 #ifdef SUITE_FUZZING
-  if (stopHook != nullptr && !stopping) stopHook(number);
+  StopHook hook = internal::FuzzingStopHook();
+  if (hook != nullptr && !stopping) hook(number);
 #endif
 }
 
@@ -158,6 +154,34 @@ std::string RuntimeErrorLine(int number, const Site& where) {
   return "Runtime error " + std::string(digits) + " at " + CodeLocation(where) + ".";
 }
 
+std::string ErrorNumberReport(int number) {
+  switch (number) {
+    case kFileNotFound:
+      return "file not found";
+    case kPathNotFound:
+      return "path not found";
+    case kTooManyOpenFiles:
+      return "too many open files";
+    case kAccessDenied:
+      return "access denied";
+    case kReadPastEnd:
+      return "read beyond the end of a file";
+    case kDiskFull:
+      return "disk full";
+    case kInvalidNumericFormat:
+      return "invalid number";
+    case kWriteProtected:
+      return "write-protected";
+    case kHardwareFailure:
+      return "hardware failure";
+    case kOutOfMemory:
+      return "out of memory: the host refused the memory the run asked for -- "
+             "check the memory limit (ulimit -v) and the memory free on the host";
+    default:
+      return "run-time error " + std::to_string(number);
+  }
+}
+
 void RunTimeError(int number, const Site& where) {
   RunTimeError(number, ErrorNumberReport(number), where);
 }
@@ -169,11 +193,6 @@ void RunTimeError(int number, std::string_view report, const Site& where) {
   const std::string line = ReportLine(report);
   errorLineWriter(RuntimeErrorLine(number, where));
   EndProcess(number, &line);
-}
-
-void FileError(int number, const FileFault& fault, const Site& where) {
-  // Told before the cleanups remove anything, as the file system stood at the failure.
-  RunTimeError(number, FileErrorReport(number, fault), where);
 }
 
 void Exit(int exitCode) {
@@ -193,10 +212,6 @@ void SetProgramName(std::string_view name) { ProgramNameStore() = name; }
 
 std::string ProgramName() { return ProgramNameStore(); }
 
-#ifdef SUITE_FUZZING
-void SetStopHookForFuzzing(StopHook hook) { stopHook = hook; }
-#endif
-
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;
 }
@@ -205,10 +220,11 @@ void WriteNoticeLine(std::string_view line) { errorLineWriter(line); }
 
 void AddCleanup(CleanupAction action) { Cleanups().push_back(action); }
 
+void SetFileCleanup(CleanupAction action) { fileCleanup = action; }
+
 void RunCleanups() {
   // Files first: nothing the run had not finished may stay behind.
-  internal::RemoveTemporaryFiles();
-  DiscardReplacements();
+  if (fileCleanup != nullptr) fileCleanup();
   auto& actions = Cleanups();
   for (auto it = actions.rbegin(); it != actions.rend(); ++it) (*it)();
 }

@@ -38,6 +38,9 @@ std::string CodeLocation(const Site& where);
 // "Runtime error NNN at SSSS:OOOO."
 std::string RuntimeErrorLine(int number, const Site& where);
 
+// The cause of error `number` in words, for a stop that names no file.
+std::string ErrorNumberReport(int number);
+
 // Writes the error line, runs the cleanup list (terminal restored, temporary files
 // removed), then writes the report line on standard error (the cause of error `number`
 // in words when no report is given) and ends the process with the error number as exit
@@ -69,11 +72,6 @@ struct FileFault {
   std::string_view TroubleAt;               // the host path of the entry that fails
 };
 
-// The stop of a failed file operation: RunTimeError with a report that names the DOS
-// name, the host path and the cause, with the remedy where there is one.
-[[noreturn]] void FileError(int number, const FileFault& fault,
-                            const Site& where = Site::current());
-
 // Ends the process with `exitCode` after running the cleanup list; no line is written
 // but the report line on standard error, when there is one.
 [[noreturn]] void Exit(int exitCode);
@@ -95,6 +93,10 @@ void WriteNoticeLine(std::string_view line);
 // signal handlers. An action must be safe to run more than once.
 using CleanupAction = void (*)();
 void AddCleanup(CleanupAction action);
+// The file layer's own cleanup (the temporary files of unfinished replacements removed),
+// which it sets when it makes its first temporary file: run first of all, so that nothing
+// a run had not finished stays behind whatever the other actions do.
+void SetFileCleanup(CleanupAction action);
 void RunCleanups();
 
 // Makes a failed `new` stop the program with error 203. A reserve of memory is held back
@@ -102,13 +104,5 @@ void RunCleanups();
 // Memory the program frees stays with it for its next use rather than going back to the
 // host each time: a run asks for the same amounts area after area.
 void InstallOutOfMemoryStop();
-
-#ifdef SUITE_FUZZING
-// Fuzz builds only: RunTimeError and Exit first call `hook` with their number. A hook
-// that throws hands the stop back to the harness as the ordinary end of one input; the
-// unwinding closes the open files and drops unfinished creations. nullptr turns it off.
-using StopHook = void (*)(int number);
-void SetStopHookForFuzzing(StopHook hook);
-#endif
 
 }  // namespace dos

@@ -9,6 +9,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/test_seams.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -176,6 +177,24 @@ TEST(RunTimeErrorStop, CleanupsRunLastAddedFirst) {
         Exit(7);
       },
       suite_test::ErrorsMatching("^second first$"));
+}
+
+// The file layer's cleanup runs before every other action, whenever it was set: the
+// temporary files go even when an action (the terminal put back) ends the process.
+TEST(RunTimeErrorStop, FileCleanupRunsFirstAtTheStopAndAtExit) {
+  for (bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "error stop" : "Exit");
+    ExpectStop(
+        stop ? kDiskFull : 3,
+        [&] {
+          AddCleanup([] { std::fputs("console ", stderr); });
+          SetFileCleanup([] { std::fputs("files ", stderr); });
+          if (stop) RunTimeError(kDiskFull, "the report");
+          Exit(3);
+        },
+        suite_test::ErrorsMatching(stop ? "^files console [a-z_]+: the report\n$"
+                                        : "^files console $"));
+  }
 }
 
 }  // namespace

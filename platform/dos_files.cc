@@ -1,6 +1,5 @@
 // Opening, creating, reading, writing and closing DOS files on the host.
 #include "platform/dos_files.h"
-#include "platform/content_crc.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,13 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
+#include "platform/commit_recovery.h"
 #include "platform/error_report.h"
-#include "platform/internal.h"
-#include "platform/replacements.h"
+#include "platform/folder_listings.h"
+#include "platform/host_io.h"
+#include "platform/host_paths.h"
+#include "platform/pending_replacements.h"
+#include "platform/temp_table.h"
 
 namespace dos {
 
@@ -28,8 +30,6 @@ constexpr size_t kGatherLimit = size_t{1} << 20;
 // A write of this much or more, with nothing gathered before it, is not gathered.
 constexpr size_t kStraightWrite = size_t{32} << 10;
 
-int failingWrites = 0;
-int failingErrno = 0;
 unsigned tempCounter = 0;
 
 bool ReadOnlyAttribute(mode_t mode) { return (mode & 0222) == 0; }
@@ -40,10 +40,14 @@ internal::OpenResult Refused(internal::OpenResult& result, int error, int hostEr
   return std::move(result);
 }
 
+[[noreturn]] void HostFault(HostOperation operation, const File& file, int hostErrno,
+                            const Site& where) {
+  FileError(DosErrorFromHost(hostErrno, operation), FileFaultOf(operation, file, hostErrno), where);
+}
+
 }  // namespace
 
-internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWriting,
-                                            File& file) {
+internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWriting, File& file) {
   OpenResult result;
   result.Name = ResolveDosName(dosName);
   const ResolvedName& name = result.Name;
@@ -52,29 +56,24 @@ internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWr
   const internal::Pending* pending = internal::FindPending(name.HostPath);
   const std::string& path = pending != nullptr ? pending->TempPath : name.HostPath;
   const HostOperation operation = forWriting ? HostOperation::OpenForWriting : HostOperation::Open;
-  int fd = open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0 && errno == EISDIR) return Refused(result, kAccessDenied, EISDIR);
-  if (fd < 0) return Refused(result, DosErrorFromHost(errno, operation), errno);
+  FileDescriptor fd(open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+  if (!fd.IsOpen() && errno == EISDIR) return Refused(result, kAccessDenied, EISDIR);
+  if (!fd.IsOpen()) return Refused(result, DosErrorFromHost(errno, operation), errno);
   struct stat info;
-  if (fstat(fd, &info) != 0) {
+  if (fstat(fd.Get(), &info) != 0) {
     const int error = errno;
-    close(fd);
     return Refused(result, DosErrorFromHost(error, HostOperation::Open), error);
   }
   int refusal = 0;
   if (S_ISDIR(info.st_mode)) refusal = EISDIR;
   if (refusal == 0 && forWriting && ReadOnlyAttribute(info.st_mode)) refusal = -1;
   if (refusal != 0) {
-    close(fd);
     result.ReadOnly = refusal < 0;
     return Refused(result, kAccessDenied, refusal > 0 ? refusal : 0);
   }
   if (pending == nullptr) internal::NoteEntryMode(name.HostPath, info.st_mode);
-  file = File();
-  file.Fd = fd;
-  file.DosName = dosName;
-  file.HostPath = name.HostPath;
-  file.Size = static_cast<int64_t>(info.st_size);
+  file =
+      File(std::move(fd), std::string(dosName), name.HostPath, static_cast<int64_t>(info.st_size));
   return result;
 }
 
@@ -110,190 +109,146 @@ mode_t CreatedMode() {
   return mode;
 }
 
-[[noreturn]] void HostFault(HostOperation operation, const File& file, int hostErrno,
-                            const Site& where) {
-  FileError(DosErrorFromHost(hostErrno, operation), FileFaultOf(operation, file, hostErrno),
-            where);
-}
+}  // namespace
 
-// Copies what the window holds at the position; returns how many bytes.
-size_t TakeFromWindow(File& file, uint8_t* out, size_t wanted) {
-  const int64_t windowEnd = file.WindowStart + static_cast<int64_t>(file.Window.size());
-  if (file.Offset < file.WindowStart || file.Offset >= windowEnd) return 0;
-  const size_t at = static_cast<size_t>(file.Offset - file.WindowStart);
-  const size_t count = std::min(wanted, file.Window.size() - at);
-  std::memcpy(out, file.Window.data() + at, count);
-  file.Offset += static_cast<int64_t>(count);
-  return count;
-}
+File::File(FileDescriptor fd, std::string dosName, std::string hostPath, int64_t size)
+    : Fd(std::move(fd)),
+      FormedName(std::move(dosName)),
+      ResolvedPath(std::move(hostPath)),
+      FileSize(size) {}
 
-// Reads up to `wanted` bytes at the position into `out`, through the window: fewer only at
-// the end of the file. 0 or the host's errno.
-int ReadThrough(File& file, uint8_t* out, size_t wanted, size_t& got) {
-  internal::PutGathered(file);   // a read after a write sees it
+File::File(FileDescriptor fd, std::string dosName, std::string hostPath, TemporaryFile temp)
+    : Temp(std::move(temp)),
+      Fd(std::move(fd)),
+      FormedName(std::move(dosName)),
+      ResolvedPath(std::move(hostPath)) {}
+
+int File::Fetch(uint8_t* out, size_t wanted, size_t& got) {
   got = 0;
   while (got < wanted) {
-    if (size_t taken = TakeFromWindow(file, out + got, wanted - got)) {
+    if (size_t taken = Window.Take(Offset, out + got, wanted - got)) {
+      Offset += static_cast<int64_t>(taken);
       got += taken;
       continue;
     }
     const size_t left = wanted - got;
-    const int64_t rest = std::max<int64_t>(file.Size - file.Offset, 0);
-    const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
+    const int64_t rest = std::max<int64_t>(FileSize - Offset, 0);
     int hostErrno = 0;
     size_t came = 0;
     // A read of a window or more, or of all that is left, goes straight to its place: a
     // window would only copy it once more.
     if (left >= kReadWindow || left >= static_cast<size_t>(rest)) {
-      came = internal::ReadAt(file.Fd, out + got, left, file.Offset, hostErrno);
-      file.Offset += static_cast<int64_t>(came);
+      came = internal::ReadAt(Fd.Get(), out + got, left, Offset, hostErrno);
+      Offset += static_cast<int64_t>(came);
       got += came;
     } else {
-      file.Window.resize(fetch);
-      came = internal::ReadAt(file.Fd, file.Window.data(), fetch, file.Offset, hostErrno);
-      file.Window.resize(came);
-      file.WindowStart = file.Offset;
+      const size_t fetch = std::max(left, std::min(kReadWindow, static_cast<size_t>(rest)));
+      came = Window.Fill(Fd.Get(), Offset, fetch, hostErrno);
     }
     if (hostErrno != 0) return hostErrno;
     if (came == 0) break;
   }
-  // A window read to the end of the file is given back: a file is read once, in order.
-  if (!file.Window.empty() && file.Offset >= file.Size &&
-      file.WindowStart + static_cast<int64_t>(file.Window.size()) <= file.Offset)
-    std::vector<uint8_t>().swap(file.Window);
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
-// Follows the content of a created file as a piece written at `start` reaches the host:
-// length and CRC while it is written front to back, torn (read back at the commit) else.
-void NoteContent(File& file, int64_t start, std::span<const uint8_t> piece) {
-  if (file.ContentTorn || start != file.ContentLength) {
-    file.ContentTorn = true;
-    return;
-  }
-  file.ContentCrc = ExtendContentCrc(file.ContentCrc, piece);
-  file.ContentLength += static_cast<int64_t>(piece.size());
+int File::ReadAtPosition(std::span<uint8_t> out, size_t& got) {
+  PutGathered();  // a read after a write sees it
+  const int hostErrno = Fetch(out.data(), out.size(), got);
+  // A window read to the end of the file is given back: a file is read once, in order.
+  if (hostErrno == 0 && Offset >= FileSize) Window.GiveBackBefore(Offset);
+  return hostErrno;
 }
-
-}  // namespace
 
 // Puts the gathered bytes on the host. A failure is told at the call site of the Write
 // whose bytes did not reach the file, as it would have been had that Write gone out at
 // once.
-void internal::PutGathered(File& file) {
-  if (file.Gathered.empty()) return;
+void File::PutGathered() {
+  if (Gathered.Empty()) return;
+  const std::span<const uint8_t> bytes = Gathered.Gathered();
   size_t done = 0;
-  if (int error = internal::WriteAt(file.Fd, file.Gathered.data(), file.Gathered.size(),
-                                    file.GatheredStart, done)) {
-    Site where = file.GatheredWrites.back().Where;
-    for (const File::GatheredWrite& write : file.GatheredWrites) {
-      if (write.End > done) {
-        where = write.Where;
-        break;
-      }
-    }
-    HostFault(HostOperation::Write, file, error, where);
-  }
-  if (!file.TempPath.empty()) NoteContent(file, file.GatheredStart, file.Gathered);
-  file.Gathered.clear();
-  file.GatheredWrites.clear();
+  if (int error = internal::WriteAt(Fd.Get(), bytes.data(), bytes.size(), Gathered.Start(), done))
+    HostFault(HostOperation::Write, *this, error, Gathered.SiteOfLost(done));
+  if (Temp.Holds()) Temp.NoteWritten(Gathered.Start(), bytes);
+  Gathered.Clear();
 }
 
-namespace internal {
-
-size_t ReadAt(int fd, uint8_t* data, size_t size, int64_t offset, int& hostErrno) {
-  size_t done = 0;
-  hostErrno = 0;
-  while (done < size) {
-    ssize_t got = pread(fd, data + done, size - done, static_cast<off_t>(offset) +
-                                                          static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      hostErrno = errno;
-      break;
-    }
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+void File::Write(std::span<const uint8_t> data, const Site& where) {
+  if (data.empty()) return;
+  if (!Fd.IsOpen()) HostFault(HostOperation::Write, *this, EBADF, where);
+  Window.Forget();
+  if (!Gathered.Empty() && Gathered.End() != Offset) PutGathered();
+  if (Gathered.Empty() && data.size() >= kStraightWrite) {
+    // Nothing to join it to: it goes to the host at once, without a copy.
+    size_t done = 0;
+    if (int error = internal::WriteAt(Fd.Get(), data.data(), data.size(), Offset, done))
+      HostFault(HostOperation::Write, *this, error, where);
+    if (Temp.Holds()) Temp.NoteWritten(Offset, data);
+  } else {
+    Gathered.Add(Offset, data, where);
   }
-  return done;
+  Offset += static_cast<int64_t>(data.size());
+  FileSize = std::max(FileSize, Offset);
+  if (Gathered.Size() >= kGatherLimit) PutGathered();
 }
 
-int WriteAt(int fd, const uint8_t* data, size_t size, int64_t offset, size_t& done) {
-  done = 0;
-  while (done < size) {
-    int seamErrno = 0;
-    if (WriteSeamFails(seamErrno)) return seamErrno;
-    ssize_t put = pwrite(fd, data + done, size - done, static_cast<off_t>(offset) +
-                                                           static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return errno;
-    done += static_cast<size_t>(put);
+void File::Close(const Site& where) {
+  if (!Fd.IsOpen()) return;
+  PutGathered();
+  FileDescriptor fd = std::move(Fd);
+  if (!Temp.Holds()) {
+    if (int error = fd.Close()) HostFault(HostOperation::Close, *this, error, where);
+    return;
   }
-  return 0;
+  if (fdatasync(fd.Get()) != 0) HostFault(HostOperation::Close, *this, errno, where);
+  if (int error = fd.Close()) HostFault(HostOperation::Close, *this, error, where);
+  if (rename(Temp.Path().c_str(), ResolvedPath.c_str()) != 0)
+    HostFault(HostOperation::Rename, *this, errno, where);
+  Temp.Renamed();
+  internal::NoteEntryAdded(ResolvedPath);
+  internal::DropPending(ResolvedPath);
+  internal::SyncFolder(internal::FolderOf(ResolvedPath), FormedName, ResolvedPath, where);
 }
 
-bool WriteSeamFails(int& hostErrno) {
-  if (failingWrites <= 0) return false;
-  --failingWrites;
-  hostErrno = failingErrno;
+bool File::CloseAsNew(const Site& where) {
+  if (!Fd.IsOpen() || !Temp.Holds()) HostFault(HostOperation::Close, *this, EBADF, where);
+  PutGathered();
+  if (fdatasync(Fd.Get()) != 0) HostFault(HostOperation::Close, *this, errno, where);
+  if (int error = Fd.Close()) HostFault(HostOperation::Close, *this, error, where);
+  if (renameat2(AT_FDCWD, Temp.Path().c_str(), AT_FDCWD, ResolvedPath.c_str(), RENAME_NOREPLACE) !=
+      0) {
+    if (errno != EEXIST) HostFault(HostOperation::Rename, *this, errno, where);
+    Abandon();
+    return false;
+  }
+  Temp.Renamed();
+  internal::NoteEntryAdded(ResolvedPath);
+  internal::SyncFolder(internal::FolderOf(ResolvedPath), FormedName, ResolvedPath, where);
   return true;
 }
 
-}  // namespace internal
-
-void FailWritesForTesting(int hostErrno, int count) {
-  failingErrno = hostErrno;
-  failingWrites = hostErrno == 0 ? 0 : count;
-}
-
-File::File(File&& other) noexcept { *this = std::move(other); }
-
-namespace {
-
 // A created file given up without Close or CloseDeferred never replaces the old one,
 // and its temporary file goes with it.
-void DropUnfinished(File& file) {
-  if (file.Fd >= 0) close(file.Fd);
-  file.Fd = -1;
-  if (!file.TempPath.empty()) {
-    unlink(file.TempPath.c_str());
-    internal::WithdrawTemp(file.TempSlot);
-    file.TempSlot = -1;
-    file.TempPath.clear();
-  }
-  file.Gathered.clear();
-  file.GatheredWrites.clear();
+void File::Abandon() {
+  Fd = FileDescriptor();
+  Temp.Remove();
+  Gathered.Clear();
 }
 
-}  // namespace
-
-File& File::operator=(File&& other) noexcept {
-  if (this != &other) {
-    DropUnfinished(*this);
-    Fd = std::exchange(other.Fd, -1);
-    DosName = std::move(other.DosName);
-    HostPath = std::move(other.HostPath);
-    TempPath = std::exchange(other.TempPath, {});
-    TempSlot = std::exchange(other.TempSlot, -1);
-    Size = other.Size;
-    Offset = other.Offset;
-    Window = std::move(other.Window);
-    WindowStart = other.WindowStart;
-    Gathered = std::exchange(other.Gathered, {});
-    GatheredStart = other.GatheredStart;
-    GatheredWrites = std::exchange(other.GatheredWrites, {});
-    ContentCrc = other.ContentCrc;
-    ContentLength = other.ContentLength;
-    ContentTorn = other.ContentTorn;
-  }
-  return *this;
+HandedTemporary File::HandOverTemporary() {
+  // The gathered bytes reach the temporary file now; its descriptor stays open for the
+  // commit's flush.
+  PutGathered();
+  return Temp.HandOver(std::move(Fd));
 }
 
-File::~File() { DropUnfinished(*this); }
+FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno) {
+  FileFault fault;
+  fault.Operation = operation;
+  fault.DosName = file.DosName();
+  fault.HostPath = file.HostPath();
+  fault.HostErrno = hostErrno;
+  return fault;
+}
 
 int TryOpenReadWrite(std::string_view dosName, File& file) {
   return internal::OpenExisting(dosName, true, file).Error;
@@ -334,41 +289,40 @@ File Create(std::string_view dosName, const Site& where) {
               where);
   if (oldMode && ReadOnlyAttribute(*oldMode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
-  File file;
-  file.DosName = dosName;
-  file.HostPath = name.HostPath;
-  int fd = CreateTemporary(name.HostPath, file.TempPath);
-  if (fd < 0)
+  internal::WatchTheEnd();
+  std::string tempPath;
+  FileDescriptor fd(CreateTemporary(name.HostPath, tempPath));
+  if (!fd.IsOpen())
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);
   // The new file keeps the old one's permission bits.
-  if (oldMode && (*oldMode & 07777) != CreatedMode()) fchmod(fd, *oldMode & 07777);
-  file.Fd = fd;
-  file.TempSlot = internal::PublishTemp(file.TempPath);
-  return file;
+  if (oldMode && (*oldMode & 07777) != CreatedMode()) fchmod(fd.Get(), *oldMode & 07777);
+  const int slot = internal::PublishTemp(tempPath);
+  return File(std::move(fd), std::string(dosName), name.HostPath,
+              TemporaryFile(std::move(tempPath), slot));
 }
 
 int64_t FileSize(const File& file, const Site& where) {
-  if (file.Fd < 0) HostFault(HostOperation::Seek, file, EBADF, where);
-  return file.Size;
+  if (!file.IsOpen()) HostFault(HostOperation::Seek, file, EBADF, where);
+  return file.Size();
 }
 
 void Seek(File& file, int64_t offset, const Site& where) {
-  if (file.Fd < 0 || offset < 0)
-    HostFault(HostOperation::Seek, file, file.Fd < 0 ? EBADF : EINVAL, where);
-  file.Offset = offset;
+  if (!file.IsOpen() || offset < 0)
+    HostFault(HostOperation::Seek, file, !file.IsOpen() ? EBADF : EINVAL, where);
+  file.MoveTo(offset);
 }
 
 size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
   size_t got = 0;
-  if (int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got))
+  if (int hostErrno = file.ReadAtPosition(buffer, got))
     HostFault(HostOperation::Read, file, hostErrno, where);
   return got;
 }
 
 int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno) {
   size_t got = 0;
-  if (int error = ReadThrough(file, buffer.data(), buffer.size(), got)) {
+  if (int error = file.ReadAtPosition(buffer, got)) {
     if (hostErrno != nullptr) *hostErrno = error;
     return DosErrorFromHost(error, HostOperation::Read);
   }
@@ -376,19 +330,20 @@ int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno) {
 }
 
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
-  const int64_t start = file.Offset;
+  const int64_t start = file.Position();
   size_t got = 0;
-  const int hostErrno = ReadThrough(file, buffer.data(), buffer.size(), got);
+  const int hostErrno = file.ReadAtPosition(buffer, got);
   if (hostErrno == 0 && got == buffer.size()) return;
   FileFault fault = FileFaultOf(HostOperation::Read, file, hostErrno);
   fault.Position = start;
   fault.Wanted = buffer.size();
-  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd,
-            fault, where);
+  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd, fault,
+            where);
 }
 
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(file.Size - file.Offset, 0)));
+  std::vector<uint8_t> bytes(
+      static_cast<size_t>(std::max<int64_t>(file.Size() - file.Position(), 0)));
   size_t got = ReadSome(file, bytes, where);
   bytes.resize(got);
   // A file that grew since it was opened is read on to its new end.
@@ -398,66 +353,13 @@ std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
 }
 
 void Write(File& file, std::span<const uint8_t> data, const Site& where) {
-  if (data.empty()) return;
-  if (file.Fd < 0) HostFault(HostOperation::Write, file, EBADF, where);
-  file.Window.clear();
-  if (!file.Gathered.empty() &&
-      file.GatheredStart + static_cast<int64_t>(file.Gathered.size()) != file.Offset)
-    internal::PutGathered(file);
-  if (file.Gathered.empty() && data.size() >= kStraightWrite) {
-    // Nothing to join it to: it goes to the host at once, without a copy.
-    size_t done = 0;
-    if (int error = internal::WriteAt(file.Fd, data.data(), data.size(), file.Offset, done))
-      HostFault(HostOperation::Write, file, error, where);
-    if (!file.TempPath.empty()) NoteContent(file, file.Offset, data);
-    file.Offset += static_cast<int64_t>(data.size());
-    file.Size = std::max(file.Size, file.Offset);
-    return;
-  }
-  if (file.Gathered.empty()) file.GatheredStart = file.Offset;
-  file.Gathered.insert(file.Gathered.end(), data.begin(), data.end());
-  file.GatheredWrites.push_back({file.Gathered.size(), where});
-  file.Offset += static_cast<int64_t>(data.size());
-  file.Size = std::max(file.Size, file.Offset);
-  if (file.Gathered.size() >= kGatherLimit) internal::PutGathered(file);
+  file.Write(data, where);
 }
 
-void Close(File& file, const Site& where) {
-  if (file.Fd < 0) return;
-  internal::PutGathered(file);
-  int fd = std::exchange(file.Fd, -1);
-  if (file.TempPath.empty()) {
-    if (close(fd) != 0) HostFault(HostOperation::Close, file, errno, where);
-    return;
-  }
-  std::string temp = std::exchange(file.TempPath, {});
-  if (fdatasync(fd) != 0 || close(fd) != 0) HostFault(HostOperation::Close, file, errno, where);
-  if (rename(temp.c_str(), file.HostPath.c_str()) != 0)
-    HostFault(HostOperation::Rename, file, errno, where);
-  internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
-  internal::NoteEntryAdded(file.HostPath);
-  internal::DropPending(file.HostPath);
-  internal::SyncFolder(internal::FolderOf(file.HostPath), file.DosName, file.HostPath, where);
-}
+void Close(File& file, const Site& where) { file.Close(where); }
 
-bool CloseAsNew(File& file, const Site& where) {
-  if (file.Fd < 0 || file.TempPath.empty()) HostFault(HostOperation::Close, file, EBADF, where);
-  internal::PutGathered(file);
-  if (fdatasync(file.Fd) != 0) HostFault(HostOperation::Close, file, errno, where);
-  if (close(std::exchange(file.Fd, -1)) != 0) HostFault(HostOperation::Close, file, errno, where);
-  if (renameat2(AT_FDCWD, file.TempPath.c_str(), AT_FDCWD, file.HostPath.c_str(),
-                RENAME_NOREPLACE) != 0) {
-    if (errno != EEXIST) HostFault(HostOperation::Rename, file, errno, where);
-    DropUnfinished(file);
-    return false;
-  }
-  file.TempPath.clear();
-  internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
-  internal::NoteEntryAdded(file.HostPath);
-  internal::SyncFolder(internal::FolderOf(file.HostPath), file.DosName, file.HostPath, where);
-  return true;
-}
+bool CloseAsNew(File& file, const Site& where) { return file.CloseAsNew(where); }
 
-void CloseQuietly(File& file) { DropUnfinished(file); }
+void CloseQuietly(File& file) { file.Abandon(); }
 
 }  // namespace dos

@@ -15,44 +15,71 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/file_descriptor.h"
+#include "platform/gathered_writes.h"
+#include "platform/read_window.h"
+#include "platform/temporary_file.h"
 
 namespace dos {
 
-// An open DOS file. Move-only; the destructor closes without committing anything: a
-// created file given up that way leaves the old file as it was and no temporary file.
-// The members belong to the platform layer.
+// An open DOS file. Move-only; given up without Close (destroyed, or assigned over) it
+// closes without committing anything: a created file leaves the old file as it was and
+// no temporary file. Its three parts: the read window, the gathered writes and, for a
+// created file, the temporary file of its new content. The functions below are the
+// suite's way to use a File; its members are what they stand on.
 class File {
  public:
   File() = default;
+  // A file opened on the host, `size` bytes long as it was found.
+  File(FileDescriptor fd, std::string dosName, std::string hostPath, int64_t size);
+  // A file created anew, its content going to `temp` until it is closed.
+  File(FileDescriptor fd, std::string dosName, std::string hostPath, TemporaryFile temp);
   File(const File&) = delete;
   File& operator=(const File&) = delete;
-  File(File&& other) noexcept;
-  File& operator=(File&& other) noexcept;
-  ~File();
+  File(File&&) noexcept = default;
+  File& operator=(File&&) noexcept = default;
+  ~File() = default;
 
-  // Bytes gathered by one Write call, and where it was called from.
-  struct GatheredWrite {
-    size_t End = 0;  // in Gathered, one past its last byte
-    Site Where;
-  };
+  const std::string& DosName() const { return FormedName; }     // as the program formed it
+  const std::string& HostPath() const { return ResolvedPath; }  // the file it asked for
+  bool IsOpen() const { return Fd.IsOpen(); }
+  // Created anew, its new content in a temporary file until it is closed.
+  bool IsCreated() const { return Temp.Holds(); }
+  int64_t Size() const { return FileSize; }  // as the program sees it, writes included
+  int64_t Position() const { return Offset; }
 
-  int Fd = -1;
-  std::string DosName;       // the name as the program formed it, for the error stop
-  std::string HostPath;      // the file the program asked for
-  std::string TempPath;      // for a file being replaced: where the new content goes
-  int TempSlot = -1;         // its place in the table the signal handlers clean up
-  int64_t Size = 0;          // as the program sees it, gathered writes included
-  int64_t Offset = 0;        // where the next read or write starts
-  std::vector<uint8_t> Window;   // bytes of the file from WindowStart on
-  int64_t WindowStart = 0;
-  std::vector<uint8_t> Gathered;   // written bytes not yet on the host, from GatheredStart
-  int64_t GatheredStart = 0;
-  std::vector<GatheredWrite> GatheredWrites;
-  // A created file's content as far as it was written from its start on, one piece after
-  // the next: its CRC-32 and length. A write elsewhere makes it unknown (ContentTorn).
-  uint32_t ContentCrc = 0;
-  int64_t ContentLength = 0;
-  bool ContentTorn = false;
+  void MoveTo(int64_t offset) { Offset = offset; }
+  // Reads up to out.size() bytes at the position, fewer only at the end of the file; a
+  // read after a write sees it. 0 or the host's errno, with `got` the bytes that came.
+  int ReadAtPosition(std::span<uint8_t> out, size_t& got);
+  // Writes at the position; a failure stops at `where`, or later, when gathered bytes
+  // reach the host, at the call site of the Write whose bytes did not reach the file.
+  void Write(std::span<const uint8_t> data, const Site& where);
+  void PutGathered();
+  void Close(const Site& where);
+  [[nodiscard]] bool CloseAsNew(const Site& where);
+  // Closes, ignoring any error; a created file leaves the old one as it was. The names
+  // stay for the reports.
+  void Abandon();
+  // For a created file whose replacement is kept pending: its gathered bytes put on the
+  // host, it hands its temporary file on with the descriptor, and is closed.
+  HandedTemporary HandOverTemporary();
+
+ private:
+  // Reads straight into `out`, or through the window.
+  int Fetch(uint8_t* out, size_t wanted, size_t& got);
+
+  // Declared before the descriptor, so that a File given up closes the descriptor first
+  // and then removes its temporary file.
+  TemporaryFile Temp;
+  FileDescriptor Fd;
+  std::string FormedName;
+  std::string ResolvedPath;
+  int64_t FileSize = 0;
+  int64_t Offset = 0;  // where the next read or write starts
+  ReadWindow Window;
+  GatheredWrites Gathered;
 };
 
 // Opens for reading and writing (DOS open mode 2). A file whose permission bits let
@@ -94,7 +121,23 @@ void Close(File& file, const Site& where = Site::current());
 // Closes, ignoring any error; a created file leaves the old one as it was.
 void CloseQuietly(File& file);
 
-// Makes the next `count` calls to the host's write fail with `hostErrno` (0 turns it off).
-void FailWritesForTesting(int hostErrno, int count = 1);
+// The fault of an operation on an open file, for its stop: its names and the host's error.
+FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno = 0);
+
+namespace internal {
+
+// What an open of an existing file met: 0 or a DOS error, with the name as far as it
+// resolved and the host's error where there was one, for the report of the stop.
+struct OpenResult {
+  int Error = 0;
+  int HostErrno = 0;
+  bool ReadOnly = false;  // refused for the read-only attribute
+  ResolvedName Name;
+};
+// Opens an existing file (or the pending new content of one) and looks at what it opened
+// once: a folder, or for writing a file with the read-only attribute, is refused.
+OpenResult OpenExisting(std::string_view dosName, bool forWriting, File& file);
+
+}  // namespace internal
 
 }  // namespace dos

@@ -8,6 +8,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/replacements.h"
+#include "platform/test_seams.h"
 #include "platform/text_file.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -42,6 +43,49 @@ TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
   });
   EXPECT_EQ(FileText("tally.dat"), "old content");
   EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});   // no temporary left
+}
+
+// A File moves with all it holds: the gathered writes not yet on the host, the temporary
+// file of its new content and the read window. The file moved from holds nothing: giving
+// it up removes nothing that the new owner holds.
+TEST(FileMoves, CarryGatheredWritesTheTemporaryAndTheWindow) {
+  ScratchFolder folder;
+  PutFile("tally.dat", "old content");
+  File moved;
+  {
+    File created = Create("TALLY.DAT");
+    WriteText(created, "new ");   // gathered, not yet on the host
+    moved = std::move(created);
+    EXPECT_FALSE(created.IsOpen());
+    Close(created);   // nothing to close, nothing to rename
+  }
+  EXPECT_EQ(FileText("tally.dat"), "old content");
+  WriteText(moved, "content");
+  Close(moved);
+  EXPECT_EQ(FileText("tally.dat"), "new content");
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
+
+  File reader = OpenReadOnly("tally.dat");
+  uint8_t first[4];
+  ReadExact(reader, first);   // fills the window with the whole file
+  File carried(std::move(reader));
+  uint8_t rest[7];
+  ReadExact(carried, rest);
+  EXPECT_EQ(std::string(rest, rest + 7), "content");
+  EXPECT_EQ(ReadSome(carried, rest), 0u);
+  Close(carried);
+}
+
+TEST(FileMoves, AssignedOverACreatedFileGivesItUp) {
+  ScratchFolder folder;
+  PutFile("tally.dat", "old content");
+  File file = Create("TALLY.DAT");
+  WriteText(file, std::string(40000, 'x'));   // straight to the temporary file
+  file = OpenReadOnly("tally.dat");
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
+  EXPECT_EQ(ReadText("tally.dat"), "old content");
+  EXPECT_EQ(file.HostPath(), "./tally.dat");
+  EXPECT_EQ(FileSize(file), 11);
 }
 
 TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {

@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+
 #include "platform/ascii_case.h"
-#include "platform/internal.h"
+#include "platform/folder_listings.h"
+#include "platform/host_paths.h"
+#include "platform/pending_replacements.h"
 
 namespace dos {
-
-namespace internal {
-
-bool IsTempName(std::string_view name) { return name.substr(0, kTempPrefix.size()) == kTempPrefix; }
-
-std::string FolderOf(std::string_view hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string_view::npos) return ".";
-  if (slash == 0) return "/";
-  return std::string(hostPath.substr(0, slash));
-}
-
-std::string BaseNameOf(std::string_view hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1));
-}
-
-}  // namespace internal
 
 namespace {
 
@@ -80,8 +65,9 @@ int FindEntry(const std::string& folder, std::string_view name, std::optional<st
     found = std::string(name);
     return 0;
   }
-  if (auto listed = internal::ListedEntry(folder, name)) {
-    found = std::move(*listed);
+  internal::ListedEntry listed = internal::LookUpListed(folder, name);
+  if (listed.What != internal::ListedEntry::Answer::Unknown) {
+    if (listed.What == internal::ListedEntry::Answer::Found) found = std::move(listed.Name);
     return 0;
   }
   if (!internal::IsTempName(name)) {
@@ -231,6 +217,20 @@ ResolvedName ResolveDosName(std::string_view dosName) {
     result.HostPath = Join(folder, last);
   }
   return result;
+}
+
+void KeepFolderListings(bool keep) { internal::KeepListings(keep); }
+
+FileFault internal::NameFault(HostOperation operation, std::string_view dosName,
+                              const ResolvedName& name, int hostErrno) {
+  FileFault fault;
+  fault.Operation = operation;
+  fault.DosName = dosName;
+  fault.HostPath = name.HostPath;
+  fault.HostErrno = hostErrno != 0 ? hostErrno : name.HostErrno;
+  fault.Trouble = name.Trouble;
+  fault.TroubleAt = name.TroubleAt;
+  return fault;
 }
 
 bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& foundName) {

@@ -33,8 +33,18 @@ bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& fou
 
 // Keeps one listing per folder for the lookups from now on (each folder listed afresh at
 // its first lookup after the call), kept current with every entry the layer itself
-// creates, renames or removes there; false drops them and looks afresh on every lookup. A program turns it on under the run lock, while no other program of
-// the suite changes its folders.
+// creates, renames or removes there; false drops them and looks afresh on every lookup.
+// A program turns it on under the run lock, while no other program of the suite changes
+// its folders.
 void KeepFolderListings(bool keep);
+
+namespace internal {
+
+// The report of a failed open or create: the name as the program formed it and as far
+// as it resolved.
+FileFault NameFault(HostOperation operation, std::string_view dosName, const ResolvedName& name,
+                    int hostErrno = 0);
+
+}  // namespace internal
 
 }  // namespace dos

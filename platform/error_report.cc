@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/host_paths.h"
 
 namespace dos {
 
@@ -181,25 +181,9 @@ std::string DiskFull(const FileFault& fault) {
 
 }  // namespace
 
-FileFault internal::NameFault(HostOperation operation, std::string_view dosName,
-                              const ResolvedName& name, int hostErrno) {
-  FileFault fault;
-  fault.Operation = operation;
-  fault.DosName = dosName;
-  fault.HostPath = name.HostPath;
-  fault.HostErrno = hostErrno != 0 ? hostErrno : name.HostErrno;
-  fault.Trouble = name.Trouble;
-  fault.TroubleAt = name.TroubleAt;
-  return fault;
-}
-
-FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno) {
-  FileFault fault;
-  fault.Operation = operation;
-  fault.DosName = file.DosName;
-  fault.HostPath = file.HostPath;
-  fault.HostErrno = hostErrno;
-  return fault;
+void FileError(int number, const FileFault& fault, const Site& where) {
+  // Told before the cleanups remove anything, as the file system stood at the failure.
+  RunTimeError(number, FileErrorReport(number, fault), where);
 }
 
 void HostFileError(HostOperation operation, std::string_view dosName, std::string_view hostPath,
@@ -262,34 +246,6 @@ std::string FileErrorCause(int number, const FileFault& fault) {
 std::string FileErrorReport(int number, const FileFault& fault) {
   return std::string(OperationVerb(fault.Operation)) + " " + std::string(fault.DosName) + " (" +
          ShownHostPath(fault.HostPath) + "): " + FileErrorCause(number, fault);
-}
-
-std::string ErrorNumberReport(int number) {
-  switch (number) {
-    case kFileNotFound:
-      return "file not found";
-    case kPathNotFound:
-      return "path not found";
-    case kTooManyOpenFiles:
-      return "too many open files";
-    case kAccessDenied:
-      return "access denied";
-    case kReadPastEnd:
-      return "read beyond the end of a file";
-    case kDiskFull:
-      return "disk full";
-    case kInvalidNumericFormat:
-      return "invalid number";
-    case kWriteProtected:
-      return "write-protected";
-    case kHardwareFailure:
-      return "hardware failure";
-    case kOutOfMemory:
-      return "out of memory: the host refused the memory the run asked for -- "
-             "check the memory limit (ulimit -v) and the memory free on the host";
-    default:
-      return "run-time error " + std::to_string(number);
-  }
 }
 
 }  // namespace dos

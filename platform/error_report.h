@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
 
 namespace dos {
 
@@ -16,21 +15,20 @@ namespace dos {
 // number apart (a folder, a read-only file, a read-only file system).
 std::string FileErrorCause(int number, const FileFault& fault);
 
-// The fault of an operation on an open file: its names and the host's error.
-FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno = 0);
-
 // The whole report of a failed file operation: "can't open C:\RA\MSGBASE\MSGHDR.BBS
 // (/srv/bbs/stats/dosdevices/c:/RA/MSGBASE/MSGHDR.BBS): path not found: ...".
 std::string FileErrorReport(int number, const FileFault& fault);
+
+// The stop of a failed file operation: RunTimeError with a report that names the DOS
+// name, the host path and the cause, with the remedy where there is one.
+[[noreturn]] void FileError(int number, const FileFault& fault,
+                            const Site& where = Site::current());
 
 // The stop of a failed host call on a file that the layer handles by its host path (a
 // replacement being committed, korvan.int, korvan.lck, a folder flushed for a file):
 // FileError with the file named as `dosName` and `hostPath`.
 [[noreturn]] void HostFileError(HostOperation operation, std::string_view dosName,
                                 std::string_view hostPath, int hostErrno, const Site& where);
-
-// The report of a stop that names no file: the error number's cause in words.
-std::string ErrorNumberReport(int number);
 
 // A host path as a report shows it: a path relative to the current directory ("./a/b")
 // made absolute, or said to be relative when the current directory can't be had.

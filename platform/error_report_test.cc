@@ -18,6 +18,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
+#include "platform/test_seams.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"

@@ -7,8 +7,9 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "platform/dos_names.h"
 #include "platform/error_report.h"
-#include "platform/internal.h"
+#include "platform/pending_replacements.h"
 
 namespace dos {
 

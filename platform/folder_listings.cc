@@ -1,6 +1,7 @@
-// One listing per folder per run for the case-insensitive lookups. A folder is listed
-// the first time a name is looked up in it; from then on the listing answers, and the
-// layer keeps it current with every entry it creates, renames into place or removes.
+// One listing per folder per run for the case-insensitive lookups, kept current with what
+// the layer itself does to the folder.
+#include "platform/folder_listings.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +11,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/internal.h"
+#include "platform/ascii_case.h"
+#include "platform/host_paths.h"
 
-namespace dos {
-namespace internal {
+namespace dos::internal {
 namespace {
 
 struct Entry {
@@ -36,12 +37,7 @@ std::unordered_map<std::string, std::unique_ptr<Listing>>& Listings() {
   return listings;
 }
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
+std::string Folded(std::string_view name) { return ascii::LowerCopy(name); }
 
 void Index(Listing& listing, const std::string& name) {
   if (IsTempName(name)) return;
@@ -107,15 +103,14 @@ void ChangeListings(const std::string& hostPath, Change change) {
 
 }  // namespace
 
-std::optional<std::optional<std::string>> ListedEntry(const std::string& folder,
-                                                      std::string_view name) {
+ListedEntry LookUpListed(const std::string& folder, std::string_view name) {
   Listing* listing = ListingOf(folder);
-  if (listing == nullptr) return std::nullopt;
+  if (listing == nullptr) return {};
   if (!IsTempName(name) && listing->Entries.count(std::string(name)) != 0)
-    return std::optional<std::string>(std::string(name));
+    return {ListedEntry::Answer::Found, std::string(name)};
   auto first = listing->FirstByFolded.find(Folded(name));
-  if (first == listing->FirstByFolded.end()) return std::optional<std::string>();
-  return std::optional<std::string>(first->second);
+  if (first == listing->FirstByFolded.end()) return {ListedEntry::Answer::Absent, {}};
+  return {ListedEntry::Answer::Found, first->second};
 }
 
 std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::string& name) {
@@ -182,11 +177,9 @@ std::optional<std::vector<std::string>> ListedNames(const std::string& folder) {
 
 void ForgetFolderListings() { Listings().clear(); }
 
-}  // namespace internal
-
-void KeepFolderListings(bool keep) {
-  internal::keepListings = keep;
-  internal::Listings().clear();
+void KeepListings(bool keep) {
+  keepListings = keep;
+  Listings().clear();
 }
 
-}  // namespace dos
+}  // namespace dos::internal

@@ -9,6 +9,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
+#include "platform/folder_listings.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 #include "platform/replacements.h"
@@ -94,6 +95,42 @@ TEST(FolderListings, CaseInsensitiveMatchesInByteOrder) {
   EXPECT_EQ(Resolved("TALLY.DAT"), "./Tally.dat");
   EXPECT_EQ(suite_test::AllEntriesOf("."),
             (std::set<std::string>{".kvx~TALLY.X.1.1", "Tally.dat", "tally.DAT"}));
+}
+
+// What a listing answers for a name: the entry as it is spelt, no entry, or nothing at
+// all when it can't tell, so that the lookup looks for itself and never takes a folder it
+// could not list for an empty one.
+TEST(FolderListings, AnswerFoundAbsentOrUnknown) {
+  using Answer = internal::ListedEntry::Answer;
+  ScratchFolder folder;
+  fs::create_directory("data");
+  Touch("data/Tally.DAT");
+  Touch("data/.kvx~TALLY.DAT.1.1");
+  struct Case {
+    const char* Label;
+    bool Kept;
+    const char* Folder;
+    const char* Name;
+    Answer What;
+    const char* Found;
+  };
+  const Case cases[] = {
+      {"the exact name", true, "data", "Tally.DAT", Answer::Found, "Tally.DAT"},
+      {"another case", true, "data", "TALLY.dat", Answer::Found, "Tally.DAT"},
+      {"no such entry", true, "data", "other.dat", Answer::Absent, ""},
+      {"a temporary file is passed over", true, "data", ".kvx~TALLY.DAT.1.1", Answer::Absent,
+       ""},
+      {"a folder that can't be listed", true, "missing", "Tally.DAT", Answer::Unknown, ""},
+      {"no listings kept", false, "data", "Tally.DAT", Answer::Unknown, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    KeepFolderListings(c.Kept);
+    const internal::ListedEntry listed = internal::LookUpListed(c.Folder, c.Name);
+    EXPECT_EQ(listed.What, c.What);
+    EXPECT_EQ(listed.Name, c.Found);
+  }
+  KeepFolderListings(false);
 }
 
 }  // namespace

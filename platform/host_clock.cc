@@ -5,14 +5,12 @@
 
 #include <ctime>
 
+#include "platform/test_seams.h"
+
 namespace dos {
 
-namespace {
-ClockSource clockSource = nullptr;
-}
-
 DateTime Now() {
-  if (clockSource != nullptr) return clockSource();
+  if (ClockSource testClock = internal::TestClock()) return testClock();
   timeval now;
   gettimeofday(&now, nullptr);
   std::tm local;
@@ -27,7 +25,5 @@ DateTime Now() {
   result.Hundredths = static_cast<uint16_t>(now.tv_usec / 10000);
   return result;
 }
-
-void SetClockForTesting(ClockSource source) { clockSource = source; }
 
 }  // namespace dos

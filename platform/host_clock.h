@@ -10,9 +10,7 @@ struct DateTime {
   uint16_t Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
 };
 
+// The host's clock, or the one a test set (test_seams.h).
 DateTime Now();
-// Unit tests replace the clock; nullptr puts the host clock back.
-using ClockSource = DateTime (*)();
-void SetClockForTesting(ClockSource source);
 
 }  // namespace dos

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/internal.h"
+#include "platform/host_paths.h"
 
 namespace dos {
 

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/internal.h"
+#include "platform/folder_listings.h"
+#include "platform/host_paths.h"
+#include "platform/pending_replacements.h"
+#include "platform/temp_table.h"
 
 namespace dos {
 

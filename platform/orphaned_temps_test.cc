@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -32,6 +33,16 @@ int EndedProcess() {
   int status = 0;
   waitpid(child, &status, 0);
   return child;
+}
+
+// The name of the temporary file that `create` makes in `folder`: its one new entry.
+std::string TempNameOfCreate(const fs::path& folder, const std::function<void()>& create) {
+  const std::set<std::string> before = AllEntriesOf(folder);
+  create();
+  std::set<std::string> after = AllEntriesOf(folder);
+  for (const std::string& name : before) after.erase(name);
+  EXPECT_EQ(after.size(), 1u);
+  return after.empty() ? std::string() : *after.begin();
 }
 
 TEST(OrphanedTemps, OwnerIsReadFromTheName) {
@@ -63,8 +74,8 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   PutFile("data/.kvx~SYSOP.dat." + ended + ".2", "killed run");
   // Left by an earlier process of this id (before a reboot): an orphan too.
   PutFile("data/.kvx~GENERALC.dat." + self + ".3", "a run before a reboot");
-  File ownFile = Create("data/SYSOP.dat");   // this process's own, open
-  const std::string own = fs::path(ownFile.TempPath).filename().string();
+  File ownFile;   // this process's own, open
+  const std::string own = TempNameOfCreate("data", [&] { ownFile = Create("data/SYSOP.dat"); });
   PutFile("data/.kvx~SUMMARY.RPT." + parent + ".1", "a live run");
   PutFile("data/.kvx~notes", "no owner to tell");
   PutFile("data/GENERALC.DAT", "tallies");
@@ -115,15 +126,15 @@ TEST(OrphanedTemps, FileOlderThanTheRunningProcessOfItsIdIsAnOrphan) {
 TEST(OrphanedTemps, CreateWhoseTemporaryNameIsTakenPicksTheNextFreeOne) {
   ScratchFolder folder;
   const std::string self = std::to_string(getpid());
-  File probe = Create("GENERALC.DAT");
-  const std::string probeName = fs::path(probe.TempPath).filename().string();
+  File probe;
+  const std::string probeName = TempNameOfCreate(".", [&] { probe = Create("GENERALC.DAT"); });
   const size_t counterAt = probeName.rfind('.') + 1;
   const int next = std::stoi(probeName.substr(counterAt)) + 1;
   CloseQuietly(probe);
   for (int counter = next; counter < next + 40; ++counter)
     PutFile(".kvx~GENERALC.DAT." + self + "." + std::to_string(counter), "earlier boot");
-  File file = Create("GENERALC.DAT");
-  const std::string name = fs::path(file.TempPath).filename().string();
+  File file;
+  const std::string name = TempNameOfCreate(".", [&] { file = Create("GENERALC.DAT"); });
   EXPECT_EQ(name, ".kvx~GENERALC.DAT." + self + "." + std::to_string(next + 40));
   suite_test::WriteText(file, "new tallies");
   Close(file);

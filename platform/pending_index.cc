@@ -1,14 +1,16 @@
 // Indexing the pending replacements.
 #include "platform/pending_index.h"
 
+#include "platform/ascii_case.h"
+#include "platform/host_paths.h"
+
 namespace dos::internal {
 namespace {
 
 std::string NameKey(std::string_view folder, std::string_view name, bool folded) {
   std::string key(folder);
   key.push_back('\0');
-  for (char c : name)
-    key.push_back(folded && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  for (char c : name) key.push_back(folded ? ascii::Lower(c) : c);
   return key;
 }
 
@@ -27,11 +29,6 @@ void PendingIndex::Add(const std::string& targetPath, size_t at) {
   Targets.emplace(targetPath, at);
   Names.emplace(NameKey(folder, name, false), at);
   FoldedNames.emplace(NameKey(folder, name, true), at);  // the first added stays
-}
-
-void PendingIndex::Rebuild(const std::vector<Pending>& list) {
-  Clear();
-  for (size_t at = 0; at < list.size(); ++at) Add(list[at].TargetPath, at);
 }
 
 void PendingIndex::Clear() {

@@ -8,9 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
-
-#include "platform/internal.h"
 
 namespace dos::internal {
 
@@ -18,8 +15,13 @@ class PendingIndex {
  public:
   // The replacement at place `at` of the pending list, added last.
   void Add(const std::string& targetPath, size_t at);
-  // After places changed (one left the list): indexes the list afresh.
-  void Rebuild(const std::vector<Pending>& list);
+  // After places changed (one left the list): indexes the list afresh, each place by
+  // the TargetPath of its replacement.
+  template <typename List>
+  void Rebuild(const List& list) {
+    Clear();
+    for (size_t at = 0; at < list.size(); ++at) Add(list[at].TargetPath, at);
+  }
   void Clear();
   std::optional<size_t> ByTarget(std::string_view targetPath) const;
   // The one in `folder` named `name`, else the first added whose name equals it without

@@ -31,13 +31,4 @@ void RemoveTemporaryFilesAfterSignal();
 // go and the terminal is put back. Done once; later calls do nothing.
 void UseAlternateSignalStack();
 
-// Called at each step of CommitReplacements, so that a test can end the process there
-// (with SIGKILL, as a crash would): once every new file is flushed and before korvan.int
-// is written (Flushed, 0), once korvan.int is whole (RecordWhole, 0), and after the k-th
-// rename (Renamed, k; the renames of RecoverInterruptedCommit count too). nullptr removes
-// the hook.
-enum class CommitStep { Flushed, RecordWhole, Renamed };
-using CommitStepHook = void (*)(CommitStep step, size_t renames);
-void SetCommitStepHookForTesting(CommitStepHook hook);
-
 }  // namespace dos

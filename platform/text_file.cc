@@ -36,8 +36,8 @@ TextReader TextReader::Open(std::string_view dosName, const Site& where) {
   std::vector<uint8_t> raw = ReadWholeFile(file, where);
   Close(file, where);
   TextReader reader = FromBytes(std::move(raw));
-  reader.DosName = std::move(file.DosName);
-  reader.HostPath = std::move(file.HostPath);
+  reader.DosName = file.DosName();
+  reader.HostPath = file.HostPath();
   return reader;
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "platform/dos_files.h"
+#include "platform/test_seams.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/support/expected_stop.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/host_clock.h"
+#include "platform/test_seams.h"
 
 namespace shared {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/replacements.h"
+#include "platform/test_seams.h"
 
 namespace {
 

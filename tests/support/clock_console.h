@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "platform/host_clock.h"
+#include "platform/test_seams.h"
 
 namespace suite_test {
 
