@@ -1,12 +1,11 @@
 // The check of the platform's floors: the tree keeps to the list in DEVELOPING.md, and the
 // check itself finds each way a small tree built here breaks its list.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/command_output.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -16,26 +15,13 @@ namespace fs = std::filesystem;
 using suite_test::PutFile;
 using suite_test::ScratchFolder;
 
-struct CheckResult {
-  int ExitCode = -1;
-  std::string Output;
-};
-
-CheckResult RunCheck(const fs::path& root) {
-  const std::string command = std::string("bash ") + SUITE_SOURCE_DIR +
-                              "/scripts/check_platform_units.sh '" + root.string() + "' 2>&1";
-  CheckResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) result.Output.append(buffer, got);
-  const int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+suite_test::CommandOutput RunCheck(const fs::path& root) {
+  return suite_test::RunCommand(std::string("bash ") + SUITE_SOURCE_DIR +
+                                "/scripts/check_platform_units.sh '" + root.string() + "' 2>&1");
 }
 
 TEST(PlatformUnitFloors, TheTreeKeepsToItsList) {
-  const CheckResult result = RunCheck(SUITE_SOURCE_DIR);
+  const suite_test::CommandOutput result = RunCheck(SUITE_SOURCE_DIR);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
 }
 
@@ -84,7 +70,7 @@ TEST(PlatformUnitFloors, EachBreakOfTheListIsFound) {
     const fs::path root = fs::current_path();
     WriteTree(root, c.List);
     if (c.File != nullptr) PutFile(root / c.File, c.Content);
-    const CheckResult result = RunCheck(root);
+    const suite_test::CommandOutput result = RunCheck(root);
     EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
     EXPECT_NE(result.Output.find(c.Said), std::string::npos) << result.Output;
   }

@@ -7,20 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/command_output.h"
+
 namespace terminal_test {
 namespace {
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  pclose(pipe);
-  return out;
-}
-
+std::string Run(const std::string& command) { return suite_test::RunCommand(command).Output; }
 
 int SwapRedBlue(int index) { return (index & 0x0A) | ((index & 1) << 2) | ((index & 4) >> 2); }
 
