@@ -1,8 +1,8 @@
 // Flushes issued at once: the commit's fdatasyncs and folder fsyncs go to the disk
-// together from a few threads of the platform layer, so that the waits overlap instead
-// of adding up. Each flush is the same call on the same descriptor as one issued alone,
-// and each result is kept for its caller to check. Where no thread can be started, they
-// run one after another on the calling thread.
+// together, so that the waits overlap instead of adding up: through the kernel's
+// submission ring where it can be set up, else from a few threads of the platform layer,
+// else one after another on the calling thread. Each flush is the same operation on the
+// same descriptor as one issued alone, and each result is kept for its caller to check.
 #pragma once
 
 #include <span>
@@ -15,8 +15,17 @@ struct FlushJob {
   int Error = 0;         // 0, or the host errno of the flush
 };
 
+// How FlushAtOnce issued the flushes.
+enum class FlushRoute { Ring, Threads };
+
+// The choices FlushAtOnce makes by itself, open to the tests.
+struct FlushSettings {
+  unsigned RingEntries = 1024;  // more jobs take more rounds of the ring
+  bool RingRefused = false;     // behave as on a kernel without the ring
+};
+
 // Runs every job's flush; returns once all are done. Signals stay with the calling
-// thread: the helpers hold every signal blocked.
-void FlushAtOnce(std::span<FlushJob> jobs);
+// thread: the helper threads hold every signal blocked, the ring's workers take none.
+FlushRoute FlushAtOnce(std::span<FlushJob> jobs, const FlushSettings& settings = {});
 
 }  // namespace dos
