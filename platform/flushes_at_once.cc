@@ -63,8 +63,9 @@ size_t StartHelpers(Queue& queue, size_t wanted, pthread_t* helpers) {
   return started;
 }
 
-// The jobs still waiting for a flush, from the helpers and the calling thread.
-void FlushOnThreads(std::span<FlushJob> jobs) {
+// The jobs still waiting for a flush, from the helpers and the calling thread; returns
+// how many there were.
+size_t FlushOnThreads(std::span<FlushJob> jobs) {
   Queue queue;
   queue.Jobs = jobs;
   const auto waiting = static_cast<size_t>(
@@ -76,6 +77,7 @@ void FlushOnThreads(std::span<FlushJob> jobs) {
   const size_t started = StartHelpers(queue, wanted, helpers);
   WorkQueue(queue);
   for (size_t k = 0; k < started; ++k) pthread_join(helpers[k], nullptr);
+  return waiting;
 }
 
 // Test seam: a preloaded library that stands between the programs and the C library's
@@ -89,8 +91,9 @@ FlushRoute FlushAtOnce(std::span<FlushJob> jobs, const FlushSettings& settings) 
   for (FlushJob& job : jobs) job.Error = kNotFlushed;
   const bool ring = !settings.RingRefused && !FlushCallsWatched() &&
                     FlushThroughRing(jobs, settings.RingEntries);
-  FlushOnThreads(jobs);
-  return ring ? FlushRoute::Ring : FlushRoute::Threads;
+  const size_t left = FlushOnThreads(jobs);
+  if (!ring) return FlushRoute::Threads;
+  return left == 0 ? FlushRoute::Ring : FlushRoute::RingAndThreads;
 }
 
 }  // namespace dos

@@ -15,8 +15,9 @@ struct FlushJob {
   int Error = 0;         // 0, or the host errno of the flush
 };
 
-// How FlushAtOnce issued the flushes.
-enum class FlushRoute { Ring, Threads };
+// How FlushAtOnce issued the flushes: all through the ring, all from the threads, or
+// through a ring that failed part-way and the threads for what it left.
+enum class FlushRoute { Ring, Threads, RingAndThreads };
 
 // The choices FlushAtOnce makes by itself, open to the tests.
 struct FlushSettings {

@@ -1,8 +1,11 @@
-// Flushes issued at once: every job is done, and each result lands on its own job.
+// Flushes issued at once: every job is done, each result lands on its own job, whichever
+// route took it, and the ring is the route wherever the kernel gives one.
 #include "platform/flushes_at_once.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/io_uring.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,28 +17,89 @@
 namespace dos {
 namespace {
 
+// Can this process set up a ring, asked of the kernel directly?
+bool KernelGivesRing() {
+#if SUITE_HAVE_LIBURING
+  io_uring_params parameters{};
+  const long fd = syscall(__NR_io_uring_setup, 4, &parameters);
+  if (fd < 0) return false;
+  close(static_cast<int>(fd));
+  return true;
+#else
+  return false;
+#endif
+}
+
+// Jobs written as letters: f a file with data to flush, d the current folder (fsync),
+// p a pipe (it can't be flushed: EINVAL), x no descriptor at all (EBADF).
+struct JobsOf {
+  std::vector<FlushJob> Jobs;
+  std::vector<int> Expected;
+  std::vector<int> Opened;
+
+  explicit JobsOf(const std::string& letters) {
+    for (const char letter : letters) {
+      int fd = -1;
+      int expected = 0;
+      if (letter == 'f') {
+        const std::string name = "file" + std::to_string(Jobs.size());
+        fd = Open(open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        EXPECT_EQ(write(fd, "x", 1), 1);
+      } else if (letter == 'd') {
+        fd = Open(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      } else if (letter == 'p') {
+        int ends[2];
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        Opened.push_back(ends[1]);
+        fd = Open(ends[0]);
+        expected = EINVAL;
+      } else {
+        expected = EBADF;
+      }
+      Jobs.push_back({fd, letter != 'd', -1});
+      Expected.push_back(expected);
+    }
+  }
+  ~JobsOf() {
+    for (const int fd : Opened) close(fd);
+  }
+  JobsOf(const JobsOf&) = delete;
+  JobsOf& operator=(const JobsOf&) = delete;
+
+  int Open(int fd) {
+    EXPECT_GE(fd, 0);
+    Opened.push_back(fd);
+    return fd;
+  }
+};
+
 TEST(FlushesAtOnce, EveryResultIsItsOwnJobs) {
   suite_test::ScratchFolder folder;
-  for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{40}}) {
-    SCOPED_TRACE(count);
-    std::vector<FlushJob> jobs;
-    for (size_t k = 0; k < count; ++k) {
-      const std::string name = "file" + std::to_string(k);
-      const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      ASSERT_GE(fd, 0);
-      ASSERT_EQ(write(fd, "x", 1), 1);
-      jobs.push_back({fd, true, -1});
-    }
-    if (count >= 2) {
-      jobs[count / 2].Fd = -1;  // a flush that fails, among ones that work
-      jobs.push_back({open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC), false, -1});
-    }
-    FlushAtOnce(jobs);
-    for (size_t k = 0; k < jobs.size(); ++k) {
-      const bool failing = count >= 2 && k == count / 2;
-      EXPECT_EQ(jobs[k].Error, failing ? EBADF : 0) << "job " << k;
-      if (jobs[k].Fd >= 0) close(jobs[k].Fd);
-    }
+  const bool ring = KernelGivesRing();
+  const std::string forty(40, 'f');
+  const struct {
+    const char* Label;
+    std::string Letters;
+    FlushSettings Settings;
+  } cases[] = {
+      {"no job", "", {}},
+      {"one file", "f", {}},
+      {"failures among files and a folder", "ffpfxfdf", {}},
+      {"forty files, one round", forty + "px", {}},
+      {"rounds of four, a failure in each", "fpffxffpfdfx", {4, false}},
+      {"rounds of four, the last one short", "ffpfxfdfpf", {4, false}},
+      {"rounds of one", "fxpd", {1, false}},
+      {"ring refused: the threads", "ffpfxfdf", {1024, true}},
+      {"ring refused, forty files", forty + "xp", {1024, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    JobsOf jobs(c.Letters);
+    const FlushRoute route = FlushAtOnce(jobs.Jobs, c.Settings);
+    const bool ringWanted = ring && !c.Settings.RingRefused;
+    EXPECT_EQ(route, ringWanted ? FlushRoute::Ring : FlushRoute::Threads);
+    for (size_t k = 0; k < jobs.Jobs.size(); ++k)
+      EXPECT_EQ(jobs.Jobs[k].Error, jobs.Expected[k]) << "job " << k << " " << c.Letters[k];
   }
 }
 

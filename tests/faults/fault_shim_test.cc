@@ -91,6 +91,10 @@ TEST(FaultShimTest, CountsOnlyTheFilesBelowItsFolder) {
   // Each tally file of the data folder is put in place once; korvan.num, SUMMARY.RPT
   // and the reports are outside it.
   EXPECT_EQ(tallies.Counts.Of(Kind::Rename), 3);
+  // The shim sees every flush of them, the commit's included (they don't go through the
+  // kernel's submission ring while it is loaded): each tally file's data once, and the
+  // data folder before the intent record and after the renames.
+  EXPECT_EQ(tallies.Counts.Of(Kind::Flush), 3 + 2);
   EXPECT_GE(whole.Counts.Of(Kind::Rename), 3 + 2 + 3);
   EXPECT_LT(tallies.Counts.Of(Kind::Open), whole.Counts.Of(Kind::Open));
   EXPECT_LT(tallies.Counts.Of(Kind::Write), whole.Counts.Of(Kind::Write));
