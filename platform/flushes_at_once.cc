@@ -46,6 +46,7 @@ alignas(4096) char helperStacks[kMostHelpers][kHelperStack];
 // Starts up to `wanted` helpers on the queue, with every signal blocked in them; returns
 // how many started.
 size_t StartHelpers(Queue& queue, size_t wanted, pthread_t* helpers) {
+  if (wanted == 0) return 0;
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
