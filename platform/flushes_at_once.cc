@@ -90,8 +90,8 @@ bool FlushCallsWatched() { return dlsym(RTLD_DEFAULT, "suite_flush_calls_watched
 
 FlushRoute FlushAtOnce(std::span<FlushJob> jobs, const FlushSettings& settings) {
   for (FlushJob& job : jobs) job.Error = kNotFlushed;
-  const bool ring = !settings.RingRefused && !FlushCallsWatched() &&
-                    FlushThroughRing(jobs, settings.RingEntries);
+  const bool ring = !settings.RingRefused && jobs.size() >= settings.RingFrom &&
+                    !FlushCallsWatched() && FlushThroughRing(jobs, settings.RingEntries);
   const size_t left = FlushOnThreads(jobs);
   if (!ring) return FlushRoute::Threads;
   return left == 0 ? FlushRoute::Ring : FlushRoute::RingAndThreads;

@@ -5,6 +5,7 @@
 // same descriptor as one issued alone, and each result is kept for its caller to check.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace dos {
@@ -19,9 +20,11 @@ struct FlushJob {
 // through a ring that failed part-way and the threads for what it left.
 enum class FlushRoute { Ring, Threads, RingAndThreads };
 
-// The choices FlushAtOnce makes by itself, open to the tests.
+// The choices FlushAtOnce makes by itself, open to the tests. Setting up a ring costs
+// more than starting a few threads: below RingFrom jobs the threads take them.
 struct FlushSettings {
   unsigned RingEntries = 1024;  // more jobs take more rounds of the ring
+  size_t RingFrom = 16;         // the fewest jobs that go through the ring
   bool RingRefused = false;     // behave as on a kernel without the ring
 };
 

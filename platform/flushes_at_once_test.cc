@@ -77,26 +77,30 @@ TEST(FlushesAtOnce, EveryResultIsItsOwnJobs) {
   suite_test::ScratchFolder folder;
   const bool ring = KernelGivesRing();
   const std::string forty(40, 'f');
+  // The ring for every job count, but where the case says otherwise.
+  const FlushSettings always{1024, 1, false};
   const struct {
     const char* Label;
     std::string Letters;
     FlushSettings Settings;
+    bool Ring;  // the route is the ring (where the kernel gives one)
   } cases[] = {
-      {"no job", "", {}},
-      {"one file", "f", {}},
-      {"failures among files and a folder", "ffpfxfdf", {}},
-      {"forty files, one round", forty + "px", {}},
-      {"rounds of four, a failure in each", "fpffxffpfdfx", {4, false}},
-      {"rounds of four, the last one short", "ffpfxfdfpf", {4, false}},
-      {"rounds of one", "fxpd", {1, false}},
-      {"ring refused: the threads", "ffpfxfdf", {1024, true}},
-      {"ring refused, forty files", forty + "xp", {1024, true}},
+      {"no job: no ring set up", "", always, false},
+      {"one file", "f", always, true},
+      {"failures among files and a folder", "ffpfxfdf", always, true},
+      {"forty files, one round", forty + "px", {}, true},
+      {"rounds of four, a failure in each", "fpffxffpfdfx", {4, 1, false}, true},
+      {"rounds of four, the last one short", "ffpfxfdfpf", {4, 1, false}, true},
+      {"rounds of one", "fxpd", {1, 1, false}, true},
+      {"fewer jobs than the ring is worth: the threads", "ffpfxfdf", {}, false},
+      {"ring refused: the threads", "ffpfxfdf", {1024, 1, true}, false},
+      {"ring refused, forty files", forty + "xp", {1024, 1, true}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     JobsOf jobs(c.Letters);
     const FlushRoute route = FlushAtOnce(jobs.Jobs, c.Settings);
-    const bool ringWanted = ring && !c.Settings.RingRefused;
+    const bool ringWanted = ring && c.Ring;
     EXPECT_EQ(route, ringWanted ? FlushRoute::Ring : FlushRoute::Threads);
     for (size_t k = 0; k < jobs.Jobs.size(); ++k)
       EXPECT_EQ(jobs.Jobs[k].Error, jobs.Expected[k]) << "job " << k << " " << c.Letters[k];
