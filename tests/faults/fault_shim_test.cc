@@ -70,6 +70,22 @@ TEST(FaultShimTest, FailedCallStopsTheRunWithItsErrorNumber) {
   }
 }
 
+// The flushes go out several at once, and each result is still looked at: whichever
+// flush fails (a temporary's, the record's, its folder's, a folder's after the renames),
+// the run stops with the error of a failed flush.
+TEST(FaultShimTest, EveryFailedFlushStopsTheRun) {
+  const ShimRun clean = RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {}, kDayTwo);
+  ASSERT_EQ(clean.Result.ExitCode, 0) << clean.Result.Output;
+  ASSERT_GT(clean.Counts.Of(Kind::Flush), 8);
+  for (long at = 1; at <= clean.Counts.Of(Kind::Flush); ++at) {
+    const ShimRun run =
+        RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {Kind::Flush, at, "EIO"}, kDayTwo);
+    EXPECT_TRUE(run.Counts.Fired) << "flush " << at;
+    EXPECT_EQ(run.Result.ExitCode, 162) << "flush " << at << "\n" << run.Result.Output;
+    EXPECT_NE(run.Result.Output.find("Runtime error 162 at "), std::string::npos) << at;
+  }
+}
+
 TEST(FaultShimTest, KillEndsTheRunAtTheCall) {
   for (Kind call : {Kind::Open, Kind::Write, Kind::Rename}) {
     const ShimRun run = RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {call, 2, "KILL"}, kDayTwo);
