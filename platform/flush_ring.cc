@@ -41,11 +41,14 @@ bool FinishRound(io_uring& ring, std::span<FlushJob> jobs, unsigned queued) {
   return true;
 }
 
-// Queues the flush of job `k`; the ring has room (a round never holds more than it).
-void Queue(io_uring& ring, const FlushJob& job, size_t k) {
+// Queues the flush of job `k`. A round never holds more than the ring, so there is room;
+// false (and nothing queued) if there were none.
+bool Queue(io_uring& ring, const FlushJob& job, size_t k) {
   io_uring_sqe* entry = io_uring_get_sqe(&ring);
+  if (entry == nullptr) return false;
   io_uring_prep_fsync(entry, job.Fd, job.DataOnly ? IORING_FSYNC_DATASYNC : 0);
   io_uring_sqe_set_data64(entry, k);
+  return true;
 }
 
 }  // namespace
@@ -62,9 +65,10 @@ bool FlushThroughRing(std::span<FlushJob> jobs, unsigned entries) {
   bool working = true;
   for (size_t k = 0; k < jobs.size() && working; ++k) {
     if (jobs[k].Error != kNotFlushed) continue;
-    Queue(ring, jobs[k], k);
-    if (++queued == size) {
-      working = FinishRound(ring, jobs, queued);
+    const bool queuedThis = Queue(ring, jobs[k], k);
+    queued += queuedThis ? 1 : 0;
+    if (queued == size || !queuedThis) {
+      working = FinishRound(ring, jobs, queued) && queuedThis;
       queued = 0;
     }
   }
