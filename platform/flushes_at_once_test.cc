@@ -4,11 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
 #include <linux/io_uring.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,20 @@ bool KernelGivesRing() {
 #else
   return false;
 #endif
+}
+
+// From now on io_uring_setup fails with `error` in this process, as on a kernel without
+// the ring (ENOSYS) or under a filter that refuses it (EPERM).
+bool RefuseRingSetup(int error) {
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & 0xffff)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 // Jobs written as letters: f a file with data to flush, d the current folder (fsync),
@@ -104,6 +124,28 @@ TEST(FlushesAtOnce, EveryResultIsItsOwnJobs) {
     EXPECT_EQ(route, ringWanted ? FlushRoute::Ring : FlushRoute::Threads);
     for (size_t k = 0; k < jobs.Jobs.size(); ++k)
       EXPECT_EQ(jobs.Jobs[k].Error, jobs.Expected[k]) << "job " << k << " " << c.Letters[k];
+  }
+}
+
+// A ring the kernel refuses to set up leaves every job to the threads, each result still
+// its own job's. Run in a child process, which the refusal stays with.
+TEST(FlushesAtOnce, ARingTheKernelRefusesLeavesTheJobsToTheThreads) {
+  suite_test::ScratchFolder folder;
+  for (const int error : {ENOSYS, EPERM}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (!RefuseRingSetup(error)) _exit(2);
+      JobsOf jobs("ffpfxfdf");
+      bool right = FlushAtOnce(jobs.Jobs, {1024, 1, false}) == FlushRoute::Threads;
+      for (size_t k = 0; k < jobs.Jobs.size(); ++k)
+        right = right && jobs.Jobs[k].Error == jobs.Expected[k];
+      _exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << error;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with " << error << " (2: no filter)";
   }
 }
 
