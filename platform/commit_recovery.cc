@@ -8,13 +8,16 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/commit_recovery.h"
 
 #include "platform/content_crc.h"
 #include "platform/error_report.h"
+#include "platform/flushes_at_once.h"
 #include "platform/folder_listings.h"
 #include "platform/host_io.h"
 #include "platform/host_paths.h"
@@ -147,6 +150,50 @@ void FinishRecord(const IntentRecord& record, const Site& where) {
   internal::RemoveIntentRecord(where);
 }
 
+// Flushes the record's data and the working folder's entry for it at once (both must be
+// on the disk before the first rename, in either order: a record whose entry got there
+// without its data is torn, and so never acted on), and closes the record. Returns 0 or
+// the host errno, the record's before the folder's.
+int FlushRecordAndItsEntry(int fd) {
+  const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int openError = folder < 0 ? errno : 0;
+  FlushJob jobs[] = {{fd, true, 0}, {folder, false, 0}};
+  FlushAtOnce(std::span(jobs).first(folder < 0 ? 1 : 2));
+  int error = jobs[0].Error;
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) error = folder < 0 ? openError : jobs[1].Error;
+  if (folder >= 0 && close(folder) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// A folder that got renamed entries, and one file renamed into it (its DOS name and host
+// path), which the error stop of the folder's flush names.
+using RenamedInto = std::map<std::string, std::pair<std::string, std::string>>;
+
+// Flushes every folder that got a renamed entry, all at once; the first failure, in the
+// folders' order, is the error stop.
+void SyncFoldersAtOnce(const RenamedInto& folders, const Site& where) {
+  std::vector<FlushJob> jobs;
+  for (const auto& [folder, file] : folders) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) HostFileError(HostOperation::Close, file.first, file.second, errno, where);
+    jobs.push_back({fd, false, 0});
+  }
+  FlushAtOnce(jobs);
+  const std::pair<std::string, std::string>* failed = nullptr;
+  int failure = 0;
+  size_t k = 0;
+  for (const auto& [folder, file] : folders) {
+    int error = jobs[k].Error;
+    if (close(jobs[k++].Fd) != 0 && error == 0) error = errno;
+    if (error == 0 || failed != nullptr) continue;
+    failed = &file;
+    failure = error;
+  }
+  if (failed != nullptr)
+    HostFileError(HostOperation::Close, failed->first, failed->second, failure, where);
+}
+
 }  // namespace
 
 namespace internal {
@@ -164,9 +211,11 @@ void WriteIntentRecord(const IntentRecord& record, const Site& where) {
   size_t written = 0;
   int error = internal::WriteAt(fd, bytes.data(), bytes.size(), 0, written);
   const HostOperation failed = error != 0 ? HostOperation::Write : HostOperation::Close;
-  if (error == 0 && fdatasync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) error = SyncFolderEntries(".");
+  if (error == 0) {
+    error = FlushRecordAndItsEntry(fd);
+  } else {
+    close(fd);
+  }
   if (error != 0) {
     // Not known to be whole, so never to be acted on: no rename has happened yet.
     unlink(kIntentRecordName);
@@ -184,7 +233,7 @@ void RemoveIntentRecord(const Site& where) {
 
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
                         const Site& where, const std::vector<std::string>& dosNames) {
-  std::map<std::string, std::pair<std::string, std::string>> folders;  // -> a file in it
+  RenamedInto folders;
   size_t renamed = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     const IntentEntry& entry = entries[k];
@@ -202,7 +251,7 @@ void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRename
     folders.try_emplace(FolderOf(entry.TargetPath), dosName, entry.TargetPath);
     ReachCommitStep(CommitStep::Renamed, ++renamed);
   }
-  for (const auto& [folder, file] : folders) SyncFolder(folder, file.first, file.second, where);
+  SyncFoldersAtOnce(folders, where);
 }
 
 }  // namespace internal

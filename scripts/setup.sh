@@ -9,8 +9,9 @@
 # into run_packages, a tool only a test or the benchmark calls into test_packages.
 set -euo pipefail
 
-# Building and running: the compiler and build tools, and the JSON library of korvastat.
-run_packages=(cmake ninja-build g++ nlohmann-json3-dev)
+# Building and running: the compiler and build tools, the JSON library of korvastat, and
+# liburing (the commit's flushes through io_uring; a build without it uses threads).
+run_packages=(cmake ninja-build g++ nlohmann-json3-dev liburing-dev)
 
 # The tests, the fuzz targets and the benchmark, on top of run_packages: GoogleTest, tmux
 # (the terminal tests), man-db (the manual page tests), dpkg-dev (the package's library

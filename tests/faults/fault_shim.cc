@@ -15,8 +15,9 @@
 //   FAULT_SHIM_LOG     a file that gets a record of every open, write, flush, rename,
 //                      unlink and close of those files (shim_log.h)
 //
-// Only async-signal-safe work happens in the wrappers (no allocation): the programs
-// remove files from their signal handlers.
+// While it is loaded, the commit's flushes are plain fdatasync and fsync calls (see
+// suite_flush_calls_watched). Only async-signal-safe work happens in the wrappers (no
+// allocation): the programs remove files from their signal handlers.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -278,6 +279,10 @@ int OnUnlink(int dirFd, const char* name, F real) {
 }
 
 }  // namespace
+
+// Seen by the platform layer, which then issues the commit's flushes through fsync and
+// fdatasync below instead of the kernel's submission ring, which no shim can stand in.
+extern "C" __attribute__((visibility("default"))) const int suite_flush_calls_watched = 1;
 
 #define SHIM_REAL(name, type) \
   static auto real = Real<type>(#name)

@@ -70,6 +70,22 @@ TEST(FaultShimTest, FailedCallStopsTheRunWithItsErrorNumber) {
   }
 }
 
+// The flushes go out several at once, and each result is still looked at: whichever
+// flush fails (a temporary's, the record's, its folder's, a folder's after the renames),
+// the run stops with the error of a failed flush.
+TEST(FaultShimTest, EveryFailedFlushStopsTheRun) {
+  const ShimRun clean = RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {}, kDayTwo);
+  ASSERT_EQ(clean.Result.ExitCode, 0) << clean.Result.Output;
+  ASSERT_GT(clean.Counts.Of(Kind::Flush), 8);
+  for (long at = 1; at <= clean.Counts.Of(Kind::Flush); ++at) {
+    const ShimRun run =
+        RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {Kind::Flush, at, "EIO"}, kDayTwo);
+    EXPECT_TRUE(run.Counts.Fired) << "flush " << at;
+    EXPECT_EQ(run.Result.ExitCode, 162) << "flush " << at << "\n" << run.Result.Output;
+    EXPECT_NE(run.Result.Output.find("Runtime error 162 at "), std::string::npos) << at;
+  }
+}
+
 TEST(FaultShimTest, KillEndsTheRunAtTheCall) {
   for (Kind call : {Kind::Open, Kind::Write, Kind::Rename}) {
     const ShimRun run = RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {call, 2, "KILL"}, kDayTwo);
@@ -91,6 +107,10 @@ TEST(FaultShimTest, CountsOnlyTheFilesBelowItsFolder) {
   // Each tally file of the data folder is put in place once; korvan.num, SUMMARY.RPT
   // and the reports are outside it.
   EXPECT_EQ(tallies.Counts.Of(Kind::Rename), 3);
+  // The shim sees every flush of them, the commit's included (they don't go through the
+  // kernel's submission ring while it is loaded): each tally file's data once, and the
+  // data folder before the intent record and after the renames.
+  EXPECT_EQ(tallies.Counts.Of(Kind::Flush), 3 + 2);
   EXPECT_GE(whole.Counts.Of(Kind::Rename), 3 + 2 + 3);
   EXPECT_LT(tallies.Counts.Of(Kind::Open), whole.Counts.Of(Kind::Open));
   EXPECT_LT(tallies.Counts.Of(Kind::Write), whole.Counts.Of(Kind::Write));
