@@ -5,10 +5,10 @@
 //   io_floor [--intent] INPUT... -- OUTPUT=SIZE...
 //
 // INPUT names a file to read: PATH reads it whole, PATH@OFFSET from byte OFFSET to its
-// end. Each is opened once and read front to back in reads of 1 MiB. OUTPUT=SIZE names a file to write with SIZE bytes. All
-// outputs are written first, each as a temporary file in its own folder; then each is
-// flushed to the disk (fdatasync) and closed; then all are renamed into place; then every
-// folder that received one is flushed once (fsync). With --intent, a record naming the
+// end. Each is opened once and read front to back in reads of 1 MiB. OUTPUT=SIZE names a file to
+// write with SIZE bytes. All outputs are written first, each as a temporary file in its own folder;
+// then each is flushed to the disk (fdatasync) and closed; then all are renamed into place; then
+// every folder that received one is flushed once (fsync). With --intent, a record naming the
 // outputs is written into the working folder and flushed, with its folder, before the
 // first rename, and removed after the last folder flush: the cost of a commit that a
 // crash between two renames can't leave half done.
@@ -165,8 +165,8 @@ void WriteTemporaries(FloorPlan& plan) {
   const std::vector<uint8_t> content = OutputContent(plan);
   const std::string suffix = "." + std::to_string(getpid());
   for (OutputFile& output : plan.Outputs) {
-    output.TempPath = FolderOf(output.Path) + "/" + std::string(kTempPrefix) +
-                      BaseNameOf(output.Path) + suffix;
+    output.TempPath =
+        FolderOf(output.Path) + "/" + std::string(kTempPrefix) + BaseNameOf(output.Path) + suffix;
     output.Fd = open(output.TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (output.Fd < 0) Fail("create", output.TempPath);
     WriteFully(output.Fd, content.data(), output.Size, output.TempPath);
@@ -191,7 +191,8 @@ void SyncFolder(const std::string& folder) {
 // One line per output: the temporary file, a tab, the name it takes.
 void WriteIntent(const FloorPlan& plan) {
   std::string record;
-  for (const OutputFile& output : plan.Outputs) record += output.TempPath + "\t" + output.Path + "\n";
+  for (const OutputFile& output : plan.Outputs)
+    record += output.TempPath + "\t" + output.Path + "\n";
   const int fd = open(kIntentName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("create", kIntentName);
   WriteFully(fd, reinterpret_cast<const uint8_t*>(record.data()), record.size(), kIntentName);

@@ -13,8 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using suite_test::ReadBytes;
 using fixture::WriteBytes;
+using suite_test::ReadBytes;
 
 // A working folder with an input larger than one read piece and an old output.
 fs::path FloorFolder(const char* name) {
@@ -36,9 +36,13 @@ TEST(IoFloorTest, PutsEveryOutputInPlaceWithItsSize) {
   for (bool intent : {false, true}) {
     SCOPED_TRACE(intent ? "with intent record" : "without intent record");
     fs::path folder = FloorFolder("io-floor");
-    std::vector<std::string> arguments = {"korvanex.cfg", "msgbase/MSGTXT.BBS@1048000", "--",
-                                          "data/ECHO001.DAT=52804", "reports/Echo001.rpt=0",
-                                          "reports/SUMMARY.RPT=1731", "korvan.num=2"};
+    std::vector<std::string> arguments = {"korvanex.cfg",
+                                          "msgbase/MSGTXT.BBS@1048000",
+                                          "--",
+                                          "data/ECHO001.DAT=52804",
+                                          "reports/Echo001.rpt=0",
+                                          "reports/SUMMARY.RPT=1731",
+                                          "korvan.num=2"};
     if (intent) arguments.insert(arguments.begin(), "--intent");
     fixture::ProgramResult result = fixture::RunProgram("io_floor", arguments, folder);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
@@ -71,13 +75,13 @@ TEST(IoFloorTest, MissingInputStopsBeforeAnyOutput) {
 TEST(IoFloorTest, MalformedArgumentsWriteNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {},
-      {"korvanex.cfg"},                                  // no outputs
-      {"korvanex.cfg", "--"},                            // an empty output list
-      {"korvanex.cfg", "--", "data/ECHO001.DAT"},        // no size
-      {"korvanex.cfg", "--", "data/ECHO001.DAT=12k"},    // not a number
+      {"korvanex.cfg"},                                // no outputs
+      {"korvanex.cfg", "--"},                          // an empty output list
+      {"korvanex.cfg", "--", "data/ECHO001.DAT"},      // no size
+      {"korvanex.cfg", "--", "data/ECHO001.DAT=12k"},  // not a number
       {"korvanex.cfg", "--", "data/ECHO001.DAT=-1"},
-      {"korvanex.cfg", "--", "=12"},                     // no name
-      {"korvanex.cfg@", "--", "data/ECHO001.DAT=12"},    // no offset
+      {"korvanex.cfg", "--", "=12"},                   // no name
+      {"korvanex.cfg@", "--", "data/ECHO001.DAT=12"},  // no offset
       {"@5", "--", "data/ECHO001.DAT=12"},
       {"korvanex.cfg", "--", "data/ECHO001.DAT=1000000000000000"},
   };

@@ -16,8 +16,8 @@ constexpr uint8_t kFieldAttr = 0x1E;
 
 struct FormField {
   int Column, Row;
-  std::string FormFields::*Text;    // a text field, or
-  int16_t FormFields::*Number;      // a number field with its limits
+  std::string FormFields::* Text;  // a text field, or
+  int16_t FormFields::* Number;    // a number field with its limits
   int Min, Max;
 };
 
@@ -99,12 +99,18 @@ void EditField(ConfigProgram& program) {
 // The next FieldIndex for the editor's exit code; wraps at both ends.
 int NextFieldIndex(int fieldIndex, uint8_t exitCode, int fieldCount) {
   switch (exitCode) {
-    case kNextField: return fieldIndex >= fieldCount ? 1 : fieldIndex + 1;
-    case kPreviousField: return fieldIndex <= 1 ? fieldCount : fieldIndex - 1;
-    case kFirstField: return 1;
-    case kLastField: return fieldCount;
-    case kAcceptForm: return fieldCount + 5;   // ends the loop
-    default: return fieldIndex;
+    case kNextField:
+      return fieldIndex >= fieldCount ? 1 : fieldIndex + 1;
+    case kPreviousField:
+      return fieldIndex <= 1 ? fieldCount : fieldIndex - 1;
+    case kFirstField:
+      return 1;
+    case kLastField:
+      return fieldCount;
+    case kAcceptForm:
+      return fieldCount + 5;  // ends the loop
+    default:
+      return fieldIndex;
   }
 }
 

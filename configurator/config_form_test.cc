@@ -48,7 +48,7 @@ TEST_F(KorvacfgRun, F10AtOnceOnOldStampWritesNothing) {
 
 struct DeclineCase {
   const char* Name;
-  int FileSize;          // -1: no file
+  int FileSize;  // -1: no file
   std::string Keys;
 };
 
@@ -81,12 +81,15 @@ TEST_P(DeclineCreate, TouchesNothingAndShowsClosingWindow) {
   EXPECT_EQ(con::WhereY(), 24);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DeclineCreate,
-    testing::Values(DeclineCase{"MissingNo", -1, "xN"}, DeclineCase{"MissingEndOfInput", -1, ""},
-                    DeclineCase{"EmptyFileNo", 0, "n"}, DeclineCase{"ShortFileNo", 100, "n"},
-                    DeclineCase{"ShortFileEndOfInput", 275, ""}),
-    [](const testing::TestParamInfo<DeclineCase>& caseInfo) { return std::string(caseInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Answers, DeclineCreate,
+                         testing::Values(DeclineCase{"MissingNo", -1, "xN"},
+                                         DeclineCase{"MissingEndOfInput", -1, ""},
+                                         DeclineCase{"EmptyFileNo", 0, "n"},
+                                         DeclineCase{"ShortFileNo", 100, "n"},
+                                         DeclineCase{"ShortFileEndOfInput", 275, ""}),
+                         [](const testing::TestParamInfo<DeclineCase>& caseInfo) {
+                           return std::string(caseInfo.param.Name);
+                         });
 
 TEST_F(KorvacfgRun, YesOnShortFileReplacesItWithNewRecord) {
   fixture::WriteBytes(Config(), std::vector<uint8_t>(100, 0x41));
@@ -114,7 +117,7 @@ TEST_F(KorvacfgRun, CreateQuestionTexts) {
     SCOPED_TRACE(title);
     // A title wider than the frame is cut by the window kit; its start must be there.
     EXPECT_NE(con::RowText(9).find(title.substr(0, 40)), std::string::npos);
-    EXPECT_EQ(con::CellAt(10, 9).Char, 0xC9);   // double frame
+    EXPECT_EQ(con::CellAt(10, 9).Char, 0xC9);  // double frame
     EXPECT_EQ(con::CellAt(10, 9).Attr, 0x4E);
     EXPECT_EQ(con::CellAt(65, 15).Char, 0xBC);
     EXPECT_TRUE(AttrAt(11, 10, 54, 0x4F));
@@ -165,20 +168,19 @@ TEST_F(KorvacfgSteps, EnterThroughField8NormalisesAndAsksToSave) {
   shared::ConfigRecord expected = StoredConfig();
   expected.ReportStart = shared::TodayDayNumber();
   expected.MessageBasePath.Assign("C:\\RA\\MSGBASE");
-  expected.DataPath.Assign("C:\\RA\\MSGBASE");   // F10 in field 9 checks and normalises it too
+  expected.DataPath.Assign("C:\\RA\\MSGBASE");  // F10 in field 9 checks and normalises it too
   EXPECT_EQ(Stored(), Encode(expected));
 }
 
 TEST_F(KorvacfgSteps, DateIsSavedAsOneDayNumber) {
-  RunToSave("y" + Repeat(kEnter, 4) + "2" + kEnter + "30" + kEnter + "1993" + kEnter + kF10 +
-            "y");
+  RunToSave("y" + Repeat(kEnter, 4) + "2" + kEnter + "30" + kEnter + "1993" + kEnter + kF10 + "y");
   EXPECT_EQ(Get32(Stored(), 140), 728067);
 }
 
 TEST_F(KorvacfgSteps, YearRunsTo2099) {
-  WriteStored(SavedConfig());   // 1 January 1993
+  WriteStored(SavedConfig());  // 1 January 1993
   RunToSave(Repeat(kEnter, 6) + "2099" + kEnter + kF10 + "y");
-  EXPECT_EQ(Get32(Stored(), 140), 766723);   // 1 January 2099
+  EXPECT_EQ(Get32(Stored(), 140), 766723);  // 1 January 2099
 }
 
 TEST_F(KorvacfgSteps, YearBelowRangeSavesYearZero) {
@@ -189,10 +191,10 @@ TEST_F(KorvacfgSteps, YearBelowRangeSavesYearZero) {
 }
 
 TEST_F(KorvacfgSteps, EscInNumberFieldUndoesOnlyThatField) {
-  WriteStored(SavedConfig());   // 1 January 1993
+  WriteStored(SavedConfig());  // 1 January 1993
   RunToSave(Repeat(kEnter, 4) + "5" + kEsc + "15" + kEnter + kEnter + kF10 + "y");
   shared::ConfigRecord expected = SavedConfig();
-  expected.ReportStart = 728021;   // 15 January 1993
+  expected.ReportStart = 728021;  // 15 January 1993
   EXPECT_EQ(Stored(), Encode(expected));
 }
 
@@ -222,7 +224,7 @@ TEST_F(KorvacfgRun, EscInTextFieldEndsWithoutSaving) {
   WriteStored(SavedConfig());
   EXPECT_EQ(RunAll("Changed" + kEnter + kEsc + "y"), 0);
   EXPECT_EQ(Stored(), Encode(SavedConfig()));
-  EXPECT_NE(TextAt(30, 20, 17), " Have a good 'un ");   // no closing window either
+  EXPECT_NE(TextAt(30, 20, 17), " Have a good 'un ");  // no closing window either
 }
 
 TEST_F(KorvacfgRun, EndOfInputInFormEndsWithoutSaving) {
@@ -253,22 +255,23 @@ TEST_P(FieldMoves, ExitCodesPickTheNextField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldMoves,
-    testing::Values(
-        MoveCase{"UpInField1GoesTo12", kUp + "X" + kF10, "Joe Sysop", "Test Board", "2:280/100",
-                 "X"},
-        MoveCase{"EnterInField12GoesTo1", kPgDn + "Y" + kEnter + "Z" + kF10, "Z", "Test Board",
-                 "2:280/100", "Y"},
-        MoveCase{"PgUpGoesTo1", kPgDn + kUp + kUp + kPgUp + "Q" + kF10, "Q", "Test Board",
-                 "2:280/100", "C:\\FD\\STAT"},
-        MoveCase{"DownAndTabGoOn", kDown + "B" + kTab + kTab + "N" + kF10, "Joe Sysop", "B", "N",
-                 "C:\\FD\\STAT"},
-        MoveCase{"UpFromMonthGoesBack", Repeat(kEnter, 4) + kUp + "N" + kF10, "Joe Sysop",
-                 "Test Board", "N", "C:\\FD\\STAT"},
-        MoveCase{"PgDnFromYear", Repeat(kEnter, 6) + kPgDn + "S" + kF10, "Joe Sysop",
-                 "Test Board", "2:280/100", "S"},
-        MoveCase{"PgUpFromDay", Repeat(kEnter, 5) + kPgUp + "P" + kF10, "P", "Test Board",
-                 "2:280/100", "C:\\FD\\STAT"}),
-    [](const testing::TestParamInfo<MoveCase>& caseInfo) { return std::string(caseInfo.param.Name); });
+    testing::Values(MoveCase{"UpInField1GoesTo12", kUp + "X" + kF10, "Joe Sysop", "Test Board",
+                             "2:280/100", "X"},
+                    MoveCase{"EnterInField12GoesTo1", kPgDn + "Y" + kEnter + "Z" + kF10, "Z",
+                             "Test Board", "2:280/100", "Y"},
+                    MoveCase{"PgUpGoesTo1", kPgDn + kUp + kUp + kPgUp + "Q" + kF10, "Q",
+                             "Test Board", "2:280/100", "C:\\FD\\STAT"},
+                    MoveCase{"DownAndTabGoOn", kDown + "B" + kTab + kTab + "N" + kF10, "Joe Sysop",
+                             "B", "N", "C:\\FD\\STAT"},
+                    MoveCase{"UpFromMonthGoesBack", Repeat(kEnter, 4) + kUp + "N" + kF10,
+                             "Joe Sysop", "Test Board", "N", "C:\\FD\\STAT"},
+                    MoveCase{"PgDnFromYear", Repeat(kEnter, 6) + kPgDn + "S" + kF10, "Joe Sysop",
+                             "Test Board", "2:280/100", "S"},
+                    MoveCase{"PgUpFromDay", Repeat(kEnter, 5) + kPgUp + "P" + kF10, "P",
+                             "Test Board", "2:280/100", "C:\\FD\\STAT"}),
+    [](const testing::TestParamInfo<MoveCase>& caseInfo) {
+      return std::string(caseInfo.param.Name);
+    });
 
 }  // namespace
 }  // namespace cfg

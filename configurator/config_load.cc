@@ -53,7 +53,7 @@ bool LoadOrCreateConfig(ConfigProgram& program) {
   if (!dos::FileIsPresent("Korvanex.cfg")) {
     program.CreateAnswer = AskWithoutLock(CreateReason::Missing);
     if (program.CreateAnswer != 'y') return false;
-    CreateNewFile();   // and read back below
+    CreateNewFile();  // and read back below
   }
   if (!shared::ReadConfigRecord(program.Record)) {
     program.CreateAnswer = AskWithoutLock(CreateReason::Unreadable);

@@ -31,14 +31,14 @@ struct FormFields {
 constexpr int kFieldCount = 12;
 
 struct ConfigProgram {
-  shared::ConfigRecord Record;      // as read from the file, or as created
-  FormFields Edit;                  // what the form holds now
-  FormFields Original;              // the values read, and the starting date
-  int FieldIndex = 1;               // 1 to FieldCount
+  shared::ConfigRecord Record;  // as read from the file, or as created
+  FormFields Edit;              // what the form holds now
+  FormFields Original;          // the values read, and the starting date
+  int FieldIndex = 1;           // 1 to FieldCount
   int FieldCount = kFieldCount;
   bool Changed = false;
-  uint8_t ExitCode = 0;             // of the last field editor
-  uint8_t StartAttr = 0x07;         // the console's attribute as found
+  uint8_t ExitCode = 0;      // of the last field editor
+  uint8_t StartAttr = 0x07;  // the console's attribute as found
   char CreateAnswer = 'n';
   char SaveAnswer = 'n';
   std::string Farewell = " Have a good 'un ";

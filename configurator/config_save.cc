@@ -44,7 +44,7 @@ void SaveIfChanged(ConfigProgram& program) {
   con::OpenWindow(SaveWindow());
   con::PutMarkedText(15, 2, 0x2F, 0x2E, "Save New Data? ~Y~ / ~N~ ");
   program.SaveAnswer = ReadYesNo();
-  con::CloseWindow();   // the question stays on screen
+  con::CloseWindow();  // the question stays on screen
   if (program.SaveAnswer != 'y') return;
   CopyFormIntoRecord(program);
   // Written under the run lock, so that it never lands in the middle of another run.
@@ -56,7 +56,7 @@ void SaveIfChanged(ConfigProgram& program) {
 void ShowClosingWindow(ConfigProgram& program) {
   con::OpenWindow(ClosingWindow());
   con::PutMarkedText(5, 2, 0x4F, 0x4E, "Thank you for using a ~Oskel-Quillmar~ product ");
-  con::CloseWindow();   // stays on screen
+  con::CloseWindow();  // stays on screen
   con::ResetWindow();
   con::GotoXY(30, 20);
   con::Write(program.Farewell);

@@ -122,9 +122,9 @@ inline ::testing::AssertionResult AttrAt(int column, int row, int length, uint8_
   for (int i = 0; i < length; ++i) {
     uint8_t found = con::CellAt(column + i, row).Attr;
     if (found != attr) {
-      return ::testing::AssertionFailure() << "column " << column + i << " row " << row
-                                           << " has attribute " << int{found} << ", not "
-                                           << int{attr};
+      return ::testing::AssertionFailure()
+             << "column " << column + i << " row " << row << " has attribute " << int{found}
+             << ", not " << int{attr};
     }
   }
   return ::testing::AssertionSuccess();

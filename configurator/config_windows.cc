@@ -7,8 +7,8 @@
 namespace cfg {
 namespace {
 
-con::WindowSpec Window(int x1, int y1, int x2, int y2, con::FrameStyle frame,
-                       uint8_t border, uint8_t body, uint8_t title, uint8_t icon) {
+con::WindowSpec Window(int x1, int y1, int x2, int y2, con::FrameStyle frame, uint8_t border,
+                       uint8_t body, uint8_t title, uint8_t icon) {
   con::WindowSpec window;
   window.X1 = x1;
   window.Y1 = y1;
@@ -28,8 +28,8 @@ con::WindowSpec Window(int x1, int y1, int x2, int y2, con::FrameStyle frame,
 con::WindowSpec CreateFileWindow(CreateReason reason) {
   auto window = Window(10, 9, 65, 15, con::FrameStyle::Double, 0x4E, 0x4F, 0x4D, 0x4E);
   window.Title = reason == CreateReason::Missing
-                   ? " QuillMar Echo Traffic Report Configuration "
-                   : " QuillMar Hudson Messagebase Traffic Report Configuration ";
+                     ? " QuillMar Echo Traffic Report Configuration "
+                     : " QuillMar Hudson Messagebase Traffic Report Configuration ";
   window.RestoreOnClose = true;
   return window;
 }
@@ -57,7 +57,7 @@ con::WindowSpec ClosingWindow() {
 
 char ReadYesNo() {
   for (;;) {
-    int key = ReadEditorKey();   // an extended key's scan code is never taken as a letter
+    int key = ReadEditorKey();  // an extended key's scan code is never taken as a letter
     if (key == con::kEndOfInput) return 'n';
     if (key == 'Y' || key == 'y') return 'y';
     if (key == 'N' || key == 'n') return 'n';

@@ -14,7 +14,7 @@ constexpr int kMaxEntryLength = 255;
 
 struct NumberField {
   int X = 1, Y = 1;
-  int16_t Value = 0;     // the value the field opened with
+  int16_t Value = 0;  // the value the field opened with
   int16_t Current = 0;
   int Max = 0;
   std::string Entry;
@@ -66,14 +66,14 @@ void DiscardEntry(NumberField& field) {
 void CheckEntry(NumberField& field) {
   int64_t value = 0;
   int failedAt = ConvertEntry(field.Entry, value);
-  if (failedAt == 0 && value > field.Max) {   // no number counts as 0: never above Max
-    DiscardEntry(field);   // Current keeps its value
+  if (failedAt == 0 && value > field.Max) {  // no number counts as 0: never above Max
+    DiscardEntry(field);                     // Current keeps its value
     return;
   }
   if (failedAt == 0) {
     field.Current = static_cast<int16_t>(value < -32768 ? -32768 : value);
   } else if (failedAt == 2) {
-    field.Current = 0;     // a lone minus sign: a negative number is on its way
+    field.Current = 0;  // a lone minus sign: a negative number is on its way
   } else {
     DiscardEntry(field);
     field.Current = 0;
@@ -100,11 +100,16 @@ void RubOut(NumberField& field) {
 
 uint8_t AcceptCode(int key) {
   switch (key) {
-    case kExtended + kScanF10: return kAcceptForm;
-    case kExtended + kScanUp: return kPreviousField;
-    case kExtended + kScanPgUp: return kFirstField;
-    case kExtended + kScanPgDn: return kLastField;
-    default: return kNextField;   // Enter, Tab, Down and every other extended key
+    case kExtended + kScanF10:
+      return kAcceptForm;
+    case kExtended + kScanUp:
+      return kPreviousField;
+    case kExtended + kScanPgUp:
+      return kFirstField;
+    case kExtended + kScanPgDn:
+      return kLastField;
+    default:
+      return kNextField;  // Enter, Tab, Down and every other extended key
   }
 }
 

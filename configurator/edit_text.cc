@@ -12,9 +12,9 @@ struct TextField {
   int X = 1, Y = 1;
   int MaxLen = 1;
   std::string Text;
-  int Pos = 1;          // 1 to MaxLen + 1
+  int Pos = 1;  // 1 to MaxLen + 1
   bool Insert = true;
-  bool Fresh = true;    // no key handled yet
+  bool Fresh = true;  // no key handled yet
 };
 
 void WriteAt(const TextField& field, std::string_view text) {
@@ -54,7 +54,7 @@ void EnterCharacter(TextField& field, char character) {
   }
   auto index = static_cast<size_t>(field.Pos - 1);
   auto maxLen = static_cast<size_t>(field.MaxLen);
-  if (index >= maxLen) return;   // the field is full behind the cursor: nothing to type into
+  if (index >= maxLen) return;  // the field is full behind the cursor: nothing to type into
   if (index > field.Text.size()) field.Text.resize(index, ' ');
   if (field.Insert || index >= field.Text.size()) {
     field.Text.insert(index, 1, character);
@@ -88,17 +88,25 @@ void MoveToEnd(TextField& field) {
 // Acts on a key that does not leave the field.
 void EditKey(TextField& field, int key) {
   switch (key) {
-    case kExtended + kScanHome: field.Pos = 1; break;
-    case kExtended + kScanEnd: MoveToEnd(field); break;
+    case kExtended + kScanHome:
+      field.Pos = 1;
+      break;
+    case kExtended + kScanEnd:
+      MoveToEnd(field);
+      break;
     case kExtended + kScanLeft:
       if (field.Pos > 1) --field.Pos;
       break;
-    case kExtended + kScanRight: MoveRight(field); break;
+    case kExtended + kScanRight:
+      MoveRight(field);
+      break;
     case kExtended + kScanIns:
       field.Insert = !field.Insert;
       SetModeCursor(field.Insert);
       break;
-    case kExtended + kScanDel: DeleteAtPos(field); break;
+    case kExtended + kScanDel:
+      DeleteAtPos(field);
+      break;
     case kKeyBackspace:
       if (field.Pos > 1) {
         --field.Pos;
@@ -107,21 +115,29 @@ void EditKey(TextField& field, int key) {
       break;
     default:
       if (key > 0 && key < kExtended) EnterCharacter(field, static_cast<char>(key));
-      break;   // other extended keys do nothing
+      break;  // other extended keys do nothing
   }
 }
 
 // The exit code of a key that leaves the field, or -1.
 int LeavingCode(int key) {
   switch (key) {
-    case kExtended + kScanF10: return kAcceptForm;
-    case kExtended + kScanUp: return kPreviousField;
-    case kExtended + kScanPgUp: return kFirstField;
-    case kExtended + kScanDown: return kNextField;
-    case kExtended + kScanPgDn: return kLastField;
-    case kKeyTab: return kNextField;
-    case kKeyEnter: return kNextField;
-    default: return -1;
+    case kExtended + kScanF10:
+      return kAcceptForm;
+    case kExtended + kScanUp:
+      return kPreviousField;
+    case kExtended + kScanPgUp:
+      return kFirstField;
+    case kExtended + kScanDown:
+      return kNextField;
+    case kExtended + kScanPgDn:
+      return kLastField;
+    case kKeyTab:
+      return kNextField;
+    case kKeyEnter:
+      return kNextField;
+    default:
+      return -1;
   }
 }
 

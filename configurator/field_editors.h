@@ -16,8 +16,8 @@ constexpr uint8_t kNextField = 0;
 constexpr uint8_t kPreviousField = 1;
 constexpr uint8_t kFirstField = 3;
 constexpr uint8_t kLastField = 4;
-constexpr uint8_t kAcceptForm = 6;    // F10
-constexpr uint8_t kQuitForm = 27;     // Esc in a text field
+constexpr uint8_t kAcceptForm = 6;  // F10
+constexpr uint8_t kQuitForm = 27;   // Esc in a text field
 // Not a key: piped input has run out. The form ends at once and writes nothing more.
 constexpr uint8_t kInputEnded = 255;
 

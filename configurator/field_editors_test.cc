@@ -15,7 +15,7 @@ using namespace cfg::keys;
 
 constexpr int kX = 10;
 constexpr int kY = 5;
-constexpr int kMarkColumn = 40;   // a text behind the field shows whether the row was cleared
+constexpr int kMarkColumn = 40;  // a text behind the field shows whether the row was cleared
 
 // The cells of row kY from kX, with the shade shown as '#'.
 std::string Shown(int width) {
@@ -46,8 +46,8 @@ struct TextCase {
   std::string Keys;
   std::string Result;
   uint8_t Exit;
-  std::string Field;     // the field's cells afterwards ('#' for the shade)
-  bool RowCleared;       // leaving by a key clears the rest of the row; filling does not
+  std::string Field;  // the field's cells afterwards ('#' for the shade)
+  bool RowCleared;    // leaving by a key clears the rest of the row; filling does not
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.Name; }
@@ -56,7 +56,7 @@ class EditTextTable : public testing::TestWithParam<TextCase> {};
 
 TEST_P(EditTextTable, ReturnsTextExitCodeAndShowsField) {
   const TextCase& c = GetParam();
-  StartField(c.Keys + "Z");   // "Z" must be left unread
+  StartField(c.Keys + "Z");  // "Z" must be left unread
   uint8_t exitCode = 99;
   std::string result = EditText(c.Value, c.MaxLen, exitCode);
   EXPECT_EQ(result, c.Result);
@@ -72,7 +72,8 @@ const std::string k25 = "abcdefghijklmnopqrstuvwxy";
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditTextTable,
     testing::Values(
-        TextCase{"FirstCharacterTypesAfresh", "C:\\RA", 25, "D" + kEnter, "D", 0, Pad("D", 25), true},
+        TextCase{"FirstCharacterTypesAfresh", "C:\\RA", 25, "D" + kEnter, "D", 0, Pad("D", 25),
+                 true},
         TextCase{"FirstMoveKeepsText", "C:\\RA", 25, kLeft + "D" + kEnter, "C:\\RDA", 0,
                  Pad("C:\\RDA", 25), true},
         TextCase{"FillingLeavesAtOnce", "", 25, k25, k25, 0, k25, false},
@@ -101,34 +102,36 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         TextCase{"BackspaceInMiddle", "Hello", 25, kLeft + kLeft + kBackspace + kEnter, "Helo", 0,
                  Pad("Helo", 25), true},
-        TextCase{"BackspaceAtStartDoesNothing", "Hello", 25, kHome + kBackspace + kEnter,
-                 "Hello", 0, Pad("Hello", 25), true},
+        TextCase{"BackspaceAtStartDoesNothing", "Hello", 25, kHome + kBackspace + kEnter, "Hello",
+                 0, Pad("Hello", 25), true},
         TextCase{"EndAfterHomeAppends", "Hello", 25, kHome + kEnd + "!" + kEnter, "Hello!", 0,
                  Pad("Hello!", 25), true},
-        TextCase{"ControlCharacterIsNoFreshStart", "Hi", 25, std::string("\x01") + kEnter,
-                 "Hi\x01", 0, Pad("Hi\x01", 25), true},
+        TextCase{"ControlCharacterIsNoFreshStart", "Hi", 25, std::string("\x01") + kEnter, "Hi\x01",
+                 0, Pad("Hi\x01", 25), true},
         TextCase{"RightStopsAtLastPlace", "", 3, kRight + kRight + kRight + "X", "  X", 0, "  X",
                  false},
         TextCase{"EndOnFullTextLeaves", "ABCDE", 5, kHome + kEnd, "ABCDE", 0, "ABCDE", true},
         // Behind a full text the cursor stands beyond the field: Right adds no blank there.
         TextCase{"RightBehindFullTextThenEnd", "A", 1, kRight + kEnd + kEnter, "A", 0, "A", true},
-        TextCase{"RightBehindFullTextThenEndLonger", "AB", 2, kRight + kEnd + kEnter, "AB", 0,
-                 "AB", true},
+        TextCase{"RightBehindFullTextThenEndLonger", "AB", 2, kRight + kEnd + kEnter, "AB", 0, "AB",
+                 true},
         TextCase{"RightRightOnOnePlaceField", "", 1, kRight + kRight + "X", "X", 0, "X", false},
-        TextCase{"RightBehindFullTextThenInsertAtHome", "AB", 2, kRight + kHome + "X" + kEnter, "XA", 0,
-                 "XA", true},
+        TextCase{"RightBehindFullTextThenInsertAtHome", "AB", 2, kRight + kHome + "X" + kEnter,
+                 "XA", 0, "XA", true},
         TextCase{"UpLeaves", "Hi ", 25, kUp, "Hi", 1, Pad("Hi", 25), true},
         TextCase{"PgUpLeaves", "Hi", 25, kPgUp, "Hi", 3, Pad("Hi", 25), true},
         TextCase{"DownLeaves", "Hi", 25, kDown, "Hi", 0, Pad("Hi", 25), true},
         TextCase{"PgDnLeaves", "Hi", 25, kPgDn, "Hi", 4, Pad("Hi", 25), true},
         TextCase{"TabLeaves", "Hi", 25, kTab, "Hi", 0, Pad("Hi", 25), true},
         TextCase{"F10Leaves", "Hi", 25, kF10, "Hi", 6, Pad("Hi", 25), true}),
-    [](const testing::TestParamInfo<TextCase>& caseInfo) { return std::string(caseInfo.param.Name); });
+    [](const testing::TestParamInfo<TextCase>& caseInfo) {
+      return std::string(caseInfo.param.Name);
+    });
 
 TEST(EditText, OpensWithShadeAndCursorBehindText) {
   StartField(kEsc);
   uint8_t exitCode = 0;
-  EditText("AB", 6, exitCode);   // Esc redraws nothing, so the opening state stays
+  EditText("AB", 6, exitCode);  // Esc redraws nothing, so the opening state stays
   EXPECT_EQ(Shown(6), "AB####");
   EXPECT_EQ(con::CellAt(kX, kY).Attr, 0x1E);
   EXPECT_EQ(con::WhereX(), kX + 2);
@@ -175,7 +178,7 @@ struct NumberCase {
   std::string Keys;
   int16_t Result;
   uint8_t Exit;
-  std::string Field;   // the six cells from the field's start
+  std::string Field;  // the six cells from the field's start
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.Name; }
@@ -219,16 +222,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "0     "},
         NumberCase{"LeadingZerosAreOneNumber", 7, 1, 12, "0000000009" + kEnter, 9, 0, "000000"},
         NumberCase{"BackspaceEmptiesEntry", 7, 1, 12, "1" + kBackspace + kUp, 7, 1, "7     "},
-        NumberCase{"BackspaceRemovesLastDigit", 7, 1, 32000, "123" + kBackspace + kEnter, 12,
-                   0, "12    "},
+        NumberCase{"BackspaceRemovesLastDigit", 7, 1, 32000, "123" + kBackspace + kEnter, 12, 0,
+                   "12    "},
         NumberCase{"LetterOnEmptyEntryKeepsStart", 7, 1, 12, "x" + kEnter, 7, 0, "7     "},
-        NumberCase{"YearBelowRangeGivesZero", 1992, 1900, 2099, "1899" + kEnter, 0, 0,
-                   "0     "},
+        NumberCase{"YearBelowRangeGivesZero", 1992, 1900, 2099, "1899" + kEnter, 0, 0, "0     "},
         NumberCase{"YearUpTo2099", 1992, 1900, 2099, "2099" + kEnter, 2099, 0, "2099  "},
-        NumberCase{"Year2100IsAboveRange", 1992, 1900, 2099, "2100" + kEnter, 1992, 0,
-                   "1992  "},
+        NumberCase{"Year2100IsAboveRange", 1992, 1900, 2099, "2100" + kEnter, 1992, 0, "1992  "},
         NumberCase{"DayBeyondMonth", 1, 1, 32000, "400" + kEnter, 400, 0, "400   "}),
-    [](const testing::TestParamInfo<NumberCase>& caseInfo) { return std::string(caseInfo.param.Name); });
+    [](const testing::TestParamInfo<NumberCase>& caseInfo) {
+      return std::string(caseInfo.param.Name);
+    });
 
 TEST(EditNumber, EndOfInputLeavesWithoutRedrawing) {
   StartField("3");

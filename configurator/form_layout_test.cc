@@ -42,7 +42,7 @@ struct FixedText {
 
 TEST_F(FormScreen, FrameHeadingAndFixedTexts) {
   OpenOn("");
-  EXPECT_EQ(con::CellAt(5, 5).Char, 0xDA);   // single frame
+  EXPECT_EQ(con::CellAt(5, 5).Char, 0xDA);  // single frame
   EXPECT_EQ(con::CellAt(75, 23).Char, 0xD9);
   EXPECT_EQ(con::CellAt(5, 5).Attr, 0x1D);
   EXPECT_NE(con::RowText(5).find(" Quillmar Hudson Messagebase Traffic Report Configuration "),
@@ -83,10 +83,18 @@ TEST_F(FormScreen, FieldsStayShownAtTheirPlaces) {
     std::string Text;
   };
   const Shown fields[] = {
-      {28, 4, "Joe Sysop"},     {28, 5, "Test Board"},  {28, 6, "Springfield"},
-      {28, 7, "2:280/100"},     {40, 8, "1"},           {51, 8, "1"},
-      {63, 8, "1993"},          {44, 10, "C:\\RA\\MSGBASE"}, {44, 11, "C:\\RA\\DATA"},
-      {44, 12, "C:\\RA\\AREAS"}, {44, 13, "C:\\FD\\STAT"}, {44, 14, "C:\\FD\\STAT"},
+      {28, 4, "Joe Sysop"},
+      {28, 5, "Test Board"},
+      {28, 6, "Springfield"},
+      {28, 7, "2:280/100"},
+      {40, 8, "1"},
+      {51, 8, "1"},
+      {63, 8, "1993"},
+      {44, 10, "C:\\RA\\MSGBASE"},
+      {44, 11, "C:\\RA\\DATA"},
+      {44, 12, "C:\\RA\\AREAS"},
+      {44, 13, "C:\\FD\\STAT"},
+      {44, 14, "C:\\FD\\STAT"},
   };
   for (const Shown& f : fields) {
     SCOPED_TRACE(f.Text);
@@ -111,7 +119,7 @@ struct CheckCase {
   const char* Name;
   int Field;
   std::string Value;
-  std::string Row16, Row17;   // the interior from column 10, blanks removed at the end
+  std::string Row16, Row17;  // the interior from column 10, blanks removed at the end
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.Name; }
@@ -134,8 +142,8 @@ TEST_P(DirectoryChecks, WarnOnRows16And17) {
   MakeFile("FD/NOTES.TXT");
   // A board that this user may only read: its files are found all the same.
   MakeFile("RO/MSGBASE/MSGHDR.BBS");
-  fs::permissions(Drive() / "RO/MSGBASE/MSGHDR.BBS", fs::perms::owner_read | fs::perms::group_read |
-                                                          fs::perms::others_read);
+  fs::permissions(Drive() / "RO/MSGBASE/MSGHDR.BBS",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(Drive() / "RO/MSGBASE", fs::perms::owner_read | fs::perms::owner_exec |
                                               fs::perms::group_read | fs::perms::group_exec |
                                               fs::perms::others_read | fs::perms::others_exec);
@@ -158,25 +166,27 @@ const std::string kOld = "OLD MESSAGE";
 
 INSTANTIATE_TEST_SUITE_P(
     Values, DirectoryChecks,
-    testing::Values(
-        CheckCase{"MessageBaseFound", 8, "C:\\RA\\MSGBASE", "", ""},
-        CheckCase{"MessageBaseReadOnly", 8, "C:\\RO\\MSGBASE", "", ""},
-        CheckCase{"MessageBaseFolderMissing", 8, "C:\\RA\\NOPE", kNoDir, kNoBase},
-        CheckCase{"MessageBaseFilesMissing", 8, "C:\\FD\\STAT", "", kNoBase},
-        CheckCase{"MessageBaseBareDrive", 8, "C:", kNoDir, kNoBase},
-        CheckCase{"DataFolderMissingNamesIt", 9, "C:\\RA\\NOPE",
-                  "I can not find a directory named NOPE", kOld},
-        CheckCase{"DataBareDrive", 9, "C:", "I can not find a directory named C:", kOld},
-        CheckCase{"DataFound", 9, "C:\\FD\\STAT", "", kOld},
-        CheckCase{"AreaListWithoutAreasBbs", 10, "C:\\RA\\LISTS", "", kNoAreas},
-        CheckCase{"AreaListFound", 10, "C:\\RA\\AREAS", "", ""},
-        CheckCase{"AreaListMissing", 10, "D:\\RA", kNoDir, kNoAreas},
-        CheckCase{"ReportFolderIsAFile", 11, "C:\\FD\\NOTES.TXT", "", ""},
-        CheckCase{"ReportFolderMissing", 11, "C:\\FD\\GONE", kNoDir, ""},
-        CheckCase{"SummaryBareDrive", 12, "C:", kNoDir, ""},
-        CheckCase{"SummaryFound", 12, "C:\\FD\\STAT", "", ""},
-        CheckCase{"RelativeFolderFound", 12, "DOSDEVICES", "", ""}),
-    [](const testing::TestParamInfo<CheckCase>& caseInfo) { return std::string(caseInfo.param.Name); });
+    testing::Values(CheckCase{"MessageBaseFound", 8, "C:\\RA\\MSGBASE", "", ""},
+                    CheckCase{"MessageBaseReadOnly", 8, "C:\\RO\\MSGBASE", "", ""},
+                    CheckCase{"MessageBaseFolderMissing", 8, "C:\\RA\\NOPE", kNoDir, kNoBase},
+                    CheckCase{"MessageBaseFilesMissing", 8, "C:\\FD\\STAT", "", kNoBase},
+                    CheckCase{"MessageBaseBareDrive", 8, "C:", kNoDir, kNoBase},
+                    CheckCase{"DataFolderMissingNamesIt", 9, "C:\\RA\\NOPE",
+                              "I can not find a directory named NOPE", kOld},
+                    CheckCase{"DataBareDrive", 9,
+                              "C:", "I can not find a directory named C:", kOld},
+                    CheckCase{"DataFound", 9, "C:\\FD\\STAT", "", kOld},
+                    CheckCase{"AreaListWithoutAreasBbs", 10, "C:\\RA\\LISTS", "", kNoAreas},
+                    CheckCase{"AreaListFound", 10, "C:\\RA\\AREAS", "", ""},
+                    CheckCase{"AreaListMissing", 10, "D:\\RA", kNoDir, kNoAreas},
+                    CheckCase{"ReportFolderIsAFile", 11, "C:\\FD\\NOTES.TXT", "", ""},
+                    CheckCase{"ReportFolderMissing", 11, "C:\\FD\\GONE", kNoDir, ""},
+                    CheckCase{"SummaryBareDrive", 12, "C:", kNoDir, ""},
+                    CheckCase{"SummaryFound", 12, "C:\\FD\\STAT", "", ""},
+                    CheckCase{"RelativeFolderFound", 12, "DOSDEVICES", "", ""}),
+    [](const testing::TestParamInfo<CheckCase>& caseInfo) {
+      return std::string(caseInfo.param.Name);
+    });
 
 TEST(DirectoryValue, NormaliseAndLastPart) {
   EXPECT_EQ(NormaliseDirectory("c:\\ra\\msgbase\\"), "C:\\RA\\MSGBASE");

@@ -28,7 +28,7 @@ TEST_F(KorvacfgProgram, ReadOnlyConfigStopsWithError5AfterYes) {
 // A korvanex.cfg that is there but can't be opened is not offered anew: "Y" would put
 // default values over the operator's settings.
 TEST_F(KorvacfgProgram, ConfigThatCantBeOpenedIsNeverReplaced) {
-  fs::create_symlink("korvanex.cfg", Config());   // a link to itself: ELOOP on every open
+  fs::create_symlink("korvanex.cfg", Config());  // a link to itself: ELOOP on every open
   fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, "Y");
   EXPECT_EQ(result.ExitCode, 3) << result.Output;
   EXPECT_NE(result.Output.find("Runtime error 003 at "), std::string::npos) << result.Output;
@@ -55,9 +55,8 @@ TEST_F(KorvacfgProgram, EndOfInputAtQuestionCreatesNothing) {
 TEST_F(KorvacfgProgram, PipedSessionSavesTheForm) {
   fixture::ProgramResult result = fixture::RunProgram(
       "korvacfg", {}, Folder,
-      "y" + std::string("Joe Sysop") + kEnter + "Test Board" + kEnter + kEnter + "1:2/3" +
-          kEnter + "2" + kEnter + "30" + kEnter + "1993" + kEnter + "c:\\ra\\msgbase\\" + kF10 +
-          "y");
+      "y" + std::string("Joe Sysop") + kEnter + "Test Board" + kEnter + kEnter + "1:2/3" + kEnter +
+          "2" + kEnter + "30" + kEnter + "1993" + kEnter + "c:\\ra\\msgbase\\" + kF10 + "y");
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   shared::ConfigRecord expected = StoredConfig();
   expected.OperatorName.Assign("Joe Sysop");
@@ -85,13 +84,12 @@ class InputEndsInField : public ScratchFolder,
 
 TEST_P(InputEndsInField, WritesNothingMore) {
   const InputEndCase& c = GetParam();
-  WriteStored(SavedConfig());   // 1 January 1993; no directory of it exists
+  WriteStored(SavedConfig());  // 1 January 1993; no directory of it exists
   fixture::ProgramResult result = fixture::RunProgram("korvacfg", {}, Folder, c.Keys);
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(Stored(), Encode(SavedConfig()));
   ASSERT_GE(result.Output.size(), c.Tail.size()) << result.Output;
-  EXPECT_EQ(result.Output.substr(result.Output.size() - c.Tail.size()), c.Tail)
-      << result.Output;
+  EXPECT_EQ(result.Output.substr(result.Output.size() - c.Tail.size()), c.Tail) << result.Output;
 }
 
 std::string Shades(int count) {

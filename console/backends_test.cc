@@ -144,8 +144,8 @@ TEST(TerminalBackend, SendsOnlyChangedCellsAndColoursWhenTheyChange) {
 std::vector<std::string> SequencesOf(const std::string& out) {
   std::vector<std::string> found;
   const std::regex sequence("\x1b\\[[0-9;? ]*[A-Za-z]");
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), sequence); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), sequence);
+       it != std::sregex_iterator(); ++it) {
     found.push_back(it->str());
   }
   return found;
@@ -154,10 +154,10 @@ std::vector<std::string> SequencesOf(const std::string& out) {
 TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
   StartCapture(BackendKind::Terminal, {}, DisplayLook{false, true});
   const std::string first = TakeCapturedOutput();
-  PutTextAt(5, 3, 0x1E, "ab");      // yellow on blue: plain
-  PutTextAt(5, 4, 0x70, "cd");      // black on grey: reverse
-  PutTextAt(7, 4, 0x20, "e");       // black on green: still reverse, nothing new sent
-  PutTextAt(8, 4, 0x4F, "f\xb1");   // bright white on red: plain again
+  PutTextAt(5, 3, 0x1E, "ab");     // yellow on blue: plain
+  PutTextAt(5, 4, 0x70, "cd");     // black on grey: reverse
+  PutTextAt(7, 4, 0x20, "e");      // black on green: still reverse, nothing new sent
+  PutTextAt(8, 4, 0x4F, "f\xb1");  // bright white on red: plain again
   const std::string out = TakeCapturedOutput();
   Finish();
   // The blanks of the first paint sent the plain look already.
@@ -167,7 +167,8 @@ TEST(TerminalBackend, WithoutColourOnlyResetAndReverseButTheSameTextAndPlaces) {
             "\x1b[4;7He\x1b[1;1H"
             "\x1b[4;8H\x1b[0mf\u2592\x1b[1;1H");
   for (const std::string& sequence : SequencesOf(first + out)) {
-    const bool colourless = sequence.back() != 'm' || sequence == "\x1b[0m" || sequence == "\x1b[0;7m";
+    const bool colourless =
+        sequence.back() != 'm' || sequence == "\x1b[0m" || sequence == "\x1b[0;7m";
     EXPECT_TRUE(colourless) << sequence.substr(1);
   }
 }
@@ -176,7 +177,8 @@ TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {
   StartCapture(BackendKind::Terminal, {}, DisplayLook{true, false});
   const std::string first = TakeCapturedOutput();
   PutTextAt(1, 2, 0x07, "\xc9\xcd\xbb\xba\xda\xc4\xbf\xb3\xc8\xbc\xc0\xd9\xc3\xb4\xc5");
-  PutTextAt(1, 3, 0x07, "\xb0\xb1\xb2\xdb\xdc\xdf \x81\x82\x8e\x94\xa4\xe1 \x01\x10\x1b\x18\x7f\xff.");
+  PutTextAt(1, 3, 0x07,
+            "\xb0\xb1\xb2\xdb\xdc\xdf \x81\x82\x8e\x94\xa4\xe1 \x01\x10\x1b\x18\x7f\xff.");
   const std::string out = TakeCapturedOutput();
   Finish();
   // Each glyph is one byte wide, so no placement follows a picture glyph; the blanks
@@ -429,8 +431,8 @@ TEST(TerminalPainter, EndPositionIsBelowTheLastRowDrawn) {
   struct Case {
     const char* Name;
     int TerminalColumns, TerminalRows;
-    int TextRow;     // a text in 0x07 on this row (0: none)
-    int ColourRow;   // blanks in 0x1F on this row (0: none)
+    int TextRow;    // a text in 0x07 on this row (0: none)
+    int ColourRow;  // blanks in 0x1F on this row (0: none)
     int EndRow;
     bool Scroll;
   };

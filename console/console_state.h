@@ -30,7 +30,7 @@ struct HeldRow {
   bool Held = false;
   int Column = 1, Row = 1;
   std::string Text;
-  int64_t AppliedAt = -1;   // monotonic milliseconds of the last rewrite that went out
+  int64_t AppliedAt = -1;  // monotonic milliseconds of the last rewrite that went out
 };
 
 struct ConsoleState {

@@ -158,7 +158,6 @@ TEST(Console, KeysFromTheScriptThenEndOfInput) {
   EXPECT_EQ(ReadKey(), kEndOfInput);
 }
 
-
 // A row rewritten again and again, held by the console, leaves the model, the cursor and
 // the plain lines as writing each state at once does: counters that grow, a text that
 // gets shorter (the longer one's tail stays on screen), a row elsewhere, an attribute

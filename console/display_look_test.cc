@@ -49,11 +49,11 @@ TEST(DisplayLookTest, NoColorAndTheLocalesCharacterSet) {
       {"", none, none, "C.UTF-8", true, true},
       {"1", none, none, "C.UTF-8", false, true},
       {"yes", "C", none, none, false, false},
-      {none, none, none, none, true, false},   // the C locale: ASCII
+      {none, none, none, none, true, false},  // the C locale: ASCII
       {none, "POSIX", none, "C.UTF-8", true, false},
-      {none, "C.UTF-8", "C", "C", true, true},  // LC_ALL first
-      {none, none, "C", "C.UTF-8", true, false},  // then LC_CTYPE
-      {none, "", "", "C.UTF-8", true, true},  // empty ones count as unset
+      {none, "C.UTF-8", "C", "C", true, true},        // LC_ALL first
+      {none, none, "C", "C.UTF-8", true, false},      // then LC_CTYPE
+      {none, "", "", "C.UTF-8", true, true},          // empty ones count as unset
       {none, "xx_YY.UTF-8", none, none, true, true},  // not installed: the name says UTF-8
       {none, none, "xx_YY.utf8@euro", none, true, true},
       {none, "xx_YY.ISO-8859-1", none, none, true, false},

@@ -31,17 +31,17 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
 // ASCII stand-ins of the glyphs 0x80 to 0xFF, one character each, and of the picture
 // glyphs 0x00 to 0x1F.
 constexpr std::string_view kHighAscii =
-    "CueaaaaceeeiiiAA"   // 0x80
-    "EaAooouuyOUcLYPf"   // 0x90
-    "aiounNao\?--\?\?!<>"   // 0xA0
-    "::#|++++++|+++++"   // 0xB0
-    "++++-++++++++-++"   // 0xC0
-    "+++++++++++#####"   // 0xD0
-    "aBGpSsutFOOd\?fe\?"   // 0xE0
+    "CueaaaaceeeiiiAA"       // 0x80
+    "EaAooouuyOUcLYPf"       // 0x90
+    "aiounNao\?--\?\?!<>"    // 0xA0
+    "::#|++++++|+++++"       // 0xB0
+    "++++-++++++++-++"       // 0xC0
+    "+++++++++++#####"       // 0xD0
+    "aBGpSsutFOOd\?fe\?"     // 0xE0
     "=\?><\?\?/~o..\?n2# ";  // 0xF0
 constexpr std::string_view kLowAscii =
-    " \?\?\?\?\?\?*\?o\?\?\?\?\?*"   // 0x00
-    "><\?\?\?\?\?\?^v><\?-^v";  // 0x10
+    " \?\?\?\?\?\?*\?o\?\?\?\?\?*"  // 0x00
+    "><\?\?\?\?\?\?^v><\?-^v";      // 0x10
 static_assert(kHighAscii.size() == 128 && kLowAscii.size() == 32);
 
 std::string EncodeUtf8(char32_t cp) {

@@ -69,7 +69,7 @@ void OnStopOrContinue(int sig);
 void PutBack();
 
 void InstallStopHandler() {
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = OnStopOrContinue;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTSTP, &action, nullptr);
@@ -118,9 +118,9 @@ void InstallSignalHandlers() {
   if (gHandlersInstalled) return;
   gHandlersInstalled = true;
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gSavedMode) == 0) gHaveSavedMode = 1;
-  struct sigaction ending {};
+  struct sigaction ending{};
   ending.sa_handler = OnEndingSignal;
-  ending.sa_flags = SA_ONSTACK;   // a stack overflow leaves no room on the program's own
+  ending.sa_flags = SA_ONSTACK;  // a stack overflow leaves no room on the program's own
   sigemptyset(&ending.sa_mask);
   dos::UseAlternateSignalStack();
   // Every signal whose default ends the process, whether sent (kill, a hang-up) or
@@ -132,7 +132,7 @@ void InstallSignalHandlers() {
   // The timer and user signals end the process too when nobody expects them, but a tool
   // that runs inside the process (a profiler's timer) may have claimed one: that stays.
   for (int sig : {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF}) {
-    struct sigaction current {};
+    struct sigaction current{};
     if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
         (current.sa_flags & SA_SIGINFO) == 0) {
       sigaction(sig, &ending, nullptr);
@@ -144,7 +144,7 @@ void InstallSignalHandlers() {
   // A file that outgrows the file-size limit fails its write (EFBIG), which stops the
   // run with the disk-full error like any other write that does not fit.
   signal(SIGXFSZ, SIG_IGN);
-  struct sigaction other {};
+  struct sigaction other{};
   other.sa_handler = OnStopOrContinue;  // no SA_RESTART: a waiting read comes back
   sigemptyset(&other.sa_mask);
   sigaction(SIGCONT, &other, nullptr);
@@ -214,7 +214,7 @@ void WriteOut(std::string_view bytes) {
 }
 
 void TerminalSize(int& columns, int& rows) {
-  struct winsize size {};
+  struct winsize size{};
   columns = 80;
   rows = 25;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -224,10 +224,8 @@ void TerminalSize(int& columns, int& rows) {
 }
 
 int ReadInput(char* buffer, size_t size, int timeoutMs) {
-  dos::FlushStandardOutput();   // what asks for the key is out before the wait
-  struct pollfd fd {
-    STDIN_FILENO, POLLIN, 0
-  };
+  dos::FlushStandardOutput();  // what asks for the key is out before the wait
+  struct pollfd fd{STDIN_FILENO, POLLIN, 0};
   int ready = poll(&fd, 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? kReadInterrupted : 0;
   if (ready == 0) return kReadTimedOut;

@@ -37,7 +37,7 @@ class KeyDecoder {
   void PushExtended(int scan);
 
   std::string Buffer;
-  bool AfterCr = false;  // a LF straight after a CR is the same Enter
+  bool AfterCr = false;           // a LF straight after a CR is the same Enter
   bool SkippingSequence = false;  // the rest of a runaway sequence is still coming
 };
 

@@ -17,8 +17,8 @@ void PutOver(std::string& under, int& first, const std::string& over, int overFi
     return;
   }
   const int start = std::min(first, overFirst);
-  const int end = std::max(first + static_cast<int>(under.size()),
-                           overFirst + static_cast<int>(over.size()));
+  const int end =
+      std::max(first + static_cast<int>(under.size()), overFirst + static_cast<int>(over.size()));
   std::string row(static_cast<size_t>(end - start), ' ');
   row.replace(static_cast<size_t>(first - start), under.size(), under);
   row.replace(static_cast<size_t>(overFirst - start), over.size(), over);

@@ -19,7 +19,8 @@ using SgrTable = std::array<std::string, 256>;
 
 SgrTable MakeSgrTable(std::string (*sgrOf)(uint8_t)) {
   SgrTable table;
-  for (size_t attr = 0; attr < table.size(); ++attr) table[attr] = sgrOf(static_cast<uint8_t>(attr));
+  for (size_t attr = 0; attr < table.size(); ++attr)
+    table[attr] = sgrOf(static_cast<uint8_t>(attr));
   return table;
 }
 

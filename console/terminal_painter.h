@@ -44,8 +44,8 @@ class TerminalPainter {
   Screen Shown;
   bool Valid = false;
   DisplayLook Look;
-  std::string SentSgr;         // empty: unknown, the next cell sends its colours
-  int TermX = -1, TermY = -1;  // where the terminal's cursor is, -1 unknown
+  std::string SentSgr;                   // empty: unknown, the next cell sends its colours
+  int TermX = -1, TermY = -1;            // where the terminal's cursor is, -1 unknown
   int Columns = kColumns, Rows = kRows;  // the part of the screen that is painted
   int TerminalRows = kRows;
   CursorShape SentShape{-1, -1};

@@ -62,8 +62,8 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
   const std::vector<shared::AreaListItem> items = shared::ReadAreaList(list);
   const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
   for (size_t k = 0; k < items.size(); ++k) {
-    AreaTallies area = ReadTallyFile(shared::TallyFileName(
-        config.DataPath.View(), shared::FileBaseName(items[k].Name), ".DAT"));
+    AreaTallies area = ReadTallyFile(
+        shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(items[k].Name), ".DAT"));
     area.Name = items[k].Name;
     area.Title = k < titles.size() && !titles[k].empty() ? titles[k] : area.Name;
     area.BoardNumber = items[k].BoardNumber;

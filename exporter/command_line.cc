@@ -20,9 +20,9 @@ struct FormChoice {
 // An option that takes a value, as "--name VALUE" or "--name=VALUE".
 struct ValueOption {
   std::string_view Name;
-  std::string_view Needs;                 // what the value is, for the message
+  std::string_view Needs;  // what the value is, for the message
   bool PacketOnly;
-  std::string ExportOptions::*Target;
+  std::string ExportOptions::* Target;
 };
 
 constexpr ValueOption kValueOptions[] = {
@@ -55,8 +55,7 @@ const ValueOption* TakeValueOption(std::span<const std::string_view> arguments, 
     } else {
       continue;
     }
-    if (value.empty())
-      problem = std::string(option.Name) + " needs " + std::string(option.Needs);
+    if (value.empty()) problem = std::string(option.Name) + " needs " + std::string(option.Needs);
     return &option;
   }
   return nullptr;
@@ -91,8 +90,7 @@ std::string PacketProblem(const ExportOptions& options) {
     return "--uplink '" + options.Uplink + "' is no zone:net/node address";
   if (!options.From.empty() && !ParseFidoAddress(options.From))
     return "--from '" + options.From + "' is no zone:net/node address";
-  if (options.Password.size() > kPasswordSize)
-    return "--password has more than 8 characters";
+  if (options.Password.size() > kPasswordSize) return "--password has more than 8 characters";
   if (!options.SummaryTag.empty()) {
     const std::string problem = TagProblem(options.SummaryTag);
     if (!problem.empty()) return "--summary: " + problem;

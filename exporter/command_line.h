@@ -19,7 +19,7 @@ enum class CommandLineRequest { Export, Wrong };
 struct CommandLine {
   CommandLineRequest Request = CommandLineRequest::Wrong;
   ExportOptions Options;
-  std::string Problem;   // for Wrong: what is not understood
+  std::string Problem;  // for Wrong: what is not understood
 };
 
 // Exactly one form must be named. "--html FILE" and "--html=FILE" both name the page's

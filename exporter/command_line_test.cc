@@ -55,7 +55,8 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
   const Case cases[] = {
       {{"--packet", "/srv/ftn/in", "--uplink", "2:280/1"}, ""},
       {{"--packet=in", "--uplink=2:280/1", "--tags=t", "--from=2:280/100.5", "--password=SECRET1",
-        "--summary=STATS"}, ""},
+        "--summary=STATS"},
+       ""},
       {{"--packet", "in"}, "--packet needs --uplink ADDRESS"},
       {{"--packet"}, "--packet needs the folder the packet goes into"},
       {{"--packet", "in", "--uplink"}, "--uplink needs the address the packet is for"},
@@ -79,12 +80,13 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
     for (std::string_view a : c.Arguments) shown += std::string(a) + " ";
     const CommandLine line = ParseCommandLine(c.Arguments);
     EXPECT_EQ(line.Problem, c.Problem) << shown;
-    EXPECT_EQ(line.Request, c.Problem.empty() ? CommandLineRequest::Export
-                                              : CommandLineRequest::Wrong) << shown;
+    EXPECT_EQ(line.Request,
+              c.Problem.empty() ? CommandLineRequest::Export : CommandLineRequest::Wrong)
+        << shown;
   }
-  const std::vector<std::string_view> all = {"--packet=in", "--uplink=2:280/1", "--tags", "t",
-                                             "--from", "2:280/100.5", "--password", "PW",
-                                             "--summary", "STATS"};
+  const std::vector<std::string_view> all = {
+      "--packet=in", "--uplink=2:280/1", "--tags", "t",         "--from",
+      "2:280/100.5", "--password",       "PW",     "--summary", "STATS"};
   const ExportOptions options = ParseCommandLine(all).Options;
   EXPECT_EQ(options.Format, ExportFormat::Packet);
   EXPECT_EQ(options.PacketFolder, "in");

@@ -61,8 +61,8 @@ void WriteMessageLine(std::string_view line) {
 
 void WritePageFile(std::string_view dosName, std::string_view text) {
   dos::File file = dos::Create(dosName);
-  dos::Write(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                            text.size()));
+  dos::Write(file,
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   dos::Close(file);
 }
 

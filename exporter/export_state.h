@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/poster_record.h"
 #include "shared/config_record.h"
+#include "shared/poster_record.h"
 
 namespace exporter {
 
@@ -15,7 +15,7 @@ enum class ExportFormat { Json, Csv, Html, Packet };
 
 struct ExportOptions {
   ExportFormat Format = ExportFormat::Json;
-  std::string HtmlFile;   // --html: the page's file name (a DOS name, as the suite takes names)
+  std::string HtmlFile;  // --html: the page's file name (a DOS name, as the suite takes names)
   // --packet: the folder the packet goes into, and the options that only it takes, as
   // given (the addresses checked already; --from empty for the configuration's address).
   std::string PacketFolder;

@@ -9,8 +9,8 @@
 
 namespace exporter::test_support {
 
-inline shared::PosterRecord Poster(std::string_view name, std::string_view address,
-                                     uint16_t posts, uint16_t blocks) {
+inline shared::PosterRecord Poster(std::string_view name, std::string_view address, uint16_t posts,
+                                   uint16_t blocks) {
   shared::PosterRecord poster;
   poster.Name.Assign(name);
   poster.Address.Assign(address);

@@ -12,7 +12,7 @@ TEST(FidonetAddressTest, WholeAddressesOnly) {
   struct Case {
     const char* Text;
     std::optional<FidoAddress> Address;
-    const char* Shown;   // AddressText of it
+    const char* Shown;  // AddressText of it
   };
   const Case cases[] = {
       {"2:280/100", FidoAddress{2, 280, 100, 0}, "2:280/100"},
@@ -21,10 +21,10 @@ TEST(FidonetAddressTest, WholeAddressesOnly) {
       {"1:1/0", FidoAddress{1, 1, 0, 0}, "1:1/0"},
       {"32767:32767/32767.32767", FidoAddress{32767, 32767, 32767, 32767},
        "32767:32767/32767.32767"},
-      {"280/100", std::nullopt, ""},          // no zone
+      {"280/100", std::nullopt, ""},  // no zone
       {"2:280", std::nullopt, ""},
-      {"0:280/100", std::nullopt, ""},        // zone 0
-      {"2:0/100", std::nullopt, ""},          // net 0
+      {"0:280/100", std::nullopt, ""},  // zone 0
+      {"2:0/100", std::nullopt, ""},    // net 0
       {"2:280/100.", std::nullopt, ""},
       {"2:280/100.1.2", std::nullopt, ""},
       {"2:280/100@fidonet", std::nullopt, ""},

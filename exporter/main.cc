@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
-                                   shared::TodayDayNumber());
+                                    shared::TodayDayNumber());
   exporter::WriteExport(state);
   return 0;
 }

@@ -63,8 +63,8 @@ void WaitPastSerials(const PacketClock& start, uint32_t count) {
   for (;;) {
     const int64_t now = UnixMillisecondsNow() / kMillisecondsPerSerial;
     if (now >= firstFree) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds((firstFree - now) *
-                                                          kMillisecondsPerSerial));
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds((firstFree - now) * kMillisecondsPerSerial));
   }
 }
 

@@ -3,9 +3,9 @@
 // A serial is the time in twentieths of a second since 1970 (UTC), modulo 2^32, so it
 // comes round again after about 6.8 years. A run numbers its messages from the serial of
 // its start on, one each, and puts its packet in place only once the clock has passed
-// the last serial it used: a later run starts beyond it. Runs in the same working folder take turns through
-// an advisory lock of that folder, so two at once never share serials. Nothing is
-// written for it; a clock set back can repeat serials.
+// the last serial it used: a later run starts beyond it. Runs in the same working folder take turns
+// through an advisory lock of that folder, so two at once never share serials. Nothing is written
+// for it; a clock set back can repeat serials.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,9 @@ namespace exporter {
 constexpr int64_t kMillisecondsPerSerial = 50;
 
 struct PacketClock {
-  dos::DateTime Local;             // the local date and time
-  int64_t UnixMilliseconds = 0;    // the same moment since 1970, UTC
-  int32_t UtcOffsetMinutes = 0;    // local time minus UTC
+  dos::DateTime Local;           // the local date and time
+  int64_t UnixMilliseconds = 0;  // the same moment since 1970, UTC
+  int32_t UtcOffsetMinutes = 0;  // local time minus UTC
 };
 
 PacketClock ReadPacketClock();

@@ -30,8 +30,7 @@ void CheckPacketFolder(std::string_view folder) {
   if (name.Error != 0 || !name.Exists || stat(name.HostPath.c_str(), &info) != 0)
     StopPacketInput(named + " does not exist");
   if (!S_ISDIR(info.st_mode)) StopPacketInput(named + " is no folder");
-  if (access(name.HostPath.c_str(), W_OK | X_OK) != 0)
-    StopPacketInput(named + " is not writable");
+  if (access(name.HostPath.c_str(), W_OK | X_OK) != 0) StopPacketInput(named + " is not writable");
 }
 
 std::string PacketName(uint32_t number) {

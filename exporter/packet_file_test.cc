@@ -32,12 +32,12 @@ TEST(PacketFileTest, TheFirstFreeNameIsTakenAndNoFileIsWrittenOver) {
 
 TEST(PacketFileTest, AFolderThatTakesNoPacketIsNamed) {
   suite_test::ScratchFolder folder;
-  std::filesystem::permissions(".", std::filesystem::perms(0755));   // for the unprivileged
+  std::filesystem::permissions(".", std::filesystem::perms(0755));  // for the unprivileged
   std::filesystem::create_directory("inbound");
   std::filesystem::create_directory("locked");
   std::filesystem::permissions("locked", std::filesystem::perms(0555));
   suite_test::PutFile("plain", "a file");
-  CheckPacketFolder("inbound");   // returns
+  CheckPacketFolder("inbound");  // returns
   struct Case {
     const char* Folder;
     const char* Line;

@@ -15,11 +15,11 @@ constexpr uint16_t kPointNet = 0xFFFF;
 constexpr size_t kMessageHeaderSize = 14;
 
 constexpr size_t kOrigNode = 0, kDestNode = 2, kYear = 4, kMonth = 6, kDay = 8, kHour = 10,
-                 kMinute = 12, kSecond = 14, kBaud = 16, kType = 18, kOrigNet = 20,
-                 kDestNet = 22, kProductLow = 24, kRevisionMajor = 25, kPassword = 26,
-                 kQOrigZone = 34, kQDestZone = 36, kAuxNet = 38, kCapabilityCopy = 40,
-                 kProductHigh = 42, kRevisionMinor = 43, kCapability = 44, kOrigZone = 46,
-                 kDestZone = 48, kOrigPoint = 50, kDestPoint = 52, kProductData = 54;
+                 kMinute = 12, kSecond = 14, kBaud = 16, kType = 18, kOrigNet = 20, kDestNet = 22,
+                 kProductLow = 24, kRevisionMajor = 25, kPassword = 26, kQOrigZone = 34,
+                 kQDestZone = 36, kAuxNet = 38, kCapabilityCopy = 40, kProductHigh = 42,
+                 kRevisionMinor = 43, kCapability = 44, kOrigZone = 46, kDestZone = 48,
+                 kOrigPoint = 50, kDestPoint = 52, kProductData = 54;
 static_assert(kProductData + 4 == kPacketHeaderSize);
 static_assert(kPassword + kPasswordSize == kQOrigZone);
 
@@ -98,9 +98,8 @@ std::string MessageDateTime(const dos::DateTime& time) {
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char text[32];
   const unsigned month = time.Month >= 1 && time.Month <= 12 ? time.Month - 1u : 0u;
-  std::snprintf(text, sizeof text, "%02u %s %02u  %02u:%02u:%02u", time.Day % 100u,
-                kMonths[month], time.Year % 100u, time.Hour % 100u, time.Minute % 100u,
-                time.Second % 100u);
+  std::snprintf(text, sizeof text, "%02u %s %02u  %02u:%02u:%02u", time.Day % 100u, kMonths[month],
+                time.Year % 100u, time.Hour % 100u, time.Minute % 100u, time.Second % 100u);
   return text;
 }
 

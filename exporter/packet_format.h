@@ -52,8 +52,8 @@ constexpr uint8_t kProductCode = 0xFE;
 struct PacketHeader {
   FidoAddress From;
   FidoAddress To;
-  dos::DateTime Written;   // local time
-  std::string Password;    // at most 8 characters
+  dos::DateTime Written;  // local time
+  std::string Password;   // at most 8 characters
   uint8_t RevisionMajor = 1;
   uint8_t RevisionMinor = 0;
 };
@@ -62,10 +62,10 @@ struct PackedMessage {
   FidoAddress From;
   FidoAddress To;
   dos::DateTime Written;
-  std::string ToName;      // cut to kLongestName
-  std::string FromName;    // cut to kLongestName
-  std::string Subject;     // cut to kLongestSubject
-  std::string Text;        // lines ended by CR; no NUL
+  std::string ToName;    // cut to kLongestName
+  std::string FromName;  // cut to kLongestName
+  std::string Subject;   // cut to kLongestSubject
+  std::string Text;      // lines ended by CR; no NUL
 };
 
 std::array<uint8_t, kPacketHeaderSize> EncodePacketHeader(const PacketHeader& header);

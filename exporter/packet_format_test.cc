@@ -70,8 +70,8 @@ TEST(PacketFormatTest, PackedMessageFieldByField) {
   message.To = {2, 290, 1, 0};
   message.Written = kWritten;
   message.ToName = "All";
-  message.FromName = std::string(40, 'F');          // cut to 35
-  message.Subject = std::string(80, 'S');           // cut to 71
+  message.FromName = std::string(40, 'F');  // cut to 35
+  message.Subject = std::string(80, 'S');   // cut to 71
   message.Text = "AREA:TEST\rline\r";
   std::string packet = "HDR";
   AppendPackedMessage(message, packet);
@@ -85,8 +85,8 @@ TEST(PacketFormatTest, PackedMessageFieldByField) {
   EXPECT_EQ(Field16(b, 12), 0);   // cost
   EXPECT_EQ(packet.substr(3 + 14, 20), std::string("20 Dec 26  03:15:02") + '\0');
   const std::string rest = packet.substr(3 + 34);
-  EXPECT_EQ(rest, std::string("All") + '\0' + std::string(35, 'F') + '\0' +
-                      std::string(71, 'S') + '\0' + "AREA:TEST\rline\r" + '\0');
+  EXPECT_EQ(rest, std::string("All") + '\0' + std::string(35, 'F') + '\0' + std::string(71, 'S') +
+                      '\0' + "AREA:TEST\rline\r" + '\0');
   AppendPacketEnd(packet);
   EXPECT_EQ(packet.substr(packet.size() - 4), std::string("\r\0\0\0", 4));
 }

@@ -22,7 +22,10 @@ std::string KludgesOf(const PacketSender& sender, std::string_view tag, uint32_t
   text += "\x01MSGID: " + AddressText(sender.From) + " " + SerialText(serial) + kLineEnd;
   text += "\x01PID: " + ProgramText() + kLineEnd;
   text += "\x01TZUTC: " + UtcOffsetText(sender.Clock.UtcOffsetMinutes) + kLineEnd;
-  text += std::string("\x01" "CHRS: CP437 2") + kLineEnd;
+  text += std::string(
+              "\x01"
+              "CHRS: CP437 2") +
+          kLineEnd;
   return text;
 }
 
@@ -40,8 +43,7 @@ std::vector<std::string> SplitBodies(const std::vector<std::string>& lines, size
   std::vector<std::string> bodies(1);
   for (const std::string& line : lines) {
     std::string ended = SafeLine(line) + kLineEnd;
-    if (!bodies.back().empty() && bodies.back().size() + ended.size() > room)
-      bodies.emplace_back();
+    if (!bodies.back().empty() && bodies.back().size() + ended.size() > room) bodies.emplace_back();
     bodies.back() += ended;
   }
   return bodies;
@@ -56,8 +58,8 @@ std::string SafeLine(std::string_view line) {
   return safe;
 }
 
-std::vector<PackedMessage> ReportMessages(const PacketSender& sender,
-                                          const PostedReport& report, uint32_t& serial) {
+std::vector<PackedMessage> ReportMessages(const PacketSender& sender, const PostedReport& report,
+                                          uint32_t& serial) {
   const std::string tag = SafeLine(report.Tag);
   const std::string ending = EndingOf(sender);
   const size_t overhead = KludgesOf(sender, tag, serial).size() + ending.size();

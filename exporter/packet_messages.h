@@ -31,15 +31,15 @@ constexpr size_t kLongestMessageText = 32 * 1024;
 struct PostedReport {
   std::string Tag;
   std::string Subject;
-  std::vector<std::string> Lines;   // without their line ends, code page 437
+  std::vector<std::string> Lines;  // without their line ends, code page 437
 };
 
 // Who posts, from where, to which system, and when.
 struct PacketSender {
   FidoAddress From;
   FidoAddress Uplink;
-  std::string FromName;    // the operator
-  std::string BoardName;   // for the origin line
+  std::string FromName;   // the operator
+  std::string BoardName;  // for the origin line
   PacketClock Clock;
 };
 
@@ -48,7 +48,7 @@ std::string SafeLine(std::string_view line);
 
 // The messages of one report, their serials counted on from `serial`, which is moved
 // past them. A report of more than one part has " (k/n)" behind the subject of each.
-std::vector<PackedMessage> ReportMessages(const PacketSender& sender,
-                                          const PostedReport& report, uint32_t& serial);
+std::vector<PackedMessage> ReportMessages(const PacketSender& sender, const PostedReport& report,
+                                          uint32_t& serial);
 
 }  // namespace exporter

@@ -36,7 +36,8 @@ TEST(PacketMessagesTest, OneMessageWithItsKludgesReportAndEnding) {
             "\x01MSGID: 2:280/100 5f3a21c0\r"
             "\x01PID: korvastat 1.40\r"
             "\x01TZUTC: 0100\r"
-            "\x01" "CHRS: CP437 2\r"
+            "\x01"
+            "CHRS: CP437 2\r"
             "***\r"
             "\r"
             "a_b_c_d\r"
@@ -68,7 +69,7 @@ TEST(PacketMessagesTest, ALongReportIsSplitIntoNumberedPartsOfAtMost32K) {
   }
   std::string whole;
   for (const std::string& line : report.Lines) whole += line + "\r";
-  EXPECT_EQ(body, whole);   // every line once, in order, never cut
+  EXPECT_EQ(body, whole);  // every line once, in order, never cut
   EXPECT_GT(messages[0].Text.size(), kLongestMessageText - 81);  // parts are filled
 }
 
@@ -82,7 +83,7 @@ TEST(PacketMessagesTest, UtcOffsets) {
 
 TEST(PacketMessagesTest, SerialsAreTwentiethsOfASecondModulo2To32) {
   PacketClock clock;
-  clock.UnixMilliseconds = 1798168502100;   // 2026-12-25, on a serial
+  clock.UnixMilliseconds = 1798168502100;  // 2026-12-25, on a serial
   EXPECT_EQ(FirstSerial(clock), static_cast<uint32_t>(1798168502100 / 50));
   clock.UnixMilliseconds += 49;
   EXPECT_EQ(FirstSerial(clock), static_cast<uint32_t>(1798168502100 / 50));

@@ -48,13 +48,15 @@ std::vector<PostedReport> ReportsToPost(const ExportState& state) {
                       " is not in the area list");
     if (!area->HasTallyFile) {
       WriteMessageLine("korvastat: area " + area->Name + " (board " +
-                       std::to_string(tag.BoardNumber) + ") has no tally file yet; nothing "
-                       "is posted into " + tag.Tag);
+                       std::to_string(tag.BoardNumber) +
+                       ") has no tally file yet; nothing "
+                       "is posted into " +
+                       tag.Tag);
       continue;
     }
-    reports.push_back({tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
-                       shared::AreaReportLines(board.Config, EntryOf(*area), area->Posters,
-                                               board.Today)});
+    reports.push_back(
+        {tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
+         shared::AreaReportLines(board.Config, EntryOf(*area), area->Posters, board.Today)});
   }
   return reports;
 }
@@ -72,8 +74,8 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
 }
 
 FidoAddress SenderAddress(const ExportState& state) {
-  const std::string text = state.Options.From.empty() ? state.Board.Config.NetAddress.Text()
-                                                      : state.Options.From;
+  const std::string text =
+      state.Options.From.empty() ? state.Board.Config.NetAddress.Text() : state.Options.From;
   const auto address = ParseFidoAddress(text);
   if (!address)
     StopPacketInput("korvanex.cfg's net address '" + SafeLine(text) +

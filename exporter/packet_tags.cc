@@ -31,8 +31,10 @@ std::vector<std::string_view> WordsOf(std::string_view line) {
 std::string BoardProblem(std::string_view word, uint16_t& board) {
   int value = 0;
   for (char c : word) {
-    if (c < '0' || c > '9' || value > kHighestBoard) value = kHighestBoard + 1;
-    else value = value * 10 + (c - '0');
+    if (c < '0' || c > '9' || value > kHighestBoard)
+      value = kHighestBoard + 1;
+    else
+      value = value * 10 + (c - '0');
   }
   if (value < 1 || value > kHighestBoard)
     return "'" + std::string(word) + "' is no board number (1 to 200)";

@@ -19,9 +19,9 @@ struct AreaTag {
 };
 
 struct TagsFile {
-  std::vector<AreaTag> Tags;   // in file order
-  int ProblemLine = 0;         // 0: every line parsed
-  std::string Problem;         // what is wrong on that line
+  std::vector<AreaTag> Tags;  // in file order
+  int ProblemLine = 0;        // 0: every line parsed
+  std::string Problem;        // what is wrong on that line
 };
 
 // What is wrong with an echo tag (too long, a blank or a control character), or "".

@@ -18,8 +18,10 @@ TEST(PacketTagsTest, LinesCommentsAndTheFirstBadLine) {
   const std::string tag35(35, 'T');
   const Case cases[] = {
       {"1 GENERAL\r\n20\tPASCAL.ECHO  # comment\n\n   \n# 7 SYSOP\n200 " + tag35 + "\n",
-       {{1, "GENERAL"}, {20, "PASCAL.ECHO"}, {200, tag35}}, 0, ""},
-      {"5 C#_ECHO\n", {{5, "C#_ECHO"}}, 0, ""},          // '#' inside a word is the tag's
+       {{1, "GENERAL"}, {20, "PASCAL.ECHO"}, {200, tag35}},
+       0,
+       ""},
+      {"5 C#_ECHO\n", {{5, "C#_ECHO"}}, 0, ""},  // '#' inside a word is the tag's
       {"5 HAM\n7\n", {{5, "HAM"}}, 2, "a board number without a tag"},
       {"5 HAM RADIO\n", {}, 1, "more than a board number and a tag (a tag holds no blank)"},
       {"0 ZERO\n", {}, 1, "'0' is no board number (1 to 200)"},

@@ -23,7 +23,8 @@ void CheckAreaTable(const RunState& state) {
     }
     fuzz::Check(!ended, "the areas fill the table from its first entry without gaps");
     fuzz::Check(area.Name.size() <= 15, "an area name holds at most 15 characters");
-    for (char c : area.Name) fuzz::Check(IsLetterOrDigit(c), "an area name holds letters and digits only");
+    for (char c : area.Name)
+      fuzz::Check(IsLetterOrDigit(c), "an area name holds letters and digits only");
     fuzz::Check(area.BoardNumber <= 255, "a board number is the low 8 bits of the number word");
     fuzz::Check(area.PeriodStart == kPeriodStart && area.MessageCount == 0 && area.PosterCount == 0,
                 "an area starts with the report period and no counts");

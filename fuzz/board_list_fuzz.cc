@@ -83,9 +83,10 @@ void CheckAreaLines(const BoardListInput& boards, const std::vector<std::string>
     fuzz::Check(line.starts_with(expected), "a line begins with its board number and a blank");
     fuzz::Check(line.size() == 4 + name.size() && line.find(' ', 4) == std::string::npos,
                 "a line holds the whole name with its blanks made \"_\"");
-    fuzz::Check(std::none_of(line.begin() + 4, line.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
-                "a name's control bytes are written as \"_\"");
+    fuzz::Check(
+        std::none_of(line.begin() + 4, line.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }),
+        "a name's control bytes are written as \"_\"");
   }
   fuzz::Check(next == lines.size(), "nothing follows the boards' lines");
 }
@@ -101,8 +102,9 @@ void CheckReadBack(const BoardListInput& boards, const std::vector<uint8_t>& fil
   for (int number = 1; number <= kBoardCount; ++number) {
     const std::string kept = shared::KeptAreaName(BoardName(boards, number).substr(0, 20));
     if (kept.empty()) continue;
-    fuzz::Check(next < items.size() && items[next].Name == kept && items[next].BoardNumber == number,
-                "each board with a letter or digit in its name comes back as an area");
+    fuzz::Check(
+        next < items.size() && items[next].Name == kept && items[next].BoardNumber == number,
+        "each board with a letter or digit in its name comes back as an area");
     ++next;
   }
   fuzz::Check(next == items.size(), "no area comes back that was not written");
@@ -131,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   int inUse = 0;
-  for (int number = 1; number <= kBoardCount; ++number) inUse += BoardName(boards, number).empty() ? 0 : 1;
+  for (int number = 1; number <= kBoardCount; ++number)
+    inUse += BoardName(boards, number).empty() ? 0 : 1;
   fuzz::Check(run.AreaLinesWritten == inUse, "one line per board in use");
   const std::vector<uint8_t> file = fuzz::ReadScratchFile("AREAS.RPT");
   std::vector<std::string> lines;

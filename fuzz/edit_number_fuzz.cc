@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int first = input.Word() % 32768, second = input.Word() % 32768;
   const int min = std::min(first, second), max = std::max(first, second);
   const uint16_t start = input.Word();
-  const auto value = static_cast<int16_t>((start & 1) != 0 ? 0 : min + (start >> 1) % (max - min + 1));
+  const auto value =
+      static_cast<int16_t>((start & 1) != 0 ? 0 : min + (start >> 1) % (max - min + 1));
   const int column = input.Byte() % con::kColumns + 1;
   const std::string keys = fuzz::InputReader::Text(input.Rest());
 

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // moves the cursor when it is written, as on DOS; keys can't type those three.
   const bool movesCursor = value.find_first_of("\b\n\r") != std::string::npos;
   if (column + maxLen <= con::kColumns && !movesCursor) {
-    fuzz::Check(con::WhereY() == 10 && con::WhereX() >= column &&
-                    con::WhereX() <= column + maxLen,
+    fuzz::Check(con::WhereY() == 10 && con::WhereX() >= column && con::WhereX() <= column + maxLen,
                 "the cursor stays within a field that fits its row");
   }
   return 0;

@@ -71,7 +71,8 @@ void Check(bool holds, std::string_view what) {
 
 void WriteScratchFile(std::string_view name, std::span<const uint8_t> bytes) {
   std::ofstream out(std::string(name), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   Check(out.good(), "a scratch file can be written");
 }
 

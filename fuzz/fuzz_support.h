@@ -67,7 +67,7 @@ class InputReader {
  public:
   InputReader(const uint8_t* data, size_t size) : Bytes(data, size) {}
   uint8_t Byte();
-  uint16_t Word();   // little-endian
+  uint16_t Word();  // little-endian
   // A piece whose length comes first: one length byte (`wide` false) or a word.
   std::span<const uint8_t> Piece(bool wide);
   std::span<const uint8_t> Rest();

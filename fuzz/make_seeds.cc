@@ -30,7 +30,9 @@ Bytes Join(std::initializer_list<Bytes> pieces) {
   return all;
 }
 
-Bytes Word(size_t value) { return {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)}; }
+Bytes Word(size_t value) {
+  return {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)};
+}
 Bytes Text(std::string_view text) { return suite_test::BytesOf(text); }
 Bytes ShortPiece(const Bytes& piece) { return Join({{static_cast<uint8_t>(piece.size())}, piece}); }
 Bytes WidePiece(const Bytes& piece) { return Join({Word(piece.size()), piece}); }
@@ -55,10 +57,11 @@ void ConfigSeeds() {
   Bytes longer = test;
   longer.resize(300, 0x55);
   Seed("config_record", "longer", longer);
-  shared::ConfigRecord damaged = fixture::TestConfig("A Board Name Longer Than Allowed", "(2:280/100)", 0);
+  shared::ConfigRecord damaged =
+      fixture::TestConfig("A Board Name Longer Than Allowed", "(2:280/100)", 0);
   Bytes damagedBytes = ConfigBytes(damaged);
-  damagedBytes[62] = 0xFF;   // a BoardName length beyond its field
-  damagedBytes[0] = 0xFF;    // the largest exponent of VersionNumber
+  damagedBytes[62] = 0xFF;  // a BoardName length beyond its field
+  damagedBytes[0] = 0xFF;   // the largest exponent of VersionNumber
   Seed("config_record", "damaged", damagedBytes);
 }
 
@@ -86,19 +89,28 @@ void ScanPointerSeeds() {
   board.MessageTotal = 301;
   Seed("scan_pointer", "first-run", Join({{0}, Word(800), fixture::EncodeMessageInfo(board)}));
   board.LowMessage = 0;
-  Seed("scan_pointer", "first-run-empty-base", Join({{0}, Word(0), fixture::EncodeMessageInfo(board)}));
+  Seed("scan_pointer", "first-run-empty-base",
+       Join({{0}, Word(0), fixture::EncodeMessageInfo(board)}));
 }
 
 void AreaListSeeds() {
   const Bytes list = Written([](const fs::path& file) {
-    fixture::WriteAreaList(file, {{1, "General"}, {3, "General-Chat #1"}, {7, "Sysop_Only"},
-                                  {300, "Programming_Languages_Talk"}, {0, "sysop"}});
+    fixture::WriteAreaList(file, {{1, "General"},
+                                  {3, "General-Chat #1"},
+                                  {7, "Sysop_Only"},
+                                  {300, "Programming_Languages_Talk"},
+                                  {0, "sysop"}});
   });
   Seed("area_list", "areas-rpt", Join({{0}, list}));
-  Seed("area_list", "areas-bbs", Join({{1}, Text("; list\r\n;\r\n  1 One\r\n\r\n   \r\n$1F Hex\r\n-2 Minus\r\n+$ff x\r\n")}));
-  Seed("area_list", "host-line-ends", Join({{0}, Text("title\n;\n5 Five\r6 Six\n7 Seven\x1a" "8 After")}));
+  Seed("area_list", "areas-bbs",
+       Join({{1}, Text("; list\r\n;\r\n  1 One\r\n\r\n   \r\n$1F Hex\r\n-2 Minus\r\n+$ff x\r\n")}));
+  Seed("area_list", "host-line-ends",
+       Join({{0},
+             Text("title\n;\n5 Five\r6 Six\n7 Seven\x1a"
+                  "8 After")}));
   Seed("area_list", "comment-line", Join({{0}, Text("a\r\nb\r\n1 One\r\n; comment\r\n")}));
-  Seed("area_list", "number-only", Join({{0}, Text("a\r\nb\r\n12\r\n13 ___ ---\r\n2147483647 Big\r\n")}));
+  Seed("area_list", "number-only",
+       Join({{0}, Text("a\r\nb\r\n12\r\n13 ___ ---\r\n2147483647 Big\r\n")}));
 }
 
 fixture::Message Message(std::string from, uint8_t board, std::string origin) {
@@ -111,8 +123,11 @@ fixture::Message Message(std::string from, uint8_t board, std::string origin) {
 
 Bytes BaseInput(uint8_t flags, uint8_t boardA, uint8_t boardB, uint16_t pointer,
                 std::string_view netAddress, const fixture::Board& board) {
-  return Join({{flags, boardA, boardB}, Word(pointer), ShortPiece(Text(netAddress)),
-               WidePiece(fixture::EncodeMessageInfo(board)), WidePiece(fixture::EncodeHeaders(board)),
+  return Join({{flags, boardA, boardB},
+               Word(pointer),
+               ShortPiece(Text(netAddress)),
+               WidePiece(fixture::EncodeMessageInfo(board)),
+               WidePiece(fixture::EncodeHeaders(board)),
                fixture::EncodeTextBlocks(board)});
 }
 
@@ -122,7 +137,7 @@ void MessageBaseSeeds() {
   board.Messages.push_back(Message("JOE MILLER", 1, " * Origin: Another (1:234/56.7@fidonet)"));
   board.Messages.push_back(Message("Anna Lee", 2, ""));
   fixture::Message across = Message("Anna Lee", 2, " * Origin: Split Board (Sub) (2:280/101)");
-  across.Body = std::string(240, 'x') + "\r";   // the origin line runs over a block boundary
+  across.Body = std::string(240, 'x') + "\r";  // the origin line runs over a block boundary
   board.Messages.push_back(across);
   fixture::Message local = Message("Piet", 1, " * Origin: Home (2:280/100)");
   local.OriginNet = 280;
@@ -133,7 +148,7 @@ void MessageBaseSeeds() {
   Seed("message_base", "pointer-past-some", BaseInput(0, 2, 1, 2, "234/56", board));
   fixture::Board damaged = board;
   damaged.Messages[0].StoredFirstBlock = 60000;
-  fixture::Board one;   // copied by the target until board 1 has more authors than records
+  fixture::Board one;  // copied by the target until board 1 has more authors than records
   one.Messages.push_back(Message("Joe Miller", 1, " * Origin: A Board (2:280/100)"));
   one.Messages.push_back(Message("Anna Lee", 1, ""));
   Seed("message_base", "many-authors", BaseInput(2, 1, 2, 0, "2:280/100", one));
@@ -144,7 +159,8 @@ void MessageBaseSeeds() {
 }
 
 Bytes BoardRecords(const std::vector<std::string>& names) {
-  return Written([&](const fs::path& file) { fixture::WriteMessagesRa(file, names, names.size() * 128); });
+  return Written(
+      [&](const fs::path& file) { fixture::WriteMessagesRa(file, names, names.size() * 128); });
 }
 
 void BoardListSeeds() {
@@ -158,24 +174,32 @@ void BoardListSeeds() {
 }
 
 void OriginSeeds() {
-  Seed("origin_address", "final-block", Join({ShortPiece(Text("Hello")), Text("Bye\r * Origin: A Board (1:234/56)\r")}));
+  Seed("origin_address", "final-block",
+       Join({ShortPiece(Text("Hello")), Text("Bye\r * Origin: A Board (1:234/56)\r")}));
   // The marker begins in the previous block, beyond the final block's length.
   Seed("origin_address", "across-boundary",
-       Join({ShortPiece(Text(std::string(180, 'x') + " * Ori")), Text("gin: B (Sub) (2:280/100@fidonet)\r")}));
+       Join({ShortPiece(Text(std::string(180, 'x') + " * Ori")),
+             Text("gin: B (Sub) (2:280/100@fidonet)\r")}));
   Seed("origin_address", "unclosed", Join({ShortPiece({}), Text(" * Origin: C (555-1234 x")}));
 }
 
 void KeySeeds() {
-  Seed("key_decoder", "cursor-keys", Join({{0}, Text("\x1b[A\x1b[B\x1bOC\x1bOD\x1b[H\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~")}));
-  Seed("key_decoder", "split-reads", Join({{3, 1, 2, 0}, Text("\x1b[21~\x1b[21;5~\r\nab\x7f\x1b")}));
-  Seed("key_decoder", "runaway", Join({{1, 20}, Text("\x1b[" + std::string(40, '1') + "~x\x1b[[A\xc3\xa9\xe2\x96\x91")}));
+  Seed("key_decoder", "cursor-keys",
+       Join({{0}, Text("\x1b[A\x1b[B\x1bOC\x1bOD\x1b[H\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~")}));
+  Seed("key_decoder", "split-reads",
+       Join({{3, 1, 2, 0}, Text("\x1b[21~\x1b[21;5~\r\nab\x7f\x1b")}));
+  Seed("key_decoder", "runaway",
+       Join({{1, 20}, Text("\x1b[" + std::string(40, '1') + "~x\x1b[[A\xc3\xa9\xe2\x96\x91")}));
 }
 
 void EditorSeeds() {
   // MaxLen 3, "ABC", column 1: Right, then End.
-  Seed("edit_text", "right-end-full-field", Join({{2}, ShortPiece(Text("ABC")), {0}, Text("\x1b[C\x1b[F")}));
-  Seed("edit_text", "insert-in-front", Join({{24}, ShortPiece(Text("C:\\RA")), {5}, Text("\x1b[DD\r")}));
-  Seed("edit_text", "overwrite-at-end", Join({{24}, ShortPiece(Text("AB")), {5}, Text("\x1b[2~\x1b[FCD\r")}));
+  Seed("edit_text", "right-end-full-field",
+       Join({{2}, ShortPiece(Text("ABC")), {0}, Text("\x1b[C\x1b[F")}));
+  Seed("edit_text", "insert-in-front",
+       Join({{24}, ShortPiece(Text("C:\\RA")), {5}, Text("\x1b[DD\r")}));
+  Seed("edit_text", "overwrite-at-end",
+       Join({{24}, ShortPiece(Text("AB")), {5}, Text("\x1b[2~\x1b[FCD\r")}));
   Seed("edit_text", "fill-the-field", Join({{4}, ShortPiece({}), {0}, Text("\x1b[Cabcdef")}));
   Seed("edit_text", "escape", Join({{9}, ShortPiece(Text("Old")), {0}, Text("x\x08\x1b[3~\x1b")}));
   // Min 1, Max 12, value 1 + 12 / 2 = 7.
@@ -192,7 +216,8 @@ void EditorSeeds() {
 void RealBoardSeeds(const fs::path& realBoards) {
   const fs::path golded = realBoards / "golded-120";
   Seed("config_record", "real-board", suite_test::ReadBytes(golded / "korvanex.cfg"));
-  Seed("area_list", "real-board-a", Join({{1}, suite_test::ReadBytes(golded / "lists" / "AREAS.BBS")}));
+  Seed("area_list", "real-board-a",
+       Join({{1}, suite_test::ReadBytes(golded / "lists" / "AREAS.BBS")}));
   Seed("area_list", "real-board-b",
        Join({{1}, suite_test::ReadBytes(realBoards / "mk-3000" / "lists" / "AREAS.BBS")}));
   Seed("scan_pointer", "real-board",

@@ -48,9 +48,9 @@ std::vector<uint8_t> ManyAuthors(std::span<const uint8_t> headers) {
   return many;
 }
 
-// Input: flags (bit 0: /l; bit 1: the headers copied past 1024 authors), the boards of the two areas, the scan pointer, NetAddress
-// (a length byte first), MSGINFO.BBS and MSGHDR.BBS (a length word first each), and the
-// rest as MSGTXT.BBS.
+// Input: flags (bit 0: /l; bit 1: the headers copied past 1024 authors), the boards of the two
+// areas, the scan pointer, NetAddress (a length byte first), MSGINFO.BBS and MSGHDR.BBS (a length
+// word first each), and the rest as MSGTXT.BBS.
 BaseInput TakeBaseInput(fuzz::InputReader& input) {
   BaseInput base;
   const uint8_t flags = input.Byte();
@@ -89,7 +89,7 @@ void CheckMessageInfo(const BaseInput& base) {
 struct Expected {
   uint16_t Messages = 0;
   uint16_t Blocks = 0;
-  std::set<std::string> Authors;   // upper-case copies
+  std::set<std::string> Authors;  // upper-case copies
 };
 
 Expected ExpectedCredits(const BaseInput& base, const RunState& state, uint8_t board) {
@@ -98,7 +98,8 @@ Expected ExpectedCredits(const BaseInput& base, const RunState& state, uint8_t b
   for (size_t offset = 0; offset + kHeaderSize <= base.Headers.size(); offset += kHeaderSize) {
     const shared::MessageHeader header = shared::DecodeMessageHeader(
         std::span<const uint8_t>(base.Headers).subspan(offset).first<kHeaderSize>());
-    if (header.Board != board || !reporter::IsNewMessage(header.MessageNumber, base.ScanPointer)) continue;
+    if (header.Board != board || !reporter::IsNewMessage(header.MessageNumber, base.ScanPointer))
+      continue;
     if (base.LocalPostersOnly && (header.OriginNet != static_cast<uint16_t>(local.LocalNet) ||
                                   header.OriginNode != static_cast<uint16_t>(local.LocalNode))) {
       continue;
@@ -118,9 +119,11 @@ bool IsAddressCharacter(char c) {
 void CheckArea(const BaseInput& base, const RunState& state, uint8_t board) {
   const reporter::AreaEntry& area = reporter::CurrentAreaEntry(state);
   const Expected expected = ExpectedCredits(base, state, board);
-  fuzz::Check(area.MessageCount == expected.Messages, "every new message of the board is credited once");
-  fuzz::Check(area.PosterCount == std::min<size_t>(expected.Authors.size(), reporter::kPosterCapacity),
-              "one poster record per author, whatever the case of the name");
+  fuzz::Check(area.MessageCount == expected.Messages,
+              "every new message of the board is credited once");
+  fuzz::Check(
+      area.PosterCount == std::min<size_t>(expected.Authors.size(), reporter::kPosterCapacity),
+      "one poster record per author, whatever the case of the name");
   uint16_t posts = 0, blocks = 0;
   std::set<std::string> names;
   for (size_t k = 0; k < area.PosterCount; ++k) {
@@ -129,7 +132,8 @@ void CheckArea(const BaseInput& base, const RunState& state, uint8_t board) {
     blocks = static_cast<uint16_t>(blocks + record.TextBlocks);
     names.insert(ascii::UpperCopy(record.Name.Text()));
     fuzz::Check(record.Address.Length <= 25, "an address holds at most 25 characters");
-    for (char c : record.Address.Text()) fuzz::Check(IsAddressCharacter(c), "an address holds address characters only");
+    for (char c : record.Address.Text())
+      fuzz::Check(IsAddressCharacter(c), "an address holds address characters only");
   }
   if (area.PosterCount < reporter::kPosterCapacity) {
     fuzz::Check(posts == expected.Messages && blocks == expected.Blocks,
@@ -174,7 +178,8 @@ void ScanAreas(const BaseInput& base) {
   } else {
     fuzz::Check(next == base.ScanPointer, "a base without a whole header keeps the loaded pointer");
   }
-  fuzz::Check(!fuzz::StopOf([&] { reporter::CloseMessageBase(*opened); }), "closing the base does not stop");
+  fuzz::Check(!fuzz::StopOf([&] { reporter::CloseMessageBase(*opened); }),
+              "closing the base does not stop");
 }
 
 }  // namespace

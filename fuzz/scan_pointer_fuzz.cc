@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CheckLoaded(state, present, file);
-  fuzz::Check(!fuzz::StopOf([&] { CheckReloaded(state, saved); }), "saving and loading do not stop");
+  fuzz::Check(!fuzz::StopOf([&] { CheckReloaded(state, saved); }),
+              "saving and loading do not stop");
   return 0;
 }

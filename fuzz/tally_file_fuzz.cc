@@ -57,9 +57,8 @@ bool IsWholeFile(size_t size) {
 
 void CheckLoaded(const RunState& state, const std::vector<uint8_t>& file) {
   const reporter::AreaEntry& area = state.Areas[0];
-  const size_t records = file.size() < kPeriodStartSize
-                             ? 0
-                             : (file.size() - kPeriodStartSize) / kPosterRecordSize;
+  const size_t records =
+      file.size() < kPeriodStartSize ? 0 : (file.size() - kPeriodStartSize) / kPosterRecordSize;
   fuzz::Check(area.PosterCount == std::min<size_t>(records, kPosterCapacity),
               "one poster per whole record, at most 1024");
   uint16_t posts = 0;
@@ -121,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<int> stop = fuzz::StopOf([&] { reporter::LoadTallyFile(state); });
   if (tally.Absent) {
     fuzz::Check(!stop, "a missing tally file is created");
-    fuzz::Check(state.Areas[0].PeriodStart == shared::TodayDayNumber() &&
-                    state.Areas[0].PosterCount == 0,
-                "a new area starts today without posters");
+    fuzz::Check(
+        state.Areas[0].PeriodStart == shared::TodayDayNumber() && state.Areas[0].PosterCount == 0,
+        "a new area starts today without posters");
     return 0;
   }
   fuzz::Check(stop.has_value() != IsWholeFile(tally.File.size()),

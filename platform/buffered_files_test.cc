@@ -1,16 +1,14 @@
 // Record files read through a window and written in gathered pieces: what the program
 // reads, what lands on the disk, and where a write that fails late is told.
-#include <sys/resource.h>
-
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
@@ -30,7 +28,8 @@ std::vector<uint8_t> DiskBytes(const std::string& path) {
 
 void PutBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A file three windows long, with bytes that tell their place apart.
@@ -54,10 +53,17 @@ TEST(BufferedFile, ReadsSeeEveryWriteAndTheDiskGetsThemAll) {
     size_t Count;
   };
   const Step steps[] = {
-      {false, 0, 10},           {false, kMiB - 5, 10},       {true, 2 * kMiB - 3, 20},
-      {false, 2 * kMiB - 8, 30}, {false, 5, 66},             {true, 3 * kMiB + 100, 7},
-      {false, 3 * kMiB + 90, 17}, {true, 10, 3},              {true, 13, 4},
-      {false, 8, 12},           {false, 0, static_cast<size_t>(kMiB + 1)},
+      {false, 0, 10},
+      {false, kMiB - 5, 10},
+      {true, 2 * kMiB - 3, 20},
+      {false, 2 * kMiB - 8, 30},
+      {false, 5, 66},
+      {true, 3 * kMiB + 100, 7},
+      {false, 3 * kMiB + 90, 17},
+      {true, 10, 3},
+      {true, 13, 4},
+      {false, 8, 12},
+      {false, 0, static_cast<size_t>(kMiB + 1)},
   };
   File file = OpenReadWrite("RECORDS.DAT");
   uint8_t next = 0xA0;
@@ -100,12 +106,14 @@ TEST(BufferedFile, AReadPastTheEndStopsWith100AndAShortReadTellsSo) {
     ReadExact(again, bytes);
   });
   EXPECT_EQ(outcome.ExitCode, kReadPastEnd);
-  EXPECT_NE(outcome.Errors.find("a record of 256 bytes at offset 100 runs past its end"), std::string::npos) << outcome.Errors;
+  EXPECT_NE(outcome.Errors.find("a record of 256 bytes at offset 100 runs past its end"),
+            std::string::npos)
+      << outcome.Errors;
 }
 
 // With room for 4100 bytes in a file (standard output and error need less), the second
-// of two gathered writes of 4096 is the one that does not fit: the stop names its call site, as it would had it gone out at once,
-// and the file it was writing.
+// of two gathered writes of 4096 is the one that does not fit: the stop names its call site, as it
+// would had it gone out at once, and the file it was writing.
 TEST(BufferedFile, AWriteThatFailsWhenItsPieceGoesOutIsToldAtItsOwnCall) {
   ScratchFolder folder;
   const Site first = Site::current();

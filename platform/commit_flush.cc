@@ -1,5 +1,7 @@
 // The commit's flush: every pending file's data, then every folder that holds one, on the
 // disk before the intent record is written.
+#include "platform/commit_flush.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include "platform/commit_flush.h"
 
 #include "platform/content_crc.h"
 #include "platform/error_report.h"
@@ -53,8 +53,7 @@ std::vector<FolderToFlush> OpenFolders(const std::vector<Pending>& pending, cons
   std::vector<FolderToFlush> opened;
   for (const auto& [folder, file] : folders) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-      HostFileError(HostOperation::Close, file->DosName, file->TargetPath, errno, where);
+    if (fd < 0) HostFileError(HostOperation::Close, file->DosName, file->TargetPath, errno, where);
     opened.push_back({fd, file});
   }
   return opened;

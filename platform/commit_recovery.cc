@@ -1,5 +1,7 @@
 // korvan.int on the disk: writing and removing it around a commit, and finishing or
 // discarding the commit of a run that ended half-way.
+#include "platform/commit_recovery.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +14,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/commit_recovery.h"
 
 #include "platform/content_crc.h"
 #include "platform/error_report.h"
@@ -66,10 +66,10 @@ void DiscardTornRecord(std::span<const uint8_t> bytes, const Site& where) {
 
 // Where an entry of a whole record stands.
 enum class EntryState {
-  Waiting,   // its temporary is there and whole: to be renamed
-  Done,      // its temporary is gone and the target has the new content
-  Missing,   // its temporary is gone, and the target lacks the new content
-  Damaged,   // its temporary is there without the content the record names
+  Waiting,  // its temporary is there and whole: to be renamed
+  Done,     // its temporary is gone and the target has the new content
+  Missing,  // its temporary is gone, and the target lacks the new content
+  Damaged,  // its temporary is there without the content the record names
 };
 
 struct Content {
@@ -103,14 +103,14 @@ bool HoldsNewContent(const std::optional<Content>& content, const IntentEntry& e
 }
 
 EntryState StateOf(const IntentEntry& entry, bool proven, const Site& where) {
-  if (!proven) {   // the earlier layout: a temporary that is gone was renamed
+  if (!proven) {  // the earlier layout: a temporary that is gone was renamed
     struct stat info;
     return lstat(entry.TempPath.c_str(), &info) == 0 ? EntryState::Waiting : EntryState::Done;
   }
   if (std::optional<Content> temp = ContentOf(entry.TempPath, where))
     return HoldsNewContent(temp, entry) ? EntryState::Waiting : EntryState::Damaged;
   return HoldsNewContent(ContentOf(entry.TargetPath, where), entry) ? EntryState::Done
-                                                                     : EntryState::Missing;
+                                                                    : EntryState::Missing;
 }
 
 // The stop over a record whose new state can be neither finished nor given up.
@@ -119,8 +119,8 @@ EntryState StateOf(const IntentEntry& entry, bool proven, const Site& where) {
   const std::string temp = internal::BaseNameOf(lost.TempPath);
   const std::string report =
       "can't finish the interrupted commit of " + ShownHostPath(kIntentRecordName) +
-      ": the new content of " + ShownHostPath(lost.TargetPath) + " is lost (its temporary " +
-      temp + (state == EntryState::Missing ? " is missing" : " is damaged") + "), while " +
+      ": the new content of " + ShownHostPath(lost.TargetPath) + " is lost (its temporary " + temp +
+      (state == EntryState::Missing ? " is missing" : " is damaged") + "), while " +
       std::to_string(done) + " of the " + std::to_string(entries) +
       " files it names already have their new content: the folders hold a mix of two runs"
       " -- nothing was changed; restore them from a backup";
@@ -142,7 +142,7 @@ void FinishRecord(const IntentRecord& record, const Site& where) {
   }
   if (lost == nullptr) {
     internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/true, where);
-  } else if (done == 0) {   // no rename happened: the old state stands whole
+  } else if (done == 0) {  // no rename happened: the old state stands whole
     for (const IntentEntry& entry : record.Entries) unlink(entry.TempPath.c_str());
   } else {
     StopOverMixedState(*lost, lostState, done, record.Entries.size(), where);
@@ -259,9 +259,12 @@ void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRename
 IntentState InspectIntentRecord() {
   std::vector<uint8_t> bytes;
   switch (ReadIntentFile(bytes, Site::current())) {
-    case ReadOutcome::Absent: return IntentState::None;
-    case ReadOutcome::TooLarge: return IntentState::Torn;
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Absent:
+      return IntentState::None;
+    case ReadOutcome::TooLarge:
+      return IntentState::Torn;
+    case ReadOutcome::Read:
+      break;
   }
   return DecodeIntentRecord(bytes) ? IntentState::Whole : IntentState::Torn;
 }
@@ -270,9 +273,13 @@ void RecoverInterruptedCommit() {
   const Site where = Site::current();
   std::vector<uint8_t> bytes;
   switch (ReadIntentFile(bytes, where)) {
-    case ReadOutcome::Absent: return;
-    case ReadOutcome::TooLarge: internal::RemoveIntentRecord(where); return;
-    case ReadOutcome::Read: break;
+    case ReadOutcome::Absent:
+      return;
+    case ReadOutcome::TooLarge:
+      internal::RemoveIntentRecord(where);
+      return;
+    case ReadOutcome::Read:
+      break;
   }
   if (std::optional<IntentRecord> record = DecodeIntentRecord(bytes)) {
     FinishRecord(*record, where);

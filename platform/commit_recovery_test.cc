@@ -1,5 +1,8 @@
 // A commit of several replacements, cut at every step, and what the next start makes of
 // what it left: all the old files or all the new ones, never a mix.
+#include "platform/commit_recovery.h"
+
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -9,15 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/content_crc.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/replacements.h"
 #include "platform/intent_record.h"
-#include "platform/commit_recovery.h"
 #include "platform/orphaned_temps.h"
+#include "platform/replacements.h"
 #include "platform/test_seams.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -91,12 +91,13 @@ TEST(CommitRecovery, EveryCutOfACommitLeavesOldOrNewAfterTheNextStart) {
     const std::string* After;
   };
   const KillPoint points[] = {
-      {CommitStep::Flushed, 0, &kOldState},     {CommitStep::RecordWhole, 0, &kNewState},
-      {CommitStep::Renamed, 1, &kNewState},     {CommitStep::Renamed, 2, &kNewState},
-      {CommitStep::Renamed, 3, &kNewState},     {CommitStep::Renamed, 4, &kNewState},
+      {CommitStep::Flushed, 0, &kOldState}, {CommitStep::RecordWhole, 0, &kNewState},
+      {CommitStep::Renamed, 1, &kNewState}, {CommitStep::Renamed, 2, &kNewState},
+      {CommitStep::Renamed, 3, &kNewState}, {CommitStep::Renamed, 4, &kNewState},
   };
   for (const KillPoint& point : points) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(point.Step)) + "/" + std::to_string(point.Renames));
+    SCOPED_TRACE(std::to_string(static_cast<int>(point.Step)) + "/" +
+                 std::to_string(point.Renames));
     ScratchFolder folder;
     WriteOldState();
     killStep = point.Step;
@@ -135,7 +136,7 @@ IntentRecord RecordOfEveryTarget() {
 TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
   ScratchFolder folder;
   WriteOldState();
-  PutFile("korvan.num", "new korvan.num");   // renamed before the run ended
+  PutFile("korvan.num", "new korvan.num");  // renamed before the run ended
   PutFile("data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat");
   PutFile("data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat");
   PutFile("reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT");
@@ -146,7 +147,7 @@ TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
   EXPECT_EQ(State(), kNewState);
   EXPECT_EQ(TemporaryFileCount(), 0u);
   EXPECT_EQ(InspectIntentRecord(), IntentState::None);
-  RecoverInterruptedCommit();   // nothing left to do
+  RecoverInterruptedCommit();  // nothing left to do
   EXPECT_EQ(State(), kNewState);
 }
 
@@ -156,10 +157,10 @@ TEST(CommitRecovery, WholeRecordWithSomeRenamesDoneIsCompleted) {
 TEST(CommitRecovery, LostNewContentGivesTheOldStateOrStopsOverTheMix) {
   struct Case {
     const char* Name;
-    std::vector<std::pair<std::string, std::string>> Files;   // beside the old state
-    int Stop;                    // 0: the start goes on
-    const std::string* After;    // the state after the start
-    const char* Words;           // in the report line of a stop
+    std::vector<std::pair<std::string, std::string>> Files;  // beside the old state
+    int Stop;                                                // 0: the start goes on
+    const std::string* After;                                // the state after the start
+    const char* Words;                                       // in the report line of a stop
   };
   const std::string mixed =
       "korvan.num=new korvan.num;data/GENERALC.dat=old general;data/SYSOP.dat=-;"
@@ -169,23 +170,31 @@ TEST(CommitRecovery, LostNewContentGivesTheOldStateOrStopsOverTheMix) {
        {{"data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat"},
         {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
         {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
-       0, &kOldState, ""},
+       0,
+       &kOldState,
+       ""},
       {"a temporary cut short, nothing renamed",
        {{"./.kvx~korvan.num.9.1", "new korvan.num"},
         {"data/.kvx~GENERALC.dat.9.2", "new data/GENERAL"},
         {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
         {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
-       0, &kOldState, ""},
+       0,
+       &kOldState,
+       ""},
       {"the pointer renamed, a tally's temporary missing",
        {{"korvan.num", "new korvan.num"},
         {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
-       kFileNotFound, &mixed, "data/GENERALC.dat is lost \\(its temporary [^ ]+ is missing"},
+       kFileNotFound,
+       &mixed,
+       "data/GENERALC.dat is lost \\(its temporary [^ ]+ is missing"},
       {"the pointer renamed, a tally's temporary damaged",
        {{"korvan.num", "new korvan.num"},
         {"data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.daX"},
         {"data/.kvx~SYSOP.dat.9.3", "new data/SYSOP.dat"},
         {"reports/.kvx~SUMMARY.RPT.9.4", "new reports/SUMMARY.RPT"}},
-       kHardwareFailure, &mixed, "is damaged"},
+       kHardwareFailure,
+       &mixed,
+       "is damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -199,9 +208,10 @@ TEST(CommitRecovery, LostNewContentGivesTheOldStateOrStopsOverTheMix) {
       EXPECT_EQ(TemporaryFileCount(), 0u);
     } else {
       const size_t temporaries = TemporaryFileCount();
-      ExpectStop(c.Stop, [] { RecoverInterruptedCommit(); },
-                 suite_test::ErrorsMatching(std::string("mix of two runs.*") + c.Words + "|" +
-                                            c.Words + ".*mix of two runs"));
+      ExpectStop(
+          c.Stop, [] { RecoverInterruptedCommit(); },
+          suite_test::ErrorsMatching(std::string("mix of two runs.*") + c.Words + "|" + c.Words +
+                                     ".*mix of two runs"));
       EXPECT_TRUE(fs::exists(kIntentRecordName));
       EXPECT_EQ(TemporaryFileCount(), temporaries) << "the stop changed nothing";
     }
@@ -248,7 +258,8 @@ TEST(CommitRecovery, TornRecordLeavesTheOldFilesAndRemovesItsTemporaries) {
     WriteOldState();
     PutFile("./.kvx~korvan.num.9.1", "new korvan.num");
     PutFile("data/.kvx~GENERALC.dat.9.2", "new data/GENERALC.dat");
-    PutFile(kIntentRecordName, std::string(whole.begin(), whole.begin() + static_cast<long>(length)));
+    PutFile(kIntentRecordName,
+            std::string(whole.begin(), whole.begin() + static_cast<long>(length)));
     EXPECT_EQ(InspectIntentRecord(), IntentState::Torn);
     RecoverInterruptedCommit();
     EXPECT_EQ(State(), kOldState);
@@ -290,9 +301,10 @@ TEST(CommitRecovery, FailedRenameStopsAndTheNextStartCompletesTheCommit) {
   EXPECT_EQ(FileText("korvan.num"), "new korvan.num");
   EXPECT_EQ(FileText("reports/SUMMARY.RPT"), "old summary");
   SCOPED_TRACE("a start that can't complete the commit must not go on");
-  ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); },
-             suite_test::ErrorsMatching("^[a-z_]+: can't put in place SYSOP.dat "
-                                        "\\(/[^()]*/data/SYSOP.dat\\): access denied: "));
+  ExpectStop(
+      kAccessDenied, [&] { RecoverInterruptedCommit(); },
+      suite_test::ErrorsMatching("^[a-z_]+: can't put in place SYSOP.dat "
+                                 "\\(/[^()]*/data/SYSOP.dat\\): access denied: "));
   fs::remove_all("data/SYSOP.dat");
   RecoverInterruptedCommit();
   EXPECT_EQ(State(), kNewState);
@@ -317,7 +329,8 @@ TEST(CommitRecovery, CommitNamesEveryReplacementBeforeTheFirstRename) {
   });
   CommitReplacements();
   SetCommitStepHookForTesting(nullptr);
-  EXPECT_EQ(seen, (std::vector<std::string>{"0/0", "1/0 entries 4 old", "2/1", "2/2", "2/3", "2/4"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"0/0", "1/0 entries 4 old", "2/1", "2/2", "2/3", "2/4"}));
   EXPECT_EQ(State(), kNewState);
   EXPECT_FALSE(fs::exists(kIntentRecordName));
   EXPECT_EQ(PendingReplacementCount(), 0u);
@@ -329,14 +342,12 @@ TEST(CommitRecovery, CommitNamesEveryReplacementBeforeTheFirstRename) {
 TEST(CommitRecovery, RecordProvesTheContentOfEveryTemporaryHoweverItWasWritten) {
   struct Case {
     const char* Label;
-    std::vector<size_t> Pieces;   // written one after another
-    bool RewriteStart;            // then the first bytes written again
+    std::vector<size_t> Pieces;  // written one after another
+    bool RewriteStart;           // then the first bytes written again
   };
   const Case kCases[] = {
-      {"small pieces", {10, 200, 3000}, false},
-      {"one large piece", {40000}, false},
-      {"small then large", {100, 70000}, false},
-      {"large then small", {50000, 7}, false},
+      {"small pieces", {10, 200, 3000}, false},   {"one large piece", {40000}, false},
+      {"small then large", {100, 70000}, false},  {"large then small", {50000, 7}, false},
       {"rewritten in place", {100, 40000}, true},
   };
   for (const Case& testCase : kCases) {
@@ -377,7 +388,7 @@ TEST(CommitRecovery, RecordProvesTheContentOfEveryTemporaryHoweverItWasWritten) 
 
 TEST(CommitRecovery, UnreadableRecordStopsInsteadOfBeingIgnored) {
   ScratchFolder folder;
-  fs::create_directory(kIntentRecordName);   // read() fails with EISDIR
+  fs::create_directory(kIntentRecordName);  // read() fails with EISDIR
   ExpectStop(kAccessDenied, [&] { InspectIntentRecord(); });
   ExpectStop(kAccessDenied, [&] { RecoverInterruptedCommit(); });
   EXPECT_TRUE(fs::is_directory(kIntentRecordName));

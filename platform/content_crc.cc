@@ -12,7 +12,7 @@
 namespace dos {
 namespace {
 
-constexpr uint32_t kPolynomial = 0x82F63B78u;   // 0x1EDC6F41, bits reversed
+constexpr uint32_t kPolynomial = 0x82F63B78u;  // 0x1EDC6F41, bits reversed
 
 constexpr std::array<uint32_t, 256> kTable = [] {
   std::array<uint32_t, 256> table{};
@@ -31,7 +31,7 @@ uint32_t TableSteps(uint32_t state, const uint8_t* at, size_t size) {
 
 #if defined(__x86_64__)
 [[gnu::target("sse4.2")]] uint32_t InstructionSteps(uint32_t state, const uint8_t* at,
-                                                     size_t size) {
+                                                    size_t size) {
   uint64_t wide = state;
   for (; size >= 32; at += 32, size -= 32) {
     uint64_t words[4];

@@ -1,4 +1,6 @@
 // DOS error numbers from host errors, and the one way every program stops on a failure.
+#include "platform/dos_errors.h"
+
 #include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/dos_errors.h"
 #include "platform/standard_output.h"
 #include "platform/test_seams.h"
 

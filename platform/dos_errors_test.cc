@@ -1,3 +1,6 @@
+#include "platform/dos_errors.h"
+
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -5,9 +8,6 @@
 #include <cstdio>
 #include <regex>
 
-#include <gtest/gtest.h>
-
-#include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/test_seams.h"
 #include "tests/support/expected_stop.h"
@@ -64,10 +64,10 @@ TEST(DosErrorTable, RealFilesGiveTheirNumbers) {
   } const cases[] = {
       {"present\\missing.dat", kFileNotFound},
       {"absent\\file.dat", kPathNotFound},
-      {"present\\file.dat\\inner.dat", kPathNotFound},   // a file on the way
-      {"present\\locked.dat", kAccessDenied},            // the read-only attribute, root too
-      {"present", kAccessDenied},                        // a folder opened as a file
-      {"Z:\\file.dat", kPathNotFound},                   // no such drive
+      {"present\\file.dat\\inner.dat", kPathNotFound},  // a file on the way
+      {"present\\locked.dat", kAccessDenied},           // the read-only attribute, root too
+      {"present", kAccessDenied},                       // a folder opened as a file
+      {"Z:\\file.dat", kPathNotFound},                  // no such drive
       {"PRESENT\\FILE.DAT", 0},
   };
   for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST(RunTimeErrorStop, OutOfMemoryIs203) {
         char* block = new char[blockSize];
         block[0] = 'x';
         static std::vector<char*>* kept = new std::vector<char*>;
-        if (blockSize > 4096) kept->push_back(block);   // small ones are simply never freed
+        if (blockSize > 4096) kept->push_back(block);  // small ones are simply never freed
       }
     };
     SCOPED_TRACE(blockSize);

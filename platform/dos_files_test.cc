@@ -1,11 +1,11 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include <gtest/gtest.h>
-
 #include "platform/dos_errors.h"
-#include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/replacements.h"
 #include "platform/test_seams.h"
@@ -42,7 +42,7 @@ TEST(Replace, OldFileStaysUntilTheNewOneIsComplete) {
     CloseDeferred(file);
   });
   EXPECT_EQ(FileText("tally.dat"), "old content");
-  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});   // no temporary left
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});  // no temporary left
 }
 
 // A File moves with all it holds: the gathered writes not yet on the host, the temporary
@@ -54,10 +54,10 @@ TEST(FileMoves, CarryGatheredWritesTheTemporaryAndTheWindow) {
   File moved;
   {
     File created = Create("TALLY.DAT");
-    WriteText(created, "new ");   // gathered, not yet on the host
+    WriteText(created, "new ");  // gathered, not yet on the host
     moved = std::move(created);
     EXPECT_FALSE(created.IsOpen());
-    Close(created);   // nothing to close, nothing to rename
+    Close(created);  // nothing to close, nothing to rename
   }
   EXPECT_EQ(FileText("tally.dat"), "old content");
   WriteText(moved, "content");
@@ -67,7 +67,7 @@ TEST(FileMoves, CarryGatheredWritesTheTemporaryAndTheWindow) {
 
   File reader = OpenReadOnly("tally.dat");
   uint8_t first[4];
-  ReadExact(reader, first);   // fills the window with the whole file
+  ReadExact(reader, first);  // fills the window with the whole file
   File carried(std::move(reader));
   uint8_t rest[7];
   ReadExact(carried, rest);
@@ -80,7 +80,7 @@ TEST(FileMoves, AssignedOverACreatedFileGivesItUp) {
   ScratchFolder folder;
   PutFile("tally.dat", "old content");
   File file = Create("TALLY.DAT");
-  WriteText(file, std::string(40000, 'x'));   // straight to the temporary file
+  WriteText(file, std::string(40000, 'x'));  // straight to the temporary file
   file = OpenReadOnly("tally.dat");
   EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
   EXPECT_EQ(ReadText("tally.dat"), "old content");
@@ -97,7 +97,7 @@ TEST(Replace, ACreationGivenUpWithoutCloseLeavesTheOldFileAndNoTemporary) {
   }
   EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{"tally.dat"});
   File first = Create("TALLY.DAT");
-  first = Create("A.DAT");   // the creation it held is given up
+  first = Create("A.DAT");  // the creation it held is given up
   File moved = std::move(first);
   Close(moved);
   EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{"A.DAT", "tally.dat"}));
@@ -143,7 +143,7 @@ TEST(Pending, NewContentIsSeenButNotInPlaceUntilCommitted) {
   File file = Create("DATA\\generald.dat");
   WriteText(file, "new");
   CloseDeferred(file);
-  File fresh = Create("data\\FRESH.DAT");   // a file that did not exist
+  File fresh = Create("data\\FRESH.DAT");  // a file that did not exist
   WriteText(fresh, "fresh");
   CloseDeferred(fresh);
 

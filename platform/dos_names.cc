@@ -1,5 +1,7 @@
 // DOS names to host paths: both separators, runs of separators as one, every component
 // matched without regard to ASCII case, drive letters through ./dosdevices.
+#include "platform/dos_names.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/dos_names.h"
 
 #include "platform/ascii_case.h"
 #include "platform/folder_listings.h"
@@ -127,8 +127,7 @@ bool HasDrive(std::string_view name) {
 std::string StartFolder(std::string_view& name, ResolvedName& result) {
   if (HasDrive(name)) {
     const char drive[3] = {name[0], ':', '\0'};
-    const char lowerDrive[3] = {
-        ascii::Lower(name[0]), ':', '\0'};
+    const char lowerDrive[3] = {ascii::Lower(name[0]), ':', '\0'};
     name.remove_prefix(2);
     auto devices = FindEntry(".", "dosdevices");
     const bool devicesFolder = devices && IsFolderEntry(".", *devices);
@@ -236,7 +235,7 @@ FileFault internal::NameFault(HostOperation operation, std::string_view dosName,
 bool FindFirst(std::string_view dosName, bool admitDirectories, std::string& foundName) {
   std::string_view rest = dosName;
   if (HasDrive(rest)) rest.remove_prefix(2);
-  if (Components(rest).empty()) return false;   // a bare drive or root names no entry
+  if (Components(rest).empty()) return false;  // a bare drive or root names no entry
   // The directory search looks at the folders as they are now.
   internal::ForgetFolderListings();
   ResolvedName name = ResolveDosName(dosName);

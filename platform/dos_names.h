@@ -10,10 +10,10 @@
 namespace dos {
 
 struct ResolvedName {
-  int Error = 0;          // 0, or 2 / 3 when the name can't be resolved
-  std::string HostPath;   // the existing entry, or the path a create would make; on an
-                          // error, the path as far as it resolved and the rest as named
-  bool Exists = false;    // an entry (file, folder or pending replacement) is there
+  int Error = 0;         // 0, or 2 / 3 when the name can't be resolved
+  std::string HostPath;  // the existing entry, or the path a create would make; on an
+                         // error, the path as far as it resolved and the rest as named
+  bool Exists = false;   // an entry (file, folder or pending replacement) is there
   NameTrouble Trouble = NameTrouble::None;
   std::string TroubleAt;  // on an error: the host path of the entry that fails ("./a/b")
   int HostErrno = 0;      // on an error of the host's (out of file handles): its errno

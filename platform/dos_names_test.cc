@@ -1,8 +1,9 @@
+#include "platform/dos_names.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/dos_names.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -25,20 +26,20 @@ TEST(ResolveDosName, MatchesEveryComponentWithoutRegardToCase) {
   std::filesystem::create_directory_symlink(folder.Path / "drive", "dosdevices/c:");
   struct Case {
     const char* DosName;
-    const char* HostPath;   // nullptr: the name does not exist
+    const char* HostPath;  // nullptr: the name does not exist
     int Error;
   } const cases[] = {
       {"msgbase\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},
       {"MSGBASE/msghdr.BBS", "./msgbase/msghdr.bbs", 0},
-      {"msgbase\\\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},   // a doubled separator
+      {"msgbase\\\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},  // a doubled separator
       {"msgbase\\/\\MSGHDR.BBS", "./msgbase/msghdr.bbs", 0},
       {"DATA\\generald.DAT", "./Data/GENERALD.dat", 0},
-      {"both\\abc", "./both/abc", 0},                            // the exact name wins
-      {"both\\Abc", "./both/ABC", 0},                            // else the first in byte order
+      {"both\\abc", "./both/abc", 0},  // the exact name wins
+      {"both\\Abc", "./both/ABC", 0},  // else the first in byte order
       {"C:\\RA\\MSGBASE\\MSGINFO.BBS", "dosdevices/c:/RA/MSGBASE/MSGINFO.BBS", 0},
       {"c:\\ra\\msgbase\\msginfo.bbs", "dosdevices/c:/RA/MSGBASE/MSGINFO.BBS", 0},
-      {"C:\\RA\\MSGBASE\\\\MSGHDR.BBS", nullptr, 0},             // folder there, file not
-      {"D:\\RA\\MSGINFO.BBS", nullptr, kPathNotFound},           // no such drive
+      {"C:\\RA\\MSGBASE\\\\MSGHDR.BBS", nullptr, 0},    // folder there, file not
+      {"D:\\RA\\MSGINFO.BBS", nullptr, kPathNotFound},  // no such drive
       {"nowhere\\MSGHDR.BBS", nullptr, kPathNotFound},
   };
   for (const Case& c : cases) {
@@ -66,7 +67,7 @@ TEST(ResolveDosName, DamagedNamesFailWithoutHarm) {
       {std::string("msgbase\\MSGHDR.BBS\0", 19), kFileNotFound},
       {std::string(300, 'A') + "\\MSGHDR.BBS", kPathNotFound},
       {"msgbase\\" + std::string(300, 'A'), kFileNotFound},
-      {dots + "\\msgbase\\MSGHDR.BBS", kPathNotFound},   // beyond a host path's limit
+      {dots + "\\msgbase\\MSGHDR.BBS", kPathNotFound},  // beyond a host path's limit
   };
   for (const Case& c : cases) {
     ResolvedName name = ResolveDosName(c.DosName);
@@ -114,14 +115,14 @@ TEST(FindFirst, ReportsUpperCaseAndHonoursTheAttributeMask) {
   struct Case {
     const char* Name;
     bool AdmitDirectories;
-    const char* Found;   // nullptr: nothing found
+    const char* Found;  // nullptr: nothing found
   } const cases[] = {
       {"MSGBASE", true, "MSGBASE"},
       {"MSGBASE", false, nullptr},
       {"msgbase\\MSGHDR.BBS", false, "MSGHDR.BBS"},
       {"msgbase\\MSGHDR.BBS", true, "MSGHDR.BBS"},
       {"msgbase\\AREAS.BBS", false, nullptr},
-      {"C:", true, nullptr},     // a bare drive names no entry
+      {"C:", true, nullptr},  // a bare drive names no entry
       {"C:\\", true, nullptr},
       {"C:\\MSGBASE", true, "MSGBASE"},
   };

@@ -1,7 +1,6 @@
 // The error stop's report line: the failing file named as the program formed it and as
 // the host found it, the cause in the operator's words and the remedy.
 #include "platform/error_report.h"
-#include "platform/ascii_case.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/host_paths.h"
 
 namespace dos {
@@ -54,8 +54,7 @@ std::string HostErrorText(int hostErrno) {
 // The drive letter of a DOS name, in capitals ("C:").
 std::string DriveOf(std::string_view dosName) {
   if (dosName.empty()) return "?:";
-  return std::string(1, ascii::Upper(dosName[0])) +
-         ":";
+  return std::string(1, ascii::Upper(dosName[0])) + ":";
 }
 
 // The folder part of a DOS name: everything before its last separator, which is what
@@ -79,9 +78,7 @@ std::string NoSuchEntry(std::string_view kind, std::string_view hostPath) {
 
 std::string MissingDrive(const FileFault& fault) {
   const std::string drive = DriveOf(fault.DosName);
-  const std::string link =
-      "dosdevices/" +
-      std::string(1, ascii::Lower(drive[0])) + ":";
+  const std::string link = "dosdevices/" + std::string(1, ascii::Lower(drive[0])) + ":";
   const std::string remedy =
       " -- make " + link + " in " + CurrentFolderText() + " a link to the drive's root";
   if (fault.Trouble == NameTrouble::DriveNotFolder) {

@@ -56,7 +56,7 @@ std::function<void()> WriteFailingWith(int hostErrno, const char* name = "out.da
     File file = Create(name);
     FailWritesForTesting(hostErrno);
     WriteByte(file);
-    Close(file);   // the gathered byte reaches the host here
+    Close(file);  // the gathered byte reaches the host here
   };
 }
 

@@ -21,7 +21,7 @@ bool OpenIfPresent(std::string_view dosName, File& file, const Site& where) {
       internal::NameFault(HostOperation::OpenForWriting, dosName, name, opened.HostErrno);
   if (name.Error != 0) FileError(name.Error, fault, where);
   if (!name.Exists || opened.ReadOnly) return false;
-  if (opened.HostErrno == ENOENT) return false;   // a link to nothing, or gone since the look
+  if (opened.HostErrno == ENOENT) return false;  // a link to nothing, or gone since the look
   if (opened.HostErrno == EISDIR) FileError(kAccessDenied, fault, where);
   if (opened.HostErrno == EACCES) {
     // Refused for the read-only attribute, or for a folder that can't be searched?

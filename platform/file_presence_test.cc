@@ -1,15 +1,15 @@
 // FileIsPresent: "missing" only for a file that is not there (or read-only); every other
 // failure to reach it stops the program, never passes for a missing file.
+#include "platform/file_presence.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include <gtest/gtest.h>
-
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
-#include "platform/file_presence.h"
 #include "platform/replacements.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -38,13 +38,10 @@ TEST(FileIsPresent, AnswersForFilesThatAreThereOrNot) {
     bool Present;
   };
   const Case cases[] = {
-      {"korvan.num", true},
-      {"KORVAN.NUM", true},
-      {"data\\GENERALD.DAT", true},   // found by the case-insensitive listing
-      {"absent.num", false},
-      {"locked.dat", false},          // the create over it then stops with 5
-      {"dangling.dat", false},
-      {"NEW.DAT", true},              // the pending new content counts
+      {"korvan.num", true},         {"KORVAN.NUM", true},
+      {"data\\GENERALD.DAT", true},                         // found by the case-insensitive listing
+      {"absent.num", false},        {"locked.dat", false},  // the create over it then stops with 5
+      {"dangling.dat", false},      {"NEW.DAT", true},      // the pending new content counts
   };
   for (const Case& c : cases) EXPECT_EQ(FileIsPresent(c.Name), c.Present) << c.Name;
   DiscardReplacements();

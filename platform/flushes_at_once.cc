@@ -69,10 +69,8 @@ size_t StartHelpers(Queue& queue, size_t wanted, pthread_t* helpers) {
 size_t FlushOnThreads(std::span<FlushJob> jobs) {
   Queue queue;
   queue.Jobs = jobs;
-  const auto waiting = static_cast<size_t>(
-      std::count_if(jobs.begin(), jobs.end(), [](const FlushJob& job) {
-        return job.Error == kNotFlushed;
-      }));
+  const auto waiting = static_cast<size_t>(std::count_if(
+      jobs.begin(), jobs.end(), [](const FlushJob& job) { return job.Error == kNotFlushed; }));
   pthread_t helpers[kMostHelpers];
   const size_t wanted = std::min(kMostHelpers, waiting > 1 ? waiting - 1 : 0);
   const size_t started = StartHelpers(queue, wanted, helpers);

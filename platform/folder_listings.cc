@@ -26,8 +26,8 @@ struct Entry {
 struct Listing {
   dev_t Device = 0;
   ino_t Inode = 0;
-  std::map<std::string, Entry> Entries;                      // by exact name
-  std::unordered_map<std::string, std::string> FirstByFolded;   // lower case -> name
+  std::map<std::string, Entry> Entries;                        // by exact name
+  std::unordered_map<std::string, std::string> FirstByFolded;  // lower case -> name
 };
 
 bool keepListings = false;
@@ -114,7 +114,7 @@ ListedEntry LookUpListed(const std::string& folder, std::string_view name) {
 }
 
 std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::string& name) {
-  if (name == "." || name == "..") return std::nullopt;   // never listed
+  if (name == "." || name == "..") return std::nullopt;  // never listed
   Listing* listing = ListingOf(folder);
   if (listing == nullptr) return std::nullopt;
   auto found = listing->Entries.find(name);
@@ -123,7 +123,7 @@ std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::st
   if (!entry.IsFolder) {
     if (entry.Type == DT_DIR || entry.Type == DT_REG) {
       entry.IsFolder = entry.Type == DT_DIR;
-    } else {   // a link, or a file system that does not say
+    } else {  // a link, or a file system that does not say
       struct stat info;
       const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
       entry.IsFolder = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -1,15 +1,16 @@
 // One listing per folder: it answers every lookup once it is read, and it follows what
 // the layer itself creates, renames into place and removes there.
+#include "platform/folder_listings.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
-#include "platform/folder_listings.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 #include "platform/replacements.h"
@@ -41,14 +42,14 @@ TEST(FolderListings, FollowWhatTheLayerCreatesCommitsAndRemoves) {
   Touch("data/Old.dat");
   KeptListings kept;
   EXPECT_EQ(Resolved("DATA\\OLD.DAT"), "./data/Old.dat");
-  EXPECT_EQ(Resolved("data\\new.dat"), "(none)");   // the folder is listed now
+  EXPECT_EQ(Resolved("data\\new.dat"), "(none)");  // the folder is listed now
 
   File closed = Create("DATA\\NEW.DAT");
   Close(closed);
   EXPECT_EQ(Resolved("data\\new.dat"), "./data/NEW.DAT");
 
   EXPECT_EQ(Resolved("DATA/./new.dat"), "./data/./NEW.DAT");
-  File pending = Create("data/./Third.DAT");   // another spelling of the same folder
+  File pending = Create("data/./Third.DAT");  // another spelling of the same folder
   CloseDeferred(pending);
   EXPECT_EQ(Resolved("DATA/./THIRD.DAT"), "./data/./Third.DAT");
   CommitReplacements();
@@ -88,7 +89,7 @@ TEST(FolderListings, CaseInsensitiveMatchesInByteOrder) {
   Touch(".kvx~TALLY.X.1.1");
   KeptListings kept;
   EXPECT_EQ(Resolved("TALLY.DAT"), "./Tally.dat");
-  EXPECT_EQ(Resolved("tally.DAT"), "./tally.DAT");   // an exact match first
+  EXPECT_EQ(Resolved("tally.DAT"), "./tally.DAT");  // an exact match first
   EXPECT_EQ(Resolved(".KVX~TALLY.X.1.1"), "(none)");
   File replaced = Create("TALLY.DAT");
   Close(replaced);
@@ -118,8 +119,7 @@ TEST(FolderListings, AnswerFoundAbsentOrUnknown) {
       {"the exact name", true, "data", "Tally.DAT", Answer::Found, "Tally.DAT"},
       {"another case", true, "data", "TALLY.dat", Answer::Found, "Tally.DAT"},
       {"no such entry", true, "data", "other.dat", Answer::Absent, ""},
-      {"a temporary file is passed over", true, "data", ".kvx~TALLY.DAT.1.1", Answer::Absent,
-       ""},
+      {"a temporary file is passed over", true, "data", ".kvx~TALLY.DAT.1.1", Answer::Absent, ""},
       {"a folder that can't be listed", true, "missing", "Tally.DAT", Answer::Unknown, ""},
       {"no listings kept", false, "data", "Tally.DAT", Answer::Unknown, ""},
   };

@@ -87,8 +87,8 @@ bool ReadProof(std::span<const uint8_t> bytes, size_t& offset, IntentEntry& entr
 }
 
 // Reads whole entries from `entries` until `count` are read or one is not whole.
-std::vector<IntentEntry> ReadEntries(std::span<const uint8_t> entries, uint32_t count,
-                                     bool proven, size_t& used) {
+std::vector<IntentEntry> ReadEntries(std::span<const uint8_t> entries, uint32_t count, bool proven,
+                                     size_t& used) {
   std::vector<IntentEntry> result;
   used = 0;
   while (result.size() < count) {

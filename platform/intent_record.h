@@ -37,16 +37,16 @@ namespace dos {
 inline constexpr const char* kIntentRecordName = "korvan.int";
 
 struct IntentEntry {
-  std::string TempPath;     // the new content, flushed to the disk
-  std::string TargetPath;   // the name it replaces or creates
-  uint64_t Length = 0;      // of the new content
-  uint32_t Crc = 0;         // CRC-32 of the new content
+  std::string TempPath;    // the new content, flushed to the disk
+  std::string TargetPath;  // the name it replaces or creates
+  uint64_t Length = 0;     // of the new content
+  uint32_t Crc = 0;        // CRC-32 of the new content
   bool operator==(const IntentEntry&) const = default;
 };
 
 struct IntentRecord {
   std::vector<IntentEntry> Entries;
-  bool Proven = true;   // false for a record of the earlier layout: no length, no CRC
+  bool Proven = true;  // false for a record of the earlier layout: no length, no CRC
   bool operator==(const IntentRecord&) const = default;
 };
 

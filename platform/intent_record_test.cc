@@ -41,7 +41,7 @@ TEST(IntentRecordCodec, RoundTrips) {
       ThreeReplacements(),
       {{{"./.kvx~" + std::string(300, 'n') + ".7.1", "./" + std::string(300, 'n')}}},
       {{{"./.kvx~na\xe9me with blanks.7.1", "./na\xe9me with blanks", 1u << 20, 0xDEADBEEFu}}},
-      {{{"./.kvx~korvan.num.7.1", "./korvan.num"}}, /*Proven=*/false},   // the earlier layout
+      {{{"./.kvx~korvan.num.7.1", "./korvan.num"}}, /*Proven=*/false},  // the earlier layout
       {{}, /*Proven=*/false},
   };
   for (const IntentRecord& record : cases) {
@@ -79,7 +79,7 @@ TEST(IntentRecordCodec, AbsurdCountsAndLengthsAreRejectedEvenWithAGoodChecksum) 
     std::vector<uint8_t> Bytes;
   };
   std::vector<uint8_t> longPath = whole;
-  longPath[12] = 0xFF;   // the first temporary path claims 65535 bytes
+  longPath[12] = 0xFF;  // the first temporary path claims 65535 bytes
   longPath[13] = 0xFF;
   const Case cases[] = {
       {"count of four billion", WithField(whole, 4, 0xFFFFFFFFu)},
@@ -93,10 +93,10 @@ TEST(IntentRecordCodec, AbsurdCountsAndLengthsAreRejectedEvenWithAGoodChecksum) 
 
 TEST(IntentRecordCodec, OnlyTemporaryFilesBesideTheirTargetsAreAccepted) {
   const IntentEntry cases[] = {
-      {"./korvan.num.new", "./korvan.num"},                     // not a temporary file
-      {"data/.kvx~GENERALC.dat.4.1", "reports/GENERALC.dat"},   // another folder
-      {"./.kvx~a.4.1", "./.kvx~b.4.2"},                          // over a temporary file
-      {std::string("./.kvx~a\0b.4.1", 14), "./ab"},              // a NUL byte
+      {"./korvan.num.new", "./korvan.num"},                    // not a temporary file
+      {"data/.kvx~GENERALC.dat.4.1", "reports/GENERALC.dat"},  // another folder
+      {"./.kvx~a.4.1", "./.kvx~b.4.2"},                        // over a temporary file
+      {std::string("./.kvx~a\0b.4.1", 14), "./ab"},            // a NUL byte
       {"", "./korvan.num"},
   };
   for (const IntentEntry& entry : cases) {

@@ -68,7 +68,8 @@ std::optional<double> ProcessStart(int pid) {
   const unsigned long long ticks = std::strtoull(field.c_str(), &end, 10);
   const long perSecond = sysconf(_SC_CLK_TCK);
   if (end == field.c_str() || *end != '\0' || perSecond <= 0) return std::nullopt;
-  return static_cast<double>(BootTime()) + static_cast<double>(ticks) / static_cast<double>(perSecond);
+  return static_cast<double>(BootTime()) +
+         static_cast<double>(ticks) / static_cast<double>(perSecond);
 }
 
 // Did a running process of that id make the file? Process ids come round again (after a
@@ -127,8 +128,7 @@ void RemoveOrphanedTemporaries(std::string_view dosFolder) {
     const std::string path = folder.HostPath + "/" + name;
     // Process ids come round again after a reboot: a file that carries this process's
     // id but that it did not make is an orphan too.
-    if (*owner == self ? internal::IsOwnTemp(name) : MadeByRunningProcess(*owner, path))
-      continue;
+    if (*owner == self ? internal::IsOwnTemp(name) : MadeByRunningProcess(*owner, path)) continue;
     if (unlink(path.c_str()) == 0) internal::NoteEntryRemoved(path);
   }
 }

@@ -1,14 +1,9 @@
 // Temporary files of ended runs go; those of running processes, and every other file, stay.
 #include "platform/orphaned_temps.h"
-#include "platform/dos_files.h"
-#include "platform/replacements.h"
-#include "tests/support/file_reads.h"
-#include "tests/support/scratch_folder.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +11,10 @@
 #include <set>
 #include <string>
 
+#include "platform/dos_files.h"
+#include "platform/replacements.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dos {
 namespace {
@@ -52,14 +51,14 @@ TEST(OrphanedTemps, OwnerIsReadFromTheName) {
   };
   const Case cases[] = {
       {".kvx~korvan.num.1234.1", 1234},
-      {".kvx~GENERALC.dat.77.12", 77},   // a dot inside the target's name
+      {".kvx~GENERALC.dat.77.12", 77},  // a dot inside the target's name
       {".kvx~.9.3", 9},
-      {".kvx~korvan.num.0.1", std::nullopt},   // no process has id 0
+      {".kvx~korvan.num.0.1", std::nullopt},  // no process has id 0
       {".kvx~korvan.num.12x.1", std::nullopt},
       {".kvx~korvan.num.1234", std::nullopt},  // no counter
       {".kvx~korvan.num.1234.", std::nullopt},
       {".kvx~korvan.num.99999999999.1", std::nullopt},
-      {"korvan.num.1234.1", std::nullopt},     // not a temporary file
+      {"korvan.num.1234.1", std::nullopt},  // not a temporary file
       {".kvx", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(TempOwner(c.Name), c.Owner) << c.Name;
@@ -74,16 +73,16 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   PutFile("data/.kvx~SYSOP.dat." + ended + ".2", "killed run");
   // Left by an earlier process of this id (before a reboot): an orphan too.
   PutFile("data/.kvx~GENERALC.dat." + self + ".3", "a run before a reboot");
-  File ownFile;   // this process's own, open
+  File ownFile;  // this process's own, open
   const std::string own = TempNameOfCreate("data", [&] { ownFile = Create("data/SYSOP.dat"); });
   PutFile("data/.kvx~SUMMARY.RPT." + parent + ".1", "a live run");
   PutFile("data/.kvx~notes", "no owner to tell");
   PutFile("data/GENERALC.DAT", "tallies");
   PutFile("data/readme." + ended + ".1", "not the suite's");
-  RemoveOrphanedTemporaries("DATA");   // a DOS name, matched without regard to case
+  RemoveOrphanedTemporaries("DATA");  // a DOS name, matched without regard to case
   EXPECT_EQ(AllEntriesOf("data"),
             (std::set<std::string>{own, ".kvx~SUMMARY.RPT." + parent + ".1", ".kvx~notes",
-                                      "GENERALC.DAT", "readme." + ended + ".1"}));
+                                   "GENERALC.DAT", "readme." + ended + ".1"}));
   CloseDeferred(ownFile);
   RemoveOrphanedTemporaries("data");
   EXPECT_TRUE(AllEntriesOf("data").contains(own)) << "a pending temporary is this run's too";

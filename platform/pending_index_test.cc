@@ -1,12 +1,13 @@
 // The index of pending replacements answers as a walk of the list in order would: the
 // exact name first, else the first added of those equal without regard to case.
 #include "platform/pending_index.h"
-#include "platform/pending_replacements.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include "platform/pending_replacements.h"
 
 namespace dos::internal {
 namespace {

@@ -23,7 +23,7 @@ namespace {
 constexpr long kPollNanoseconds = 100L * 1000 * 1000;
 
 int lockFd = -1;
-bool lockCreatedHere = false;   // korvan.lck did not exist before this process took it
+bool lockCreatedHere = false;  // korvan.lck did not exist before this process took it
 
 // The stop of a failed call on korvan.lck, which names it as every file stop does.
 [[noreturn]] void LockFileError(HostOperation operation, int hostErrno, const Site& where) {
@@ -33,7 +33,7 @@ bool lockCreatedHere = false;   // korvan.lck did not exist before this process 
 // Tries the lock once: true when taken, false when another process holds it in a way
 // that excludes `type` (a reader excludes writers only, a writer everybody).
 bool TryLock(int fd, short type, const Site& where) {
-  struct flock lock {};
+  struct flock lock{};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
@@ -92,14 +92,14 @@ void NoteHolder(int fd) {
 }
 
 void Pause() {
-  struct timespec pause {0, kPollNanoseconds};
+  struct timespec pause{0, kPollNanoseconds};
   nanosleep(&pause, nullptr);
 }
 
 // Takes the lock of `type` on `fd`, waiting with one line while another program holds
 // it; gives up after `waitLimit` with the exit code of a program that gave up.
-void TakeLock(int fd, short type, std::string_view programName,
-              std::chrono::milliseconds waitLimit, const Site& where) {
+void TakeLock(int fd, short type, std::string_view programName, std::chrono::milliseconds waitLimit,
+              const Site& where) {
   if (TryLock(fd, type, where)) return;
   const std::string holder = HolderText(fd);
   const std::string name(programName);
@@ -120,7 +120,8 @@ void TakeLock(int fd, short type, std::string_view programName,
 }  // namespace
 
 void HoldRunLock(std::string_view programName) {
-  HoldRunLock(programName, std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit));
+  HoldRunLock(programName,
+              std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit));
 }
 
 void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLimit) {
@@ -144,7 +145,7 @@ void HoldRunLockForReading(std::string_view programName) {
   const Site where = Site::current();
   while (true) {
     int fd = open(kRunLockName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return;   // no program of the suite has run here
+    if (fd < 0 && errno == ENOENT) return;  // no program of the suite has run here
     if (fd < 0) LockFileError(HostOperation::Open, errno, where);
     TakeLock(fd, F_RDLCK, programName,
              std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit), where);

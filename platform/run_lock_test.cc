@@ -3,12 +3,11 @@
 #include "platform/run_lock.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -117,8 +116,9 @@ TEST(RunLock, SecondProgramWaitsUntilTheFirstEndsHoweverItEnds) {
     EndHolder(holder, killed);
     ASSERT_TRUE(EndsWithin(waiter, 2000ms, status)) << "still waiting after the holder ended";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ReadAll(output[0]), "KORVANEX waits for the run of another program of the suite (pid " +
-                                      std::to_string(holder.Pid) + ") to end.\n");
+    EXPECT_EQ(ReadAll(output[0]),
+              "KORVANEX waits for the run of another program of the suite (pid " +
+                  std::to_string(holder.Pid) + ") to end.\n");
     close(output[0]);
   }
 }
@@ -131,7 +131,7 @@ TEST(RunLock, FreeLockIsTakenWithoutALineAndReleased) {
   int status = 0;
   ASSERT_TRUE(EndsWithin(first, 2000ms, status));
   HoldRunLock("KORVANEX");
-  HoldRunLock("KORVANEX");   // already held: nothing happens
+  HoldRunLock("KORVANEX");  // already held: nothing happens
   ReleaseRunLock();
   pid_t second = StartWaiter(output[1]);
   close(output[1]);
@@ -177,7 +177,7 @@ TEST(RunLock, WithdrawnLockRemovesOnlyTheFileItCreated) {
   HoldRunLock("KORVANEX");
   WithdrawRunLock();
   EXPECT_EQ(FileText(kRunLockName), std::to_string(getpid()) + "\n") << "the file stays";
-  HoldRunLock("KORVANEX", 100ms);   // and the lock was released
+  HoldRunLock("KORVANEX", 100ms);  // and the lock was released
   ReleaseRunLock();
 }
 

@@ -24,7 +24,7 @@ void WriteAll(const char* bytes, size_t size) {
   while (size > 0) {
     ssize_t put = write(STDOUT_FILENO, bytes, size);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;   // a reader that is gone costs nothing but the lines
+    if (put <= 0) return;  // a reader that is gone costs nothing but the lines
     bytes += put;
     size -= static_cast<size_t>(put);
   }

@@ -24,20 +24,20 @@ class TextReader {
   // A reader over bytes already in memory (tests, and files read some other way).
   static TextReader FromBytes(std::vector<uint8_t> bytes);
 
-  bool AtEnd() const;       // Pascal's Eof: nothing but the end is left
-  bool AtLineEnd() const;   // Pascal's Eoln: at a line end or at the end
-  int Peek() const;         // next byte, '\n' for a line end, kEnd at the end
-  int Get();                // the same, and moves on
-  std::string ReadLine();   // the rest of the line; the line end is consumed
-  void SkipLine();          // Pascal's ReadLn without a target
-  int LineNumber() const;   // the line of the next byte, counted from 1
+  bool AtEnd() const;      // Pascal's Eof: nothing but the end is left
+  bool AtLineEnd() const;  // Pascal's Eoln: at a line end or at the end
+  int Peek() const;        // next byte, '\n' for a line end, kEnd at the end
+  int Get();               // the same, and moves on
+  std::string ReadLine();  // the rest of the line; the line end is consumed
+  void SkipLine();         // Pascal's ReadLn without a target
+  int LineNumber() const;  // the line of the next byte, counted from 1
 
   // The error stop for a fault in what the file holds, at the current line: the
   // report names the file and the line, and `what` says what is wrong there.
   [[noreturn]] void StopAtLine(int number, std::string_view what, const Site& where) const;
 
  private:
-  std::vector<uint8_t> Bytes;   // line ends already folded into '\n', cut at Ctrl-Z
+  std::vector<uint8_t> Bytes;  // line ends already folded into '\n', cut at Ctrl-Z
   size_t Next = 0;
   std::string DosName;  // the file read, when it was read from one
   std::string HostPath;

@@ -46,8 +46,7 @@ TEST(ConfigStopDeathTest, LoadStopsWithFiveOrTen) {
       10, [&] { LoadOrStopThenEnd(); },
       suite_test::OutputMatching("\nConfiguration Incorrect, exiting errorlevel 10\r?\n"));
   PutConfigOfSize(276);
-  ExpectStop(
-      0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
+  ExpectStop(0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
 }
 
 void ErrorLine(std::string_view line) {
@@ -67,8 +66,7 @@ TEST(ConfigStopDeathTest, ReadGivesTheLinesToItsWriterAndChangesNothing) {
   fixture::WriteBytes(orphan, {1, 2, 3});
   EXPECT_EQ(ReadConfigOrStop(&ErrorLine).DataPath.Text(), "data");
   EXPECT_TRUE(std::filesystem::exists(orphan));
-  ExpectStop(
-      0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
+  ExpectStop(0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
   EXPECT_FALSE(std::filesystem::exists(orphan));
 }
 

@@ -29,12 +29,17 @@ TEST(AreaLoopTest, MessageBaseIsOpenedOnlyForNamedAreas) {
     std::vector<fixture::AreaLine> Areas;
     std::vector<std::string> Missing;  // message-base files removed
     int ExitCode;
-    uint16_t ScanPointer;              // in korvan.num afterwards
+    uint16_t ScanPointer;  // in korvan.num afterwards
     bool TallyFileSaved;
-    bool CutTallyFile = false;         // the area's tally file ends inside a record
+    bool CutTallyFile = false;  // the area's tally file ends inside a record
   };
   const Case cases[] = {
-      {"no named area, no base", {{1, "__"}, {2, "--"}}, {"MSGHDR.BBS", "MSGTXT.BBS"}, 0, 42, false},
+      {"no named area, no base",
+       {{1, "__"}, {2, "--"}},
+       {"MSGHDR.BBS", "MSGTXT.BBS"},
+       0,
+       42,
+       false},
       {"named area, whole base", {{1, "General"}}, {}, 0, 77, true},
       {"named area, no MSGHDR.BBS", {{1, "General"}}, {"MSGHDR.BBS"}, 2, 42, false},
       {"named area, no MSGTXT.BBS", {{1, "General"}}, {"MSGTXT.BBS"}, 2, 42, false},

@@ -76,7 +76,6 @@ class AreaReportTest : public test_support::ReportTest {
         std::string(69, '~'),
     };
   }
-
 };
 
 TEST_F(AreaReportTest, ReportListsMostActiveFirstWithAveragesAndTotals) {

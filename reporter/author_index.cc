@@ -21,8 +21,8 @@ static_assert(std::tuple_size_v<decltype(AuthorIndex::Next)> == kPosterCapacity 
 uint64_t FoldedWord(uint64_t bytes) {
   constexpr uint64_t kHigh = 0x8080808080808080u;
   const uint64_t low = bytes & ~kHigh;
-  const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Fu;   // high bit set from 'a' (0x61) on
-  const uint64_t pastZ = low + 0x0505050505050505u;   // high bit set from '{' (0x7B) on
+  const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Fu;  // high bit set from 'a' (0x61) on
+  const uint64_t pastZ = low + 0x0505050505050505u;  // high bit set from '{' (0x7B) on
   const uint64_t lower = fromA & ~pastZ & ~bytes & kHigh;
   return bytes - (lower >> 2);
 }
@@ -49,8 +49,8 @@ void FreeSlot(AuthorIndex& index, size_t slot) {
   for (size_t next = (slot + 1) & kSlotMask; index.First[next] != 0;
        next = (next + 1) & kSlotMask) {
     const size_t home = index.Hash[next] & kSlotMask;
-    const bool reachable = hole <= next ? (hole < home && home <= next)
-                                        : (hole < home || home <= next);
+    const bool reachable =
+        hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (reachable) continue;
     index.First[hole] = index.First[next];
     index.Hash[hole] = index.Hash[next];
@@ -89,9 +89,7 @@ uint32_t FoldedNameHash(std::string_view name) {
   return static_cast<uint32_t>(hash);
 }
 
-bool FoldedNamesEqual(std::string_view a, std::string_view b) {
-  return ascii::EqualNoCase(a, b);
-}
+bool FoldedNamesEqual(std::string_view a, std::string_view b) { return ascii::EqualNoCase(a, b); }
 
 void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
   index.First.fill(0);

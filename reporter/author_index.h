@@ -19,9 +19,9 @@ struct RunState;
 constexpr size_t kAuthorSlots = 2048;  // a power of two, twice the poster table
 
 struct AuthorIndex {
-  std::array<uint16_t, kAuthorSlots> First{};    // record number from 1; 0 for a free slot
-  std::array<uint32_t, kAuthorSlots> Hash{};     // of the slot's name, compared first
-  std::array<uint16_t, 1025> Next{};             // by record number: the next of its name
+  std::array<uint16_t, kAuthorSlots> First{};  // record number from 1; 0 for a free slot
+  std::array<uint32_t, kAuthorSlots> Hash{};   // of the slot's name, compared first
+  std::array<uint16_t, 1025> Next{};           // by record number: the next of its name
 };
 
 // The hash of a name folded to capitals (a to z), as the index compares names.
@@ -34,9 +34,7 @@ void BuildAuthorIndex(AuthorIndex& index, const RunState& state);
 // The first record number of `name`, or 0 when no record has it.
 uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name);
 // The record after `number` with the same name, or 0.
-inline uint16_t NextOfName(const AuthorIndex& index, uint16_t number) {
-  return index.Next[number];
-}
+inline uint16_t NextOfName(const AuthorIndex& index, uint16_t number) { return index.Next[number]; }
 // Record `number`, which holds its name already and is the highest-numbered record of
 // that name, joins the index.
 void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number);

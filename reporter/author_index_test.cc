@@ -65,8 +65,9 @@ std::string RandomName(std::mt19937& random, size_t longest) {
 
 TEST(AuthorIndexTest, FindsEveryRecordOfANameInAscendingOrder) {
   RunState state = FullTable();
-  const std::vector<std::string> names = {"Ann Smith", "ANN SMITH", "Bob", "ann smith",
-                                          "", "Bob Jones the Younger of Somewhere", "bob"};
+  const std::vector<std::string> names = {
+      "Ann Smith", "ANN SMITH", "Bob", "ann smith", "", "Bob Jones the Younger of Somewhere",
+      "bob"};
   for (size_t k = 0; k < names.size(); ++k) state.Posters[k].Name.Assign(names[k]);
   CurrentAreaEntry(state).PosterCount = static_cast<uint16_t>(names.size());
   AuthorIndex index;

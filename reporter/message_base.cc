@@ -37,8 +37,10 @@ void ReadHeaders(MessageBase& base) {
     const std::span<uint8_t> bytes = std::span(piece).first(headers * shared::kHeaderSize);
     dos::ReadExact(base.HeaderFile, bytes);
     for (size_t k = 0; k < headers; ++k) {
-      base.Headers.push_back(Kept(shared::DecodeMessageHeader(
-          bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>()), base.Names));
+      base.Headers.push_back(
+          Kept(shared::DecodeMessageHeader(
+                   bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>()),
+               base.Names));
     }
   }
 }
@@ -58,8 +60,7 @@ void IndexByBoard(MessageBase& base) {
 
 MessageBase OpenMessageBase(std::string_view messageBasePath) {
   MessageBase base;
-  base.HeaderFile =
-      dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGHDR.BBS"));
+  base.HeaderFile = dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGHDR.BBS"));
   base.HeaderFileSize = dos::FileSize(base.HeaderFile);
   base.HeaderFileOpen = true;
   base.TextFile = OpenMessageText(messageBasePath);

@@ -27,8 +27,8 @@ struct BaseHeader {
   uint16_t OriginNet = 0;
   uint16_t OriginNode = 0;
   uint8_t Board = 0;
-  uint8_t NameLength = 0;   // 0 to 35
-  uint32_t NameAt = 0;      // where the name starts in MessageBase::Names
+  uint8_t NameLength = 0;  // 0 to 35
+  uint32_t NameAt = 0;     // where the name starts in MessageBase::Names
 };
 
 struct MessageBase {
@@ -39,9 +39,9 @@ struct MessageBase {
   dos::File HeaderFile;                    // open until the first scan ends
   int64_t HeaderFileSize = 0;
   bool HeaderFileOpen = false;
-  MessageText TextFile;                    // open for the whole run
+  MessageText TextFile;  // open for the whole run
   bool TextFileOpen = false;
-  OriginCache Origins;                     // filled as the scans look at messages
+  OriginCache Origins;  // filled as the scans look at messages
 };
 
 // Opens MSGHDR.BBS, then MSGTXT.BBS, both read-only (each failure the error stop), and

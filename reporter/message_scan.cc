@@ -24,8 +24,6 @@ void CountMessage(RunState& state) {
   state.RunMessageTotal = static_cast<uint16_t>(state.RunMessageTotal + 1);
 }
 
-
-
 // "Area 7 Number of posters = 12" on row 19, rewritten for every new author.
 void ShowPosterCount(const AreaEntry& area) {
   char row[64];

@@ -317,7 +317,6 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   ExpectStop(100, [&] { ScanMessageBase(state, base); });
 }
 
-
 // MSGTXT.BBS is read in windows of 4096 blocks. A filler in front puts a message whose
 // origin marker is split over its two blocks just before, across and just after the
 // first window edge; behind it come messages of 1 to 8 blocks, their origin lines at
@@ -339,8 +338,8 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
       const std::string origin =
           " * Origin: Board " + std::to_string(k) + " (2:" + std::to_string(k) + "/1)\r";
       const size_t length = std::uniform_int_distribution<size_t>(1, 8 * 255)(random);
-      message.RawText = std::string(length > origin.size() ? length - origin.size() : 0, 'x') +
-                        origin;
+      message.RawText =
+          std::string(length > origin.size() ? length - origin.size() : 0, 'x') + origin;
       board.Messages.push_back(message);
     }
     WriteBase(run, board);

@@ -20,8 +20,7 @@ void ReadAt(MessageText& text, uint32_t blockNumber, std::span<uint8_t> out,
 
 MessageText OpenMessageText(std::string_view messageBasePath, const dos::Site& where) {
   MessageText text;
-  text.File =
-      dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGTXT.BBS"), where);
+  text.File = dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGTXT.BBS"), where);
   text.Size = dos::FileSize(text.File, where);
   return text;
 }

@@ -16,7 +16,7 @@ namespace reporter {
 
 struct MessageText {
   dos::File File;
-  int64_t Size = 0;   // as it was opened
+  int64_t Size = 0;  // as it was opened
 };
 
 // Opens `messageBasePath` + "\MSGTXT.BBS" read-only (a failure is the error stop).

@@ -85,9 +85,9 @@ std::string AddressFromOriginText(std::string_view originText) {
   if (a == 0 && b > 0) {
     address = Characters(originText, 1, b);
   } else if (a > 0 && b > a) {
-    address = Characters(originText, a + 1, b);   // the ')' goes with the cleaning
+    address = Characters(originText, a + 1, b);  // the ')' goes with the cleaning
   } else if (a > 0) {
-    address = Characters(originText, a + 1, originText.size());   // never closed
+    address = Characters(originText, a + 1, originText.size());  // never closed
   }
   // "(2:280/100@fidonet)": the domain goes; an '@' in front is cleaned away below.
   size_t at = address.find('@');
@@ -101,8 +101,7 @@ std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_
   return AddressFromOriginText(originText);
 }
 
-std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock,
-                                 uint16_t blockCount) {
+std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock, uint16_t blockCount) {
   if (blockCount == 0) return {};
   // Block numbers are words: a damaged header wraps past 65535 rather than reaching
   // beyond it.

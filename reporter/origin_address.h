@@ -30,7 +30,6 @@ std::string AddressFromOriginText(std::string_view originText);
 std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock);
 // Reads the message's last block (and the one before it) and extracts the address.
 // A message with BlockCount 0 has no text, so no origin line.
-std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock,
-                                 uint16_t blockCount);
+std::string ExtractOriginAddress(MessageText& text, uint16_t firstBlock, uint16_t blockCount);
 
 }  // namespace reporter

@@ -23,7 +23,7 @@ constexpr int64_t kWindow = int64_t{4096} * kBlock;
 // the bytes its origin address is taken from.
 struct TextRange {
   int64_t Start = 0;
-  int64_t Size = 0;   // 0: no text
+  int64_t Size = 0;  // 0: no text
 };
 
 TextRange RangeOf(const BaseHeader& header) {
@@ -36,11 +36,9 @@ TextRange RangeOf(const BaseHeader& header) {
 
 bool MayBeCredited(const BaseHeader& header, const RunState& state,
                    const std::array<bool, 256>& boards, const LocalAddress& local) {
-  if (!boards[header.Board] || !IsNewMessage(header.MessageNumber, state.ScanPointer))
-    return false;
-  return !state.LocalPostersOnly ||
-         (header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
-          header.OriginNet == static_cast<uint16_t>(local.LocalNet));
+  if (!boards[header.Board] || !IsNewMessage(header.MessageNumber, state.ScanPointer)) return false;
+  return !state.LocalPostersOnly || (header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
+                                     header.OriginNet == static_cast<uint16_t>(local.LocalNet));
 }
 
 // The window a message's range lies in, or -1 when it runs past the end of the file (or
@@ -117,8 +115,7 @@ void PrepareOrigins(MessageBase& base, const RunState& state) {
   cache.WindowTaken.assign(windows, false);
 }
 
-void TakeOriginAddressOf(MessageBase& base, uint32_t position,
-                         shared::PascalString<25>& address) {
+void TakeOriginAddressOf(MessageBase& base, uint32_t position, shared::PascalString<25>& address) {
   OriginCache& cache = base.Origins;
   const BaseHeader& header = base.Headers[position];
   if (cache.Prepared && cache.At[position] == kNotTaken) {
@@ -127,8 +124,8 @@ void TakeOriginAddressOf(MessageBase& base, uint32_t position,
       TakeWindow(base, static_cast<size_t>(window));
   }
   if (cache.Prepared && cache.At[position] != kNotTaken) {
-    address.Assign(std::string_view(cache.Addresses).substr(cache.At[position],
-                                                            cache.Length[position]));
+    address.Assign(
+        std::string_view(cache.Addresses).substr(cache.At[position], cache.Length[position]));
     return;
   }
   // Not a candidate: its blocks run past the end of the file, or it was not foreseen.

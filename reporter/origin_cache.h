@@ -20,21 +20,20 @@ struct RunState;
 
 struct OriginCache {
   bool Prepared = false;
-  std::vector<uint32_t> At;            // by header position: where its address starts
-  std::vector<uint8_t> Length;         //   in Addresses, and how long it is (at most 25)
+  std::vector<uint32_t> At;     // by header position: where its address starts
+  std::vector<uint8_t> Length;  //   in Addresses, and how long it is (at most 25)
   std::string Addresses;
-  std::vector<uint32_t> Candidates;    // header positions, window by window
-  std::vector<uint32_t> WindowFirst;   // where each window's candidates start
+  std::vector<uint32_t> Candidates;   // header positions, window by window
+  std::vector<uint32_t> WindowFirst;  // where each window's candidates start
   std::vector<bool> WindowTaken;
-  std::vector<uint8_t> Window;         // the buffer the windows are read into
-  std::string OriginText;              // the origin text of one message, reused
+  std::vector<uint8_t> Window;  // the buffer the windows are read into
+  std::string OriginText;       // the origin text of one message, reused
 };
 
 // Picks the messages of the base that the run may credit (new with the run's scan
 // pointer, on a board of a named area, from the local net and node with /l).
 void PrepareOrigins(MessageBase& base, const RunState& state);
 // The origin address of the message at header `position`, into `address`.
-void TakeOriginAddressOf(MessageBase& base, uint32_t position,
-                         shared::PascalString<25>& address);
+void TakeOriginAddressOf(MessageBase& base, uint32_t position, shared::PascalString<25>& address);
 
 }  // namespace reporter

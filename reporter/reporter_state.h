@@ -22,7 +22,7 @@ using shared::PosterRecord;
 
 // What a run did, for the closing line of its log.
 struct RunOutcome {
-  int64_t NewMessages = 0;   // counted this run, over every area
+  int64_t NewMessages = 0;  // counted this run, over every area
   int AreasScanned = 0;
   int AreaReports = 0;       // written besides SUMMARY.RPT
   uint16_t PointerFrom = 0;  // the scan pointer loaded, and the one stored
@@ -31,8 +31,8 @@ struct RunOutcome {
 
 struct RunState {
   shared::ConfigRecord Config;
-  bool NewPeriod = false;       // /n
-  bool WriteReports = false;    // /r
+  bool NewPeriod = false;         // /n
+  bool WriteReports = false;      // /r
   bool LocalPostersOnly = false;  // /l
   int32_t ReportPeriodStart = 0;
   uint16_t RunMessageTotal = 0;  // wraps
@@ -42,8 +42,8 @@ struct RunState {
 
   // Entries 1 to 200 live at [0] to [199].
   std::array<AreaEntry, kAreaCount> Areas;
-  int CurrentArea = 0;          // 1 to 200
-  std::string FileBaseName;     // of the current area
+  int CurrentArea = 0;       // 1 to 200
+  std::string FileBaseName;  // of the current area
   // Records 1 to 1024 live at [0] to [1023]; obtained once per run.
   std::vector<PosterRecord> Posters;
   // Records from here on are empty since the table was last cleared.

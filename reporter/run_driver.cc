@@ -74,8 +74,8 @@ std::string Counted(int64_t count, std::string_view unit) {
 
 std::string ClosingLine(const RunState& state) {
   const RunOutcome& done = state.Outcome;
-  return frame::VersionText(frame::kKorvanexProgram) + " done: " +
-         Counted(done.NewMessages, "new message") + " counted in " +
+  return frame::VersionText(frame::kKorvanexProgram) +
+         " done: " + Counted(done.NewMessages, "new message") + " counted in " +
          Counted(done.AreasScanned, "area") + ", " + Counted(done.AreaReports, "area report") +
          " and SUMMARY.RPT written, scan pointer " + std::to_string(done.PointerFrom) + " to " +
          std::to_string(done.PointerTo) + ".";

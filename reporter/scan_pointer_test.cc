@@ -96,7 +96,6 @@ TEST(ScanPointerDeathTest, MissingOrShortMessageInfoCreatesNoKorvanNum) {
   }
 }
 
-
 // A korvan.num that is there but can't be opened is no first run: seeding it would count
 // the whole base again. The run stops and korvan.num stays as it was.
 TEST(ScanPointerDeathTest, KorvanNumThatCantBeOpenedIsNotSeeded) {

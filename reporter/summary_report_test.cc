@@ -1,3 +1,5 @@
+#include "reporter/summary_report.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "console/console.h"
 #include "platform/host_clock.h"
 #include "platform/replacements.h"
-#include "reporter/summary_report.h"
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -48,7 +49,6 @@ class SummaryReportTest : public test_support::ReportTest {
         "",
     };
   }
-
 };
 
 TEST_F(SummaryReportTest, AreasWithMessagesInTableOrder) {

@@ -77,7 +77,7 @@ void LoadTallyFile(RunState& state) {
     ReadTallies(state, file, size - static_cast<int64_t>(kPeriodStartSize));
   } else if (size > 0) {
     std::array<uint8_t, kPeriodStartSize> start{};
-    dos::ReadExact(file, start);   // a file shorter than the period start stops with 100
+    dos::ReadExact(file, start);  // a file shorter than the period start stops with 100
     CurrentAreaEntry(state).PeriodStart = shared::DecodePeriodStart(start);
   } else {
     CurrentAreaEntry(state).PeriodStart = shared::TodayDayNumber();

@@ -204,14 +204,13 @@ TEST(TallyFileDeathTest, MissingDataFolderIsPathNotFound) {
   ExpectStop(3, [&] { LoadTallyFile(state); });
 }
 
-
 // A tally file that can't be looked up or opened is not a missing one: creating it anew
 // would throw its tallies away. The run stops and the file stays as it was.
 TEST(TallyFileDeathTest, LookupThatFailsIsNotMissing) {
   struct Case {
     const char* Name;
-    const char* File;   // on disk; the area's name gives "GENERALD.DAT"
-    bool Loop;          // a link to itself instead of a tally file
+    const char* File;  // on disk; the area's name gives "GENERALD.DAT"
+    bool Loop;         // a link to itself instead of a tally file
     fs::perms DataFolder;
     int Error;
   };

@@ -14,8 +14,8 @@
 namespace shared {
 
 struct AreaListItem {
-  std::string Name;        // 1 to 15 letters and digits
-  uint16_t BoardNumber;    // low 8 bits of the number word
+  std::string Name;      // 1 to 15 letters and digits
+  uint16_t BoardNumber;  // low 8 bits of the number word
 };
 
 // Reads the area lines after the two header lines; a number word that is not a whole

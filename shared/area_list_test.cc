@@ -17,7 +17,8 @@ namespace {
 using suite_test::ExpectStop;
 
 std::vector<AreaListItem> Parse(const std::string& text, size_t capacity = 200) {
-  dos::TextReader reader = dos::TextReader::FromBytes(std::vector<uint8_t>(text.begin(), text.end()));
+  dos::TextReader reader =
+      dos::TextReader::FromBytes(std::vector<uint8_t>(text.begin(), text.end()));
   return ParseAreaList(reader, capacity);
 }
 
@@ -32,7 +33,7 @@ std::string Describe(const std::vector<AreaListItem>& items) {
 struct ListCase {
   const char* What;
   std::string Text;
-  std::string Expected;   // "board:name " per entry
+  std::string Expected;  // "board:name " per entry
 };
 
 // Two header lines that a reader must skip, whatever they hold (even a valid area line).
@@ -41,8 +42,8 @@ const std::string kHeader = "   Real Board Test\r\n;\r\n";
 TEST(ParseAreaListTest, TakesLinesApartAsTheReaderDoes) {
   const std::vector<ListCase> cases = {
       {"punctuation dropped", kHeader + "  3 General-Chat #1\r\n", "3:GeneralChat1 "},
-      {"name field is 21 characters, name 15",
-       kHeader + "  3 Programming_Languages_Talk\r\n", "3:ProgrammingLang "},
+      {"name field is 21 characters, name 15", kHeader + "  3 Programming_Languages_Talk\r\n",
+       "3:ProgrammingLang "},
       {"letters beyond the 21-character field are never seen",
        kHeader + "5 ____________________Xyz\r\n6 a___________________b\r\n", "6:a "},
       {"area on line 2 is a header", "; list\r\n1 First\r\n2 Second\r\n", "2:Second "},
@@ -62,10 +63,10 @@ TEST(ParseAreaListTest, TakesLinesApartAsTheReaderDoes) {
       {"low 8 bits of the value",
        kHeader + "256 a\r\n300 b\r\n2147483647 c\r\n-2147483647 d\r\n0 e\r\n",
        "0:a 44:b 255:c 1:d 0:e "},
-      {"letter case kept, duplicates kept",
-       kHeader + "1 sysop\r\n1 SYSOP\r\n1 SYSOP\r\n", "1:sysop 1:SYSOP 1:SYSOP "},
-      {"bytes above 127 and control characters dropped",
-       kHeader + "4 Caf\x82 Bar\x01\xff!\r\n", "4:CafBar "},
+      {"letter case kept, duplicates kept", kHeader + "1 sysop\r\n1 SYSOP\r\n1 SYSOP\r\n",
+       "1:sysop 1:SYSOP 1:SYSOP "},
+      {"bytes above 127 and control characters dropped", kHeader + "4 Caf\x82 Bar\x01\xff!\r\n",
+       "4:CafBar "},
       {"a tab separates the word", kHeader + "12\tTabbed\r\n", "12:Tabbed "},
       {"filler of control codes before the word", kHeader + "\x01\x02 \t13 X\r\n", "13:X "},
       {"end of file after filler", kHeader + "1 Alpha\r\n   \t ", "1:Alpha "},
@@ -108,18 +109,34 @@ TEST(ParseNumberWordTest, AcceptsWholeNumbersOnly) {
     std::optional<uint32_t> Expected;
   };
   const std::vector<NumberCase> cases = {
-      {"0", 0u},           {"007", 7u},         {"+12", 12u},
-      {"-12", 0xFFFFFFF4u}, {"2147483647", 2147483647u},
+      {"0", 0u},
+      {"007", 7u},
+      {"+12", 12u},
+      {"-12", 0xFFFFFFF4u},
+      {"2147483647", 2147483647u},
       {"-2147483647", 0x80000001u},
-      {"$7fffffff", 0x7FFFFFFFu}, {"$80000000", 0x80000000u}, {"$FFFFFFFF", 0xFFFFFFFFu},
-      {"-$1", 0xFFFFFFFFu}, {"$0000000100", 256u},
-      {"2147483648", std::nullopt},  {"-2147483648", std::nullopt},
+      {"$7fffffff", 0x7FFFFFFFu},
+      {"$80000000", 0x80000000u},
+      {"$FFFFFFFF", 0xFFFFFFFFu},
+      {"-$1", 0xFFFFFFFFu},
+      {"$0000000100", 256u},
+      {"2147483648", std::nullopt},
+      {"-2147483648", std::nullopt},
       {"99999999999999999999", std::nullopt},
-      {"$100000000", std::nullopt},  {"$", std::nullopt},   {"+", std::nullopt},
-      {"-", std::nullopt},  {"", std::nullopt},  {"$G1", std::nullopt},
-      {"1.5", std::nullopt}, {"0x10", std::nullopt}, {"3,", std::nullopt},
-      {"3General", std::nullopt}, {";", std::nullopt}, {"+-3", std::nullopt},
-      {"$-3", std::nullopt}, {"1e3", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"$", std::nullopt},
+      {"+", std::nullopt},
+      {"-", std::nullopt},
+      {"", std::nullopt},
+      {"$G1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"3,", std::nullopt},
+      {"3General", std::nullopt},
+      {";", std::nullopt},
+      {"+-3", std::nullopt},
+      {"$-3", std::nullopt},
+      {"1e3", std::nullopt},
   };
   for (const NumberCase& c : cases) {
     EXPECT_EQ(ParseNumberWord(c.Word), c.Expected) << "word \"" << c.Word << "\"";

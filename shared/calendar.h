@@ -11,7 +11,7 @@ struct CalendarDate {
   uint16_t Year = 0;
   uint16_t Month = 0;
   uint16_t Day = 0;
-  uint16_t Weekday = 0;   // 0 is Sunday
+  uint16_t Weekday = 0;  // 0 is Sunday
 };
 
 int32_t DayNumber(uint16_t year, uint16_t month, uint16_t day);

@@ -62,12 +62,11 @@ TEST(CalendarTest, ConsecutiveDaysHaveConsecutiveNumbers) {
   ASSERT_EQ(previous.Day, 1);
   for (int32_t n = first + 1; n <= last; ++n) {
     CalendarDate date = DayNumberToDate(n);
-    bool nextDay = date.Day == previous.Day + 1 && date.Month == previous.Month &&
-                   date.Year == previous.Year;
-    bool nextMonth = date.Day == 1 && ((date.Month == previous.Month + 1 &&
-                                        date.Year == previous.Year) ||
-                                       (date.Month == 1 && previous.Month == 12 &&
-                                        date.Year == previous.Year + 1));
+    bool nextDay =
+        date.Day == previous.Day + 1 && date.Month == previous.Month && date.Year == previous.Year;
+    bool nextMonth = date.Day == 1 &&
+                     ((date.Month == previous.Month + 1 && date.Year == previous.Year) ||
+                      (date.Month == 1 && previous.Month == 12 && date.Year == previous.Year + 1));
     // Inside its month: "32 January" would also count on to the right number.
     int32_t nextMonthStart = date.Month == 12
                                  ? DayNumber(static_cast<uint16_t>(date.Year + 1), 1, 1)
@@ -75,9 +74,9 @@ TEST(CalendarTest, ConsecutiveDaysHaveConsecutiveNumbers) {
     bool inMonth = date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && n < nextMonthStart;
     if (!(nextDay || nextMonth) || !inMonth || DayNumber(date.Year, date.Month, date.Day) != n ||
         date.Weekday != static_cast<uint16_t>((n + 5) % 7)) {
-      FAIL() << n << " gives " << date.Year << "-" << date.Month << "-" << date.Day
-             << " weekday " << date.Weekday << " after " << previous.Year << "-"
-             << previous.Month << "-" << previous.Day;
+      FAIL() << n << " gives " << date.Year << "-" << date.Month << "-" << date.Day << " weekday "
+             << date.Weekday << " after " << previous.Year << "-" << previous.Month << "-"
+             << previous.Day;
     }
     previous = date;
   }

@@ -36,7 +36,7 @@ struct Real6 {
   std::array<uint8_t, 6> Bytes{};
 };
 double Real6ToDouble(const Real6& value);
-Real6 DoubleToReal6(double value);   // the nearest six-byte real
+Real6 DoubleToReal6(double value);  // the nearest six-byte real
 
 constexpr size_t kConfigRecordSize = 276;
 

@@ -8,7 +8,8 @@ namespace shared {
 std::string FileInDirectory(std::string_view directory, std::string_view fileName) {
   if (directory.empty()) {
     size_t start = fileName.find_first_not_of("\\/");
-    return std::string(start == std::string_view::npos ? std::string_view() : fileName.substr(start));
+    return std::string(start == std::string_view::npos ? std::string_view()
+                                                       : fileName.substr(start));
   }
   std::string name(directory);
   name += fileName;

@@ -1,10 +1,9 @@
 // Directory settings joined with file names, and the tidying of the configured folders.
 #include "shared/configured_folders.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -25,10 +24,10 @@ TEST(FileInDirectoryTest, JoinsAsTheyStandExceptThatEmptyIsTheWorkingFolder) {
   };
   const Case cases[] = {
       {"C:\\RA\\MSGBASE", "\\MSGHDR.BBS", "C:\\RA\\MSGBASE\\MSGHDR.BBS"},
-      {"C:\\RA\\", "\\MSGINFO.BBS", "C:\\RA\\\\MSGINFO.BBS"},   // doubled, still one file
+      {"C:\\RA\\", "\\MSGINFO.BBS", "C:\\RA\\\\MSGINFO.BBS"},  // doubled, still one file
       {"lists", "/MESSAGES.RA", "lists/MESSAGES.RA"},
-      {"C:", "\\SUMMARY.RPT", "C:\\SUMMARY.RPT"},             // a drive's root, as DOS has it
-      {"", "\\GENERALC.DAT", "GENERALC.DAT"},                 // never the host's root
+      {"C:", "\\SUMMARY.RPT", "C:\\SUMMARY.RPT"},  // a drive's root, as DOS has it
+      {"", "\\GENERALC.DAT", "GENERALC.DAT"},      // never the host's root
       {"", "/AREAS.RPT", "AREAS.RPT"},
       {"", "\\\\x.rpt", "x.rpt"},
   };
@@ -42,12 +41,12 @@ TEST(ConfiguredFoldersTest, TemporariesOfEndedRunsGoFromEveryConfiguredFolder) {
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   const std::string ended = "." + std::to_string(child) + ".1";
-  const std::string live = "." + std::to_string(getppid()) + ".1";   // a running process
+  const std::string live = "." + std::to_string(getppid()) + ".1";  // a running process
   ConfigRecord record = fixture::TestConfig();
-  record.SummaryPath.Assign("");   // the working folder
+  record.SummaryPath.Assign("");  // the working folder
   for (const char* sub : {"msgbase", "data", "lists", "reports"}) fs::create_directories(sub);
-  for (const char* name : {"data/.kvx~A.dat", "lists/.kvx~AREAS.RPT", "reports/.kvx~A.rpt",
-                           ".kvx~SUMMARY.RPT"}) {
+  for (const char* name :
+       {"data/.kvx~A.dat", "lists/.kvx~AREAS.RPT", "reports/.kvx~A.rpt", ".kvx~SUMMARY.RPT"}) {
     fixture::WriteBytes(std::string(name) + ended, {});
   }
   fixture::WriteBytes(std::string("data/.kvx~B.dat") + live, {});
@@ -55,7 +54,8 @@ TEST(ConfiguredFoldersTest, TemporariesOfEndedRunsGoFromEveryConfiguredFolder) {
   EXPECT_EQ(suite_test::EntriesOf("data"), std::set<std::string>{".kvx~B.dat" + live});
   EXPECT_TRUE(suite_test::EntriesOf("lists").empty());
   EXPECT_TRUE(suite_test::EntriesOf("reports").empty());
-  EXPECT_EQ(suite_test::EntriesOf("."), (std::set<std::string>{"data", "lists", "msgbase", "reports"}));
+  EXPECT_EQ(suite_test::EntriesOf("."),
+            (std::set<std::string>{"data", "lists", "msgbase", "reports"}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "shared/hudson.h"
 #include "shared/configured_folders.h"
+#include "shared/hudson.h"
 
 namespace shared {
 namespace {
@@ -90,8 +90,7 @@ void TextBlockReader::CopyOut(int64_t offset, std::span<uint8_t> out, const dos:
       dos::ReadExact(File, window, where);
     }
     const int64_t count = std::min(end, start + static_cast<int64_t>(window.size())) - at;
-    std::copy_n(window.begin() + (at - start), count,
-                out.begin() + (at - offset));
+    std::copy_n(window.begin() + (at - start), count, out.begin() + (at - offset));
     at += count;
   }
 }

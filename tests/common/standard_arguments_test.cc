@@ -58,8 +58,12 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
     bool Version;
   };
   const Case cases[] = {
-      {{"--help"}, false}, {{"-h"}, false},          {{"-?"}, false},
-      {{"/?"}, false},     {{"x", "--help"}, false}, {{"--version"}, true},
+      {{"--help"}, false},
+      {{"-h"}, false},
+      {{"-?"}, false},
+      {{"/?"}, false},
+      {{"x", "--help"}, false},
+      {{"--version"}, true},
       {{"x", "--version", "--help"}, true},
   };
   for (const Program& program : kPrograms) {
@@ -67,7 +71,8 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
       SCOPED_TRACE(program.Command + " " + c.Arguments.back());
       const fs::path folder = WorkFolder("args-help");
       const auto before = suite_test::SnapshotFolder(folder);
-      const fixture::ProgramResult result = fixture::RunProgram(program.Command, c.Arguments, folder);
+      const fixture::ProgramResult result =
+          fixture::RunProgram(program.Command, c.Arguments, folder);
       EXPECT_EQ(result.ExitCode, 0);
       EXPECT_EQ(result.RunLine, "");
       EXPECT_EQ(result.Output, c.Version ? program.Name + " 1.40\n" : program.Help);
@@ -81,7 +86,8 @@ TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {
 TEST(StandardArguments, VersionNeedsNoConfiguration) {
   for (const Program& program : kPrograms) {
     const fs::path folder = suite_test::MakeScratchFolder("args-version");
-    const fixture::ProgramResult result = fixture::RunProgram(program.Command, {"--version"}, folder);
+    const fixture::ProgramResult result =
+        fixture::RunProgram(program.Command, {"--version"}, folder);
     EXPECT_EQ(result.ExitCode, 0) << program.Command;
     EXPECT_EQ(result.Output, program.Name + " 1.40\n");
     EXPECT_TRUE(suite_test::EntriesOf(folder).empty()) << program.Command;

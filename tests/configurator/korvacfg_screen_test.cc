@@ -35,9 +35,9 @@ testing::AssertionResult Shows(const Screen& screen, int column, int row, const 
   for (int i = 0; attr >= 0 && i < static_cast<int>(text.size()); ++i) {
     int cellAttr = screen.At(column + i, row).Attr;
     if (cellAttr != attr) {
-      return testing::AssertionFailure() << "column " << column + i << " row " << row
-                                         << " attribute " << std::hex << cellAttr << ", wanted "
-                                         << attr;
+      return testing::AssertionFailure()
+             << "column " << column + i << " row " << row << " attribute " << std::hex << cellAttr
+             << ", wanted " << attr;
     }
   }
   return testing::AssertionSuccess();
@@ -67,13 +67,14 @@ class KorvacfgScreen : public testing::Test {
   void TearDown() override { fs::remove_all(Root, Ignored); }
 
   // Waits for a text, failing with the screen when it does not come.
-  Screen Expect(const tmux_screen::Session& session, int column, int row,
-                const std::string& text, int attr = -1) {
+  Screen Expect(const tmux_screen::Session& session, int column, int row, const std::string& text,
+                int attr = -1) {
     Screen screen;
-    bool seen = session.WaitFor(
-        [&](const Screen& s) { return Shows(s, column, row, text, attr); }, screen);
+    bool seen =
+        session.WaitFor([&](const Screen& s) { return Shows(s, column, row, text, attr); }, screen);
     EXPECT_TRUE(seen) << "waited for \"" << Utf8(text) << "\" at column " << column << " row "
-                      << row << "\n" << Dump(screen);
+                      << row << "\n"
+                      << Dump(screen);
     return screen;
   }
 
@@ -146,10 +147,10 @@ std::vector<uint8_t> SavedRecord() {
   text(62, "Test Board");
   text(88, "2:280/100");
   text(114, "");
-  number(140, 728067);   // 30 February 1993 counts on to 2 March
+  number(140, 728067);  // 30 February 1993 counts on to 2 March
   text(144, "C:\\RA\\MSGBASE");
-  text(170, "C:\\RA\\MSGBASE");   // left with PgDn: normalised too
-  text(196, "C:\\RA\\");          // never opened
+  text(170, "C:\\RA\\MSGBASE");  // left with PgDn: normalised too
+  text(196, "C:\\RA\\");         // never opened
   text(222, "C:\\FD\\STAT");
   text(248, "C:\\FD\\STAT");
   return expected;
@@ -162,7 +163,7 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendText("y");
   CheckFormOpened(Expect(session, FormX(28), FormY(4), Shade(25), 0x1E));
 
-  session.SendText("Joe Sysop");   // typed afresh: a blank stays behind the cursor
+  session.SendText("Joe Sysop");  // typed afresh: a blank stays behind the cursor
   Expect(session, FormX(28), FormY(4), "Joe Sysop " + Shade(15));
   session.SendKeys("Enter");
   Expect(session, FormX(28), FormY(5), Shade(25));
@@ -174,7 +175,7 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendText("2:280/100");
   session.SendKeys("Enter");
   session.SendText("2");
-  Expect(session, FormX(40), FormY(8), "2     ", 0x1E);   // typed, not the opening value
+  Expect(session, FormX(40), FormY(8), "2     ", 0x1E);  // typed, not the opening value
   session.SendKeys("Enter");
   session.SendText("30");
   session.SendKeys("Tab");
@@ -191,17 +192,17 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendKeys("Escape");
   Expect(session, FormX(63), FormY(8), "1993  ");
 
-  session.SendKeys("Enter");   // field 8 loses its trailing backslash
+  session.SendKeys("Enter");  // field 8 loses its trailing backslash
   s = Expect(session, FormX(44), FormY(11), "C:\\RA\\MSGBASE\\" + Shade(11));
   EXPECT_TRUE(Shows(s, FormX(44), FormY(10), "C:\\RA\\MSGBASE ", 0x1E));
-  session.SendKeys("NPage");   // to field 12
+  session.SendKeys("NPage");  // to field 12
   Expect(session, FormX(44), FormY(14), "C:\\FD\\STAT\\" + Shade(14));
-  session.SendKeys("PPage");   // to field 1
+  session.SendKeys("PPage");  // to field 1
   Expect(session, FormX(28), FormY(4), "Joe Sysop" + Shade(16));
-  session.SendKeys("Up");      // round to field 12
+  session.SendKeys("Up");  // round to field 12
   Expect(session, FormX(28), FormY(4), "Joe Sysop ");
-  session.SendKeys("Up");      // field 12 is checked on leaving: C:\FD\STAT does not exist
-  s = Expect(session, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E);   // field 11
+  session.SendKeys("Up");  // field 12 is checked on leaving: C:\FD\STAT does not exist
+  s = Expect(session, FormX(44), FormY(13), "C:\\FD\\STAT\\" + Shade(14), 0x1E);  // field 11
   EXPECT_TRUE(Shows(s, FormX(10), FormY(16), "I can not find that directory.", 0x1E));
 
   session.SendKeys("F10");
@@ -209,9 +210,9 @@ TEST_F(KorvacfgScreen, CreateEditAndSaveWithRealKeys) {
   session.SendText("y");
 
   Screen ignored;
-  ASSERT_TRUE(session.WaitFor([&](const Screen&) { return fs::exists(Root / "rc") &&
-                                                   fs::file_size(Root / "rc") > 0; },
-                              ignored));
+  ASSERT_TRUE(session.WaitFor(
+      [&](const Screen&) { return fs::exists(Root / "rc") && fs::file_size(Root / "rc") > 0; },
+      ignored));
   std::vector<uint8_t> rc = suite_test::ReadBytes(Root / "rc");
   EXPECT_EQ(std::string(rc.begin(), rc.end()), "0\n");
   // The screen fills all 25 rows of the terminal, so the cursor's way to the row below
@@ -248,8 +249,8 @@ TEST(KorvacfgDumbTerminal, RefusesInOneLineUnlessTheKeysArePipedIn) {
     SCOPED_TRACE(c.Name);
     const fs::path folder = suite_test::MakeScratchFolder("korvacfg_dumb");
     terminal_test::TmuxPane pane("cd " + terminal_test::Quote(folder.string()) + " && " + c.Run +
-                                 "; echo $? > rc.tmp; mv rc.tmp rc; exec sleep 600",
-                                 160, 25);   // wide enough for the line not to wrap
+                                     "; echo $? > rc.tmp; mv rc.tmp rc; exec sleep 600",
+                                 160, 25);  // wide enough for the line not to wrap
     ASSERT_TRUE(pane.Started());
     ASSERT_TRUE(terminal_test::WaitUntil([&] { return fs::exists(folder / "rc"); }))
         << pane.PlainCapture();

@@ -23,7 +23,8 @@ Screen ParseCapture(const std::string& capture) {
   for (const auto& paneRow : terminal_test::ParseCapture(capture)) {
     std::vector<Cell>& row = screen.Rows.emplace_back();
     for (const terminal_test::PaneCell& cell : paneRow) {
-      row.push_back(Cell{terminal_test::Utf8Of(cell.CodePoint), terminal_test::PcAttrOrDefault(cell)});
+      row.push_back(
+          Cell{terminal_test::Utf8Of(cell.CodePoint), terminal_test::PcAttrOrDefault(cell)});
     }
   }
   return screen;
@@ -31,10 +32,9 @@ Screen ParseCapture(const std::string& capture) {
 
 std::string Utf8(const std::string& cp437) {
   static const std::map<unsigned char, std::string> kGlyphs = {
-      {0xB0, "\u2591"}, {0xB1, "\u2592"}, {0xB3, "\u2502"}, {0xBA, "\u2551"},
-      {0xBB, "\u2557"}, {0xBC, "\u255D"}, {0xBF, "\u2510"}, {0xC0, "\u2514"},
-      {0xC4, "\u2500"}, {0xC8, "\u255A"}, {0xC9, "\u2554"}, {0xCD, "\u2550"},
-      {0xD9, "\u2518"}, {0xDA, "\u250C"},
+      {0xB0, "\u2591"}, {0xB1, "\u2592"}, {0xB3, "\u2502"}, {0xBA, "\u2551"}, {0xBB, "\u2557"},
+      {0xBC, "\u255D"}, {0xBF, "\u2510"}, {0xC0, "\u2514"}, {0xC4, "\u2500"}, {0xC8, "\u255A"},
+      {0xC9, "\u2554"}, {0xCD, "\u2550"}, {0xD9, "\u2518"}, {0xDA, "\u250C"},
   };
   std::string text;
   for (char c : cp437) {

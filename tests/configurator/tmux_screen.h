@@ -14,15 +14,15 @@
 namespace tmux_screen {
 
 struct Cell {
-  std::string Glyph = " ";   // the character as UTF-8
-  uint8_t Attr = 0x07;       // the terminal's default colours count as 7 on 0
+  std::string Glyph = " ";  // the character as UTF-8
+  uint8_t Attr = 0x07;      // the terminal's default colours count as 7 on 0
 };
 
 // 25 rows of 80 cells, positions counted from 1.
 struct Screen {
   std::vector<std::vector<Cell>> Rows;
   const Cell& At(int column, int row) const;
-  std::string Text(int column, int row, int length) const;   // as UTF-8
+  std::string Text(int column, int row, int length) const;  // as UTF-8
 };
 
 Screen ParseCapture(const std::string& capture);

@@ -45,12 +45,11 @@ TEST(DemoIntoAFile, ErrorStopLineIsAPlainLineAndTheExitCodeIsTheError) {
   EXPECT_EQ(out.find('\x1b'), std::string::npos);
   // Standard error gets the one line that says which file and why.
   const std::string here = std::filesystem::canonical(folder).string();
-  EXPECT_EQ(suite_test::FileText(folder / "err.txt"), "console_demo: can't open MISSING.DAT (" + here +
-                                              "/MISSING.DAT): file not found: " +
-                                              "there is no file MISSING.DAT in " + here + "\n");
+  EXPECT_EQ(suite_test::FileText(folder / "err.txt"),
+            "console_demo: can't open MISSING.DAT (" + here + "/MISSING.DAT): file not found: " +
+                "there is no file MISSING.DAT in " + here + "\n");
   std::filesystem::remove_all(folder);
 }
-
 
 // A normal end with a replacement still pending and a creation still open: neither
 // takes the old file's place, and no temporary file stays behind.
@@ -59,7 +58,8 @@ TEST(DemoIntoAFile, NormalEndLeavesNoTemporaryFile) {
   suite_test::PutFile(folder / "OLD.DAT", "old");
   int rc = Shell("cd " + folder.string() + " && " + DemoPath() + " files < /dev/null > out.txt");
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(suite_test::FileText(folder / "out.txt"), "Console demo\nPress keys; q ends\nFiles open\nDone\n");
+  EXPECT_EQ(suite_test::FileText(folder / "out.txt"),
+            "Console demo\nPress keys; q ends\nFiles open\nDone\n");
   EXPECT_EQ(suite_test::AllEntriesOf(folder), (std::set<std::string>{"OLD.DAT", "out.txt"}));
   EXPECT_EQ(suite_test::FileText(folder / "OLD.DAT"), "old");
   std::filesystem::remove_all(folder);

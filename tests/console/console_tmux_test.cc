@@ -2,7 +2,6 @@
 // model's cells and colours, keys are decoded, and every way out leaves the terminal as
 // it was found.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -177,7 +176,8 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   EXPECT_EQ(PcAttrOf(rows[6][0]), 0x07);
   auto RowText = [](const auto& cells) {
     std::string text;
-    for (const auto& cell : cells) text += cell.CodePoint < 0x80 ? static_cast<char>(cell.CodePoint) : '?';
+    for (const auto& cell : cells)
+      text += cell.CodePoint < 0x80 ? static_cast<char>(cell.CodePoint) : '?';
     return text;
   };
   // The report follows the rows the demo drew, below the screen, after the cursor left it.
@@ -192,8 +192,8 @@ TEST(DemoOnTerminal, ErrorStopWritesItsLineAtTheCursorAndPutsTheTerminalBack) {
   const size_t reportLength =
       report.size() + here.size() + std::string("/MISSING.DAT): ").size() +
       std::string("file not found: there is no file MISSING.DAT in ").size() + here.size();
-  ExpectTerminalPutBack(pane, run,
-                        static_cast<int>(reportRow) + 1 + static_cast<int>((reportLength + 79) / 80));
+  ExpectTerminalPutBack(
+      pane, run, static_cast<int>(reportRow) + 1 + static_cast<int>((reportLength + 79) / 80));
 }
 
 TEST(DemoOnTerminal, StopPutsTheTerminalBackAndContinueRedrawsTheScreen) {

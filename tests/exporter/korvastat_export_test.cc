@@ -22,14 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using suite_test::FindCaseBlind;
 using korvastat_test::ParseCsv;
 using korvastat_test::ParseExport;
 using korvastat_test::RunKorvastat;
 using nlohmann::json;
+using suite_test::FindCaseBlind;
 
 using PosterTuple = std::tuple<std::string, std::string, int, int>;  // CP437 name, address
-
 
 int32_t DayNumberOf(const std::string& iso) {
   unsigned year = 0, month = 0, day = 0;
@@ -182,9 +181,10 @@ TEST(KorvastatExportTest, DemoBoardAgreesWithItsReportsAndTallyFiles) {
   fixture::WriteDemoBoard(folder);
   ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
   const auto [document, csv] = ExportBoth(folder);
-  EXPECT_EQ(document["board"],
-            json({{"name", "Demo Board"}, {"operator", "Pieter Bakker"},
-                  {"netAddress", "2:280/100"}, {"city", "Harbour City, ZH"}}));
+  EXPECT_EQ(document["board"], json({{"name", "Demo Board"},
+                                     {"operator", "Pieter Bakker"},
+                                     {"netAddress", "2:280/100"},
+                                     {"city", "Harbour City, ZH"}}));
   EXPECT_EQ(document["version"], "1.40");
   EXPECT_EQ(document["period"]["start"], "2026-12-01");
   const std::vector<std::string> names = {"GeneralChat", "Net280Announcem", "HamRadioAntenna",

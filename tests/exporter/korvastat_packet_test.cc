@@ -28,12 +28,12 @@ struct ReadPacket {
   uint16_t OrigNode = 0, DestNode = 0, OrigNet = 0, DestNet = 0, OrigZone = 0, DestZone = 0;
   std::string Password;
   std::vector<ReadMessage> Messages;
-  bool EndsRight = false;   // two zero bytes, then nothing
+  bool EndsRight = false;  // two zero bytes, then nothing
 };
 
 uint16_t At16(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 std::string TakeText(const std::string& bytes, size_t& at) {
@@ -59,8 +59,15 @@ ReadPacket Parse(const std::string& bytes) {
   packet.DestZone = At16(bytes, 48);
   size_t at = 58;
   while (at + 2 <= bytes.size() && At16(bytes, at) == 2 && at + 34 <= bytes.size()) {
-    ReadMessage m{At16(bytes, at + 2), At16(bytes, at + 4), At16(bytes, at + 6),
-                  At16(bytes, at + 8), bytes.substr(at + 14, 20).c_str(), "", "", "", ""};
+    ReadMessage m{At16(bytes, at + 2),
+                  At16(bytes, at + 4),
+                  At16(bytes, at + 6),
+                  At16(bytes, at + 8),
+                  bytes.substr(at + 14, 20).c_str(),
+                  "",
+                  "",
+                  "",
+                  ""};
     at += 34;
     m.To = TakeText(bytes, at);
     m.From = TakeText(bytes, at);
@@ -108,20 +115,21 @@ std::string MsgIdOf(const std::string& text) {
 TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   const fs::path folder = Board("korvastat-packet");
   const suite_test::FolderSnapshot before = WorkingFolder(folder);
-  const korvastat_test::Run run = RunKorvastat(
-      {"--packet", "inbound", "--uplink", "2:280/1", "--password", "PW"}, folder);
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--password", "PW"}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
-                     "into SYSOP\n");
-  EXPECT_EQ(WorkingFolder(folder), before);   // nothing of the suite's changed or added
+  EXPECT_EQ(run.Err,
+            "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
+            "into SYSOP\n");
+  EXPECT_EQ(WorkingFolder(folder), before);  // nothing of the suite's changed or added
   const std::vector<fs::path> files = Packets(folder / "inbound");
-  ASSERT_EQ(files.size(), 1u);   // no temporary file left beside it
+  ASSERT_EQ(files.size(), 1u);  // no temporary file left beside it
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("[0-9a-f]{8}\\.pkt")));
   const ReadPacket packet = Parse(suite_test::FileText(files[0]));
   EXPECT_EQ(packet.OrigZone, 2);
   EXPECT_EQ(packet.OrigNet, 280);
-  EXPECT_EQ(packet.OrigNode, 100);   // korvanex.cfg's net address
+  EXPECT_EQ(packet.OrigNode, 100);  // korvanex.cfg's net address
   EXPECT_EQ(packet.DestNet, 280);
   EXPECT_EQ(packet.DestNode, 1);
   EXPECT_EQ(packet.Password, "PW");
@@ -146,15 +154,17 @@ TEST(KorvastatPacketTest, RunsAfterEachOtherNeverShareANameOrAMsgid) {
   std::set<std::string> msgids;
   std::vector<std::string> kept;
   for (int run = 0; run < 3; ++run) {
-    ASSERT_EQ(RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS"},
-                           folder).ExitCode, 0);
+    ASSERT_EQ(
+        RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS"}, folder)
+            .ExitCode,
+        0);
     const std::vector<fs::path> files = Packets(folder / "inbound");
     ASSERT_EQ(files.size(), static_cast<size_t>(run + 1));
     kept.push_back(suite_test::FileText(files[static_cast<size_t>(run)]));
     for (const ReadMessage& m : Parse(kept.back()).Messages)
       EXPECT_TRUE(msgids.insert(MsgIdOf(m.Text)).second) << MsgIdOf(m.Text);
   }
-  EXPECT_EQ(msgids.size(), 9u);   // three messages each: two areas and the summary
+  EXPECT_EQ(msgids.size(), 9u);  // three messages each: two areas and the summary
   // Every earlier packet is still there as it was written.
   const std::vector<fs::path> files = Packets(folder / "inbound");
   for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(suite_test::FileText(files[k]), kept[k]);
@@ -164,10 +174,10 @@ TEST(KorvastatPacketTest, RunsAfterEachOtherNeverShareANameOrAMsgid) {
 TEST(KorvastatPacketTest, BadInputStopsWithItsLineAndWritesNothing) {
   struct Case {
     std::string Name;
-    std::string Tags;        // the tags file; empty: as Board writes it
+    std::string Tags;  // the tags file; empty: as Board writes it
     std::vector<std::string> Arguments;
     int ExitCode;
-    std::string Lines;       // empty: the run-time error line of ExitCode
+    std::string Lines;  // empty: the run-time error line of ExitCode
   };
   const std::vector<std::string> good = {"--packet", "inbound", "--uplink", "2:280/1"};
   auto with = [&](std::vector<std::string> more) {
@@ -176,11 +186,17 @@ TEST(KorvastatPacketTest, BadInputStopsWithItsLineAndWritesNothing) {
   };
   const std::string retry = "Try 'korvastat --help' for more information.\n";
   const Case cases[] = {
-      {"malformed uplink", "", {"--packet", "inbound", "--uplink", "2:280"}, 1,
+      {"malformed uplink",
+       "",
+       {"--packet", "inbound", "--uplink", "2:280"},
+       1,
        "korvastat: --uplink '2:280' is no zone:net/node address\n" + retry},
       {"malformed from", "", with({"--from", "280/100"}), 1,
        "korvastat: --from '280/100' is no zone:net/node address\n" + retry},
-      {"no uplink", "", {"--packet", "inbound"}, 1,
+      {"no uplink",
+       "",
+       {"--packet", "inbound"},
+       1,
        "korvastat: --packet needs --uplink ADDRESS\n" + retry},
       {"tag without board", "1 GEN\n\n5\n", good, 12,
        "korvastat: korvastat.tags line 3: a board number without a tag\n"},
@@ -193,9 +209,15 @@ TEST(KorvastatPacketTest, BadInputStopsWithItsLineAndWritesNothing) {
       {"board not in the list", "1 GEN\n7 SEVEN\n", good, 12,
        "korvastat: korvastat.tags: board 7 is not in the area list\n"},
       {"no tags file", "", with({"--tags", "missing.tags"}), 2, ""},
-      {"no folder", "", {"--packet", "nowhere", "--uplink", "2:280/1"}, 12,
+      {"no folder",
+       "",
+       {"--packet", "nowhere", "--uplink", "2:280/1"},
+       12,
        "korvastat: the packet folder nowhere does not exist\n"},
-      {"folder is a file", "", {"--packet", "korvanex.cfg", "--uplink", "2:280/1"}, 12,
+      {"folder is a file",
+       "",
+       {"--packet", "korvanex.cfg", "--uplink", "2:280/1"},
+       12,
        "korvastat: the packet folder korvanex.cfg is no folder\n"},
   };
   for (const Case& c : cases) {
@@ -222,17 +244,18 @@ TEST(KorvastatPacketTest, BadInputStopsWithItsLineAndWritesNothing) {
 TEST(KorvastatPacketTest, AConfigurationAddressThatIsNoWholeAddressNeedsFrom) {
   const fs::path folder = Board("korvastat-packet-from");
   fixture::WriteConfig(folder / "korvanex.cfg", fixture::TestConfig("Test Board", "280/100"));
-  const korvastat_test::Run run = RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"},
-                                               folder);
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"}, folder);
   EXPECT_EQ(run.ExitCode, 12);
-  EXPECT_EQ(run.Err, "korvastat: korvanex.cfg's net address '280/100' is no whole zone:net/node "
-                     "address; give one with --from\n");
+  EXPECT_EQ(run.Err,
+            "korvastat: korvanex.cfg's net address '280/100' is no whole zone:net/node "
+            "address; give one with --from\n");
   EXPECT_TRUE(fs::is_empty(folder / "inbound"));
-  const korvastat_test::Run given = RunKorvastat(
-      {"--packet", "inbound", "--uplink", "2:280/1", "--from", "2:280/100.3"}, folder);
+  const korvastat_test::Run given =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--from", "2:280/100.3"}, folder);
   ASSERT_EQ(given.ExitCode, 0) << given.Err;
   const ReadPacket packet = Parse(suite_test::FileText(Packets(folder / "inbound").at(0)));
-  EXPECT_EQ(packet.OrigNet, 0xFFFF);   // a point
+  EXPECT_EQ(packet.OrigNet, 0xFFFF);  // a point
   ASSERT_FALSE(packet.Messages.empty());
   EXPECT_NE(packet.Messages[0].Text.find(" * Origin: Test Board (2:280/100.3)\r"),
             std::string::npos);
@@ -242,11 +265,12 @@ TEST(KorvastatPacketTest, AConfigurationAddressThatIsNoWholeAddressNeedsFrom) {
 TEST(KorvastatPacketTest, NothingToPostWritesNoPacket) {
   const fs::path folder = Board("korvastat-packet-none");
   fixture::WriteBytes(folder / "korvastat.tags", suite_test::BytesOf("# none yet\n2 SYSOP\n"));
-  const korvastat_test::Run run = RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"},
-                                               folder);
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"}, folder);
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Err, "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
-                     "into SYSOP\nkorvastat: nothing to post; no packet is written\n");
+  EXPECT_EQ(run.Err,
+            "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
+            "into SYSOP\nkorvastat: nothing to post; no packet is written\n");
   EXPECT_TRUE(fs::is_empty(folder / "inbound"));
   fs::remove_all(folder);
 }
@@ -254,8 +278,8 @@ TEST(KorvastatPacketTest, NothingToPostWritesNoPacket) {
 TEST(KorvastatPacketTest, AnInterruptedKorvanexRunIsRefused) {
   const fs::path folder = Board("korvastat-packet-int");
   fixture::WriteBytes(folder / "korvan.int", suite_test::BytesOf("torn"));
-  const korvastat_test::Run run = RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"},
-                                               folder);
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"}, folder);
   EXPECT_EQ(run.ExitCode, 11);
   EXPECT_TRUE(fs::is_empty(folder / "inbound"));
   fs::remove_all(folder);

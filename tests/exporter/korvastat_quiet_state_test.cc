@@ -1,6 +1,7 @@
 // korvastat never reads a state that a run of the suite is replacing: it waits for a run
 // that holds the lock, and refuses a folder where an interrupted run left its intent record.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/intent_record.h"
 #include "platform/run_lock.h"
@@ -34,7 +33,8 @@ fs::path Board() {
 TEST(KorvastatQuietState, IntentRecordOfAnInterruptedRunIsReportedAndNothingIsRead) {
   const std::vector<uint8_t> whole =
       dos::EncodeIntentRecord({{{"./.kvx~korvan.num.999999.1", "./korvan.num"}}});
-  const std::vector<uint8_t> torn(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2));
+  const std::vector<uint8_t> torn(whole.begin(),
+                                  whole.begin() + static_cast<long>(whole.size() / 2));
   for (const std::vector<uint8_t>& record : {whole, torn}) {
     const fs::path folder = Board();
     fixture::WriteBytes(folder / dos::kIntentRecordName, record);
@@ -42,9 +42,11 @@ TEST(KorvastatQuietState, IntentRecordOfAnInterruptedRunIsReportedAndNothingIsRe
     const korvastat_test::Run run = RunKorvastat({"--json"}, folder);
     EXPECT_EQ(run.ExitCode, 11);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err,
-              "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it\n");
-    EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << "korvastat completes or discards nothing";
+    EXPECT_EQ(
+        run.Err,
+        "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it\n");
+    EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before)
+        << "korvastat completes or discards nothing";
   }
 }
 
@@ -52,7 +54,7 @@ TEST(KorvastatQuietState, WaitsWhileAnotherProgramHoldsTheRunLock) {
   const fs::path folder = Board();
   const int fd = open((folder / dos::kRunLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_GE(fd, 0);
-  struct flock lock {};
+  struct flock lock{};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
@@ -69,7 +71,8 @@ TEST(KorvastatQuietState, WaitsWhileAnotherProgramHoldsTheRunLock) {
   exporter.join();
   EXPECT_FALSE(finishedWhileLocked) << "korvastat read while another program held the lock";
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Err, "korvastat waits for the run of another program of the suite (pid 4242) to end.\n");
+  EXPECT_EQ(run.Err,
+            "korvastat waits for the run of another program of the suite (pid 4242) to end.\n");
   EXPECT_NE(run.Out.find("Ann"), std::string::npos) << run.Out;
 }
 

@@ -3,17 +3,16 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace korvastat_test {
 
 struct Run {
   int ExitCode = -1;
-  std::string Out;   // standard output
-  std::string Err;   // standard error
+  std::string Out;  // standard output
+  std::string Err;  // standard error
 };
 
 // `program` (an absolute name) with `arguments` in `folder`, standard error kept apart.

@@ -44,20 +44,30 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     std::string Lines;  // empty: the run-time error line of ExitCode
   };
   const Case cases[] = {
-      {"no configuration", [](const fs::path& f) { fs::remove(f / "korvanex.cfg"); },
-       {"--json"}, 5,
+      {"no configuration",
+       [](const fs::path& f) { fs::remove(f / "korvanex.cfg"); },
+       {"--json"},
+       5,
        "\nKORVANEX.CFG Not found, exiting errorlevel 5\nkorvastat: KORVANEX.CFG not found: there "
        "is no korvanex.cfg in @ (the current directory) -- start the program in the folder "
        "that holds it, or make one with korvacfg\n"},
-      {"short configuration", [](const fs::path& f) { fs::resize_file(f / "korvanex.cfg", 275); },
-       {"--csv"}, 10,
+      {"short configuration",
+       [](const fs::path& f) { fs::resize_file(f / "korvanex.cfg", 275); },
+       {"--csv"},
+       10,
        "\nConfiguration Incorrect, exiting errorlevel 10\nkorvastat: configuration incorrect: "
        "korvanex.cfg in @ (the current directory) can't be read: it is shorter than the 276 "
        "bytes of a configuration record: it has 275 bytes -- make it anew with korvacfg\n"},
-      {"no area list", [](const fs::path& f) { fs::remove(f / "lists" / "AREAS.BBS"); },
-       {"--json"}, 2, ""},
-      {"no area list folder", [](const fs::path& f) { fs::remove_all(f / "lists"); },
-       {"--json"}, 3, ""},
+      {"no area list",
+       [](const fs::path& f) { fs::remove(f / "lists" / "AREAS.BBS"); },
+       {"--json"},
+       2,
+       ""},
+      {"no area list folder",
+       [](const fs::path& f) { fs::remove_all(f / "lists"); },
+       {"--json"},
+       3,
+       ""},
       {"tally file cut in a record",
        [](const fs::path& f) { fs::resize_file(f / "data" / "General.DAT", 4 + 65); },
        {"--json"},
@@ -81,7 +91,10 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
        {"--html", "nowhere/page.html"},
        3,
        ""},
-      {"no form named", [](const fs::path&) {}, {}, 1,
+      {"no form named",
+       [](const fs::path&) {},
+       {},
+       1,
        "korvastat: name one of --json, --csv, --html FILE and --packet FOLDER\n"
        "Try 'korvastat --help' for more information.\n"},
       {"unknown argument",
@@ -105,8 +118,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     if (c.Lines.empty()) {
       EXPECT_TRUE(IsErrorLine(run.Err, c.ExitCode)) << c.Name << ": " << run.Err;
     } else {
-      EXPECT_EQ(run.Err, suite_test::WithFolder(c.Lines, fs::canonical(folder).string()))
-          << c.Name;
+      EXPECT_EQ(run.Err, suite_test::WithFolder(c.Lines, fs::canonical(folder).string())) << c.Name;
     }
     EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << c.Name;
     fs::remove_all(folder);

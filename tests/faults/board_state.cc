@@ -10,9 +10,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTempPrefix = ".kvx~";
 
-bool IsTemporary(const fs::path& file) {
-  return file.filename().string().starts_with(kTempPrefix);
-}
+bool IsTemporary(const fs::path& file) { return file.filename().string().starts_with(kTempPrefix); }
 
 }  // namespace
 

@@ -36,8 +36,10 @@ bool EndsAsItsExitCode(const fixture::ProgramResult& result) {
   char head[32];
   std::snprintf(head, sizeof head, "Runtime error %03d at ", result.ExitCode);
   if (result.Output.find(head) != std::string::npos) return true;
-  if (result.ExitCode == 5) return result.Output.find("KORVANEX.CFG Not found") != std::string::npos;
-  if (result.ExitCode == 10) return result.Output.find("Configuration Incorrect") != std::string::npos;
+  if (result.ExitCode == 5)
+    return result.Output.find("KORVANEX.CFG Not found") != std::string::npos;
+  if (result.ExitCode == 10)
+    return result.Output.find("Configuration Incorrect") != std::string::npos;
   return false;
 }
 
@@ -112,8 +114,8 @@ void JudgeBoard(const SweepReference& reference, const fs::path& work, CaseOutco
   const ShimRun again = CleanRun(reference, work);
   const BoardFiles after = SnapshotBoard(work);
   const BoardFiles& expected = match == StateMatch::New ? reference.CleanTwice : reference.Clean;
-  const bool asExpected = after == expected || (match == StateMatch::Mixed &&
-                                                after == reference.CleanTwice);
+  const bool asExpected =
+      after == expected || (match == StateMatch::Mixed && after == reference.CleanTwice);
   if (again.Result.ExitCode != 0 || !asExpected) {
     outcome.Miscounted = true;
     outcome.Detail += "next clean run (exit " + std::to_string(again.Result.ExitCode) +

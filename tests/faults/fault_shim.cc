@@ -284,8 +284,7 @@ int OnUnlink(int dirFd, const char* name, F real) {
 // fdatasync below instead of the kernel's submission ring, which no shim can stand in.
 extern "C" __attribute__((visibility("default"))) const int suite_flush_calls_watched = 1;
 
-#define SHIM_REAL(name, type) \
-  static auto real = Real<type>(#name)
+#define SHIM_REAL(name, type) static auto real = Real<type>(#name)
 
 extern "C" {
 
@@ -357,27 +356,27 @@ int creat64(const char* name, mode_t mode) {
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {
-  SHIM_REAL(read, ssize_t (*)(int, void*, size_t));
+  SHIM_REAL(read, ssize_t(*)(int, void*, size_t));
   return OnFd<ssize_t>(Kind::Read, fd, [&] { return real(fd, buffer, size); });
 }
 
 ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
-  SHIM_REAL(pread, ssize_t (*)(int, void*, size_t, off_t));
+  SHIM_REAL(pread, ssize_t(*)(int, void*, size_t, off_t));
   return OnFd<ssize_t>(Kind::Read, fd, [&] { return real(fd, buffer, size, offset); });
 }
 
 ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
-  SHIM_REAL(pread64, ssize_t (*)(int, void*, size_t, off_t));
+  SHIM_REAL(pread64, ssize_t(*)(int, void*, size_t, off_t));
   return OnFd<ssize_t>(Kind::Read, fd, [&] { return real(fd, buffer, size, offset); });
 }
 
 ssize_t readv(int fd, const struct iovec* pieces, int count) {
-  SHIM_REAL(readv, ssize_t (*)(int, const struct iovec*, int));
+  SHIM_REAL(readv, ssize_t(*)(int, const struct iovec*, int));
   return OnFd<ssize_t>(Kind::Read, fd, [&] { return real(fd, pieces, count); });
 }
 
 ssize_t write(int fd, const void* data, size_t size) {
-  SHIM_REAL(write, ssize_t (*)(int, const void*, size_t));
+  SHIM_REAL(write, ssize_t(*)(int, const void*, size_t));
   return OnFd<ssize_t>(Kind::Write, fd, [&] {
     ssize_t written = real(fd, data, size);
     LogWrite(fd, -1, data, written);
@@ -386,7 +385,7 @@ ssize_t write(int fd, const void* data, size_t size) {
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
-  SHIM_REAL(pwrite, ssize_t (*)(int, const void*, size_t, off_t));
+  SHIM_REAL(pwrite, ssize_t(*)(int, const void*, size_t, off_t));
   return OnFd<ssize_t>(Kind::Write, fd, [&] {
     ssize_t written = real(fd, data, size, offset);
     LogWrite(fd, offset, data, written);
@@ -395,7 +394,7 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
-  SHIM_REAL(pwrite64, ssize_t (*)(int, const void*, size_t, off_t));
+  SHIM_REAL(pwrite64, ssize_t(*)(int, const void*, size_t, off_t));
   return OnFd<ssize_t>(Kind::Write, fd, [&] {
     ssize_t written = real(fd, data, size, offset);
     LogWrite(fd, offset, data, written);
@@ -404,7 +403,7 @@ ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
 }
 
 ssize_t writev(int fd, const struct iovec* pieces, int count) {
-  SHIM_REAL(writev, ssize_t (*)(int, const struct iovec*, int));
+  SHIM_REAL(writev, ssize_t(*)(int, const struct iovec*, int));
   return OnFd<ssize_t>(Kind::Write, fd, [&] {
     ssize_t written = real(fd, pieces, count);
     // Logged piece by piece, each at its place after the ones before it.
@@ -425,12 +424,12 @@ ssize_t writev(int fd, const struct iovec* pieces, int count) {
 }
 
 off_t lseek(int fd, off_t offset, int whence) {
-  SHIM_REAL(lseek, off_t (*)(int, off_t, int));
+  SHIM_REAL(lseek, off_t(*)(int, off_t, int));
   return OnFd<off_t>(Kind::Seek, fd, [&] { return real(fd, offset, whence); });
 }
 
 off_t lseek64(int fd, off_t offset, int whence) {
-  SHIM_REAL(lseek64, off_t (*)(int, off_t, int));
+  SHIM_REAL(lseek64, off_t(*)(int, off_t, int));
   return OnFd<off_t>(Kind::Seek, fd, [&] { return real(fd, offset, whence); });
 }
 
@@ -477,8 +476,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
   SHIM_REAL(renameat2, int (*)(int, const char*, int, const char*, unsigned));
-  return OnRename(fromDir, from, toDir, to,
-                  [&] { return real(fromDir, from, toDir, to, flags); });
+  return OnRename(fromDir, from, toDir, to, [&] { return real(fromDir, from, toDir, to, flags); });
 }
 
 int unlink(const char* name) {

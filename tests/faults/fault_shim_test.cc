@@ -47,13 +47,14 @@ TEST(FaultShimTest, FailedCallStopsTheRunWithItsErrorNumber) {
     int ExitCode;
   };
   const Case cases[] = {
-      {Kind::Write, true, "ENOSPC", 101},  {Kind::Flush, false, "EIO", 162},
-      {Kind::Flush, true, "EIO", 162},     {Kind::Rename, false, "EROFS", 150},
-      {Kind::Rename, true, "EACCES", 5},   {Kind::Read, true, "EIO", 162},
+      {Kind::Write, true, "ENOSPC", 101}, {Kind::Flush, false, "EIO", 162},
+      {Kind::Flush, true, "EIO", 162},    {Kind::Rename, false, "EROFS", 150},
+      {Kind::Rename, true, "EACCES", 5},  {Kind::Read, true, "EIO", 162},
   };
   for (const Case& c : cases) {
     const long at = c.Last ? clean.Counts.Of(c.Call) : 1;
-    const std::string name = std::string(KindName(c.Call)) + " " + std::to_string(at) + " " + c.Action;
+    const std::string name =
+        std::string(KindName(c.Call)) + " " + std::to_string(at) + " " + c.Action;
     const ShimRun run =
         RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {c.Call, at, c.Action}, kDayTwo);
     EXPECT_EQ(run.Result.ExitCode, c.ExitCode) << name << "\n" << run.Result.Output;
@@ -88,7 +89,8 @@ TEST(FaultShimTest, EveryFailedFlushStopsTheRun) {
 
 TEST(FaultShimTest, KillEndsTheRunAtTheCall) {
   for (Kind call : {Kind::Open, Kind::Write, Kind::Rename}) {
-    const ShimRun run = RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {call, 2, "KILL"}, kDayTwo);
+    const ShimRun run =
+        RunUnderShim("korvanex", {"/r"}, ThreeAreaBoard(), {call, 2, "KILL"}, kDayTwo);
     EXPECT_EQ(run.Result.ExitCode, 128 + 9) << KindName(call) << "\n" << run.Result.Output;
     EXPECT_FALSE(run.Counts.Written) << KindName(call);
     EXPECT_EQ(run.Result.Output.find("Runtime error"), std::string::npos) << KindName(call);
@@ -118,7 +120,8 @@ TEST(FaultShimTest, CountsOnlyTheFilesBelowItsFolder) {
   EXPECT_GT(whole.Counts.Of(Kind::Flush), 0);
   EXPECT_GT(whole.Counts.Of(Kind::Close), 0);
   for (int kind = 0; kind < kKindCount; ++kind)
-    EXPECT_EQ(data.Counts.PerKind[static_cast<size_t>(kind)], 0) << KindName(static_cast<Kind>(kind));
+    EXPECT_EQ(data.Counts.PerKind[static_cast<size_t>(kind)], 0)
+        << KindName(static_cast<Kind>(kind));
 }
 
 TEST(FaultShimTest, ClockShowsItsDay) {
@@ -130,7 +133,8 @@ TEST(FaultShimTest, ClockShowsItsDay) {
     const fs::path board = ThreeAreaBoard();
     const ShimRun run = RunUnderShim("korvanex", {}, board, {}, ShimClockOfDay(c.Day));
     ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Output;
-    const std::string summary = suite_test::TextOf(suite_test::ReadBytes(board / "reports" / "SUMMARY.RPT"));
+    const std::string summary =
+        suite_test::TextOf(suite_test::ReadBytes(board / "reports" / "SUMMARY.RPT"));
     EXPECT_NE(summary.find(c.Date), std::string::npos) << summary;
     EXPECT_NE(run.Result.Output.find("Time elapsed: 0 Seconds."), std::string::npos);
   }

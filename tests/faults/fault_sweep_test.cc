@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void WriteFiles(const fs::path& board, const BoardFiles& files) {
-  for (const auto& [name, bytes] : files) fixture::WriteBytes(board / name, suite_test::BytesOf(bytes));
+  for (const auto& [name, bytes] : files)
+    fixture::WriteBytes(board / name, suite_test::BytesOf(bytes));
 }
 
 TEST(FaultSweepTest, BoardsNeitherOldNorNewAreFound) {
@@ -42,10 +43,14 @@ TEST(FaultSweepTest, BoardsNeitherOldNorNewAreFound) {
       {"an area's tally put in place alone: counted twice",
        [&](const fs::path& b) { WriteFiles(b, {{tally, reference.Clean.at(tally)}}); }, true, true},
       {"the scan pointer put in place alone: messages lost",
-       [&](const fs::path& b) { WriteFiles(b, {{"korvan.num", reference.Clean.at("korvan.num")}}); },
+       [&](const fs::path& b) {
+         WriteFiles(b, {{"korvan.num", reference.Clean.at("korvan.num")}});
+       },
        true, true},
       {"a torn tally file",
-       [&](const fs::path& b) { WriteFiles(b, {{tally, reference.Clean.at(tally).substr(0, 70)}}); },
+       [&](const fs::path& b) {
+         WriteFiles(b, {{tally, reference.Clean.at(tally).substr(0, 70)}});
+       },
        true, true},
   };
   for (const Case& c : cases) {
@@ -65,7 +70,8 @@ TEST(FaultSweepTest, SpreadOfFaultsLeavesOldOrNewState) {
   const SweepFigures total = TotalFigures(sweep.Cases, sweep.Outcomes);
   ASSERT_GT(total.Cases, 100);
   EXPECT_EQ(total.OperationsFailed + total.KillPoints, total.Cases)
-      << "a case whose fault never happened tests nothing\n" << SweepSummary(sweep);
+      << "a case whose fault never happened tests nothing\n"
+      << SweepSummary(sweep);
   EXPECT_EQ(FailedCount(sweep), 0u) << SweepSummary(sweep);
 }
 

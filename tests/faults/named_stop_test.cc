@@ -42,7 +42,7 @@ struct ProgramCase {
   const char* Program;
   std::vector<std::string> Arguments;
   bool WithScanPointer;
-  std::string Keys = {};   // standard input
+  std::string Keys = {};  // standard input
 };
 
 // "korvanex: can't open data\One.DAT (/tmp/x/data/One.DAT): hardware failure: ...": the
@@ -50,9 +50,10 @@ struct ProgramCase {
 // korvanex.cfg and its folder in their own words.
 bool NamesItsFile(std::string errors, const std::string& program, const fs::path& board) {
   // korvastat's standard output is its export: its error line goes to standard error too.
-  static const std::regex errorLine("^(\nKORVANEX.CFG Not found, exiting errorlevel 5|"
-                                    "\nConfiguration Incorrect, exiting errorlevel 10|"
-                                    "Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\\.)\n");
+  static const std::regex errorLine(
+      "^(\nKORVANEX.CFG Not found, exiting errorlevel 5|"
+      "\nConfiguration Incorrect, exiting errorlevel 10|"
+      "Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\\.)\n");
   if (program == "korvastat") errors = std::regex_replace(errors, errorLine, "");
   const std::string folder = fs::canonical(board).string();
   const std::regex fileStop("^" + program + ": can't [a-z ]+ [^ ()]+ \\(" + folder +
@@ -64,9 +65,12 @@ bool NamesItsFile(std::string errors, const std::string& program, const fs::path
 
 TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
   const ProgramCase programs[] = {
-      {"korvanex", {"/r"}, true},        {"korvanex", {"/n", "/r"}, true},
-      {"korvanex", {"/r"}, false},       {"talverin", {}, true},
-      {"pinmark", {}, true},             {"korvacfg", {}, true},
+      {"korvanex", {"/r"}, true},
+      {"korvanex", {"/n", "/r"}, true},
+      {"korvanex", {"/r"}, false},
+      {"talverin", {}, true},
+      {"pinmark", {}, true},
+      {"korvacfg", {}, true},
       // The board's name changed, the form accepted with F10, and saved.
       {"korvacfg", {}, true, "\rX\x1b[21~Y"},
       {"korvastat", {"--html", "page.html"}, true},
@@ -95,22 +99,23 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
       std::vector<std::string> actions = {"EIO"};
       if (static_cast<Kind>(kind) == Kind::Open) actions = {"EIO", "EACCES", "EMFILE"};
       for (long at = 1; at <= clean.Counts.PerKind[static_cast<size_t>(kind)]; ++at) {
-       for (const std::string& action : actions) {
-        const fs::path board = scratch / "board";
-        fs::remove_all(board);
-        WriteBoard(board, p.WithScanPointer);
-        const ShimFault fault{static_cast<Kind>(kind), at, action};
-        const ShimRun run = RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo, {}, p.Keys);
-        const std::string where =
-            title + ", " + KindName(fault.Call) + " " + std::to_string(at) + " " + action;
-        if (run.Result.ExitCode == 0) {
-          EXPECT_EQ(run.Result.Errors, "") << where;
-          continue;
+        for (const std::string& action : actions) {
+          const fs::path board = scratch / "board";
+          fs::remove_all(board);
+          WriteBoard(board, p.WithScanPointer);
+          const ShimFault fault{static_cast<Kind>(kind), at, action};
+          const ShimRun run =
+              RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo, {}, p.Keys);
+          const std::string where =
+              title + ", " + KindName(fault.Call) + " " + std::to_string(at) + " " + action;
+          if (run.Result.ExitCode == 0) {
+            EXPECT_EQ(run.Result.Errors, "") << where;
+            continue;
+          }
+          ++stops;
+          EXPECT_TRUE(NamesItsFile(run.Result.Errors, p.Program, board)) << where << "\n"
+                                                                         << run.Result.Errors;
         }
-        ++stops;
-        EXPECT_TRUE(NamesItsFile(run.Result.Errors, p.Program, board))
-            << where << "\n" << run.Result.Errors;
-       }
       }
     }
   }
@@ -127,22 +132,40 @@ TEST(NamedStopTest, MissingFolderOfEachSettingNamesTheFileAndTheFolder) {
     int ExitCode;
     const char* Says;
   } cases[] = {
-      {"data", "korvanex", {"/r"}, 3,
+      {"data",
+       "korvanex",
+       {"/r"},
+       3,
        "korvanex: can't open data\\One.DAT (@/data/One.DAT): path not found: there is no "
        "folder data in @\n"},
-      {"msgbase", "korvanex", {"/r"}, 3,
+      {"msgbase",
+       "korvanex",
+       {"/r"},
+       3,
        "korvanex: can't open msgbase\\MSGHDR.BBS (@/msgbase/MSGHDR.BBS): path not found: "
        "there is no folder msgbase in @\n"},
-      {"lists", "korvanex", {"/r"}, 3,
+      {"lists",
+       "korvanex",
+       {"/r"},
+       3,
        "korvanex: can't open lists\\AREAS.BBS (@/lists/AREAS.BBS): path not found: there is "
        "no folder lists in @\n"},
-      {"reports", "korvanex", {"/r"}, 3,
+      {"reports",
+       "korvanex",
+       {"/r"},
+       3,
        "korvanex: can't create reports\\One.rpt (@/reports/One.rpt): path not found: there "
        "is no folder reports in @\n"},
-      {"msgbase", "pinmark", {}, 3,
+      {"msgbase",
+       "pinmark",
+       {},
+       3,
        "pinmark: can't open msgbase\\MSGINFO.BBS (@/msgbase/MSGINFO.BBS): path not found: "
        "there is no folder msgbase in @\n"},
-      {"lists", "talverin", {}, 3,
+      {"lists",
+       "talverin",
+       {},
+       3,
        "talverin: can't open lists/MESSAGES.RA (@/lists/MESSAGES.RA): path not found: there "
        "is no folder lists in @\n"},
   };

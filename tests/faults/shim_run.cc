@@ -18,10 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShimVariables[] = {"LD_PRELOAD",        "FAULT_SHIM_ROOT",
-                                          "FAULT_SHIM_KIND",   "FAULT_SHIM_AT",
-                                          "FAULT_SHIM_ACTION", "FAULT_SHIM_CLOCK",
-                                          "FAULT_SHIM_COUNTS"};
+constexpr const char* kShimVariables[] = {
+    "LD_PRELOAD",        "FAULT_SHIM_ROOT",  "FAULT_SHIM_KIND",  "FAULT_SHIM_AT",
+    "FAULT_SHIM_ACTION", "FAULT_SHIM_CLOCK", "FAULT_SHIM_COUNTS"};
 
 ShimCounts ReadCounts(const fs::path& file) {
   ShimCounts counts;

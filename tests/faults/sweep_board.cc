@@ -34,8 +34,8 @@ fixture::Message SweepMessage(Dice& dice, const SweepBoardShape& shape) {
   for (int line = dice.Next(12); line >= 0; --line)
     message.Body += "A line of some length about nothing in particular.\r";
   if (dice.Next(8) != 0) {
-    message.OriginLine = " * Origin: Sweep Node " + std::to_string(author) + " (2:" +
-                         std::to_string(message.OriginNet) + "/" +
+    message.OriginLine = " * Origin: Sweep Node " + std::to_string(author) +
+                         " (2:" + std::to_string(message.OriginNet) + "/" +
                          std::to_string(message.OriginNode) + ")";
   }
   return message;
@@ -45,7 +45,8 @@ std::vector<fixture::AreaLine> SweepAreas(int count) {
   std::vector<fixture::AreaLine> areas;
   for (int area = 1; area <= count; ++area) {
     // Names that differ in their first 8 letters, so that every area has its own files.
-    areas.push_back({area, "Echo" + std::string(area < 10 ? "0" : "") + std::to_string(area) + " Sweep"});
+    areas.push_back(
+        {area, "Echo" + std::string(area < 10 ? "0" : "") + std::to_string(area) + " Sweep"});
   }
   return areas;
 }

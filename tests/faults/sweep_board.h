@@ -8,7 +8,7 @@
 namespace faults {
 
 struct SweepBoardShape {
-  int Areas;            // boards 1 to Areas carry messages
+  int Areas;  // boards 1 to Areas carry messages
   int Authors;
   int EarlierMessages;  // the messages the earlier run counted
   int Messages;         // all messages of the base

@@ -13,8 +13,7 @@ const std::vector<std::string> kErrnos = {"ENOSPC", "EIO", "EACCES", "EMFILE", "
 
 std::vector<PlanRow> FullPlan() {
   std::vector<PlanRow> plan;
-  for (Kind kind : {Kind::Open, Kind::Write, Kind::Flush, Kind::Rename, Kind::Close,
-                    Kind::Unlink})
+  for (Kind kind : {Kind::Open, Kind::Write, Kind::Flush, Kind::Rename, Kind::Close, Kind::Unlink})
     plan.push_back({kind, kErrnos, {}});
   // Reads and seeks are mostly the scan's, one pair per origin line looked for: every
   // one fails with EIO, a spread with the other errnos.
@@ -31,8 +30,8 @@ std::vector<PlanRow> FullPlan() {
 
 std::vector<PlanRow> SpreadPlan() {
   std::vector<PlanRow> plan;
-  for (Kind kind : {Kind::Open, Kind::Read, Kind::Write, Kind::Flush, Kind::Rename, Kind::Close,
-                    Kind::Unlink})
+  for (Kind kind :
+       {Kind::Open, Kind::Read, Kind::Write, Kind::Flush, Kind::Rename, Kind::Close, Kind::Unlink})
     plan.push_back({kind, kErrnos, {.Spread = 3}});
   plan.push_back({Kind::Seek, {"EIO"}, {.Spread = 3}});
   plan.push_back({Kind::Rename, {"KILL"}, {}});

@@ -11,9 +11,9 @@ namespace faults {
 
 // Which occurrences of a kind of call a row takes, out of the count of a clean run.
 struct Occurrences {
-  int Every = 1;  // every n-th one (from the first)
-  int Last = 0;   // and the last n
-  int Spread = 0; // instead of the above: n evenly spread from the first to the last
+  int Every = 1;   // every n-th one (from the first)
+  int Last = 0;    // and the last n
+  int Spread = 0;  // instead of the above: n evenly spread from the first to the last
 };
 
 struct PlanRow {

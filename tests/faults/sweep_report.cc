@@ -49,12 +49,12 @@ std::string SweepTable(const std::vector<SweepReference>& references,
   }
   char head[200];
   std::snprintf(head, sizeof head, "%-8s %-7s %6s %7s %7s %6s %11s %10s %9s %12s\n", "switches",
-                "kind", "cases", "failed", "killed", "mixed", "miscounted", "leftovers",
-                "bad-exit", "passed-over");
+                "kind", "cases", "failed", "killed", "mixed", "miscounted", "leftovers", "bad-exit",
+                "passed-over");
   std::string table = head;
   for (const auto& [key, figures] : rows)
-    table += Row(SwitchText(references[key.first].Switches), KindName(static_cast<Kind>(key.second)),
-                 figures);
+    table += Row(SwitchText(references[key.first].Switches),
+                 KindName(static_cast<Kind>(key.second)), figures);
   return table + Row("all", "", TotalFigures(cases, outcomes));
 }
 

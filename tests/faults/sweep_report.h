@@ -14,10 +14,10 @@ struct SweepFigures {
   long OperationsFailed = 0;  // errno faults that happened
   long KillPoints = 0;        // kills that happened
   long Mixed = 0;
-  long Miscounted = 0;        // double counts or lost messages in the next clean run
-  long Leftovers = 0;         // cases that left temporaries
+  long Miscounted = 0;  // double counts or lost messages in the next clean run
+  long Leftovers = 0;   // cases that left temporaries
   long BadExits = 0;
-  long PassedOver = 0;        // faults after which the run still ended with 0
+  long PassedOver = 0;  // faults after which the run still ended with 0
   void Add(const CaseOutcome& outcome, bool kill);
 };
 

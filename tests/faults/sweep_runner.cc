@@ -40,7 +40,8 @@ bool DecodeOutcome(const std::string& text, size_t& index, CaseOutcome& o) {
                             const fs::path& folder) {
   fs::create_directories(folder);
   std::ofstream out(folder / "outcomes");
-  for (size_t i = static_cast<size_t>(worker); i < cases.size(); i += static_cast<size_t>(workers)) {
+  for (size_t i = static_cast<size_t>(worker); i < cases.size();
+       i += static_cast<size_t>(workers)) {
     const FaultCase& c = cases[i];
     out << EncodeOutcome(i, RunFaultCase(references[c.Reference], c.Fault, folder / "board"))
         << '\n'

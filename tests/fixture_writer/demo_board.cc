@@ -175,8 +175,8 @@ Message BenchmarkMessage(Dice& dice, int index, int areaCount, int authorCount) 
   m.OriginNet = net;
   m.OriginNode = node;
   if (!m.OriginLine.empty()) {
-    m.OriginLine = " * Origin: Bench Board " + std::to_string(author) + " (2:" +
-                   std::to_string(net) + "/" + std::to_string(node) + ")";
+    m.OriginLine = " * Origin: Bench Board " + std::to_string(author) +
+                   " (2:" + std::to_string(net) + "/" + std::to_string(node) + ")";
   }
   return m;
 }

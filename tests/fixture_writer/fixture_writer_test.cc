@@ -204,7 +204,8 @@ void ReadConsistentBase(const fs::path& base, BaseFacts& facts) {
 
 // The demo board: consistent, the same on every write, and as varied as promised.
 TEST(FixtureWriterTest, DemoBoardIsConsistentAndDeterministic) {
-  fs::path one = suite_test::MakeScratchFolder("demo-one"), two = suite_test::MakeScratchFolder("demo-two");
+  fs::path one = suite_test::MakeScratchFolder("demo-one"),
+           two = suite_test::MakeScratchFolder("demo-two");
   WriteDemoBoard(one);
   WriteDemoBoard(two);
   for (const char* file : {"korvanex.cfg", "lists/AREAS.BBS", "msgbase/MSGINFO.BBS",
@@ -257,7 +258,8 @@ std::set<std::string> TallyNames(const std::vector<uint8_t>& tally) {
 // new, and tally files whose posters write most of their area's new messages, so that a
 // run both updates known records and adds new ones. The one-area board shares its base.
 TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
-  fs::path all = suite_test::MakeScratchFolder("largest-200"), one = suite_test::MakeScratchFolder("largest-1");
+  fs::path all = suite_test::MakeScratchFolder("largest-200"),
+           one = suite_test::MakeScratchFolder("largest-1");
   WriteLargestBoard(all, 200);
   WriteLargestBoard(one, 1);
   BaseFacts facts;
@@ -275,7 +277,8 @@ TEST(FixtureWriterTest, LargestBoardIsAnEarlierRunsState) {
   for (int board = 1; board <= 200; ++board) {
     std::string area = std::to_string(1000 + board).substr(1);
     SCOPED_TRACE(area);
-    EXPECT_NE(list.find("\r\n" + std::to_string(board) + " Echo" + area + "\r\n"), std::string::npos);
+    EXPECT_NE(list.find("\r\n" + std::to_string(board) + " Echo" + area + "\r\n"),
+              std::string::npos);
     std::vector<uint8_t> tally = suite_test::ReadBytes(all / "data" / ("ECHO" + area + ".DAT"));
     ASSERT_EQ(tally.size(), 4 + 66 * 800u);
     std::set<std::string> known = TallyNames(tally);
@@ -331,12 +334,12 @@ TEST(RunProgramTest, ErrorStopLineIsRecognisedExactly) {
       {"Runtime error 002 at 0000:FFFF.\n", "", 2, true},
       {"\nBanner\n\nRuntime error 005 at 1234:5678.\n", "\nBanner\n\n", 5, true},
       {"Runtime error 005 at 1234:5678.\n", "\nBanner\n\n", 5, false},  // banner missing
-      {"Runtime error 100 at 0A1F:3C00.\n", "", 101, false},              // another number
-      {"Runtime error 2 at 0A1F:3C00.\n", "", 2, false},                  // not three digits
-      {"Runtime error 100 at 0a1f:3C00.\n", "", 100, false},              // lower-case hex
+      {"Runtime error 100 at 0A1F:3C00.\n", "", 101, false},            // another number
+      {"Runtime error 2 at 0A1F:3C00.\n", "", 2, false},                // not three digits
+      {"Runtime error 100 at 0a1f:3C00.\n", "", 100, false},            // lower-case hex
       {"Runtime error 100 at 0A1F3C00.\n", "", 100, false},
-      {"Runtime error 100 at 0A1F:3C00.", "", 100, false},                 // no line end
-      {"Runtime error 100 at 0A1F:3C00.\nmore\n", "", 100, false},       // more output
+      {"Runtime error 100 at 0A1F:3C00.", "", 100, false},          // no line end
+      {"Runtime error 100 at 0A1F:3C00.\nmore\n", "", 100, false},  // more output
       {"", "", 100, false},
   };
   for (const auto& c : cases) {

@@ -55,8 +55,8 @@ std::vector<PlacedMessage> Place(const Board& board) {
                        message.RawText ? *message.RawText : MessageText(message), 0, 0};
     size_t blocks = BlocksFor(item.Text);
     size_t index = placed.size();
-    item.FirstBlock = message.StoredFirstBlock ? *message.StoredFirstBlock
-                                               : FirstBlockWord(block, blocks, index);
+    item.FirstBlock =
+        message.StoredFirstBlock ? *message.StoredFirstBlock : FirstBlockWord(block, blocks, index);
     item.BlockCount = message.StoredBlockCount ? *message.StoredBlockCount
                                                : BlockWord(blocks, "BlockCount", index);
     block += blocks;

@@ -176,14 +176,16 @@ Json ParseJson(std::string_view text, bool* ok) {
 std::filesystem::path RealBoardsFolder() { return REAL_BOARDS_DIR; }
 
 Json LoadManifest(std::string_view boardName) {
-  std::vector<uint8_t> bytes = suite_test::ReadBytes(RealBoardsFolder() / boardName / "manifest.json");
+  std::vector<uint8_t> bytes =
+      suite_test::ReadBytes(RealBoardsFolder() / boardName / "manifest.json");
   return ParseJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::filesystem::path CopyRealBoard(std::string_view name) {
   namespace fs = std::filesystem;
   fs::path source = RealBoardsFolder() / name;
-  fs::path target = suite_test::MakeScratchFolder(std::string("board-") + std::string(name)) / "board";
+  fs::path target =
+      suite_test::MakeScratchFolder(std::string("board-") + std::string(name)) / "board";
   // Folder by folder, so that the read-only folders of the source don't become
   // read-only folders of the copy before their files are in.
   fs::create_directories(target);

@@ -49,7 +49,7 @@ void MakePipe(int fds[2]) {
   unsetenv("LC_ALL");
   unsetenv("LC_CTYPE");
   setenv("LANG", "C.UTF-8", 1);
-  signal(SIGPIPE, SIG_DFL);   // the program starts as it would from a shell or cron
+  signal(SIGPIPE, SIG_DFL);  // the program starts as it would from a shell or cron
   std::vector<std::string> storage{program.string()};
   storage.insert(storage.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -127,8 +127,9 @@ bool IsErrorStopAfter(std::string_view output, std::string_view before, int numb
   if (output.size() != head.size() + 11 || output.substr(0, head.size()) != head) return false;
   std::string_view place = output.substr(head.size());
   for (size_t i = 0; i < 9; ++i) {
-    if (i == 4 ? place[i] != ':' : std::isxdigit(static_cast<unsigned char>(place[i])) == 0 ||
-                                       std::islower(static_cast<unsigned char>(place[i])) != 0)
+    if (i == 4 ? place[i] != ':'
+               : std::isxdigit(static_cast<unsigned char>(place[i])) == 0 ||
+                     std::islower(static_cast<unsigned char>(place[i])) != 0)
       return false;
   }
   return place.substr(9) == ".\n";
@@ -183,7 +184,8 @@ ProgramResult RunProgramAs(const std::string& program, const std::vector<std::st
   if (WIFSIGNALED(status)) result.ExitCode = 128 + WTERMSIG(status);
   result.Errors = ReadBack(errors);
   const size_t lineEnd = result.Output.find('\n');
-  if (lineEnd != std::string::npos && IsRunLine(std::string_view(result.Output).substr(0, lineEnd))) {
+  if (lineEnd != std::string::npos &&
+      IsRunLine(std::string_view(result.Output).substr(0, lineEnd))) {
     result.RunLine = result.Output.substr(0, lineEnd);
     result.Output.erase(0, lineEnd + 1);
   }

@@ -9,7 +9,7 @@
 namespace fixture {
 
 struct ProgramResult {
-  int ExitCode = -1;   // the exit code, or 128 + signal number
+  int ExitCode = -1;  // the exit code, or 128 + signal number
   // The first line of standard output when it is a program's run line (name, version,
   // "run of", date and time), without its "\n"; else empty.
   std::string RunLine;

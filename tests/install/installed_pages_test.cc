@@ -27,8 +27,7 @@ TEST_F(InstalledPages, RenderWithoutWarningsAndAreFoundThroughManpath) {
     EXPECT_EQ(result.Output, "");
   }
   setenv("MANPATH", (Prefix() / "share/man").c_str(), 1);
-  EXPECT_EQ(Man("-w korvanex").Output,
-            (Prefix() / "share/man/man1/korvanex.1.gz").string() + "\n");
+  EXPECT_EQ(Man("-w korvanex").Output, (Prefix() / "share/man/man1/korvanex.1.gz").string() + "\n");
   EXPECT_EQ(Man("-w 5 korvanex.cfg").Output,
             (Prefix() / "share/man/man5/korvanex.cfg.5.gz").string() + "\n");
   unsetenv("MANPATH");
@@ -41,8 +40,7 @@ TEST_F(InstalledPages, FootOfEveryPageNamesTheSuitesVersion) {
   for (const auto& entry : fs::recursive_directory_iterator(Prefix() / "share/man")) {
     if (!entry.is_regular_file()) continue;
     SCOPED_TRACE(entry.path().string());
-    const std::vector<std::string> lines =
-        NonEmptyLines(Man("-l " + entry.path().string()).Output);
+    const std::vector<std::string> lines = NonEmptyLines(Man("-l " + entry.path().string()).Output);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind(suite, 0), 0u) << lines.back();
     ++pages;
@@ -92,8 +90,8 @@ void NoAreaList(const fs::path& folder) {
 }
 void ReadOnlyConfig(const fs::path& folder) {
   SmallBoard(folder);
-  fs::permissions(folder / "korvanex.cfg", fs::perms::owner_write | fs::perms::group_write |
-                                               fs::perms::others_write,
+  fs::permissions(folder / "korvanex.cfg",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
@@ -195,9 +193,12 @@ TEST_F(InstalledPages, RunLinesHaveTheShapeThePagesShow) {
     ASSERT_TRUE(fixture::IsRunLine(result.RunLine)) << result.Output;
     std::string shape;
     for (char c : result.RunLine) {
-      if (c >= '0' && c <= '9') shape += "[0-9]";
-      else if (c == '.') shape += "\\.";
-      else shape += c;
+      if (c >= '0' && c <= '9')
+        shape += "[0-9]";
+      else if (c == '.')
+        shape += "\\.";
+      else
+        shape += c;
     }
     EXPECT_TRUE(std::regex_search(RenderedText(PageOf(program)), std::regex(shape)))
         << result.RunLine;
@@ -209,8 +210,8 @@ TEST_F(InstalledPages, TheDemoLogIsAsLongAsThePageSays) {
   fixture::WriteDemoBoard(Folder);
   const fixture::ProgramResult result = Run("korvanex", {"/r"});
   ASSERT_EQ(result.ExitCode, 0) << result.Errors;
-  const size_t lines = 1 + static_cast<size_t>(std::count(result.Output.begin(),
-                                                          result.Output.end(), '\n'));
+  const size_t lines =
+      1 + static_cast<size_t>(std::count(result.Output.begin(), result.Output.end(), '\n'));
   const std::string phrase = "appends " + std::to_string(lines) + " lines to the log";
   EXPECT_NE(RenderedText(PageOf("korvanex")).find(phrase), std::string::npos) << phrase;
 }

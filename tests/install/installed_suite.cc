@@ -20,7 +20,7 @@ std::string* installOutput = nullptr;
 }  // namespace
 
 void InstalledSuite::SetUpTestSuite() {
-  if (prefix != nullptr) return;   // one installation per test process
+  if (prefix != nullptr) return;  // one installation per test process
   prefix = new fs::path(suite_test::MakeScratchFolder("installed") / "prefix");
   fixture::ProgramResult install = fixture::RunProgram(
       CMAKE_COMMAND_PATH, {"--install", SUITE_BINARY_DIR, "--prefix", prefix->string()},
@@ -118,8 +118,6 @@ std::vector<std::string> NonEmptyLines(std::string_view text) {
   return lines;
 }
 
-std::string PageOf(const std::string& program) {
-  return "share/man/man1/" + program + ".1.gz";
-}
+std::string PageOf(const std::string& program) { return "share/man/man1/" + program + ".1.gz"; }
 
 }  // namespace installed

@@ -1,6 +1,8 @@
 // The installed suite: `cmake --install --prefix` of this build into a scratch folder,
 // every file in its usual place, and each installed program run on a small board written
 // in a scratch folder.
+#include "tests/install/installed_suite.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
-#include "tests/install/installed_suite.h"
 #include "tests/support/file_reads.h"
 
 namespace installed {
@@ -22,7 +23,7 @@ const std::vector<std::string> kPrograms = {"korvanex", "korvacfg", "talverin", 
 
 TEST_F(InstalledSuite, PutsProgramsPagesAndReadmeInTheirPlaces) {
   for (const std::string& program : kPrograms) {
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(stat(Installed(program).c_str(), &info), 0) << program;
     EXPECT_TRUE(S_ISREG(info.st_mode) && (info.st_mode & S_IXOTH) != 0) << program;
     EXPECT_TRUE(fs::is_regular_file(Prefix() / PageOf(program))) << program;
@@ -66,8 +67,10 @@ TEST_F(InstalledSuite, CompressedFilesCarryNoNameOrTimeAndTheChangelogItsVersion
 // error, and not a file made, read or left in the folder, not even without korvanex.cfg.
 TEST_F(InstalledSuite, HelpAndVersionEndWith0AndTouchNoFile) {
   const std::vector<std::pair<std::string, std::string>> versions = {
-      {"korvanex", "KORVANEX 1.40"}, {"korvacfg", "KORVACFG 1.40"},
-      {"talverin", "TALVERIN 1.40"}, {"pinmark", "Pinmark 1.40"},
+      {"korvanex", "KORVANEX 1.40"},
+      {"korvacfg", "KORVACFG 1.40"},
+      {"talverin", "TALVERIN 1.40"},
+      {"pinmark", "Pinmark 1.40"},
       {"korvastat", "korvastat 1.40"}};
   for (const auto& [program, version] : versions) {
     SCOPED_TRACE(program);
@@ -186,7 +189,8 @@ TEST_F(InstalledSuite, KorvacfgCreatesTheConfigurationFromPipedKeys) {
   EXPECT_EQ(std::vector<uint8_t>(record.begin(), record.begin() + 14),
             suite_test::BytesOf("\x81\x33\x33\x33\x33\x33\x07Version"));
   EXPECT_EQ(std::vector<uint8_t>(record.begin() + 144, record.begin() + 159),
-            suite_test::BytesOf("\x0e" "C:\\RA\\MSGBASE\\"));
+            suite_test::BytesOf("\x0e"
+                                "C:\\RA\\MSGBASE\\"));
 }
 
 }  // namespace

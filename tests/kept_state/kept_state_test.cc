@@ -1,11 +1,10 @@
 // What a KORVANEX run leaves when it is killed at any step of its commit, or when a second
 // run starts meanwhile, and what the next start of any program of the suite makes of it:
 // every file old, or every file new, never a mix, and never a message counted twice.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -90,7 +89,7 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
       setenv("KVX_COMMIT_CUT", cut.c_str(), 1);
       fixture::ProgramResult cutRun = fixture::RunProgram("korvanex_cut", variant.Switches, folder);
       unsetenv("KVX_COMMIT_CUT");
-      if (cutRun.ExitCode == 0) break;   // past the last rename: the run was whole
+      if (cutRun.ExitCode == 0) break;  // past the last rename: the run was whole
       ASSERT_EQ(cutRun.ExitCode, kKilled) << cutRun.Output;
       ++killedRuns;
       // The next start of any program settles the state; KORVACFG with no keys reads the
@@ -169,12 +168,12 @@ TEST(KeptState, EveryProgramCompletesAnInterruptedCommitBeforeReadingAnything) {
     const fs::path folder = WriteBoard(false);
     fixture::WriteMessagesRa(folder / "lists" / "MESSAGES.RA", {"General", "Sysop"});
     const std::vector<uint8_t> config = suite_test::ReadBytes(folder / "korvanex.cfg");
-    const std::string temp = ".kvx~korvanex.cfg.999999.1";   // no such process
+    const std::string temp = ".kvx~korvanex.cfg.999999.1";  // no such process
     fixture::WriteBytes(folder / temp, config);
     fixture::WriteBytes(folder / "korvanex.cfg", std::vector<uint8_t>(10, 0));
     fixture::WriteBytes(folder / dos::kIntentRecordName,
-                        dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg",
-                                                    config.size(), dos::ExtendContentCrc(0, config)}}}));
+                        dos::EncodeIntentRecord({{{"./" + temp, "./korvanex.cfg", config.size(),
+                                                   dos::ExtendContentCrc(0, config)}}}));
     fixture::ProgramResult result = fixture::RunProgram(c.Program, {}, folder, c.Keys);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(suite_test::ReadBytes(folder / "korvanex.cfg"), config);

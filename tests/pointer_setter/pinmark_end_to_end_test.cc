@@ -145,11 +145,9 @@ TEST_F(PinmarkTest, MessageBasePathIsJoinedAsItStands) {
     std::string Path;
     uint16_t Low, High, Total;
   } cases[] = {
-      {"msgbase", 1, 10, 10},
-      {"msgbase\\", 1, 10, 10},
-      {"C:\\RA\\MSGBASE\\", 7, 77, 70},
-      {"c:\\ra\\msgbase", 7, 77, 70},
-      {"", 3, 33, 30},   // an empty setting is the working folder, never the host's root
+      {"msgbase", 1, 10, 10},         {"msgbase\\", 1, 10, 10}, {"C:\\RA\\MSGBASE\\", 7, 77, 70},
+      {"c:\\ra\\msgbase", 7, 77, 70}, {"", 3, 33, 30},  // an empty setting is the working folder,
+                                                        // never the host's root
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Path);
@@ -208,7 +206,7 @@ TEST_F(PinmarkTest, ConfigurationMissingOrShortLeavesThePointerAlone) {
 TEST_F(PinmarkTest, UnreadableMessageInfoLeavesThePointerAsItWas) {
   const struct {
     const char* Title;
-    int InfoSize;  // -1: no MSGINFO.BBS
+    int InfoSize;         // -1: no MSGINFO.BBS
     bool InfoUnreadable;  // for a user who is not root
     bool FolderMissing;
     int ExpectedExit;

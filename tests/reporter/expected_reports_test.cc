@@ -21,9 +21,9 @@ TEST(ReadAreaReportTest, TakesTheExpectedFileApart) {
   EXPECT_EQ(parts->Headings[0], "Quillmar Poster Record for Area: General");
   EXPECT_EQ(parts->Headings[1], "Messages received by Test Board 2:280/100");
   EXPECT_EQ(parts->Headings[2].substr(0, 20), "Sat, Aug 29, 2026 - ");
-  EXPECT_EQ(parts->Rows, (std::vector<expected::AreaReportRow>{{5, "Zed", 459, "3:3/3"},
-                                                                {3, "Ann", 340, "2:280/100"},
-                                                                {1, "Bob", 255, ""}}));
+  EXPECT_EQ(parts->Rows,
+            (std::vector<expected::AreaReportRow>{
+                {5, "Zed", 459, "3:3/3"}, {3, "Ann", 340, "2:280/100"}, {1, "Bob", 255, ""}}));
   EXPECT_EQ(parts->TotalLine, "     Total = 9   by 3 authors.");
 }
 

@@ -44,16 +44,24 @@ TEST(KorvanexCronTest, ClosingLineSaysWhatTheRunDid) {
     const char* Closing;
   };
   const Step steps[] = {
-      {"first run, korvan.num seeded", 6, {"/r"},
+      {"first run, korvan.num seeded",
+       6,
+       {"/r"},
        "KORVANEX 1.40 done: 6 new messages counted in 3 areas, 2 area reports and SUMMARY.RPT "
        "written, scan pointer 0 to 6."},
-      {"nothing new", 6, {"/r"},
+      {"nothing new",
+       6,
+       {"/r"},
        "KORVANEX 1.40 done: 0 new messages counted in 3 areas, 2 area reports and SUMMARY.RPT "
        "written, scan pointer 6 to 6."},
-      {"one new message, no area reports", 7, {},
+      {"one new message, no area reports",
+       7,
+       {},
        "KORVANEX 1.40 done: 1 new message counted in 3 areas, 0 area reports and SUMMARY.RPT "
        "written, scan pointer 6 to 7."},
-      {"three more, a new period", 10, {"/n", "/r"},
+      {"three more, a new period",
+       10,
+       {"/n", "/r"},
        "KORVANEX 1.40 done: 3 new messages counted in 3 areas, 2 area reports and SUMMARY.RPT "
        "written, scan pointer 7 to 10."},
   };
@@ -84,7 +92,8 @@ TEST(KorvanexCronTest, StoppedRunEndsWithTheErrorLineOnALineOfItsOwn) {
   EXPECT_TRUE(fixture::IsErrorStopAfter(result.Output, before, 3)) << result.Output;
   EXPECT_EQ(result.Errors, "korvanex: can't create reports\\General.rpt (" + here +
                                "/reports/General.rpt): path not found: there is no folder "
-                               "reports in " + here + "\n");
+                               "reports in " +
+                               here + "\n");
 }
 
 // The board belongs to another user and may only be read (root's files of mode 644 for a
@@ -117,8 +126,7 @@ TEST(KorvanexCronTest, BoardThatMayOnlyBeReadIsCounted) {
   EXPECT_EQ(result.ClosingLine, reference.ClosingLine);
   EXPECT_EQ(suite_test::SnapshotFolder(base), baseBefore);
   for (const char* file : {"reports/General.rpt", "reports/SUMMARY.RPT", "korvan.num"}) {
-    EXPECT_EQ(suite_test::FileText(readOnly / file), suite_test::FileText(writable / file))
-        << file;
+    EXPECT_EQ(suite_test::FileText(readOnly / file), suite_test::FileText(writable / file)) << file;
   }
   chmod(base.c_str(), 0755);
 }
@@ -131,8 +139,7 @@ TEST(KorvanexCronTest, BaseThatCantBeReadStopsNamingTheFile) {
   ASSERT_EQ(chmod((folder / "msgbase" / "MSGHDR.BBS").c_str(), 0), 0);
   fixture::WriteScanPointer(folder / "korvan.num", 0);
   fixture::HandToUnprivilegedUser(folder / "korvan.num");
-  const fixture::ProgramResult result =
-      fixture::RunProgramUnprivileged("korvanex", {"/r"}, folder);
+  const fixture::ProgramResult result = fixture::RunProgramUnprivileged("korvanex", {"/r"}, folder);
   EXPECT_EQ(result.ExitCode, 5);
   const std::string here = fs::canonical(folder).string();
   EXPECT_TRUE(result.Errors.starts_with("korvanex: can't open msgbase\\MSGHDR.BBS (" + here +

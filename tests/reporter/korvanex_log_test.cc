@@ -34,8 +34,13 @@ const char* const kHead =
 TEST(KorvanexLogTest, EachProgressRowGivesOneLinePerAreaWithItsLastValue) {
   const fs::path folder = suite_test::MakeScratchFolder("kvx-log");
   fixture::Board board;
-  for (const auto& [from, area] : {std::pair{"Ann", 1}, {"Bob", 1}, {"ann", 1}, {"Cid", 1},
-                                   {"Dee", 2}, {"Eve", 1}, {"Dee", 2}}) {
+  for (const auto& [from, area] : {std::pair{"Ann", 1},
+                                   {"Bob", 1},
+                                   {"ann", 1},
+                                   {"Cid", 1},
+                                   {"Dee", 2},
+                                   {"Eve", 1},
+                                   {"Dee", 2}}) {
     fixture::Message& message = board.Messages.emplace_back();
     message.Board = static_cast<uint8_t>(area);
     message.From = from;

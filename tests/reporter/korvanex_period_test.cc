@@ -173,7 +173,8 @@ TEST(KorvanexPeriodTest, NoHeaderReadKeepsTheScanPointer) {
     fixture::WriteScanPointer(folder / "korvan.num", 42);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     ASSERT_EQ(result.ExitCode, 0) << c.Name << "\n" << result.Output;
-    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0})) << c.Name;
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{42, 0}))
+        << c.Name;
     EXPECT_EQ(FileText(folder / "reports" / "SUMMARY.RPT"), expected::Report("summary-empty.rpt"))
         << c.Name;
     fs::remove_all(folder);

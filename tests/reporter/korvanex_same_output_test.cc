@@ -19,10 +19,10 @@
 #include "shared/calendar.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
-#include "tests/support/file_reads.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/fixture_writer/sha256.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ void AddSums(const std::string& step, const fs::path& folder, const std::string&
   for (const char* file : {"korvan.num", "korvanex.cfg"}) {
     sums[file] = fixture::Sha256Hex(WithoutToday(file, suite_test::ReadBytes(folder / file)));
   }
-  sums["stdout"] = fixture::Sha256Hex(WithoutToday("stdout", suite_test::BytesOf(ElapsedAsMarker(output))));
+  sums["stdout"] =
+      fixture::Sha256Hex(WithoutToday("stdout", suite_test::BytesOf(ElapsedAsMarker(output))));
   for (const auto& [name, sum] : sums) lines.push_back(step + " " + name + " " + sum);
 }
 
@@ -103,7 +104,7 @@ TEST(KorvanexSameOutputTest, RunsOnAGeneratedBoardGiveTheRecordedFiles) {
   fixture::WriteBenchmarkBoard(folder, 4000, 20);
   struct Step {
     const char* Name;
-    int Pointer;   // written to korvan.num before the run; -1 leaves it
+    int Pointer;  // written to korvan.num before the run; -1 leaves it
     std::vector<std::string> Arguments;
   };
   const Step steps[] = {

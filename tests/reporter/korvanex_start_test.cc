@@ -43,9 +43,10 @@ TEST(KorvanexStartTest, UsageScreenEndsBeforeTheConfigurationIsRead) {
     bool WithConfig;
   };
   const Case cases[] = {
-      {{"/h"}, true},     {{"/n", "/H", "/r"}, true}, {{"/h"}, false},
-      {{"--help"}, true}, {{"-h"}, true},             {{"-?"}, false},
-      {{"/?"}, true},     {{"/r", "/x", "--help", "/n"}, true},
+      {{"/h"}, true},  {{"/n", "/H", "/r"}, true},
+      {{"/h"}, false}, {{"--help"}, true},
+      {{"-h"}, true},  {{"-?"}, false},
+      {{"/?"}, true},  {{"/r", "/x", "--help", "/n"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments.front());
@@ -81,8 +82,7 @@ TEST(KorvanexStartTest, ArgumentsThatAreNoSwitchAreNamedAndIgnored) {
             "korvanex: ignoring '': not a switch\n");
   EXPECT_TRUE(fixture::IsRunLine(result.RunLine)) << result.RunLine;
   EXPECT_TRUE(result.RunLine.starts_with("KORVANEX 1.40 run of ")) << result.RunLine;
-  EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."),
-            std::string::npos);
+  EXPECT_NE(result.Output.find("Thank you for using a Oskel-Quillmar product."), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "reports" / "General.rpt"));
   EXPECT_EQ(suite_test::SnapshotFolder(folder), suite_test::SnapshotFolder(plain));
   // The switches themselves say nothing.
@@ -160,11 +160,13 @@ namespace {
 TEST(KorvanexStartTest, RunFinishesWhenTheReaderOfItsOutputHasGone) {
   const fs::path folder = BoardFolder("kvx-pipe");
   const std::string korvanex = (fixture::BinFolder() / "korvanex").string();
-  const fixture::ProgramResult result = fixture::RunProgram(
-      "/bin/sh", {"-c", "exec 3>&1; status=$( { sleep 0.3; '" + korvanex + "' /r; echo $? >&3; } | true ); "
-                        "exit 0"},
-      folder);
-  EXPECT_EQ(result.Output, "0\n");   // korvanex's own exit code; the reader quit before it started
+  const fixture::ProgramResult result =
+      fixture::RunProgram("/bin/sh",
+                          {"-c", "exec 3>&1; status=$( { sleep 0.3; '" + korvanex +
+                                     "' /r; echo $? >&3; } | true ); "
+                                     "exit 0"},
+                          folder);
+  EXPECT_EQ(result.Output, "0\n");  // korvanex's own exit code; the reader quit before it started
   EXPECT_TRUE(fs::exists(folder / "reports" / "SUMMARY.RPT"));
   EXPECT_TRUE(fs::exists(folder / "reports" / "General.rpt"));
   EXPECT_TRUE(fs::exists(folder / "korvan.num"));

@@ -72,7 +72,8 @@ TEST(KorvanexStopTest, FailedRunChangesNothing) {
     EXPECT_NE(result.Output.find("Runtime error 100 at "), std::string::npos) << c.Name;
     EXPECT_NE(result.Output.find("Scanning " + c.LastScanned), std::string::npos) << c.Name;
     EXPECT_NE(result.Output.find("\n" + c.LastLine + "\nRuntime error 100 at "), std::string::npos)
-        << c.Name << "\n" << result.Output;
+        << c.Name << "\n"
+        << result.Output;
     EXPECT_EQ(result.Output.find("Writing Summary Report."), std::string::npos) << c.Name;
     if (c.LastScanned == "First") {
       EXPECT_EQ(result.Output.find("Scanning Second"), std::string::npos) << c.Name;

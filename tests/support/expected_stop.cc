@@ -44,8 +44,7 @@ std::string ReadBack(std::FILE* file) {
   return text;
 }
 
-ChildOutcome CollectChild(pid_t child, std::FILE* output, std::FILE* errors,
-                          std::FILE* returned) {
+ChildOutcome CollectChild(pid_t child, std::FILE* output, std::FILE* errors, std::FILE* returned) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
   }

@@ -34,8 +34,7 @@ void DropPrivileges();
 // The whole content of a temporary file, which is closed.
 std::string ReadBack(std::FILE* file);
 // Waits for `child` and reads its outcome from the three files it wrote.
-ChildOutcome CollectChild(pid_t child, std::FILE* output, std::FILE* errors,
-                          std::FILE* returned);
+ChildOutcome CollectChild(pid_t child, std::FILE* output, std::FILE* errors, std::FILE* returned);
 
 template <typename Procedure>
 ChildOutcome RunInChild(Procedure&& procedure) {

@@ -71,8 +71,7 @@ TEST(ExpectStopTest, EachMissedStopIsAFailure) {
       c.Check();
     }
     ASSERT_EQ(failures.size(), 1);
-    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.Says),
-              std::string::npos)
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.Says), std::string::npos)
         << failures.GetTestPartResult(0).message();
   }
 }
@@ -100,8 +99,7 @@ TEST(FolderListingTest, RunLockPassedOverUnlessAllAreAsked) {
   PutFile("data/A.DAT", "tally");
   EXPECT_EQ(EntriesOf("."), (std::set<std::string>{".kvx~A.DAT", "data"}));
   EXPECT_EQ(AllEntriesOf("."), (std::set<std::string>{".kvx~A.DAT", "data", "korvan.lck"}));
-  EXPECT_EQ(SnapshotFolder("."),
-            (FolderSnapshot{{".kvx~A.DAT", "temp"}, {"data/A.DAT", "tally"}}));
+  EXPECT_EQ(SnapshotFolder("."), (FolderSnapshot{{".kvx~A.DAT", "temp"}, {"data/A.DAT", "tally"}}));
 }
 
 }  // namespace

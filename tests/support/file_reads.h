@@ -25,7 +25,8 @@ std::string FileText(const std::filesystem::path& file);
 void PutFile(const std::filesystem::path& file, std::string_view content);
 
 // Writes `text` to a file of the platform layer, as a program writes its records.
-void WriteText(dos::File& file, std::string_view text, const dos::Site& where = dos::Site::current());
+void WriteText(dos::File& file, std::string_view text,
+               const dos::Site& where = dos::Site::current());
 
 std::vector<uint8_t> BytesOf(std::string_view text);
 std::string TextOf(const std::vector<uint8_t>& bytes);

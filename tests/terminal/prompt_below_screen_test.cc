@@ -38,14 +38,14 @@ std::string RowText(const std::vector<std::vector<terminal_test::PaneCell>>& row
 
 struct Ending {
   const char* Name;
-  std::string Setup;          // shell commands run first in the board folder
-  std::string Program;        // then the program, with its arguments
-  std::string Signal;         // sent once `Ready` shows; empty: none
-  std::string Ready;          // a text on the screen when the program waits
+  std::string Setup;    // shell commands run first in the board folder
+  std::string Program;  // then the program, with its arguments
+  std::string Signal;   // sent once `Ready` shows; empty: none
+  std::string Ready;    // a text on the screen when the program waits
   std::string ExitCode;
-  int PromptRow;              // where the shell's next text starts
-  int LastRow;                // a row of the program's screen still in place ...
-  std::string LastRowText;    // ... with this text at its start
+  int PromptRow;            // where the shell's next text starts
+  int LastRow;              // a row of the program's screen still in place ...
+  std::string LastRowText;  // ... with this text at its start
 };
 
 TEST(PromptBelowScreen, EveryWayOutLeavesTheCursorBelowTheLastRowDrawn) {
@@ -56,12 +56,12 @@ TEST(PromptBelowScreen, EveryWayOutLeavesTheCursorBelowTheLastRowDrawn) {
        "Thank you for using a Oskel-Quillmar product."},
       {"korvanex without korvanex.cfg", "rm korvanex.cfg", bin + "korvanex", "", "", "5", 26, 8,
        "KORVANEX.CFG Not found, exiting errorlevel 5"},
-      {"korvanex error stop", "truncate -s 100 msgbase/MSGHDR.BBS", bin + "korvanex", "", "",
-       "100", 26, 19, "Runtime error 100 at "},
+      {"korvanex error stop", "truncate -s 100 msgbase/MSGHDR.BBS", bin + "korvanex", "", "", "100",
+       26, 19, "Runtime error 100 at "},
       {"pinmark, lines at the top only", "", bin + "pinmark", "", "", "0", 9, 8,
        "KORVANEX Last-read pointer set at message number 3"},
-      {"korvacfg ended by SIGTERM", "", bin + "korvacfg", "TERM", "Enter Your Name", "143", 26,
-       24, "\u2591\u2591\u2591"},
+      {"korvacfg ended by SIGTERM", "", bin + "korvacfg", "TERM", "Enter Your Name", "143", 26, 24,
+       "\u2591\u2591\u2591"},
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.Name);

@@ -125,8 +125,9 @@ TmuxPane::TmuxPane(const std::string& command, int columns, int rows) {
   static int serial = 0;
   Socket = "console_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
   Ok = std::system(("tmux -L " + Socket + " -f /dev/null new-session -d -x " +
-                    std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-                    Quote(command) + " >/dev/null 2>&1").c_str()) == 0;
+                    std::to_string(columns) + " -y " + std::to_string(rows) + " " + Quote(command) +
+                    " >/dev/null 2>&1")
+                       .c_str()) == 0;
 }
 
 TmuxPane::~TmuxPane() { Tmux("kill-server"); }

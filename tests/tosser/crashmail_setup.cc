@@ -1,11 +1,10 @@
 #include "tests/tosser/crashmail_setup.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"
@@ -49,12 +48,13 @@ std::string FindOrInstallCrashmail(std::string& why) {
   }
   const fixture::ProgramResult result = fixture::RunProgram(
       "/bin/sh",
-      {"-c", "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 "
-             "crashmail"},
+      {"-c",
+       "DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=120 "
+       "crashmail"},
       "/");
   if (access(kCrashmail, X_OK) == 0) return kCrashmail;
-  why = "crashmail can't be installed with apt-get (exit code " +
-        std::to_string(result.ExitCode) + ")";
+  why = "crashmail can't be installed with apt-get (exit code " + std::to_string(result.ExitCode) +
+        ")";
   return "";
 }
 
@@ -66,8 +66,8 @@ fs::path StoreOf(const fs::path& folder, const std::string& tag) {
 
 void WriteTosserSetup(const fs::path& folder, const std::string& aka, const std::string& from,
                       const std::string& password, const std::vector<TosserArea>& areas) {
-  for (const char* name : {"inbound", "outbound", "tmp", "packets", "msg", "msg/BAD",
-                           "msg/NETMAIL"})
+  for (const char* name :
+       {"inbound", "outbound", "tmp", "packets", "msg", "msg/BAD", "msg/NETMAIL"})
     fs::create_directories(folder / name);
   std::ofstream prefs(folder / "crashmail.prefs");
   prefs << "SYSOP \"Tosser Test\"\n"

@@ -17,7 +17,7 @@ std::filesystem::path MakeTosserFolder();
 
 struct TosserArea {
   std::string Tag;
-  bool Jam = false;    // a JAM base, else a *.MSG folder
+  bool Jam = false;  // a JAM base, else a *.MSG folder
 };
 
 // A tosser in `folder`: AKA `aka`, the node `from` (with `password`) on the export list of

@@ -23,8 +23,8 @@ namespace tosser_test {
 namespace {
 
 namespace fs = std::filesystem;
-using suite_test::FindCaseBlind;
 using korvastat_test::RunKorvastat;
+using suite_test::FindCaseBlind;
 
 constexpr const char* kUplink = "2:280/1";
 constexpr const char* kFrom = "2:280/100";
@@ -37,7 +37,6 @@ struct PostedArea {
   bool Jam = false;
   fs::path Report;
 };
-
 
 // The report's lines without their CR LF.
 std::vector<std::string> ReportLines(const fs::path& report) {
@@ -108,15 +107,16 @@ void ExpectHoldsReport(const StoredMessage& message, const PostedArea& area,
   SCOPED_TRACE(area.Tag);
   EXPECT_EQ(message.From, board.OperatorName);
   EXPECT_EQ(message.To, "All");
-  EXPECT_EQ(message.Subject.rfind(area.Tag == kSummaryTag ? "Summary, " : "Top posters, ", 0),
-            0u) << message.Subject;
+  EXPECT_EQ(message.Subject.rfind(area.Tag == kSummaryTag ? "Summary, " : "Top posters, ", 0), 0u)
+      << message.Subject;
   EXPECT_EQ(message.MsgId.rfind(std::string(kFrom) + " ", 0), 0u) << message.MsgId;
   const std::vector<std::string> expected = ReportLines(area.Report);
   const std::vector<std::string> stored = TextLines(message.Text);
   ASSERT_FALSE(expected.empty());
   const auto at = std::search(stored.begin(), stored.end(), expected.begin(), expected.end());
   EXPECT_NE(at, stored.end()) << "the report's " << expected.size()
-                              << " lines are not in the stored text:\n" << message.Text;
+                              << " lines are not in the stored text:\n"
+                              << message.Text;
   const std::string origin = " * Origin: " + board.BoardName + " (" + kFrom + ")";
   EXPECT_NE(std::find(at, stored.end(), origin), stored.end()) << message.Text;
 }
@@ -149,8 +149,8 @@ std::vector<std::string> BadPackets(const fs::path& tosser) {
 
 korvastat_test::Run PostPacket(const fs::path& folder, const fs::path& tosser,
                                const std::string& uplink) {
-  return RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", uplink,
-                       "--password", kPassword, "--summary", kSummaryTag},
+  return RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", uplink, "--password",
+                       kPassword, "--summary", kSummaryTag},
                       folder);
 }
 
@@ -241,8 +241,8 @@ TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
       {"CROWDED.JAM", true, FindCaseBlind(folder / "reports", "Crowded.rpt")}};
   const fs::path tosser = MakeTosserFolder();
   WriteTosserSetup(tosser, kUplink, kFrom, "", {{areas[0].Tag, false}, {areas[1].Tag, true}});
-  const korvastat_test::Run run = RunKorvastat(
-      {"--packet", InboundOf(tosser).string(), "--uplink", kUplink}, folder);
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", kUplink}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const std::string log = Toss(crashmail, tosser);
   std::cout << log;
@@ -291,8 +291,7 @@ TEST(KorvastatTosserTest, APointPostsToItsBoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, KorvastatTosserTest,
-                         ::testing::Values("demo", "mk-3000", "golded-120"),
-                         [](const auto& board) {
+                         ::testing::Values("demo", "mk-3000", "golded-120"), [](const auto& board) {
                            std::string name = board.param;
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;

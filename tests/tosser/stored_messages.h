@@ -14,8 +14,8 @@ struct StoredMessage {
   std::string From;
   std::string To;
   std::string Subject;
-  std::string Text;       // the message text as stored (kludges of *.MSG included)
-  std::string MsgId;      // JAM: the MSGID subfield; *.MSG: from the ^AMSGID kludge
+  std::string Text;   // the message text as stored (kludges of *.MSG included)
+  std::string MsgId;  // JAM: the MSGID subfield; *.MSG: from the ^AMSGID kludge
 };
 
 // Every N.msg file of `folder`, in the order of N. A file shorter than its header, or
