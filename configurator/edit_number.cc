@@ -98,19 +98,10 @@ void RubOut(NumberField& field) {
   CheckEntry(field);
 }
 
+// A number field is left by every extended key, those that lead nowhere else to the next field.
 uint8_t AcceptCode(int key) {
-  switch (key) {
-    case kExtended + kScanF10:
-      return kAcceptForm;
-    case kExtended + kScanUp:
-      return kPreviousField;
-    case kExtended + kScanPgUp:
-      return kFirstField;
-    case kExtended + kScanPgDn:
-      return kLastField;
-    default:
-      return kNextField;  // Enter, Tab, Down and every other extended key
-  }
+  const int code = LeavingCode(key);
+  return code < 0 ? kNextField : static_cast<uint8_t>(code);
 }
 
 int16_t Accept(NumberField& field, int min) {

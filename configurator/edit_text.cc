@@ -119,28 +119,6 @@ void EditKey(TextField& field, int key) {
   }
 }
 
-// The exit code of a key that leaves the field, or -1.
-int LeavingCode(int key) {
-  switch (key) {
-    case kExtended + kScanF10:
-      return kAcceptForm;
-    case kExtended + kScanUp:
-      return kPreviousField;
-    case kExtended + kScanPgUp:
-      return kFirstField;
-    case kExtended + kScanDown:
-      return kNextField;
-    case kExtended + kScanPgDn:
-      return kLastField;
-    case kKeyTab:
-      return kNextField;
-    case kKeyEnter:
-      return kNextField;
-    default:
-      return -1;
-  }
-}
-
 // Leaving by a key: the shade goes, trailing blanks go, the text stays shown.
 std::string LeaveByKey(TextField& field) {
   con::GotoXY(field.X, field.Y);
@@ -168,6 +146,27 @@ TextField OpenField(std::string_view value, int maxLen) {
 }
 
 }  // namespace
+
+int LeavingCode(int key) {
+  switch (key) {
+    case kExtended + kScanF10:
+      return kAcceptForm;
+    case kExtended + kScanUp:
+      return kPreviousField;
+    case kExtended + kScanPgUp:
+      return kFirstField;
+    case kExtended + kScanDown:
+      return kNextField;
+    case kExtended + kScanPgDn:
+      return kLastField;
+    case kKeyTab:
+      return kNextField;
+    case kKeyEnter:
+      return kNextField;
+    default:
+      return -1;
+  }
+}
 
 std::string EditText(std::string_view value, int maxLen, uint8_t& exitCode) {
   TextField field = OpenField(value, maxLen);

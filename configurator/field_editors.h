@@ -56,4 +56,8 @@ int16_t EditNumber(std::string_view prompt, int16_t value, int min, int max, uin
 constexpr int kExtended = 256;
 int ReadEditorKey();
 
+// The exit code of a key that leaves a field of either editor (F10, Up, Down, PgUp, PgDn,
+// Tab, Enter), or -1 for any other key.
+int LeavingCode(int key);
+
 }  // namespace cfg
