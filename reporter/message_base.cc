@@ -1,6 +1,7 @@
 #include "reporter/message_base.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 
 #include "shared/configured_folders.h"
@@ -31,10 +32,12 @@ BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
 void ReadHeaders(MessageBase& base) {
   const size_t count = static_cast<size_t>(base.HeaderFileSize) / shared::kHeaderSize;
   base.Headers.reserve(count);
-  std::vector<uint8_t> piece(std::min(count, kHeadersPerPiece) * shared::kHeaderSize);
+  // Not cleared first: each read fills the part of the piece that is decoded.
+  const auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(count, kHeadersPerPiece) *
+                                                               shared::kHeaderSize);
   for (size_t first = 0; first < count; first += kHeadersPerPiece) {
     const size_t headers = std::min(kHeadersPerPiece, count - first);
-    const std::span<uint8_t> bytes = std::span(piece).first(headers * shared::kHeaderSize);
+    const std::span<uint8_t> bytes(piece.get(), headers * shared::kHeaderSize);
     dos::ReadExact(base.HeaderFile, bytes);
     for (size_t k = 0; k < headers; ++k) {
       base.Headers.push_back(
