@@ -32,6 +32,9 @@ BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
 void ReadHeaders(MessageBase& base) {
   const size_t count = static_cast<size_t>(base.HeaderFileSize) / shared::kHeaderSize;
   base.Headers.reserve(count);
+  // Room for the longest name of each header: the names never move as they are added, and
+  // only the pages they fill are ever touched.
+  base.Names.reserve(count * decltype(shared::MessageHeader::FromName)::kSize);
   // Not cleared first: each read fills the part of the piece that is decoded.
   const auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(count, kHeadersPerPiece) *
                                                                shared::kHeaderSize);
