@@ -150,15 +150,20 @@ void ScanAreas(const BaseInput& base) {
   state.LocalPostersOnly = base.LocalPostersOnly;
   state.ScanPointer = base.ScanPointer;
   const bool partialHeader = base.Headers.size() % kHeaderSize != 0;
+  for (int k = 1; k <= 2; ++k) {
+    reporter::AreaEntry& area = state.Areas[static_cast<size_t>(k - 1)];
+    area.Name = "Area" + std::to_string(k);
+    area.BoardNumber = base.Boards[k - 1];
+  }
   std::optional<reporter::MessageBase> opened;
-  fuzz::Check(!fuzz::StopOf([&] { opened.emplace(reporter::OpenMessageBase(".")); }),
+  fuzz::Check(!fuzz::StopOf([&] {
+    opened.emplace(reporter::OpenMessageBase(".", reporter::CreditableHeadersOf(state)));
+  }),
               "opening the base takes the whole headers without a stop");
   uint16_t total = 0;
   for (int k = 1; k <= 2; ++k) {
     state.CurrentArea = k;
     reporter::AreaEntry& area = reporter::CurrentAreaEntry(state);
-    area.Name = "Area" + std::to_string(k);
-    area.BoardNumber = base.Boards[k - 1];
     reporter::ClearPosterTable(state);
     std::optional<int> stop = fuzz::StopOf([&] { reporter::ScanMessageBase(state, *opened); });
     if (stop) {

@@ -82,11 +82,16 @@ std::string HolderText(int fd) {
 }
 
 // Notes the holder's process id for a program that waits. Only the waiting line reads
-// it, so a failure here changes nothing else and is passed over.
+// it, so a failure here changes nothing else and is passed over. The number is written
+// over the earlier one, and the file cut behind it only when that was longer: a cut to
+// nothing on every run frees the file's block and has a new one allocated.
 void NoteHolder(int fd) {
-  std::string pid = std::to_string(getpid()) + "\n";
-  if (ftruncate(fd, 0) == 0) {
-    ssize_t ignored = pwrite(fd, pid.data(), pid.size(), 0);
+  const std::string pid = std::to_string(getpid()) + "\n";
+  const ssize_t written = pwrite(fd, pid.data(), pid.size(), 0);
+  struct stat info;
+  if (written == static_cast<ssize_t>(pid.size()) && fstat(fd, &info) == 0 &&
+      info.st_size > static_cast<off_t>(pid.size())) {
+    const int ignored = ftruncate(fd, static_cast<off_t>(pid.size()));
     (void)ignored;
   }
 }

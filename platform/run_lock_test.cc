@@ -172,7 +172,8 @@ TEST(RunLock, WithdrawnLockRemovesOnlyTheFileItCreated) {
   EXPECT_EQ(FileText(kRunLockName), "(none)");
   int fd = open(kRunLockName, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "4321\n", 5), 5);
+  // A longer number than any process id: what is left of it behind the new one goes.
+  ASSERT_EQ(write(fd, "43210987654\n", 12), 12);
   close(fd);
   HoldRunLock("KORVANEX");
   WithdrawRunLock();

@@ -32,7 +32,8 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   LoadTallyFile(state);
   ShowScanRows(state);
   // Opened once, where the first area's scan begins, and kept for the later areas.
-  if (!base) base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text()));
+  if (!base)
+    base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text(), CreditableHeadersOf(state)));
   const uint16_t countBefore = CurrentAreaEntry(state).MessageCount;
   ScanMessageBase(state, *base);
   state.Outcome.NewMessages +=

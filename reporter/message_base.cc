@@ -28,12 +28,20 @@ BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
   return kept;
 }
 
-// Every whole header, in file order.
-void ReadHeaders(MessageBase& base) {
+bool IsCreditable(const shared::MessageHeader& header, const CreditableHeaders& creditable) {
+  if (!creditable.Boards[header.Board] ||
+      !IsNewMessage(header.MessageNumber, creditable.ScanPointer))
+    return false;
+  return !creditable.LocalOnly ||
+         (header.OriginNet == creditable.LocalNet && header.OriginNode == creditable.LocalNode);
+}
+
+// Every whole header, in file order; the creditable ones are kept.
+void ReadHeaders(MessageBase& base, const CreditableHeaders& creditable) {
   const size_t count = static_cast<size_t>(base.HeaderFileSize) / shared::kHeaderSize;
+  // Room for every header and the longest name of each: nothing moves as they are added,
+  // and only the pages the kept ones fill are ever touched.
   base.Headers.reserve(count);
-  // Room for the longest name of each header: the names never move as they are added, and
-  // only the pages they fill are ever touched.
   base.Names.reserve(count * decltype(shared::MessageHeader::FromName)::kSize);
   // Not cleared first: each read fills the part of the piece that is decoded.
   const auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(count, kHeadersPerPiece) *
@@ -43,12 +51,13 @@ void ReadHeaders(MessageBase& base) {
     const std::span<uint8_t> bytes(piece.get(), headers * shared::kHeaderSize);
     dos::ReadExact(base.HeaderFile, bytes);
     for (size_t k = 0; k < headers; ++k) {
-      base.Headers.push_back(
-          Kept(shared::DecodeMessageHeader(
-                   bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>()),
-               base.Names));
+      const shared::MessageHeader header = shared::DecodeMessageHeader(
+          bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>());
+      base.LastMessageNumber = header.MessageNumber;
+      if (IsCreditable(header, creditable)) base.Headers.push_back(Kept(header, base.Names));
     }
   }
+  base.WholeHeaders = count;
 }
 
 // The positions of every board's headers, board by board, in file order.
@@ -64,14 +73,14 @@ void IndexByBoard(MessageBase& base) {
 
 }  // namespace
 
-MessageBase OpenMessageBase(std::string_view messageBasePath) {
+MessageBase OpenMessageBase(std::string_view messageBasePath, const CreditableHeaders& creditable) {
   MessageBase base;
   base.HeaderFile = dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGHDR.BBS"));
   base.HeaderFileSize = dos::FileSize(base.HeaderFile);
   base.HeaderFileOpen = true;
   base.TextFile = OpenMessageText(messageBasePath);
   base.TextFileOpen = true;
-  ReadHeaders(base);
+  ReadHeaders(base, creditable);
   IndexByBoard(base);
   return base;
 }
@@ -91,7 +100,7 @@ shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position) {
 
 void FinishHeaderFile(MessageBase& base) {
   if (!base.HeaderFileOpen) return;
-  const int64_t whole = static_cast<int64_t>(base.Headers.size() * shared::kHeaderSize);
+  const int64_t whole = static_cast<int64_t>(base.WholeHeaders * shared::kHeaderSize);
   if (whole < base.HeaderFileSize) {
     // Only an incomplete last header is left: reading it stops the run with 100 (unless
     // the file grew meanwhile; its new headers are not counted).
@@ -104,8 +113,8 @@ void FinishHeaderFile(MessageBase& base) {
 }
 
 uint16_t LastMessageNumber(const MessageBase& base, uint16_t loadedPointer) {
-  if (base.Headers.empty()) return loadedPointer;
-  return static_cast<uint16_t>(base.Headers.back().MessageNumber);
+  if (base.WholeHeaders == 0) return loadedPointer;
+  return static_cast<uint16_t>(base.LastMessageNumber);
 }
 
 void CloseMessageBase(MessageBase& base) {

@@ -1,7 +1,9 @@
 // The run's copy of MSGHDR.BBS. Every area's scan goes over the same headers in file
 // order, so the area loop opens the base once, reads the file in large pieces and keeps
-// of each header only what the scans use (16 bytes, the author's name in one text with
-// all the others), indexed by board; each scan visits only its own board's headers.
+// only the headers a scan can credit (new, on the board of a named area, and with /l
+// from the local net and node), of each only what the scans use (16 bytes, the author's
+// name in one text with all the others), indexed by board; each scan visits only its
+// own board's headers.
 // MSGTXT.BBS stays open for the run, and the origin addresses taken from it are kept. What
 // the run shows and stores is the same as reading the files anew per area.
 #pragma once
@@ -19,6 +21,21 @@
 
 namespace reporter {
 
+// New when its number, signed, is above the pointer, unsigned: negative numbers never
+// are, and with the pointer at 32767 or above nothing is.
+inline bool IsNewMessage(int16_t messageNumber, uint16_t scanPointer) {
+  return static_cast<int32_t>(messageNumber) > static_cast<int32_t>(scanPointer);
+}
+
+// Which headers the run's scans can credit; the same for every area of a run.
+struct CreditableHeaders {
+  std::array<bool, 256> Boards{};  // the boards of the named areas
+  uint16_t ScanPointer = 0;        // only newer messages count
+  bool LocalOnly = false;          // only messages from LocalNet/LocalNode count (/l)
+  uint16_t LocalNet = 0;
+  uint16_t LocalNode = 0;
+};
+
 // What a scan uses of one header.
 struct BaseHeader {
   int16_t MessageNumber = 0;
@@ -32,10 +49,12 @@ struct BaseHeader {
 };
 
 struct MessageBase {
-  std::vector<BaseHeader> Headers;         // every whole header, file order
+  std::vector<BaseHeader> Headers;         // the creditable headers, file order
   std::string Names;                       // the authors' names, one after another
   std::vector<uint32_t> ByBoard;           // positions in Headers, board by board
   std::array<uint32_t, 257> BoardStart{};  // where each board's positions start in ByBoard
+  size_t WholeHeaders = 0;                 // of MSGHDR.BBS, creditable or not
+  int16_t LastMessageNumber = 0;           // of the last whole header
   dos::File HeaderFile;                    // open until the first scan ends
   int64_t HeaderFileSize = 0;
   bool HeaderFileOpen = false;
@@ -45,8 +64,8 @@ struct MessageBase {
 };
 
 // Opens MSGHDR.BBS, then MSGTXT.BBS, both read-only (each failure the error stop), and
-// reads every whole header.
-MessageBase OpenMessageBase(std::string_view messageBasePath);
+// reads every whole header, keeping those that `creditable` names.
+MessageBase OpenMessageBase(std::string_view messageBasePath, const CreditableHeaders& creditable);
 // The header at `position` as the record decoder gives it.
 shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position);
 // At the end of the first scan: reads on past the last whole header, so that an

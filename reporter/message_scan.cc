@@ -11,13 +11,6 @@ namespace reporter {
 
 namespace {
 
-bool AcceptedOrigin(const RunState& state, const LocalAddress& local, uint16_t originNet,
-                    uint16_t originNode) {
-  if (!state.LocalPostersOnly) return true;
-  return originNode == static_cast<uint16_t>(local.LocalNode) &&
-         originNet == static_cast<uint16_t>(local.LocalNet);
-}
-
 void CountMessage(RunState& state) {
   AreaEntry& area = CurrentAreaEntry(state);
   area.MessageCount = static_cast<uint16_t>(area.MessageCount + 1);
@@ -84,19 +77,26 @@ void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
   }
 }
 
-void ScanMessageBase(RunState& state, MessageBase& base) {
+CreditableHeaders CreditableHeadersOf(const RunState& state) {
+  CreditableHeaders creditable;
+  for (const AreaEntry& area : state.Areas)
+    if (!area.Name.empty() && area.BoardNumber < creditable.Boards.size())
+      creditable.Boards[area.BoardNumber] = true;
+  creditable.ScanPointer = state.ScanPointer;
+  creditable.LocalOnly = state.LocalPostersOnly;
   const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
+  creditable.LocalNet = static_cast<uint16_t>(local.LocalNet);
+  creditable.LocalNode = static_cast<uint16_t>(local.LocalNode);
+  return creditable;
+}
+
+void ScanMessageBase(RunState& state, MessageBase& base) {
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
   if (board + 1u < base.BoardStart.size()) {
     BuildAuthorIndex(state.Authors, state);
-    if (!base.Origins.Prepared) PrepareOrigins(base, state);
-    for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k) {
-      const uint32_t position = base.ByBoard[k];
-      const BaseHeader& kept = base.Headers[position];
-      if (!AcceptedOrigin(state, local, kept.OriginNet, kept.OriginNode)) continue;
-      if (!IsNewMessage(kept.MessageNumber, state.ScanPointer)) continue;
-      CreditAuthor(state, base, position);
-    }
+    if (!base.Origins.Prepared) PrepareOrigins(base);
+    for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
+      CreditAuthor(state, base, base.ByBoard[k]);
   }
   FinishHeaderFile(base);
 }

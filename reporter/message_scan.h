@@ -14,11 +14,9 @@
 
 namespace reporter {
 
-// New when its number, signed, is above the pointer, unsigned: negative numbers never
-// are, and with the pointer at 32767 or above nothing is.
-inline bool IsNewMessage(int16_t messageNumber, uint16_t scanPointer) {
-  return static_cast<int32_t>(messageNumber) > static_cast<int32_t>(scanPointer);
-}
+// The headers the scans of this run can credit: those of the named areas' boards, new
+// with the loaded scan pointer, and with /l from the configured net and node.
+CreditableHeaders CreditableHeadersOf(const RunState& state);
 
 // Shows the current area's scan rows: the status header, "Scanning" and the name on row
 // 17, row 19 cleared for the poster counter.

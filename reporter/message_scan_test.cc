@@ -38,9 +38,10 @@ void WriteBase(const ScratchRun& run, const fixture::Board& board) {
   fixture::WriteMessageBase(run.Path / "msgbase", board);
 }
 
-// The base as the area loop opens it, once for all the areas of a run.
+// The base as the area loop opens it, once for all the areas of a run, with the areas
+// already named.
 MessageBase OpenBase(const RunState& state) {
-  return OpenMessageBase(state.Config.MessageBasePath.Text());
+  return OpenMessageBase(state.Config.MessageBasePath.Text(), CreditableHeadersOf(state));
 }
 
 // One area's scan over a base of its own.
@@ -258,8 +259,9 @@ TEST(ScanMessageBaseTest, LaterAreasSeeTheSameHeaders) {
                     MessageFrom("Dan", 2)};
   WriteBase(run, board);
   RunState state = MakeState();
-  MessageBase base = OpenBase(state);
+  SetCurrentArea(state, 2, "Two", 2);
   SetCurrentArea(state, 1, "One", 1);
+  MessageBase base = OpenBase(state);
   ScanMessageBase(state, base);
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:", "Cid:1:1:"}));
   for (PosterRecord& record : state.Posters) record = PosterRecord{};
@@ -308,8 +310,9 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   WriteBase(run, board);
   // Board 1 never reaches the damaged header.
   RunState state = MakeState();
-  MessageBase base = OpenBase(state);
+  SetCurrentArea(state, 2, "Two", 2);
   SetCurrentArea(state, 1, "One", 1);
+  MessageBase base = OpenBase(state);
   ScanMessageBase(state, base);
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Ann:1:1:"}));
   state.Posters.assign(kPosterCapacity, PosterRecord{});
@@ -347,14 +350,15 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
     SetCurrentArea(state, 1, "General", 1);
     MessageBase base = OpenBase(state);
     ScanMessageBase(state, base);
-    ASSERT_EQ(base.Headers[1].FirstBlock, filler);
+    // The filler, on board 2, is not kept: the split message is the first header held.
+    ASSERT_EQ(base.Headers[0].FirstBlock, filler);
     EXPECT_EQ(state.Posters[0].Address.Text(), "2:280/77") << "filler " << filler;
     MessageText direct = OpenMessageText(state.Config.MessageBasePath.Text());
     size_t found = 0;
-    for (uint32_t position = 1; position < base.Headers.size(); ++position) {
+    for (uint32_t position = 0; position < base.Headers.size(); ++position) {
       const BaseHeader& header = base.Headers[position];
-      const PosterRecord& record = state.Posters[position - 1];
-      ASSERT_EQ(record.Name.Text(), "Author " + std::to_string(position - 1));
+      const PosterRecord& record = state.Posters[position];
+      ASSERT_EQ(record.Name.Text(), "Author " + std::to_string(position));
       std::string expected = ExtractOriginAddress(direct, header.FirstBlock, header.BlockCount);
       expected.resize(std::min<size_t>(expected.size(), 25));
       EXPECT_EQ(record.Address.Text(), expected) << "filler " << filler << " at " << position;

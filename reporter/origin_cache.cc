@@ -1,15 +1,11 @@
 #include "reporter/origin_cache.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <string_view>
 
-#include "reporter/local_address.h"
 #include "reporter/message_base.h"
-#include "reporter/message_scan.h"
 #include "reporter/origin_address.h"
-#include "reporter/reporter_state.h"
 
 namespace reporter {
 namespace {
@@ -34,13 +30,6 @@ TextRange RangeOf(const BaseHeader& header) {
   return {static_cast<uint16_t>(last - 1) * kBlock, 2 * kBlock};
 }
 
-bool MayBeCredited(const BaseHeader& header, const RunState& state,
-                   const std::array<bool, 256>& boards, const LocalAddress& local) {
-  if (!boards[header.Board] || !IsNewMessage(header.MessageNumber, state.ScanPointer)) return false;
-  return !state.LocalPostersOnly || (header.OriginNode == static_cast<uint16_t>(local.LocalNode) &&
-                                     header.OriginNet == static_cast<uint16_t>(local.LocalNet));
-}
-
 // The window a message's range lies in, or -1 when it runs past the end of the file (or
 // is not contiguous, a pair wrapped past block 65535).
 int64_t WindowOf(const TextRange& range, int64_t fileSize) {
@@ -57,7 +46,7 @@ void Keep(OriginCache& cache, uint32_t position, std::string_view address) {
 
 // The text of the block at `offset` in the window.
 std::string_view BlockText(const OriginCache& cache, int64_t offset) {
-  const uint8_t* block = cache.Window.data() + offset;
+  const uint8_t* block = cache.Window.get() + offset;
   return std::string_view(reinterpret_cast<const char*>(block + 1),
                           std::min<size_t>(block[0], shared::kTextBlockSize - 1));
 }
@@ -67,11 +56,11 @@ void TakeWindow(MessageBase& base, size_t window) {
   OriginCache& cache = base.Origins;
   const int64_t start = std::max<int64_t>(static_cast<int64_t>(window) * kWindow - kBlock, 0);
   const int64_t end = std::min(static_cast<int64_t>(window + 1) * kWindow, base.TextFile.Size);
-  if (cache.Window.size() < static_cast<size_t>(kWindow + kBlock))
-    cache.Window.resize(static_cast<size_t>(kWindow + kBlock));
+  if (!cache.Window)
+    cache.Window = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kWindow + kBlock));
   dos::Seek(base.TextFile.File, start);
   dos::ReadExact(base.TextFile.File,
-                 std::span(cache.Window).first(static_cast<size_t>(end - start)));
+                 std::span(cache.Window.get(), static_cast<size_t>(end - start)));
   for (uint32_t k = cache.WindowFirst[window]; k < cache.WindowFirst[window + 1]; ++k) {
     const uint32_t position = cache.Candidates[k];
     const TextRange range = RangeOf(base.Headers[position]);
@@ -87,31 +76,25 @@ void TakeWindow(MessageBase& base, size_t window) {
 
 }  // namespace
 
-void PrepareOrigins(MessageBase& base, const RunState& state) {
+void PrepareOrigins(MessageBase& base) {
   OriginCache& cache = base.Origins;
   cache = OriginCache{};
   cache.Prepared = true;
   cache.At.assign(base.Headers.size(), kNotTaken);
   cache.Length.assign(base.Headers.size(), 0);
-  std::array<bool, 256> boards{};
-  for (const AreaEntry& area : state.Areas)
-    if (!area.Name.empty() && area.BoardNumber < boards.size()) boards[area.BoardNumber] = true;
-  const LocalAddress local = ParseLocalAddress(state.Config.NetAddress.Text());
   const size_t windows = static_cast<size_t>((base.TextFile.Size + kWindow - 1) / kWindow);
-  std::vector<int64_t> windowOf(base.Headers.size(), -1);
   cache.WindowFirst.assign(windows + 1, 0);
-  for (uint32_t position = 0; position < base.Headers.size(); ++position) {
-    const BaseHeader& header = base.Headers[position];
-    if (!MayBeCredited(header, state, boards, local)) continue;
-    windowOf[position] = WindowOf(RangeOf(header), base.TextFile.Size);
-    if (windowOf[position] >= 0) ++cache.WindowFirst[static_cast<size_t>(windowOf[position]) + 1];
+  for (const BaseHeader& header : base.Headers) {
+    const int64_t window = WindowOf(RangeOf(header), base.TextFile.Size);
+    if (window >= 0) ++cache.WindowFirst[static_cast<size_t>(window) + 1];
   }
   for (size_t w = 1; w <= windows; ++w) cache.WindowFirst[w] += cache.WindowFirst[w - 1];
   cache.Candidates.resize(cache.WindowFirst[windows]);
   std::vector<uint32_t> next(cache.WindowFirst.begin(), cache.WindowFirst.end() - 1);
-  for (uint32_t position = 0; position < base.Headers.size(); ++position)
-    if (windowOf[position] >= 0)
-      cache.Candidates[next[static_cast<size_t>(windowOf[position])]++] = position;
+  for (uint32_t position = 0; position < base.Headers.size(); ++position) {
+    const int64_t window = WindowOf(RangeOf(base.Headers[position]), base.TextFile.Size);
+    if (window >= 0) cache.Candidates[next[static_cast<size_t>(window)]++] = position;
+  }
   cache.WindowTaken.assign(windows, false);
 }
 

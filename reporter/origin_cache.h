@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 namespace reporter {
 
 struct MessageBase;
-struct RunState;
 
 struct OriginCache {
   bool Prepared = false;
@@ -26,13 +26,15 @@ struct OriginCache {
   std::vector<uint32_t> Candidates;   // header positions, window by window
   std::vector<uint32_t> WindowFirst;  // where each window's candidates start
   std::vector<bool> WindowTaken;
-  std::vector<uint8_t> Window;  // the buffer the windows are read into
-  std::string OriginText;       // the origin text of one message, reused
+  // The buffer the windows are read into, made at the first window; each read fills what
+  // is used of it, so it is not cleared.
+  std::unique_ptr<uint8_t[]> Window;
+  std::string OriginText;  // the origin text of one message, reused
 };
 
-// Picks the messages of the base that the run may credit (new with the run's scan
-// pointer, on a board of a named area, from the local net and node with /l).
-void PrepareOrigins(MessageBase& base, const RunState& state);
+// Sorts the base's headers (those the run may credit) by the window their last blocks
+// lie in.
+void PrepareOrigins(MessageBase& base);
 // The origin address of the message at header `position`, into `address`.
 void TakeOriginAddressOf(MessageBase& base, uint32_t position, shared::PascalString<25>& address);
 
