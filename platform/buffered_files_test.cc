@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,31 @@ TEST(BufferedFile, ReadsSeeEveryWriteAndTheDiskGetsThemAll) {
   }
   Close(file);
   EXPECT_EQ(DiskBytes("records.dat"), model);
+}
+
+// A file read ahead serves a later read from the window it fetched; one that is not
+// fetches each read from the host, so it sees a change made from outside in between. The
+// bytes of every read are those of the file, and a read past the end still stops.
+TEST(BufferedFile, AFileNotReadAheadFetchesWhatEachReadAsks) {
+  ScratchFolder folder;
+  const std::vector<uint8_t> bytes = Pattern(8192);
+  for (bool readsAhead : {true, false}) {
+    PutBytes("text.dat", bytes);
+    File file = OpenReadWrite("TEXT.DAT");
+    if (!readsAhead) StopReadingAhead(file);
+    std::vector<uint8_t> piece(256);
+    ReadExact(file, piece);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin()));
+    std::vector<uint8_t> changed = bytes;
+    changed[5000] = static_cast<uint8_t>(~changed[5000]);
+    PutBytes("text.dat", changed);
+    Seek(file, 4864);
+    ReadExact(file, piece);
+    EXPECT_EQ(piece[136], (readsAhead ? bytes : changed)[5000]) << "read ahead " << readsAhead;
+    Seek(file, 8000);
+    EXPECT_EQ(TryReadExact(file, piece), kReadPastEnd);
+    Close(file);
+  }
 }
 
 TEST(BufferedFile, AReadPastTheEndStopsWith100AndAShortReadTellsSo) {

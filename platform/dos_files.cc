@@ -136,8 +136,9 @@ int File::Fetch(uint8_t* out, size_t wanted, size_t& got) {
     int hostErrno = 0;
     size_t came = 0;
     // A read of a window or more, or of all that is left, goes straight to its place: a
-    // window would only copy it once more.
-    if (left >= kReadWindow || left >= static_cast<size_t>(rest)) {
+    // window would only copy it once more. So does every read of a file that is not read
+    // ahead.
+    if (!ReadsAhead || left >= kReadWindow || left >= static_cast<size_t>(rest)) {
       came = internal::ReadAt(Fd.Get(), out + got, left, Offset, hostErrno);
       Offset += static_cast<int64_t>(came);
       got += came;
@@ -312,6 +313,8 @@ void Seek(File& file, int64_t offset, const Site& where) {
     HostFault(HostOperation::Seek, file, !file.IsOpen() ? EBADF : EINVAL, where);
   file.MoveTo(offset);
 }
+
+void StopReadingAhead(File& file) { file.StopReadingAhead(); }
 
 size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where) {
   size_t got = 0;

@@ -50,6 +50,9 @@ class File {
   int64_t Position() const { return Offset; }
 
   void MoveTo(int64_t offset) { Offset = offset; }
+  // Reads from now on fetch what they ask for and no more: for a file read here and
+  // there, whose read-ahead would mostly be bytes never looked at.
+  void StopReadingAhead() { ReadsAhead = false; }
   // Reads up to out.size() bytes at the position, fewer only at the end of the file; a
   // read after a write sees it. 0 or the host's errno, with `got` the bytes that came.
   int ReadAtPosition(std::span<uint8_t> out, size_t& got);
@@ -78,6 +81,7 @@ class File {
   std::string ResolvedPath;
   int64_t FileSize = 0;
   int64_t Offset = 0;  // where the next read or write starts
+  bool ReadsAhead = true;
   ReadWindow Window;
   GatheredWrites Gathered;
 };
@@ -99,6 +103,9 @@ File Create(std::string_view dosName, const Site& where = Site::current());
 
 int64_t FileSize(const File& file, const Site& where = Site::current());
 void Seek(File& file, int64_t offset, const Site& where = Site::current());
+// From now on each read of `file` takes from the host only what it asks for; what the
+// reads give is the same.
+void StopReadingAhead(File& file);
 
 // Reads exactly buffer.size() bytes; fewer stops with 100.
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());

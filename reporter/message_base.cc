@@ -9,10 +9,11 @@
 namespace reporter {
 namespace {
 
-// Headers taken by one read: at least a read window of the platform (1 MiB), so that
-// the read goes straight into the piece.
+// Headers taken by one read, about 128 KiB of them: read straight into one piece (the
+// file is not read ahead), which stays in the cache; a larger piece only costs more
+// fresh pages (on the largest board, 1 MiB pieces took about 230 page faults more).
 constexpr size_t kHeadersPerPiece =
-    ((size_t{1} << 20) + shared::kHeaderSize - 1) / shared::kHeaderSize;
+    ((size_t{1} << 17) + shared::kHeaderSize - 1) / shared::kHeaderSize;
 
 BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
   BaseHeader kept;
@@ -76,6 +77,7 @@ void IndexByBoard(MessageBase& base) {
 MessageBase OpenMessageBase(std::string_view messageBasePath, const CreditableHeaders& creditable) {
   MessageBase base;
   base.HeaderFile = dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGHDR.BBS"));
+  dos::StopReadingAhead(base.HeaderFile);
   base.HeaderFileSize = dos::FileSize(base.HeaderFile);
   base.HeaderFileOpen = true;
   base.TextFile = OpenMessageText(messageBasePath);

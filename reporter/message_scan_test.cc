@@ -323,50 +323,58 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
 // MSGTXT.BBS is read in windows of 4096 blocks. A filler in front puts a message whose
 // origin marker is split over its two blocks just before, across and just after the
 // first window edge; behind it come messages of 1 to 8 blocks, their origin lines at
-// every place of their last two blocks. Each address credited is the one a direct read
-// of the message's blocks gives.
+// every place of their last two blocks. All of them on the area's board fill the
+// windows, which are read whole; one in 32 leaves them sparse, and each credited
+// message's blocks are read on their own. Each address credited is the one a direct
+// read of the message's blocks gives.
 TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads) {
   ScratchRun run("scan-windows");
   std::mt19937 random(4096);
-  for (size_t filler : {4093u, 4094u, 4095u, 4096u, 1u}) {
-    fixture::Board board;
-    fixture::Message first = MessageFrom("Filler", 2);
-    first.RawText = std::string(filler * 255, 'f');
-    board.Messages.push_back(first);
-    fixture::Message split = MessageFrom("Author 0");
-    split.RawText = std::string(250, 'x') + " * Or" + "igin: Split (2:280/77)\r";
-    board.Messages.push_back(split);
-    for (int k = 1; k < 1000; ++k) {
-      fixture::Message message = MessageFrom("Author " + std::to_string(k));
-      const std::string origin =
-          " * Origin: Board " + std::to_string(k) + " (2:" + std::to_string(k) + "/1)\r";
-      const size_t length = std::uniform_int_distribution<size_t>(1, 8 * 255)(random);
-      message.RawText =
-          std::string(length > origin.size() ? length - origin.size() : 0, 'x') + origin;
-      board.Messages.push_back(message);
+  for (int spread : {1, 32}) {
+    for (size_t filler : {4093u, 4094u, 4095u, 4096u, 1u}) {
+      fixture::Board board;
+      fixture::Message first = MessageFrom("Filler", 2);
+      first.RawText = std::string(filler * 255, 'f');
+      board.Messages.push_back(first);
+      fixture::Message split = MessageFrom("Author 0");
+      split.RawText = std::string(250, 'x') + " * Or" + "igin: Split (2:280/77)\r";
+      board.Messages.push_back(split);
+      for (int k = 1; k < 1000; ++k) {
+        fixture::Message message =
+            MessageFrom("Author " + std::to_string(k), k % spread == 0 ? 1 : 2);
+        const std::string origin =
+            " * Origin: Board " + std::to_string(k) + " (2:" + std::to_string(k) + "/1)\r";
+        const size_t length = std::uniform_int_distribution<size_t>(1, 8 * 255)(random);
+        message.RawText =
+            std::string(length > origin.size() ? length - origin.size() : 0, 'x') + origin;
+        board.Messages.push_back(message);
+      }
+      WriteBase(run, board);
+      RunState state = MakeState();
+      SetCurrentArea(state, 1, "General", 1);
+      MessageBase base = OpenBase(state);
+      ScanMessageBase(state, base);
+      const std::string label =
+          "spread " + std::to_string(spread) + ", filler " + std::to_string(filler);
+      // The filler, on board 2, is not kept: the split message is the first header held.
+      ASSERT_EQ(base.Headers[0].FirstBlock, filler) << label;
+      ASSERT_EQ(base.Headers.size(), 1 + 999 / spread) << label;
+      EXPECT_EQ(state.Posters[0].Address.Text(), "2:280/77") << label;
+      MessageText direct = OpenMessageText(state.Config.MessageBasePath.Text());
+      size_t found = 0;
+      for (uint32_t position = 0; position < base.Headers.size(); ++position) {
+        const BaseHeader& header = base.Headers[position];
+        const PosterRecord& record = state.Posters[position];
+        ASSERT_EQ(record.Name.Text(), HeaderAt(base, position).FromName.Text()) << label;
+        std::string expected = ExtractOriginAddress(direct, header.FirstBlock, header.BlockCount);
+        expected.resize(std::min<size_t>(expected.size(), 25));
+        EXPECT_EQ(record.Address.Text(), expected) << label << " at " << position;
+        found += !expected.empty();
+      }
+      EXPECT_GT(found, base.Headers.size() * 9 / 10) << label;
+      CloseMessageText(direct);
+      CloseMessageBase(base);
     }
-    WriteBase(run, board);
-    RunState state = MakeState();
-    SetCurrentArea(state, 1, "General", 1);
-    MessageBase base = OpenBase(state);
-    ScanMessageBase(state, base);
-    // The filler, on board 2, is not kept: the split message is the first header held.
-    ASSERT_EQ(base.Headers[0].FirstBlock, filler);
-    EXPECT_EQ(state.Posters[0].Address.Text(), "2:280/77") << "filler " << filler;
-    MessageText direct = OpenMessageText(state.Config.MessageBasePath.Text());
-    size_t found = 0;
-    for (uint32_t position = 0; position < base.Headers.size(); ++position) {
-      const BaseHeader& header = base.Headers[position];
-      const PosterRecord& record = state.Posters[position];
-      ASSERT_EQ(record.Name.Text(), "Author " + std::to_string(position));
-      std::string expected = ExtractOriginAddress(direct, header.FirstBlock, header.BlockCount);
-      expected.resize(std::min<size_t>(expected.size(), 25));
-      EXPECT_EQ(record.Address.Text(), expected) << "filler " << filler << " at " << position;
-      found += !expected.empty();
-    }
-    EXPECT_GT(found, 900u);
-    CloseMessageText(direct);
-    CloseMessageBase(base);
   }
 }
 

@@ -21,6 +21,9 @@ void ReadAt(MessageText& text, uint32_t blockNumber, std::span<uint8_t> out,
 MessageText OpenMessageText(std::string_view messageBasePath, const dos::Site& where) {
   MessageText text;
   text.File = dos::OpenReadOnly(shared::FileInDirectory(messageBasePath, "\\MSGTXT.BBS"), where);
+  // Read in windows of its own, or a message's blocks at a time: a read-ahead would fetch
+  // text that is never looked at.
+  dos::StopReadingAhead(text.File);
   text.Size = dos::FileSize(text.File, where);
   return text;
 }

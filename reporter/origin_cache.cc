@@ -1,6 +1,7 @@
 #include "reporter/origin_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -44,34 +45,59 @@ void Keep(OriginCache& cache, uint32_t position, std::string_view address) {
   cache.Addresses.append(address.substr(0, cache.Length[position]));
 }
 
-// The text of the block at `offset` in the window.
-std::string_view BlockText(const OriginCache& cache, int64_t offset) {
-  const uint8_t* block = cache.Window.get() + offset;
+// A window with fewer candidates than this has each one's blocks read on their own: a
+// read of the whole window (4,096 blocks) costs about as much as 64 reads of two blocks.
+constexpr uint32_t kFewestForAWholeRead = 64;
+
+// The text of the block at `offset` of `blocks`.
+std::string_view BlockText(std::span<const uint8_t> blocks, int64_t offset) {
+  const uint8_t* block = blocks.data() + offset;
   return std::string_view(reinterpret_cast<const char*>(block + 1),
                           std::min<size_t>(block[0], shared::kTextBlockSize - 1));
 }
 
-// Reads window `window` and takes the address of every candidate in it.
+// Takes the address of the message at `position`, whose range starts at `rangeAt` in
+// `blocks`.
+void TakeFrom(OriginCache& cache, uint32_t position, const TextRange& range,
+              std::span<const uint8_t> blocks, int64_t rangeAt) {
+  const int64_t last = rangeAt + range.Size - kBlock;
+  const std::string_view previous =
+      range.Size == 2 * kBlock ? BlockText(blocks, last - kBlock) : std::string_view();
+  // As OriginAddressFromBlocks, with the origin text in one string kept for the run.
+  const bool found = FindOriginText(previous, BlockText(blocks, last), cache.OriginText);
+  Keep(cache, position, found ? AddressFromOriginText(cache.OriginText) : std::string());
+}
+
+// Reads window `window`, whole or its candidates' blocks one by one, and takes the
+// address of every candidate in it.
 void TakeWindow(MessageBase& base, size_t window) {
   OriginCache& cache = base.Origins;
+  const uint32_t first = cache.WindowFirst[window];
+  const uint32_t end = cache.WindowFirst[window + 1];
+  cache.WindowTaken[window] = true;
+  if (end - first < kFewestForAWholeRead) {
+    std::array<uint8_t, 2 * kBlock> blocks;
+    for (uint32_t k = first; k < end; ++k) {
+      const uint32_t position = cache.Candidates[k];
+      const TextRange range = RangeOf(base.Headers[position]);
+      dos::Seek(base.TextFile.File, range.Start);
+      dos::ReadExact(base.TextFile.File, std::span(blocks).first(static_cast<size_t>(range.Size)));
+      TakeFrom(cache, position, range, blocks, 0);
+    }
+    return;
+  }
   const int64_t start = std::max<int64_t>(static_cast<int64_t>(window) * kWindow - kBlock, 0);
-  const int64_t end = std::min(static_cast<int64_t>(window + 1) * kWindow, base.TextFile.Size);
+  const int64_t stop = std::min(static_cast<int64_t>(window + 1) * kWindow, base.TextFile.Size);
   if (!cache.Window)
     cache.Window = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(kWindow + kBlock));
+  const std::span<uint8_t> bytes(cache.Window.get(), static_cast<size_t>(stop - start));
   dos::Seek(base.TextFile.File, start);
-  dos::ReadExact(base.TextFile.File,
-                 std::span(cache.Window.get(), static_cast<size_t>(end - start)));
-  for (uint32_t k = cache.WindowFirst[window]; k < cache.WindowFirst[window + 1]; ++k) {
+  dos::ReadExact(base.TextFile.File, bytes);
+  for (uint32_t k = first; k < end; ++k) {
     const uint32_t position = cache.Candidates[k];
     const TextRange range = RangeOf(base.Headers[position]);
-    const int64_t last = range.Start + range.Size - kBlock - start;
-    const std::string_view previous =
-        range.Size == 2 * kBlock ? BlockText(cache, last - kBlock) : std::string_view();
-    // As OriginAddressFromBlocks, with the origin text in one string kept for the run.
-    const bool found = FindOriginText(previous, BlockText(cache, last), cache.OriginText);
-    Keep(cache, position, found ? AddressFromOriginText(cache.OriginText) : std::string());
+    TakeFrom(cache, position, range, bytes, range.Start - start);
   }
-  cache.WindowTaken[window] = true;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The origin addresses of the messages a run may credit (new, on a board of the area
 // list), taken window by window: the first look at a message of a window reads that
 // window of MSGTXT.BBS into one buffer kept for the run and takes the address of every
-// such message whose last blocks lie in it. So every window is read once at most, and
+// such message whose last blocks lie in it; a window that holds few of them has just
+// their blocks read, one message at a time. So every window is read once at most, and
 // only the addresses are kept, not the text. A message outside the windows (its blocks
 // run past the end of the file) is read directly when it is looked at, and stops the
 // run with 100 then, as a direct read does.
