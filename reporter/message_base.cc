@@ -17,11 +17,8 @@ constexpr size_t kHeadersPerPiece =
 
 BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
   BaseHeader kept;
-  kept.MessageNumber = header.MessageNumber;
   kept.FirstBlock = header.FirstBlock;
   kept.BlockCount = header.BlockCount;
-  kept.OriginNet = header.OriginNet;
-  kept.OriginNode = header.OriginNode;
   kept.Board = header.Board;
   kept.NameLength = static_cast<uint8_t>(header.FromName.Size());
   kept.NameAt = static_cast<uint32_t>(names.size());
@@ -87,17 +84,9 @@ MessageBase OpenMessageBase(std::string_view messageBasePath, const CreditableHe
   return base;
 }
 
-shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position) {
+std::string_view AuthorAt(const MessageBase& base, uint32_t position) {
   const BaseHeader& kept = base.Headers[position];
-  shared::MessageHeader header;
-  header.MessageNumber = kept.MessageNumber;
-  header.FirstBlock = kept.FirstBlock;
-  header.BlockCount = kept.BlockCount;
-  header.OriginNet = kept.OriginNet;
-  header.OriginNode = kept.OriginNode;
-  header.Board = kept.Board;
-  header.FromName.Assign(std::string_view(base.Names).substr(kept.NameAt, kept.NameLength));
-  return header;
+  return std::string_view(base.Names).substr(kept.NameAt, kept.NameLength);
 }
 
 void FinishHeaderFile(MessageBase& base) {

@@ -1,7 +1,7 @@
 // The run's copy of MSGHDR.BBS. Every area's scan goes over the same headers in file
 // order, so the area loop opens the base once, reads the file in large pieces and keeps
 // only the headers a scan can credit (new, on the board of a named area, and with /l
-// from the local net and node), of each only what the scans use (16 bytes, the author's
+// from the local net and node), of each only what the scans use (12 bytes, the author's
 // name in one text with all the others), indexed by board; each scan visits only its
 // own board's headers.
 // MSGTXT.BBS stays open for the run, and the origin addresses taken from it are kept. What
@@ -36,13 +36,10 @@ struct CreditableHeaders {
   uint16_t LocalNode = 0;
 };
 
-// What a scan uses of one header.
+// What a scan uses of one header; its number and origin were looked at when it was kept.
 struct BaseHeader {
-  int16_t MessageNumber = 0;
   uint16_t FirstBlock = 0;
   uint16_t BlockCount = 0;
-  uint16_t OriginNet = 0;
-  uint16_t OriginNode = 0;
   uint8_t Board = 0;
   uint8_t NameLength = 0;  // 0 to 35
   uint32_t NameAt = 0;     // where the name starts in MessageBase::Names
@@ -66,8 +63,8 @@ struct MessageBase {
 // Opens MSGHDR.BBS, then MSGTXT.BBS, both read-only (each failure the error stop), and
 // reads every whole header, keeping those that `creditable` names.
 MessageBase OpenMessageBase(std::string_view messageBasePath, const CreditableHeaders& creditable);
-// The header at `position` as the record decoder gives it.
-shared::MessageHeader HeaderAt(const MessageBase& base, uint32_t position);
+// The author's name of the header at `position`.
+std::string_view AuthorAt(const MessageBase& base, uint32_t position);
 // At the end of the first scan: reads on past the last whole header, so that an
 // incomplete last header stops the run with 100 at the point where a header-by-header
 // pass would meet it; then closes MSGHDR.BBS. Later calls do nothing.

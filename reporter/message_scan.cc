@@ -30,7 +30,7 @@ void ShowPosterCount(const AreaEntry& area) {
 }
 
 void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
-                     const shared::MessageHeader& header) {
+                     std::string_view author) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
   if (!tableFull) area.PosterCount++;
@@ -38,9 +38,9 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
   if (tableFull) RemoveAuthor(state.Authors, state, area.PosterCount);
-  record.Name.Assign(header.FromName.View());
+  record.Name.Assign(author);
   AddAuthor(state.Authors, state, area.PosterCount);
-  record.TextBlocks = header.BlockCount;
+  record.TextBlocks = base.Headers[position].BlockCount;
   record.Posts = 1;
   CountMessage(state);
   TakeOriginAddressOf(base, position, record.Address);
@@ -61,18 +61,19 @@ void ShowScanRows(const RunState& state) {
 }
 
 void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
-  const shared::MessageHeader header = HeaderAt(base, position);
-  const uint16_t first = FindAuthor(state.Authors, state, header.FromName.View());
+  const std::string_view author = AuthorAt(base, position);
+  const uint16_t first = FindAuthor(state.Authors, state, author);
   if (first == 0) {
-    CreditNewAuthor(state, base, position, header);
+    CreditNewAuthor(state, base, position, author);
     return;
   }
+  const uint16_t blocks = base.Headers[position].BlockCount;
   // Ascending record numbers; crediting a known author never changes the index.
   for (uint16_t number = first; number != 0; number = NextOfName(state.Authors, number)) {
     PosterRecord& record = state.Posters[number - 1];
     record.Posts = static_cast<uint16_t>(record.Posts + 1);
     CountMessage(state);
-    record.TextBlocks = static_cast<uint16_t>(record.TextBlocks + header.BlockCount);
+    record.TextBlocks = static_cast<uint16_t>(record.TextBlocks + blocks);
     if (record.Address.Size() < 2) TakeOriginAddressOf(base, position, record.Address);
   }
 }

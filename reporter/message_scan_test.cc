@@ -365,7 +365,7 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
       for (uint32_t position = 0; position < base.Headers.size(); ++position) {
         const BaseHeader& header = base.Headers[position];
         const PosterRecord& record = state.Posters[position];
-        ASSERT_EQ(record.Name.Text(), HeaderAt(base, position).FromName.Text()) << label;
+        ASSERT_EQ(record.Name.Text(), std::string(AuthorAt(base, position))) << label;
         std::string expected = ExtractOriginAddress(direct, header.FirstBlock, header.BlockCount);
         expected.resize(std::min<size_t>(expected.size(), 25));
         EXPECT_EQ(record.Address.Text(), expected) << label << " at " << position;

@@ -45,26 +45,25 @@ void Keep(OriginCache& cache, uint32_t position, std::string_view address) {
   cache.Addresses.append(address.substr(0, cache.Length[position]));
 }
 
-// A window with fewer candidates than this has each one's blocks read on their own: a
-// read of the whole window (4,096 blocks) costs about as much as 64 reads of two blocks.
+// A window with fewer candidates than this has each one's blocks read on their own: 64
+// reads of two blocks copy 32 KiB, a read of the whole window 1 MiB.
 constexpr uint32_t kFewestForAWholeRead = 64;
 
-// The text of the block at `offset` of `blocks`.
-std::string_view BlockText(std::span<const uint8_t> blocks, int64_t offset) {
-  const uint8_t* block = blocks.data() + offset;
-  return std::string_view(reinterpret_cast<const char*>(block + 1),
+// The text of one block.
+std::string_view BlockText(std::span<const uint8_t, shared::kTextBlockSize> block) {
+  return std::string_view(reinterpret_cast<const char*>(block.data() + 1),
                           std::min<size_t>(block[0], shared::kTextBlockSize - 1));
 }
 
-// Takes the address of the message at `position`, whose range starts at `rangeAt` in
-// `blocks`.
-void TakeFrom(OriginCache& cache, uint32_t position, const TextRange& range,
-              std::span<const uint8_t> blocks, int64_t rangeAt) {
-  const int64_t last = rangeAt + range.Size - kBlock;
-  const std::string_view previous =
-      range.Size == 2 * kBlock ? BlockText(blocks, last - kBlock) : std::string_view();
+// Takes the address of the message at `position` from the bytes of its range: its last
+// block, or the one before it and the last.
+void TakeFrom(OriginCache& cache, uint32_t position, std::span<const uint8_t> range) {
+  const std::string_view previous = range.size() == 2 * shared::kTextBlockSize
+                                        ? BlockText(range.first<shared::kTextBlockSize>())
+                                        : std::string_view();
+  const std::string_view last = BlockText(range.last<shared::kTextBlockSize>());
   // As OriginAddressFromBlocks, with the origin text in one string kept for the run.
-  const bool found = FindOriginText(previous, BlockText(blocks, last), cache.OriginText);
+  const bool found = FindOriginText(previous, last, cache.OriginText);
   Keep(cache, position, found ? AddressFromOriginText(cache.OriginText) : std::string());
 }
 
@@ -80,9 +79,10 @@ void TakeWindow(MessageBase& base, size_t window) {
     for (uint32_t k = first; k < end; ++k) {
       const uint32_t position = cache.Candidates[k];
       const TextRange range = RangeOf(base.Headers[position]);
+      const std::span<uint8_t> bytes = std::span(blocks).first(static_cast<size_t>(range.Size));
       dos::Seek(base.TextFile.File, range.Start);
-      dos::ReadExact(base.TextFile.File, std::span(blocks).first(static_cast<size_t>(range.Size)));
-      TakeFrom(cache, position, range, blocks, 0);
+      dos::ReadExact(base.TextFile.File, bytes);
+      TakeFrom(cache, position, bytes);
     }
     return;
   }
@@ -96,7 +96,9 @@ void TakeWindow(MessageBase& base, size_t window) {
   for (uint32_t k = first; k < end; ++k) {
     const uint32_t position = cache.Candidates[k];
     const TextRange range = RangeOf(base.Headers[position]);
-    TakeFrom(cache, position, range, bytes, range.Start - start);
+    TakeFrom(
+        cache, position,
+        bytes.subspan(static_cast<size_t>(range.Start - start), static_cast<size_t>(range.Size)));
   }
 }
 
