@@ -1,6 +1,7 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "program_frame/standard_arguments.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
   frame::HandleStandardArguments(argc, argv, frame::kTalverinProgram);
   area_list_maker::AreaListRun run;
+  history::JoinCommits(nullptr);
   con::Start();
   dos::StartGuardedWork("TALVERIN");
   area_list_maker::BuildAreaList(run);

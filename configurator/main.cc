@@ -2,6 +2,7 @@
 #include "configurator/config_program.h"
 #include "configurator/terminal_check.h"
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
   frame::HandleStandardArguments(argc, argv, frame::kKorvacfgProgram);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
+  history::JoinCommits(nullptr);
   con::Start();
   cfg::ConfigProgram program;
   cfg::StartScreen(program);

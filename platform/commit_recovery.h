@@ -10,6 +10,14 @@
 #include "platform/dos_errors.h"
 #include "platform/intent_record.h"
 
+namespace dos {
+
+// Whether the file that `entry` replaces holds the entry's new content (its length and
+// CRC); a file that is not there does not. A failure to read it is the error stop.
+bool TargetHoldsNewContent(const IntentEntry& entry, const Site& where = Site::current());
+
+}  // namespace dos
+
 namespace dos::internal {
 
 // Flushes a folder's entries to the disk; a failure is the run-time error stop, which

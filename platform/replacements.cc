@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/commit_flush.h"
+#include "platform/commit_participant.h"
 #include "platform/commit_recovery.h"
 #include "platform/intent_record.h"
 #include "platform/pending_replacements.h"
@@ -74,6 +75,16 @@ void CloseDeferred(File& file, const Site& where) {
                         file.DosName(), temp.ContentCrc, temp.ContentLength, temp.ContentTorn});
 }
 
+void CloseDeferredWrittenElsewhere(File& file, const Site& where) {
+  if (!file.IsCreated()) {
+    Close(file, where);
+    return;
+  }
+  HandedTemporary temp = file.HandOverTemporary();
+  internal::AddPending({file.HostPath(), std::move(temp.Path), temp.Fd.Release(), temp.Slot,
+                        file.DosName(), 0, 0, /*ContentTorn=*/true});
+}
+
 void CommitReplacements(const Site& where) {
   std::vector<internal::Pending>& pending = internal::PendingFiles();
   if (pending.empty()) return;
@@ -89,6 +100,10 @@ void CommitReplacements(const Site& where) {
     dosNames.push_back(file.DosName);
   }
   SignalHold hold;
+  // What commits with the files is on the disk before the record that decides them; a
+  // stop here leaves the old files, and the next start gives that part up again.
+  const CommitParticipant& participant = CurrentCommitParticipant();
+  if (participant.BeforeRecord != nullptr) participant.BeforeRecord(record);
   internal::WriteIntentRecord(record, where);
   internal::ReachCommitStep(CommitStep::RecordWhole, 0);
   // The new state is decided: from here on the temporary files belong to the record, and
@@ -97,6 +112,7 @@ void CommitReplacements(const Site& where) {
   internal::ClearPendingFiles();
   internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where, dosNames);
   internal::RemoveIntentRecord(where);
+  if (participant.AfterCommit != nullptr) participant.AfterCommit();
 }
 
 void DiscardReplacements() { internal::DiscardPending(); }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/commit_participant.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
@@ -180,6 +181,8 @@ void StartGuardedWork(std::string_view programName) {
   // serves the whole run.
   KeepFolderListings(true);
   RecoverInterruptedCommit();
+  if (const CommitParticipant& participant = CurrentCommitParticipant(); participant.AtStart)
+    participant.AtStart();
   RemoveOrphanedTemporaries(".");
 }
 

@@ -1,5 +1,6 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "pointer_setter/set_scan_pointer.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   dos::SetProgramName("pinmark");
   frame::HandleStandardArguments(argc, argv, frame::kPinmarkProgram);
   pointer_setter::PointerRun run;
+  history::JoinCommits(nullptr);
   con::Start();
   dos::StartGuardedWork("Pinmark");
   pointer_setter::SetScanPointer(run);

@@ -1,5 +1,6 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "program_frame/standard_arguments.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;
   reporter::InitialiseRun(state);
+  history::JoinCommits(state.History.get());
   reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));
   dos::StartGuardedWork("KORVANEX");
   reporter::ShowStartupScreen();

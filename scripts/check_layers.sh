@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Checks the tree's layers: a source of one folder includes headers only from its own
 # folder and the folders below it, and a program's library links no other program's.
-#   platform/  <  shared/  <  console/  <  program_frame/  <  the programs
+#   platform/  <  shared/  <  history/, console/  <  program_frame/  <  the programs
+# history/ (korvan.db) and console/ stand side by side: neither includes or links the other.
 # The programs (reporter/, configurator/, area_list_maker/, pointer_setter/, exporter/)
 # stand side by side: none includes or links another. tests/, bench/ and fuzz/ may include
 # anything. Prints each include or link that runs the wrong way; exit 1 when there is one.
 #   scripts/check_layers.sh [ROOT]   default: the source tree this script is in
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-declare -A rank=([platform]=0 [shared]=1 [console]=2 [program_frame]=3
+declare -A rank=([platform]=0 [shared]=1 [history]=2 [console]=2 [program_frame]=3
                  [reporter]=4 [configurator]=4 [area_list_maker]=4 [pointer_setter]=4
                  [exporter]=4)
-declare -A library=([suite_platform]=platform [suite_shared]=shared [suite_console]=console
+declare -A library=([suite_platform]=platform [suite_shared]=shared [suite_history]=history
+                    [suite_console]=console
                     [suite_program_frame]=program_frame [reporter_lib]=reporter
                     [configurator_lib]=configurator [area_list_maker_lib]=area_list_maker
                     [pointer_setter_lib]=pointer_setter [exporter_lib]=exporter)
