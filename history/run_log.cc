@@ -26,7 +26,8 @@ std::string UtcNow() {
 }
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
+  return text.size() >= end.size() &&
+         ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -78,8 +79,7 @@ void RunLog::Begin(const RunStart& start) {
   InsertPeriod =
       Database.Prepare("INSERT INTO period (area, start_day, opened_by) VALUES (?1, ?2, ?3)");
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
-  InsertSnapshot =
-      Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
+  InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
   InsertTally = Database.Prepare(
       "INSERT INTO tally (key, name, address, posts, blocks) VALUES (?1, ?2, ?3, ?4, ?5)");
   InsertCredit = Database.Prepare(
@@ -89,8 +89,8 @@ void RunLog::Begin(const RunStart& start) {
       " blocks = blocks + excluded.blocks, replies = replies + excluded.replies");
   InsertHours = Database.Prepare(
       "INSERT INTO hour_count (run, period, day, hour, messages) VALUES (?1, ?2, ?3, ?4, ?5)");
-  FinishRun =
-      Database.Prepare("UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
+  FinishRun = Database.Prepare(
+      "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
   dos::Statement insertRun = Database.Prepare(
       "INSERT INTO run (started, switches, pointer_before, proof) VALUES (?1, ?2, ?3, ?4)");
   insertRun.Bind(1, UtcNow()).Bind(2, start.Switches).Bind(3, int64_t{start.PointerBefore});
@@ -175,8 +175,7 @@ void RunLog::EnterArea(std::string_view name, uint16_t board, int32_t periodStar
   if (!loaded.empty()) WriteSnapshot(Period, kOpening, loaded);
 }
 
-void RunLog::NoteMessage(uint16_t record, uint16_t blocks, bool reply,
-                         shared::MessageStamp stamp) {
+void RunLog::NoteMessage(uint16_t record, uint16_t blocks, bool reply, shared::MessageStamp stamp) {
   if (!Database.IsOpen()) return;
   Credit& credit = ByRecord[record];
   ++credit.Messages;

@@ -235,7 +235,7 @@ void CheckUsable(dos::Database& database) {
 
 dos::Database OpenHistoryForWriting() {
   dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
-                                                dos::Database::Access::ReadWrite, false);
+                                               dos::Database::Access::ReadWrite, false);
   UseDurableJournal(database);
   CheckUsable(database);
   Migrate(database, database.QueryInt("PRAGMA user_version"));
@@ -245,7 +245,7 @@ dos::Database OpenHistoryForWriting() {
 std::optional<dos::Database> OpenHistoryForReading() {
   if (!HistoryIsPresent()) return std::nullopt;
   dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
-                                                dos::Database::Access::ReadOnly, false);
+                                               dos::Database::Access::ReadOnly, false);
   CheckUsable(database);
   if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return std::nullopt;
   return database;

@@ -56,10 +56,9 @@ void JoinCommits(RunLog* log) {
 void SettleUnprovenRuns() {
   if (!HistoryIsPresent()) return;
   dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
-                                                dos::Database::Access::ReadWrite, false);
+                                               dos::Database::Access::ReadWrite, false);
   UseDurableJournal(database);
-  if (KindOf(database) != HistoryKind::Ours || database.QueryInt("PRAGMA user_version") < 1)
-    return;
+  if (KindOf(database) != HistoryKind::Ours || database.QueryInt("PRAGMA user_version") < 1) return;
   struct Unproven {
     int64_t Run;
     std::vector<uint8_t> Proof;
