@@ -1,6 +1,7 @@
 #include "exporter/board_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "exporter/board_reader_titles.h"
 #include "exporter/export_fields.h"
 #include "exporter/export_output.h"
+#include "exporter/quiet_state.h"
+#include "history/history_reader.h"
 #include "platform/dos_errors.h"
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
@@ -49,6 +52,24 @@ AreaTallies ReadTallyFile(std::string_view dosName) {
 void PutInReportOrder(std::vector<shared::PosterRecord>& posters) {
   if (!PostsAscending(posters)) shared::SortPosters(posters);
   std::reverse(posters.begin(), posters.end());
+}
+
+void ReadHistory(BoardTallies& board) {
+  std::optional<history::HistoryFacts> facts = history::ReadHistoryFacts();
+  if (!facts) return;
+  if (facts->JournalLeft) {
+    dos::WriteNoticeLine(std::string(kHistoryJournalLine));
+    dos::Exit(kInterruptedRunExitCode);
+  }
+  if (facts->UnsettledRun) {
+    dos::WriteNoticeLine(std::string(kUnsettledHistoryLine));
+    dos::Exit(kInterruptedRunExitCode);
+  }
+  board.HistoryKept = true;
+  board.ClosedPeriods = std::move(facts->ClosedPeriods);
+  for (history::DayCount& day : facts->CurrentDays)
+    for (AreaTallies& area : board.Areas)
+      if (area.Name == day.Area) area.Days.push_back(day);
 }
 
 BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {

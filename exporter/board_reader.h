@@ -23,6 +23,10 @@ AreaTallies ReadTallyFile(std::string_view dosName);
 // of equal counts, so only a table in another order goes through that sort.
 void PutInReportOrder(std::vector<shared::PosterRecord>& posters);
 
+// The history's closed periods and the current period's days into `board`, read under
+// the run lock; nothing without korvan.db. A run whose history is not yet settled ends
+// the program as an interrupted commit does (kUnsettledHistoryLine, exit code 11).
+void ReadHistory(BoardTallies& board);
 // The configuration's board with every named area of the area list, its title and its
 // tallies, stamped with the time of generation.
 BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today);

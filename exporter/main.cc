@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
                                     shared::TodayDayNumber());
+  exporter::ReadHistory(state.Board);
   exporter::WriteExport(state);
   return 0;
 }

@@ -16,6 +16,15 @@ constexpr int kInterruptedRunExitCode = 11;
 constexpr std::string_view kInterruptedRunLine =
     "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it";
 
+// A run whose history in korvan.db was committed but not yet seen in place: the same.
+constexpr std::string_view kUnsettledHistoryLine =
+    "korvastat: an interrupted KORVANEX run left its history in korvan.db unsettled; run "
+    "KORVANEX to complete it";
+
+// A run that stopped left the history's rollback journal, which only a writer plays back.
+constexpr std::string_view kHistoryJournalLine =
+    "korvastat: an interrupted KORVANEX run left korvan.db-journal; run KORVANEX to complete it";
+
 // Waits, with one line, while another program of the suite holds the suite's run lock,
 // then holds it for reading until korvastat ends, so that no run replaces files while
 // they are read (other readers may share it).

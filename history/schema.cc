@@ -242,10 +242,15 @@ dos::Database OpenHistoryForWriting() {
   return database;
 }
 
-std::optional<dos::Database> OpenHistoryForReading() {
+std::optional<dos::Database> OpenHistoryForReading(bool& journalLeft) {
+  journalLeft = false;
   if (!HistoryIsPresent()) return std::nullopt;
   dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
                                                dos::Database::Access::ReadOnly, false);
+  if (database.JournalAwaitsPlayback()) {
+    journalLeft = true;
+    return std::nullopt;
+  }
   CheckUsable(database);
   if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return std::nullopt;
   return database;

@@ -40,7 +40,9 @@ void UseDurableJournal(dos::Database& database);
 dos::Database OpenHistoryForWriting();
 
 // The same for a reader: nullopt when there is no korvan.db; the same stops otherwise.
-std::optional<dos::Database> OpenHistoryForReading();
+// `journalLeft` is set, and nullopt given, when a writer that stopped left a journal that
+// must be played back before anything can be read.
+std::optional<dos::Database> OpenHistoryForReading(bool& journalLeft);
 
 // What a database's header says it is.
 enum class HistoryKind { Ours, Newer, Foreign };

@@ -216,6 +216,19 @@ std::string Database::QueryText(std::string_view sql, const Site& where) {
   return statement.Step(where) ? std::string(statement.Text(0)) : std::string();
 }
 
+bool Database::JournalAwaitsPlayback() {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(Handle, "SELECT 1 FROM sqlite_schema LIMIT 1", -1, &statement, nullptr) !=
+      SQLITE_OK) {
+    const bool hot = sqlite3_extended_errcode(Handle) == SQLITE_READONLY_ROLLBACK;
+    sqlite3_finalize(statement);
+    return hot;
+  }
+  const int result = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  return result == SQLITE_READONLY_ROLLBACK;
+}
+
 int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowid(Handle); }
 
 int Database::Changes() const { return sqlite3_changes(Handle); }

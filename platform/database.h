@@ -84,6 +84,9 @@ class Database {
   int64_t QueryInt(std::string_view sql, const Site& where = Site::current());
   // The text of the first row of a statement without parameters; empty when none.
   std::string QueryText(std::string_view sql, const Site& where = Site::current());
+  // Whether a connection that only reads finds a rollback journal beside the file that
+  // must be played back first (a writer that stopped): then it can read nothing.
+  bool JournalAwaitsPlayback();
   int64_t LastInsertRowId() const;
   int Changes() const;
   void Close();

@@ -105,9 +105,9 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
   EXPECT_EQ(Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs"),
             (std::vector<std::string>{"1|/r|0|4|4"}));
   // ANN and Ann are one author; "RE^2:" and "re:" are replies, "Hello" is not.
-  EXPECT_EQ(Rows(folder, "SELECT * FROM poster_runs"),
-            (std::vector<std::string>{"1|General|Ann|2|3|2", "1|General|Bob|1|1|0",
-                                      "1|Tech|Cid|1|1|1"}));
+  EXPECT_EQ(
+      Rows(folder, "SELECT * FROM poster_runs"),
+      (std::vector<std::string>{"1|General|Ann|2|3|2", "1|General|Bob|1|1|0", "1|Tech|Cid|1|1|1"}));
   // The header's own date and hour; a month 13 and an hour 25 are unknown.
   EXPECT_EQ(Rows(folder, "SELECT * FROM area_hours"),
             (std::vector<std::string>{"General|NULL|NULL|1", "General|2026-12-01|8|1",
@@ -117,8 +117,9 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
             (std::vector<std::string>{"General|1|" + IsoDate(kOldTallyStart) + "|NULL|8|3",
                                       "Quiet|3|" + today + "|NULL|0|0",
                                       "Tech|2|" + today + "|NULL|1|1"}));
-  EXPECT_EQ(Rows(folder, "SELECT name, messages, blocks, replies FROM poster_periods"
-                         " WHERE area = 'General' ORDER BY name"),
+  EXPECT_EQ(Rows(folder,
+                 "SELECT name, messages, blocks, replies FROM poster_periods"
+                 " WHERE area = 'General' ORDER BY name"),
             (std::vector<std::string>{"Ann|2|3|2", "Bob|1|1|0", "Zed|5|9|NULL"}));
 
   // New messages, then a run that counts them.
@@ -144,9 +145,10 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
     for (const std::string& row : TallyRows(without / "data" / file, area)) tallies.push_back(row);
   ASSERT_EQ(tallies.size(), 5u);
   RunKorvanex(folder, {"/r", "/n"});
-  EXPECT_EQ(Rows(folder, "SELECT area, period_start, name, address, messages, blocks"
-                         " FROM poster_periods p WHERE period_start IN (SELECT period_start"
-                         " FROM periods WHERE area = p.area AND period_end IS NOT NULL)"),
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, name, address, messages, blocks"
+                 " FROM poster_periods p WHERE period_start IN (SELECT period_start"
+                 " FROM periods WHERE area = p.area AND period_end IS NOT NULL)"),
             tallies);
   EXPECT_EQ(Rows(folder, "SELECT area, period_end, messages FROM periods"),
             (std::vector<std::string>{"General|" + today + "|9", "Quiet|" + today + "|0",
@@ -154,10 +156,11 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
 
   // The next run begins every area's next period.
   RunKorvanex(folder, {"/r"});
-  EXPECT_EQ(Rows(folder, "SELECT area, period_start, period_end, messages FROM periods"
-                         " WHERE period_end IS NULL"),
-            (std::vector<std::string>{"General|" + today + "|NULL|0",
-                                      "Quiet|" + today + "|NULL|0", "Tech|" + today + "|NULL|0"}));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, period_end, messages FROM periods"
+                 " WHERE period_end IS NULL"),
+            (std::vector<std::string>{"General|" + today + "|NULL|0", "Quiet|" + today + "|NULL|0",
+                                      "Tech|" + today + "|NULL|0"}));
   EXPECT_EQ(Rows(folder, "SELECT run, switches FROM runs"),
             (std::vector<std::string>{"1|/r", "2|/r", "3|/r /n", "4|/r"}));
 }
@@ -165,8 +168,8 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
 // A proof of korvan.num holding `bytes`.
 std::vector<uint8_t> ProofOfScanPointer(const std::vector<uint8_t>& bytes) {
   dos::IntentRecord record;
-  record.Entries.push_back({".kvx~korvan.num.1.1", "korvan.num", bytes.size(),
-                            dos::ExtendContentCrc(0, bytes)});
+  record.Entries.push_back(
+      {".kvx~korvan.num.1.1", "korvan.num", bytes.size(), dos::ExtendContentCrc(0, bytes)});
   return dos::EncodeIntentRecord(record);
 }
 
