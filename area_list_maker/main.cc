@@ -2,8 +2,8 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "history/settle.h"
-#include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {

@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+#include "exporter/export/export_state.h"
+
 namespace exporter {
 
 // An interrupted KORVANEX run has left its intent record: nothing is read.
@@ -32,5 +34,11 @@ constexpr std::string_view kHistoryJournalLine =
 // torn), writes kInterruptedRunLine and ends with kInterruptedRunExitCode before any
 // file of the board is read.
 void WaitForQuietState();
+
+// The history's closed periods and the current period's days into `board`, read under
+// the run lock; nothing without korvan.db. A run whose history is not yet settled, or a
+// journal a stopped run left, ends the program as an interrupted commit does (exit code
+// 11, kUnsettledHistoryLine or kHistoryJournalLine).
+void ReadHistory(BoardTallies& board);
 
 }  // namespace exporter

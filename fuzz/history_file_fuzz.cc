@@ -9,7 +9,7 @@
 #include "history/history_text.h"
 #include "history/run_log.h"
 #include "history/settle.h"
-#include "platform/intent_record.h"
+#include "platform/commit/intent_record.h"
 #include "shared/poster_record.h"
 
 namespace {

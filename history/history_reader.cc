@@ -1,7 +1,7 @@
 #include "history/history_reader.h"
 
 #include "history/schema.h"
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace history {
 
@@ -15,9 +15,9 @@ std::optional<HistoryFacts> ReadHistoryFacts() {
       "SELECT area, board, period_start, period_end, messages, posters FROM periods"
       " WHERE period_end IS NOT NULL ORDER BY area, period_start, period_end");
   while (closed.Step()) {
-    facts.ClosedPeriods.push_back({std::string(closed.Text(0)), static_cast<uint16_t>(closed.Int(1)),
-                                   std::string(closed.Text(2)), std::string(closed.Text(3)),
-                                   closed.Int(4), closed.Int(5)});
+    facts.ClosedPeriods.push_back(
+        {std::string(closed.Text(0)), static_cast<uint16_t>(closed.Int(1)),
+         std::string(closed.Text(2)), std::string(closed.Text(3)), closed.Int(4), closed.Int(5)});
   }
   // The current periods' messages per day, from the settled runs that credited them.
   dos::Statement days = database->Prepare(
@@ -27,9 +27,9 @@ std::optional<HistoryFacts> ReadHistoryFacts() {
       " WHERE ps.end_day IS NULL AND h.run IN (SELECT id FROM settled_run)"
       " GROUP BY a.name, h.day ORDER BY a.name, h.day");
   while (days.Step()) {
-    facts.CurrentDays.push_back(
-        {std::string(days.Text(0)), days.IsNull(1) ? std::string() : std::string(days.Text(1)),
-         days.Int(2)});
+    facts.CurrentDays.push_back({std::string(days.Text(0)),
+                                 days.IsNull(1) ? std::string() : std::string(days.Text(1)),
+                                 days.Int(2)});
   }
   return facts;
 }

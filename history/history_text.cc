@@ -1,6 +1,6 @@
 #include "history/history_text.h"
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace history {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "history/schema.h"
-#include "platform/ascii_case.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
+#include "platform/host/ascii_case.h"
 
 namespace history {
 

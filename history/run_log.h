@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/database.h"
-#include "platform/dos_files.h"
-#include "platform/intent_record.h"
+#include "platform/commit/intent_record.h"
+#include "platform/database/database.h"
+#include "platform/files/dos_files.h"
 #include "shared/hudson.h"
 #include "shared/poster_record.h"
 

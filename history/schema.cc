@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/dos_errors.h"
-#include "platform/error_report.h"
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/error_report.h"
 
 namespace history {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 
 namespace history {
 

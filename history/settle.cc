@@ -5,9 +5,9 @@
 
 #include "history/run_log.h"
 #include "history/schema.h"
-#include "platform/commit_participant.h"
-#include "platform/commit_recovery.h"
-#include "platform/intent_record.h"
+#include "platform/commit/commit_participant.h"
+#include "platform/commit/commit_recovery.h"
+#include "platform/commit/intent_record.h"
 
 namespace history {
 

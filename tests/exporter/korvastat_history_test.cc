@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/database.h"
+#include "platform/database/database.h"
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_crc.h"
-#include "platform/database.h"
-#include "platform/intent_record.h"
+#include "platform/commit/content_crc.h"
+#include "platform/commit/intent_record.h"
+#include "platform/database/database.h"
 #include "shared/calendar.h"
 #include "shared/tally_file.h"
 #include "tests/fixture_writer/fixture_writer.h"

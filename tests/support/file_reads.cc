@@ -7,7 +7,7 @@
 #include <span>
 
 #include "history/history_text.h"
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 
 namespace suite_test {
 
