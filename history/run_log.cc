@@ -53,7 +53,8 @@ RunLog::~RunLog() {
 
 void RunLog::Begin(const RunStart& start) {
   if (HistoryIsPresent()) {
-    Database = OpenHistoryForWriting();
+    Database = OpenHistoryForWriting(start.ClosesPeriod ? HistoryCheck::Whole
+                                                        : HistoryCheck::WhatRunsWrite);
   } else {
     // A new history is one more file of the run's commit: none is there unless the run's
     // tally files are.
@@ -81,7 +82,15 @@ void RunLog::Begin(const RunStart& start) {
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
   InsertTally = Database.Prepare(
-      "INSERT INTO tally (key, name, address, posts, blocks) VALUES (?1, ?2, ?3, ?4, ?5)");
+      "INSERT INTO tally (key, name, address, posts, blocks, replies)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  InsertFigures = Database.Prepare(
+      "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
+      " posters = excluded.posters");
+  PeriodReplies = Database.Prepare(
+      "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
+      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
   InsertCredit = Database.Prepare(
       "INSERT INTO credit (run, period, name, address, messages, blocks, replies)"
       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (run, period, name) DO UPDATE SET"
@@ -138,16 +147,31 @@ int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
 
 void RunLog::WriteSnapshot(int64_t period, int kind,
                            std::span<const shared::PosterRecord> posters) {
+  // A closed period's records carry the replies its runs credited to their authors, on
+  // the first record of each name.
+  std::unordered_map<int64_t, int64_t> replies;
+  if (kind == kClosing) {
+    PeriodReplies.Bind(1, period).Bind(2, Run);
+    while (PeriodReplies.Step()) replies[PeriodReplies.Int(0)] = PeriodReplies.Int(1);
+    PeriodReplies.Reset();
+  }
   InsertSnapshot.Bind(1, period).Bind(2, int64_t{kind}).Bind(3, Run).Run();
   const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
   for (size_t k = 0; k < posters.size() && k < kRecordsPerSnapshot; ++k) {
     const shared::PosterRecord& record = posters[k];
+    const int64_t name = TextId(record.Name.View());
     InsertTally.Bind(1, first + static_cast<int64_t>(k))
-        .Bind(2, TextId(record.Name.View()))
+        .Bind(2, name)
         .Bind(3, TextId(record.Address.View()))
         .Bind(4, int64_t{record.Posts})
-        .Bind(5, int64_t{record.TextBlocks})
-        .Run();
+        .Bind(5, int64_t{record.TextBlocks});
+    if (auto credited = replies.find(name); credited != replies.end()) {
+      InsertTally.Bind(6, credited->second);
+      replies.erase(credited);
+    } else {
+      InsertTally.BindNull(6);
+    }
+    InsertTally.Run();
   }
 }
 
@@ -231,6 +255,14 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
     InsertHours.Bind(5, messages).Run();
   }
   Hours.clear();
+  // The period's figures as its tally records stand after this run.
+  int64_t messages = 0;
+  for (const shared::PosterRecord& record : posters) messages += record.Posts;
+  InsertFigures.Bind(1, Run)
+      .Bind(2, Period)
+      .Bind(3, messages)
+      .Bind(4, static_cast<int64_t>(posters.size()))
+      .Run();
 }
 
 void RunLog::ClosePeriod(std::span<const shared::PosterRecord> posters, int32_t endDay) {

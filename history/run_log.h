@@ -29,6 +29,7 @@ namespace history {
 struct RunStart {
   std::string Switches;  // "/r /n", as the run took them
   uint16_t PointerBefore = 0;
+  bool ClosesPeriod = false;  // /n
 };
 
 class RunLog {
@@ -89,7 +90,8 @@ class RunLog {
   std::unordered_map<int64_t, int64_t> Hours;  // day * 32 + hour + 1 -> messages
   std::unordered_map<std::string, int64_t> Texts;
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, InsertTally, InsertCredit, InsertHours, FinishRun;
+      EndPeriod, InsertSnapshot, InsertTally, InsertCredit, InsertHours, InsertFigures,
+      PeriodReplies, FinishRun;
   bool Committed = false;
 };
 

@@ -62,8 +62,17 @@ CREATE TABLE tally (
   name INTEGER NOT NULL,
   address INTEGER NOT NULL,
   posts INTEGER NOT NULL,
-  blocks INTEGER NOT NULL
+  blocks INTEGER NOT NULL,
+  replies INTEGER
 );
+CREATE TABLE period_figures (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  posters INTEGER NOT NULL,
+  PRIMARY KEY (period, run)
+) WITHOUT ROWID;
+CREATE INDEX period_figures_of_run ON period_figures (run);
 CREATE TABLE credit (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -98,48 +107,47 @@ CREATE VIEW period_state AS
          (SELECT s.id FROM snapshot s WHERE s.period = p.id AND s.kind = 0) AS opening
   FROM period p WHERE p.opened_by IN (SELECT id FROM settled_run);
 
-CREATE VIEW period_posters AS
-  SELECT ps.period, t.key - ps.closing * 1024 + 1 AS record, t.name AS name_id,
-         t.address AS address_id, t.posts AS messages, t.blocks AS blocks,
-         (SELECT SUM(c.replies) FROM credit c
-            WHERE c.period = ps.period AND c.name = t.name
-              AND c.run IN (SELECT id FROM settled_run)) AS replies
-  FROM period_state ps JOIN tally t
-    ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
-  WHERE ps.closing IS NOT NULL
-  UNION ALL
-  SELECT period, NULL, name_id, MAX(address_id), SUM(messages), SUM(blocks), SUM(replies)
-  FROM (
-    SELECT ps.period, t.name AS name_id, t.address AS address_id, t.posts AS messages,
-           t.blocks AS blocks, NULL AS replies, 0 AS late
-    FROM period_state ps JOIN tally t
-      ON t.key BETWEEN ps.opening * 1024 AND ps.opening * 1024 + 1023
-    WHERE ps.closing IS NULL AND ps.opening IS NOT NULL
-    UNION ALL
-    SELECT c.period, c.name, c.address, c.messages, c.blocks, c.replies, 1
-    FROM credit c JOIN period_state ps ON ps.period = c.period
-    WHERE ps.closing IS NULL AND c.run IN (SELECT id FROM settled_run))
-  GROUP BY period, name_id;
-
 CREATE VIEW periods AS
   SELECT a.name AS area, a.board AS board,
          date(ps.start_day + 1720981.5) AS period_start,
          date(ps.end_day + 1720981.5) AS period_end,
-         (SELECT IFNULL(SUM(pp.messages), 0) FROM period_posters pp
-            WHERE pp.period = ps.period) AS messages,
-         (SELECT COUNT(*) FROM period_posters pp WHERE pp.period = ps.period) AS posters
+         IFNULL((SELECT f.messages FROM period_figures f WHERE f.period = ps.period
+                   AND f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                0) AS messages,
+         IFNULL((SELECT f.posters FROM period_figures f WHERE f.period = ps.period
+                   AND f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                0) AS posters
   FROM period_state ps JOIN area a ON a.id = ps.area
   ORDER BY a.name, ps.start_day, ps.period;
 
 CREATE VIEW poster_periods AS
   SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
-         ad.value AS address, pp.messages, pp.blocks, pp.replies
-  FROM period_posters pp
-    JOIN period_state ps ON ps.period = pp.period
+         ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
+         t.key - ps.closing * 1024 + 1 AS record
+  FROM period_state ps
+    JOIN tally t ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
     JOIN area a ON a.id = ps.area
-    JOIN text n ON n.id = pp.name_id
-    JOIN text ad ON ad.id = pp.address_id
-  ORDER BY a.name, ps.start_day, ps.period, pp.record, n.value;
+    JOIN text n ON n.id = t.name
+    JOIN text ad ON ad.id = t.address
+  WHERE ps.closing IS NOT NULL
+  UNION ALL
+  SELECT a.name, date(ps.start_day + 1720981.5), n.value, ad.value, SUM(u.messages),
+         SUM(u.blocks), SUM(u.replies), NULL
+  FROM (
+    SELECT ps.period AS period, t.name AS name_id, t.address AS address_id,
+           t.posts AS messages, t.blocks AS blocks, NULL AS replies
+    FROM period_state ps JOIN tally t
+      ON t.key BETWEEN ps.opening * 1024 AND ps.opening * 1024 + 1023
+    WHERE ps.closing IS NULL AND ps.opening IS NOT NULL
+    UNION ALL
+    SELECT c.period, c.name, c.address, c.messages, c.blocks, c.replies
+    FROM credit c JOIN period_state ps ON ps.period = c.period
+    WHERE ps.closing IS NULL AND c.run IN (SELECT id FROM settled_run)) u
+    JOIN period_state ps ON ps.period = u.period
+    JOIN area a ON a.id = ps.area
+    JOIN text n ON n.id = u.name_id
+    JOIN text ad ON ad.id = u.address_id
+  GROUP BY u.period, u.name_id;
 
 CREATE VIEW poster_runs AS
   SELECT c.run AS run, a.name AS area, n.value AS name, c.messages, c.blocks, c.replies
@@ -210,7 +218,15 @@ HistoryKind KindOf(dos::Database& database) {
 
 namespace {
 
-void CheckUsable(dos::Database& database) {
+// The tables a run without /n writes, and those korvastat reads.
+constexpr const char* kCheckedDaily[] = {
+    "PRAGMA quick_check(text)",       "PRAGMA quick_check(run)",
+    "PRAGMA quick_check(area)",       "PRAGMA quick_check(period)",
+    "PRAGMA quick_check(snapshot)",   "PRAGMA quick_check(credit)",
+    "PRAGMA quick_check(hour_count)", "PRAGMA quick_check(period_figures)",
+};
+
+void CheckUsable(dos::Database& database, HistoryCheck scope) {
   switch (KindOf(database)) {
     case HistoryKind::Foreign:
       Refuse(database, "it is not a history of the KORVANEX suite (another application_id)");
@@ -223,7 +239,16 @@ void CheckUsable(dos::Database& database) {
     case HistoryKind::Ours:
       break;
   }
-  const std::string check = database.QueryText("PRAGMA quick_check");
+  if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return;  // brought up first
+  std::string check = "ok";
+  if (scope == HistoryCheck::Whole) {
+    check = database.QueryText("PRAGMA quick_check");
+  } else {
+    for (const char* part : kCheckedDaily) {
+      check = database.QueryText(part);
+      if (check != "ok") break;
+    }
+  }
   if (check == "ok") return;
   // A page that can't be read and one that reads wrong look alike to the check: both
   // are the stop of a damaged file (162), as for any other file of the suite.
@@ -233,11 +258,11 @@ void CheckUsable(dos::Database& database) {
 
 }  // namespace
 
-dos::Database OpenHistoryForWriting() {
+dos::Database OpenHistoryForWriting(HistoryCheck check) {
   dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
                                                dos::Database::Access::ReadWrite, false);
   UseDurableJournal(database);
-  CheckUsable(database);
+  CheckUsable(database, check);
   Migrate(database, database.QueryInt("PRAGMA user_version"));
   return database;
 }
@@ -251,8 +276,8 @@ std::optional<dos::Database> OpenHistoryForReading(bool& journalLeft) {
     journalLeft = true;
     return std::nullopt;
   }
-  CheckUsable(database);
   if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return std::nullopt;
+  CheckUsable(database, HistoryCheck::WhatRunsWrite);
   return database;
 }
 

@@ -37,7 +37,11 @@ void UseDurableJournal(dos::Database& database);
 // line on standard error naming korvan.db and what to do: a database that is not the
 // suite's, one of a newer schema, or one that fails PRAGMA quick_check. An older schema
 // is brought up to date first, each step in one transaction.
-dos::Database OpenHistoryForWriting();
+// How much of the file is checked: everything, or every table but the closed periods'
+// tally records, which only a run with /n writes (a damaged page there is still found
+// when it is read).
+enum class HistoryCheck { Whole, WhatRunsWrite };
+dos::Database OpenHistoryForWriting(HistoryCheck check);
 
 // The same for a reader: nullopt when there is no korvan.db; the same stops otherwise.
 // `journalLeft` is set, and nullopt given, when a writer that stopped left a journal that

@@ -95,7 +95,7 @@ void ProcessAreas(RunState& state) {
   ReadAreaList(state);
   LoadScanPointer(state);
   state.Outcome.PointerFrom = state.ScanPointer;
-  state.History->Begin({SwitchesText(state), state.ScanPointer});
+  state.History->Begin({SwitchesText(state), state.ScanPointer, state.NewPeriod});
   SaveScanPointer(state, ScanAreas(state));
   state.Outcome.PointerTo = state.ScanPointer;
   con::GotoXY(1, 20);

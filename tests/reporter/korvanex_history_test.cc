@@ -148,7 +148,8 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
   EXPECT_EQ(Rows(folder,
                  "SELECT area, period_start, name, address, messages, blocks"
                  " FROM poster_periods p WHERE period_start IN (SELECT period_start"
-                 " FROM periods WHERE area = p.area AND period_end IS NOT NULL)"),
+                 " FROM periods WHERE area = p.area AND period_end IS NOT NULL)"
+                 " ORDER BY area, period_start, record"),
             tallies);
   EXPECT_EQ(Rows(folder, "SELECT area, period_end, messages FROM periods"),
             (std::vector<std::string>{"General|" + today + "|9", "Quiet|" + today + "|0",
