@@ -293,7 +293,12 @@ history_costs() {
   for day in $(seq 1 365); do
     set_pointer year 31968
     if [ $((day % 30)) -eq 0 ]; then
-      cp -a "${work}/closing.state/data/." "${work}/year/data/"
+      # Full tally files, with the period start of those of the period that ends.
+      local full now
+      for full in "${work}"/closing.state/data/*; do
+        now=${work}/year/data/$(basename "${full}")
+        { head -c 4 "${now}"; tail -c +5 "${full}"; } >"${now}.full" && mv "${now}.full" "${now}"
+      done
       (cd "${work}/year" && "${bin}/korvanex" /r /n >/dev/null)
     else
       (cd "${work}/year" && "${bin}/korvanex" /r >/dev/null)
