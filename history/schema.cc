@@ -112,10 +112,10 @@ CREATE VIEW periods AS
          date(ps.start_day + 1720981.5) AS period_start,
          date(ps.end_day + 1720981.5) AS period_end,
          IFNULL((SELECT f.messages FROM period_figures f WHERE f.period = ps.period
-                   AND f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                   AND +f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
                 0) AS messages,
          IFNULL((SELECT f.posters FROM period_figures f WHERE f.period = ps.period
-                   AND f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                   AND +f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
                 0) AS posters
   FROM period_state ps JOIN area a ON a.id = ps.area
   ORDER BY a.name, ps.start_day, ps.period;
