@@ -12,6 +12,7 @@
 
 #include "platform/commit_recovery.h"
 #include "platform/error_report.h"
+#include "platform/file_owner.h"
 #include "platform/folder_listings.h"
 #include "platform/host_io.h"
 #include "platform/host_paths.h"
@@ -71,7 +72,8 @@ internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWr
     result.ReadOnly = refusal < 0;
     return Refused(result, kAccessDenied, refusal > 0 ? refusal : 0);
   }
-  if (pending == nullptr) internal::NoteEntryMode(name.HostPath, info.st_mode);
+  if (pending == nullptr)
+    internal::NoteEntryOwnership(name.HostPath, {info.st_mode, info.st_uid, info.st_gid});
   file =
       File(std::move(fd), std::string(dosName), name.HostPath, static_cast<int64_t>(info.st_size));
   return result;
@@ -280,15 +282,15 @@ File Create(std::string_view dosName, const Site& where) {
   ResolvedName name = ResolveDosName(dosName);
   if (name.Error != 0)
     FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
-  std::optional<mode_t> oldMode = internal::KnownEntryMode(name.HostPath);
-  if (!oldMode && name.Exists) {
+  std::optional<internal::FileOwnership> old = internal::KnownEntryOwnership(name.HostPath);
+  if (!old && name.Exists) {
     struct stat info;
-    if (stat(name.HostPath.c_str(), &info) == 0) oldMode = info.st_mode;
+    if (stat(name.HostPath.c_str(), &info) == 0) old = {{info.st_mode, info.st_uid, info.st_gid}};
   }
-  if (oldMode && S_ISDIR(*oldMode))
+  if (old && S_ISDIR(old->Mode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR),
               where);
-  if (oldMode && ReadOnlyAttribute(*oldMode))
+  if (old && ReadOnlyAttribute(old->Mode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
   internal::WatchTheEnd();
   std::string tempPath;
@@ -296,8 +298,11 @@ File Create(std::string_view dosName, const Site& where) {
   if (!fd.IsOpen())
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);
-  // The new file keeps the old one's permission bits.
-  if (oldMode && (*oldMode & 07777) != CreatedMode()) fchmod(fd.Get(), *oldMode & 07777);
+  if (old) {
+    internal::KeepOwnership(fd.Get(), *old, CreatedMode());
+  } else {
+    internal::TakeFolderOwner(fd.Get(), internal::FolderOf(name.HostPath));
+  }
   const int slot = internal::PublishTemp(tempPath);
   return File(std::move(fd), std::string(dosName), name.HostPath,
               TemporaryFile(std::move(tempPath), slot));

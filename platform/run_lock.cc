@@ -13,6 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_names.h"
 #include "platform/error_report.h"
+#include "platform/file_owner.h"
 #include "platform/intent_record.h"
 #include "platform/orphaned_temps.h"
 
@@ -58,6 +59,7 @@ int OpenLockFile(bool& created, const Site& where) {
     int fd = open(kRunLockName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       created = true;
+      internal::TakeFolderOwner(fd, ".");
       return fd;
     }
     if (errno != EEXIST) LockFileError(HostOperation::Create, errno, where);
