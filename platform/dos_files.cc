@@ -338,6 +338,11 @@ int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno) {
 }
 
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
+  ReadExact(file, buffer, {}, where);
+}
+
+void ReadExact(File& file, std::span<uint8_t> buffer, std::string_view remedyWhenShort,
+               const Site& where) {
   const int64_t start = file.Position();
   size_t got = 0;
   const int hostErrno = file.ReadAtPosition(buffer, got);
@@ -345,8 +350,10 @@ void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
   FileFault fault = FileFaultOf(HostOperation::Read, file, hostErrno);
   fault.Position = start;
   fault.Wanted = buffer.size();
-  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd, fault,
-            where);
+  if (hostErrno != 0) FileError(DosErrorFromHost(hostErrno, HostOperation::Read), fault, where);
+  std::string report = FileErrorReport(kReadPastEnd, fault);
+  if (!remedyWhenShort.empty()) report += " -- " + std::string(remedyWhenShort);
+  RunTimeError(kReadPastEnd, report, where);
 }
 
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
