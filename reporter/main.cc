@@ -3,6 +3,7 @@
 #include "platform/dos_errors.h"
 #include "platform/run_lock.h"
 #include "program_frame/standard_arguments.h"
+#include "program_frame/warnings.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
   reporter::ShowFarewell(state);
   reporter::WriteClosingLine(state);
   con::Finish();
+  frame::WriteWarnings();
   return 0;
 }
