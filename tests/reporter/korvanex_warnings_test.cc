@@ -55,8 +55,7 @@ TEST(KorvanexWarningsTest, ScanPointerAboveTheNewestMessageIsTold) {
         "been counted -- run korvanex before packing the base, and pinmark right after it\n";
     EXPECT_EQ(result.Errors, c.Warned ? warning : "") << c.Label;
     // The run itself is the one it always was: the pointer goes to the newest message.
-    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"),
-              (std::vector<uint8_t>{5, 0}))
+    EXPECT_EQ(suite_test::ReadBytes(folder / "korvan.num"), (std::vector<uint8_t>{5, 0}))
         << c.Label;
     EXPECT_NE(result.ClosingLine.find("scan pointer " + std::to_string(c.Pointer) + " to 5."),
               std::string::npos)
@@ -76,10 +75,14 @@ TEST(KorvanexWarningsTest, ReportPeriodAfterTodayIsTold) {
     std::string Warning;
   };
   const Case cases[] = {
-      {"start after today", today + 1000, {"/r"},
+      {"start after today",
+       today + 1000,
+       {"/r"},
        "korvanex: the report period starts on " + later + ", after today, " + now +
            " -- check the clock, or set the report start with korvacfg\n"},
-      {"/n while today is before the period's start", today + 1000, {"/r", "/n"},
+      {"/n while today is before the period's start",
+       today + 1000,
+       {"/r", "/n"},
        "korvanex: the new report period starts today, " + now +
            ", before the start of the period it ends, " + later +
            " -- check the clock: it was ahead when that period began, or is behind now\n"},
@@ -102,10 +105,9 @@ TEST(KorvanexWarningsTest, KorvanNumCutShortSaysWhatMendsIt) {
     const auto before = suite_test::SnapshotFolder(folder);
     const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r"}, folder);
     EXPECT_EQ(result.ExitCode, 100);
-    EXPECT_TRUE(result.Errors.starts_with("korvanex: can't read korvan.num (" +
-                                          fs::canonical(folder).string() +
-                                          "/korvan.num): a record ends early: the file has " +
-                                          std::to_string(bytes.size())))
+    EXPECT_TRUE(result.Errors.starts_with(
+        "korvanex: can't read korvan.num (" + fs::canonical(folder).string() +
+        "/korvan.num): a record ends early: the file has " + std::to_string(bytes.size())))
         << result.Errors;
     EXPECT_TRUE(result.Errors.ends_with(
         "(damaged or cut short?) -- run pinmark to set it to the newest message, or remove it "
