@@ -2,7 +2,7 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   frame::HandleStandardArguments(argc, argv, frame::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
-  dos::StartGuardedWork("TALVERIN");
+  frame::StartWorkOnConfiguration("TALVERIN");
   area_list_maker::BuildAreaList(run);
   con::Finish();
   return 0;

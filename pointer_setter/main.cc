@@ -1,8 +1,8 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
 #include "platform/dos_errors.h"
-#include "platform/run_lock.h"
 #include "pointer_setter/set_scan_pointer.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   frame::HandleStandardArguments(argc, argv, frame::kPinmarkProgram);
   pointer_setter::PointerRun run;
   con::Start();
-  dos::StartGuardedWork("Pinmark");
+  frame::StartWorkOnConfiguration("Pinmark");
   pointer_setter::SetScanPointer(run);
   con::Finish();
   return 0;

@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 #include "platform/dos_errors.h"
+#include "platform/dos_names.h"
+#include "platform/intent_record.h"
 #include "platform/run_lock.h"
 #include "shared/config_file.h"
 #include "shared/configured_folders.h"
@@ -15,6 +17,11 @@ constexpr int kTooShortExitCode = 10;
 void ConsoleLine(std::string_view line) { con::WriteLn(line); }
 
 }  // namespace
+
+void StartWorkOnConfiguration(std::string_view programName) {
+  if (!shared::ConfigFileUsable() && !dos::ResolveDosName(dos::kIntentRecordName).Exists) return;
+  dos::StartGuardedWork(programName);
+}
 
 shared::ConfigRecord ReadConfigOrStop(void (*writeLine)(std::string_view line)) {
   shared::ConfigRecord record;

@@ -1,7 +1,7 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
 #include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "program_frame/warnings.h"
 #include "reporter/area_loop.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   reporter::RunState state;
   reporter::InitialiseRun(state);
   reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));
-  dos::StartGuardedWork("KORVANEX");
+  frame::StartWorkOnConfiguration("KORVANEX");
   reporter::ShowStartupScreen();
   reporter::LoadConfiguration(state);
   reporter::ShowVersionLine(state);

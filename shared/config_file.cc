@@ -75,8 +75,10 @@ bool ReadConfigRecord(ConfigRecord& record) {
   return true;
 }
 
+bool ConfigFileUsable() { return FileExists(kConfigFileName); }
+
 ConfigReadResult ReadConfigFile(ConfigRecord& record) {
-  if (!FileExists(kConfigFileName)) return ConfigReadResult::Missing;
+  if (!ConfigFileUsable()) return ConfigReadResult::Missing;
   return ReadConfigRecord(record) ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
 }
 

@@ -16,6 +16,9 @@ enum class ConfigReadResult { Ok, Missing, TooShort };
 // ignored) when the file is too short for a record; any other read failure is the stop.
 [[nodiscard]] bool ReadConfigRecord(ConfigRecord& record);
 
+// The probe alone: is there a korvanex.cfg that can be opened for reading and writing?
+bool ConfigFileUsable();
+
 // Probes "korvanex.cfg" with FileExists, opens it for reading and writing (a failure is
 // the error stop), reads the first 276 bytes (tested) and closes it.
 [[nodiscard]] ConfigReadResult ReadConfigFile(ConfigRecord& record);
