@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
   frame::AnswerHelpOrVersion(argc, argv, frame::kKorvastatProgram, &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
-                                    shared::TodayDayNumber());
+  state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
   exporter::WriteExport(state);
   return 0;
 }

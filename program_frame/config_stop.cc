@@ -23,9 +23,14 @@ void StartWorkOnConfiguration(std::string_view programName) {
   dos::StartGuardedWork(programName);
 }
 
-shared::ConfigRecord ReadConfigOrStop(void (*writeLine)(std::string_view line)) {
-  shared::ConfigRecord record;
-  switch (shared::ReadConfigFile(record)) {
+namespace {
+
+// The DOS program's lines through `writeLine`, then the stop with its one line on
+// standard error.
+shared::ConfigRecord TakeConfigOrStop(shared::ConfigReadResult result,
+                                      const shared::ConfigRecord& record,
+                                      void (*writeLine)(std::string_view line)) {
+  switch (result) {
     case shared::ConfigReadResult::Ok:
       return record;
     case shared::ConfigReadResult::Missing:
@@ -42,8 +47,20 @@ shared::ConfigRecord ReadConfigOrStop(void (*writeLine)(std::string_view line)) 
   dos::Exit(kTooShortExitCode, shared::ShortConfigReport());
 }
 
+void NoLine(std::string_view) {}
+
+}  // namespace
+
+shared::ConfigRecord ReadConfigForReadingOrStop() {
+  shared::ConfigRecord record;
+  const shared::ConfigReadResult result = shared::ReadConfigFileForReading(record);
+  return TakeConfigOrStop(result, record, &NoLine);
+}
+
 shared::ConfigRecord LoadConfigOrStop() {
-  const shared::ConfigRecord record = ReadConfigOrStop(&ConsoleLine);
+  shared::ConfigRecord read;
+  const shared::ConfigReadResult result = shared::ReadConfigFile(read);
+  const shared::ConfigRecord record = TakeConfigOrStop(result, read, &ConsoleLine);
   shared::RemoveOrphansInConfiguredFolders(record);
   return record;
 }

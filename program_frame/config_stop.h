@@ -22,7 +22,8 @@ void StartWorkOnConfiguration(std::string_view programName);
 shared::ConfigRecord LoadConfigOrStop();
 
 // The same stop for a program that changes nothing in the working folder (korvastat):
-// its two lines go out through `writeLine`, and a configuration read is only returned.
-shared::ConfigRecord ReadConfigOrStop(void (*writeLine)(std::string_view line));
+// korvanex.cfg is opened for reading only, and a stop is its one line on standard error
+// with the exit code 5 or 10.
+shared::ConfigRecord ReadConfigForReadingOrStop();
 
 }  // namespace frame
