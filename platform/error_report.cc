@@ -114,6 +114,15 @@ std::string PathNotFound(const FileFault& fault) {
 std::string FileNotFound(const FileFault& fault) {
   if (fault.Trouble == NameTrouble::BadName)
     return "file not found: a file name of more than 255 bytes or with a NUL byte";
+  // A link whose target is gone shows in a listing as the file: the cause is the target.
+  const std::string path(fault.HostPath);
+  char target[4096];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+  if (length > 0) {
+    return "file not found: " + ShownHostPath(path) + " is a symbolic link to " +
+           std::string(target, static_cast<size_t>(length)) +
+           ", which is not there -- mend or remove the link";
+  }
   return "file not found: " + NoSuchEntry("file", fault.HostPath) + CutSettingHint(fault.DosName);
 }
 
