@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   con::Start();
   frame::StartWorkOnConfiguration("TALVERIN");
   area_list_maker::BuildAreaList(run);
+  area_list_maker::WriteClosingLine(run);
   con::Finish();
   return 0;
 }
