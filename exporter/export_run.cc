@@ -1,28 +1,56 @@
 #include "exporter/export_run.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "exporter/csv_export.h"
 #include "exporter/export_output.h"
 #include "exporter/html_pages.h"
 #include "exporter/json_export.h"
 #include "exporter/packet_run.h"
+#include "program_frame/program_identity.h"
 
 namespace exporter {
 
-void WriteExport(const ExportState& state) {
+namespace {
+
+std::string Done(std::string_view what) {
+  return frame::VersionText(frame::kKorvastatProgram) + " done: " + std::string(what) + ".";
+}
+
+std::string Counted(size_t count, std::string_view unit) {
+  return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string WriteExport(const ExportState& state) {
   switch (state.Options.Format) {
     case ExportFormat::Json:
       WriteStandardOutput(JsonDocument(state.Board));
-      return;
+      return {};
     case ExportFormat::Csv:
       WriteStandardOutput(CsvDocument(state.Board));
-      return;
-    case ExportFormat::Html:
+      return {};
+    case ExportFormat::Html: {
       WriteHtmlPages(state.Options.HtmlFile, state.Board);
-      return;
-    case ExportFormat::Packet:
-      WritePacket(state);
-      return;
+      uint64_t messages = 0;
+      for (const AreaTallies& area : state.Board.Areas) messages += area.MessageTotal;
+      return Done(state.Options.HtmlFile + " and " +
+                  Counted(state.Board.Areas.size(), "area page") + " written, " +
+                  Counted(messages, "message") + " in the period");
+    }
+    case ExportFormat::Packet: {
+      const std::string written = WritePacket(state);
+      return written.empty() ? std::string() : Done(written);
+    }
   }
+  return {};
+}
+
+void WriteClosingLine(const std::string& line) {
+  if (!line.empty()) WriteStandardOutput(line + "\n");
 }
 
 }  // namespace exporter

@@ -18,6 +18,6 @@ int main(int argc, char** argv) {
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
-  exporter::WriteExport(state);
+  exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "shared/area_entry.h"
 #include "shared/area_report_text.h"
 #include "shared/calendar.h"
+#include "shared/configured_folders.h"
 #include "shared/summary_report_text.h"
 
 namespace exporter {
@@ -94,7 +95,7 @@ PacketSender SenderOf(const ExportState& state) {
 
 }  // namespace
 
-void WritePacket(const ExportState& state) {
+std::string WritePacket(const ExportState& state) {
   CheckPacketFolder(state.Options.PacketFolder);
   PacketSender sender = SenderOf(state);
   std::vector<PostedReport> reports = ReportsToPost(state);
@@ -102,23 +103,29 @@ void WritePacket(const ExportState& state) {
     reports.push_back(SummaryToPost(state.Board, state.Options.SummaryTag));
   if (reports.empty()) {
     WriteMessageLine("korvastat: nothing to post; no packet is written");
-    return;
+    return {};
   }
   HoldSerialLock();
   sender.Clock = ReadPacketClock();
   const uint32_t first = FirstSerial(sender.Clock);
   uint32_t serial = first;
+  size_t messages = 0;
   PacketHeader header{sender.From, sender.Uplink, sender.Clock.Local, state.Options.Password};
   const auto headerBytes = EncodePacketHeader(header);
   std::string packet(headerBytes.begin(), headerBytes.end());
   for (const PostedReport& report : reports)
-    for (const PackedMessage& message : ReportMessages(sender, report, serial))
+    for (const PackedMessage& message : ReportMessages(sender, report, serial)) {
       AppendPackedMessage(message, packet);
+      ++messages;
+    }
   AppendPacketEnd(packet);
   // Only a packet whose serials are all past is put in place: a run killed while it
   // waits has published none of them.
   WaitPastSerials(sender.Clock, serial - first);
-  PutPacket(state.Options.PacketFolder, packet, first);
+  const std::string name = PutPacket(state.Options.PacketFolder, packet, first);
+  return "packet " + shared::FileInDirectory(state.Options.PacketFolder, "/" + name) +
+         " written, " + std::to_string(messages) + (messages == 1 ? " message" : " messages") +
+         " posted";
 }
 
 }  // namespace exporter

@@ -118,13 +118,15 @@ TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   const korvastat_test::Run run =
       RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--password", "PW"}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err,
             "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
             "into SYSOP\n");
   EXPECT_EQ(WorkingFolder(folder), before);  // nothing of the suite's changed or added
   const std::vector<fs::path> files = Packets(folder / "inbound");
   ASSERT_EQ(files.size(), 1u);  // no temporary file left beside it
+  // A log's one line names the packet and how many messages it holds.
+  EXPECT_EQ(run.Out, "korvastat 1.40 done: packet inbound/" + files[0].filename().string() +
+                         " written, 2 messages posted.\n");
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("[0-9a-f]{8}\\.pkt")));
   const ReadPacket packet = Parse(suite_test::FileText(files[0]));
   EXPECT_EQ(packet.OrigZone, 2);

@@ -145,6 +145,19 @@ TEST(KorvastatStopTest, UserWhoMayOnlyReadTheFolderExportsIt) {
     if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all);
 }
 
+// A run that writes files ends with one line on standard output that says what it
+// wrote, for a cron log; JSON and CSV, whose standard output is the data, add none.
+TEST(KorvastatStopTest, RunThatWritesPagesSaysSoInOneLine) {
+  const fs::path folder = Board("korvastat-closing");
+  const korvastat_test::Run pages = RunKorvastat({"--html", "web.html"}, folder);
+  EXPECT_EQ(pages.ExitCode, 0) << pages.Err;
+  EXPECT_EQ(pages.Out,
+            "korvastat 1.40 done: web.html and 2 area pages written, 2 messages in the period.\n");
+  EXPECT_EQ(pages.Err, "");
+  const korvastat_test::Run json = RunKorvastat({"--json"}, folder);
+  EXPECT_TRUE(json.Out.starts_with("{") && json.Out.ends_with("}\n")) << json.Out;
+}
+
 TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const korvastat_test::Run help = RunKorvastat({"--json", "--help"}, folder);
