@@ -2,6 +2,7 @@
 // the host found it, the cause in the operator's words and the remedy.
 #include "platform/error_report.h"
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -142,6 +143,17 @@ bool OnReadOnlyFileSystem(std::string_view hostPath) {
   return statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
+// "root (uid 0)", or "uid 1234" for a user the host has no name for.
+std::string UserText(uid_t uid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[1024];
+  const std::string number = "uid " + std::to_string(uid);
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+    return number;
+  return std::string(found->pw_name) + " (" + number + ")";
+}
+
 std::string AccessDenied(const FileFault& fault) {
   const std::string path(fault.HostPath);
   struct stat info;
@@ -153,6 +165,13 @@ std::string AccessDenied(const FileFault& fault) {
   if (fault.Operation != HostOperation::Open && onDisk && (info.st_mode & 0222) == 0)
     return "access denied: the file is read-only (no write permission bits) -- chmod u+w it";
   if (fault.HostErrno == ETXTBSY) return "access denied: the file is a program that is running";
+  if (fault.Operation == HostOperation::OpenForWriting && onDisk && info.st_uid != geteuid() &&
+      (info.st_mode & 0022) == 0 && (fault.HostErrno == EACCES || fault.HostErrno == 0)) {
+    // As a rule a file left by a run as another user (root, by hand) in this user's folder.
+    return "access denied: the file belongs to " + UserText(info.st_uid) + ", and this user, " +
+           UserText(geteuid()) + ", may not write it -- give it back with chown, or run the " +
+           "program as its owner";
+  }
   if (fault.Operation == HostOperation::Create)
     return "access denied: this user may not create files in " +
            ShownHostPath(internal::FolderOf(path)) + " -- give it write permission there";
