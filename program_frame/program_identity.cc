@@ -14,9 +14,10 @@ bool IsHelp(const ProgramIdentity& program, std::string_view argument) {
   return program.IsHelpSwitch != nullptr && program.IsHelpSwitch(argument);
 }
 
+// The DOS switches that make a run, and --check, which looks over the setup instead.
 bool IsKorvanexRunSwitch(std::string_view argument) {
   const KorvanexSwitch which = KorvanexSwitchOf(argument);
-  return which != KorvanexSwitch::None && which != KorvanexSwitch::Help;
+  return (which != KorvanexSwitch::None && which != KorvanexSwitch::Help) || argument == "--check";
 }
 
 bool IsKorvanexHelp(std::string_view argument) {

@@ -6,10 +6,12 @@
 #include "program_frame/warnings.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"
+#include "reporter/setup_check.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
   frame::HandleStandardArguments(argc, argv, frame::kKorvanexProgram);
+  reporter::AnswerCheck(reporter::ArgumentsOf(argc, argv));
   con::Start();
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;
