@@ -24,6 +24,9 @@ bool IsKorvanexHelp(std::string_view argument) {
   return KorvanexSwitchOf(argument) == KorvanexSwitch::Help;
 }
 
+// --print writes the settings instead of showing the form.
+bool IsKorvacfgSwitch(std::string_view argument) { return argument == "--print"; }
+
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", value % 100);
@@ -40,7 +43,8 @@ const ProgramIdentity kKorvacfgProgram{
     "korvacfg: edits korvanex.cfg, the settings of the KORVANEX suite, in a full-screen form.\n"
     "It works in the current folder: korvanex.cfg is read there, and created or written\n"
     "there. It needs a terminal that can place the cursor, or keys piped in.\n"
-    "Usage: korvacfg [--help | --version]\n"};
+    "Usage: korvacfg [--help | --version]\n",
+    &IsKorvacfgSwitch};
 
 const ProgramIdentity kTalverinProgram{
     "TALVERIN", "talverin",

@@ -60,6 +60,12 @@ void AnswerHelpOrVersion(int argc, char** argv, const ProgramIdentity& program,
   Answer(Review(argc, argv, program), program, write);
 }
 
+bool HasArgument(int argc, char** argv, std::string_view wanted) {
+  for (int k = 1; k < argc; ++k)
+    if (wanted == argv[k]) return true;
+  return false;
+}
+
 void EndWithUsageScreen(const ProgramIdentity& program) {
   if (program.WriteUsageScreen != nullptr) program.WriteUsageScreen();
   con::Finish();

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
   frame::HandleStandardArguments(argc, argv, frame::kKorvanexProgram);
-  reporter::AnswerCheck(reporter::ArgumentsOf(argc, argv));
+  reporter::AnswerCheck(argc, argv);
   con::Start();
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;

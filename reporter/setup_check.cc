@@ -14,6 +14,7 @@
 #include "platform/file_presence.h"
 #include "platform/intent_record.h"
 #include "platform/run_lock.h"
+#include "program_frame/standard_arguments.h"
 #include "reporter/scan_pointer.h"
 #include "shared/area_list.h"
 #include "shared/config_file.h"
@@ -125,8 +126,8 @@ Finding CheckAreaList(const shared::ConfigRecord& config) {
     dos::TextReader reader = shared::OpenAreaList(folder);
     const size_t areas = shared::ReadAreaList(reader).size();
     const std::string text = "area list " + name + " (" +
-                             dos::ShownHostPath(dos::ResolveDosName(name).HostPath) + "): " +
-                             std::to_string(areas) + (areas == 1 ? " area" : " areas");
+                             dos::ShownHostPath(dos::ResolveDosName(name).HostPath) +
+                             "): " + std::to_string(areas) + (areas == 1 ? " area" : " areas");
     if (areas == 0)
       dos::Exit(kProblemExitCode, text + " -- run talverin, or name the areas in AREAS.BBS");
     return text;
@@ -157,7 +158,8 @@ std::vector<Finding> CheckRunLock() {
     fault.HostPath = path;
     fault.HostErrno = errno;
     findings.push_back(
-        {false, dos::FileErrorReport(dos::DosErrorFromHost(fault.HostErrno, fault.Operation), fault)});
+        {false,
+         dos::FileErrorReport(dos::DosErrorFromHost(fault.HostErrno, fault.Operation), fault)});
     return findings;
   }
   struct flock lock{};
@@ -240,10 +242,8 @@ std::string FindingLine(const Finding& finding) {
   return line;
 }
 
-void AnswerCheck(std::span<const std::string_view> arguments) {
-  bool asked = false;
-  for (std::string_view argument : arguments) asked = asked || argument == "--check";
-  if (!asked) return;
+void AnswerCheck(int argc, char** argv) {
+  if (!frame::HasArgument(argc, argv, "--check")) return;
   bool allOk = true;
   for (const Finding& finding : CheckSetup()) {
     const std::string line = FindingLine(finding) + "\n";

@@ -4,7 +4,6 @@
 // line is ok.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +23,6 @@ std::vector<Finding> CheckSetup();
 std::string FindingLine(const Finding& finding);
 // With --check among the arguments: writes the findings and ends the program, 0 when
 // every one is ok, else 1. Returns otherwise.
-void AnswerCheck(std::span<const std::string_view> arguments);
+void AnswerCheck(int argc, char** argv);
 
 }  // namespace reporter

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 fs::path GoodFolder(std::string_view name) {
   const fs::path folder = suite_test::ScratchFolderForThisTest(name);
   fixture::Board board;
-  for (const char* from : {"Ann", "Bob", "Cid"}) board.Messages.push_back(fixture::PostWithOrigin(from, 1));
+  for (const char* from : {"Ann", "Bob", "Cid"})
+    board.Messages.push_back(fixture::PostWithOrigin(from, 1));
   fixture::WriteTestFolder(folder, fixture::TestConfig(), board, {{1, "General"}});
   fixture::WriteScanPointer(folder / "korvan.num", 1);
   fixture::HandToUnprivilegedUser(folder);
@@ -39,12 +40,14 @@ std::vector<std::string> LinesOf(const std::string& text) {
 TEST(KorvanexCheckTest, GoodSetupIsAllOk) {
   const fs::path folder = GoodFolder("kvx-check-good");
   const auto before = suite_test::SnapshotFolder(folder);
-  const fixture::ProgramResult result = fixture::RunProgramUnprivileged("korvanex", {"--check"}, folder);
+  const fixture::ProgramResult result =
+      fixture::RunProgramUnprivileged("korvanex", {"--check"}, folder);
   EXPECT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_EQ(result.Errors, "");
   const std::string here = fs::canonical(folder).string();
   const std::vector<std::string> expected = {
-      "ok: korvanex.cfg in " + here + ": board \"Test Board\" of \"Pieter Bakker\", net address "
+      "ok: korvanex.cfg in " + here +
+          ": board \"Test Board\" of \"Pieter Bakker\", net address "
           "\"2:280/100\"",
       "ok: working folder (" + here + "): this user may create and replace files there",
       "ok: korvan.lck in " + here + ": not there yet; the first run makes it",
@@ -54,7 +57,8 @@ TEST(KorvanexCheckTest, GoodSetupIsAllOk) {
       "ok: data folder data (" + here + "/data): this user may create and replace files there",
       "ok: area report folder reports (" + here +
           "/reports): this user may create and replace files there",
-      "ok: summary folder reports (" + here + "/reports): this user may create and replace files "
+      "ok: summary folder reports (" + here +
+          "/reports): this user may create and replace files "
           "there",
       "ok: scan pointer 1 in korvan.num, newest message 3",
   };
@@ -75,7 +79,8 @@ TEST(KorvanexCheckTest, EachBrokenSetupIsNamedWithItsFix) {
       {"message base folder missing", [](const fs::path& f) { fs::remove_all(f / "msgbase"); },
        "problem: can't open msgbase\\MSGINFO.BBS (@/msgbase/MSGINFO.BBS): path not found: "
        "there is no folder msgbase in @"},
-      {"data folder may not be written", [](const fs::path& f) { chmod((f / "data").c_str(), 0555); },
+      {"data folder may not be written",
+       [](const fs::path& f) { chmod((f / "data").c_str(), 0555); },
        "problem: data folder data (@/data): access denied: this user may not create files in "
        "@/data -- give it write permission there"},
       {"scan pointer above the newest message",
@@ -96,8 +101,7 @@ TEST(KorvanexCheckTest, EachBrokenSetupIsNamedWithItsFix) {
        [](const fs::path& f) { fixture::WriteAreaList(f / "lists" / "AREAS.BBS", {}); },
        "problem: area list lists\\AREAS.BBS (@/lists/AREAS.BBS): 0 areas -- run talverin, or "
        "name the areas in AREAS.BBS"},
-      {"a commit cut short",
-       [](const fs::path& f) { suite_test::PutFile(f / "korvan.int", "x"); },
+      {"a commit cut short", [](const fs::path& f) { suite_test::PutFile(f / "korvan.int", "x"); },
        "problem: korvan.int in @: a run was stopped while it put its files in place -- start "
        "korvanex once: it finishes that first"},
   };
