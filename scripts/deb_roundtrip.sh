@@ -42,7 +42,8 @@ if [ -n "${hardening}" ]; then
 fi
 echo "lintian: no error, no warning, no hardening missing"
 for wanted in ./usr/share/doc/korvanex/copyright ./usr/share/doc/korvanex/changelog.Debian.gz \
-              ./usr/share/doc/korvanex/README.md ./usr/share/man/man1/korvanex.1.gz \
+              ./usr/share/doc/korvanex/README.md ./usr/share/doc/korvanex/examples/logrotate \
+              ./usr/share/man/man1/korvanex.1.gz \
               ./usr/share/man/man5/korvanex.cfg.5.gz; do
   if ! grep -qx -- "${wanted}" <<<"${contents}"; then
     echo "missing from the package: ${wanted}"
