@@ -42,8 +42,7 @@ std::string SettingsText(const shared::ConfigRecord& record) {
   return Line("VersionNumber", version) + TextLine("VersionLabel", record.VersionLabel) +
          Line("VersionDate", shared::DateText(record.VersionDate)) +
          TextLine("OperatorName", record.OperatorName) + TextLine("BoardName", record.BoardName) +
-         TextLine("NetAddress", record.NetAddress) +
-         TextLine("CityAndState", record.CityAndState) +
+         TextLine("NetAddress", record.NetAddress) + TextLine("CityAndState", record.CityAndState) +
          Line("ReportStart", shared::DateText(record.ReportStart)) +
          TextLine("MessageBasePath", record.MessageBasePath) +
          TextLine("DataPath", record.DataPath) + TextLine("AreaListPath", record.AreaListPath) +

@@ -29,11 +29,10 @@ ArgumentReview Review(int argc, char** argv, const ProgramIdentity& program) {
 void Answer(const ArgumentReview& review, const ProgramIdentity& program,
             void (*write)(std::string_view text)) {
   switch (review.Action) {
+    case ArgumentAction::UsageScreen:
+      con::Start();
+      EndWithUsageScreen(program);
     case ArgumentAction::Help:
-      if (program.WriteUsageScreen != nullptr) {
-        con::Start();
-        EndWithUsageScreen(program);
-      }
       write(program.HelpText);
       dos::Exit(0);
     case ArgumentAction::Version:

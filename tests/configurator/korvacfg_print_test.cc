@@ -22,7 +22,8 @@ TEST(KorvacfgPrintTest, SettingsAreWrittenOneALine) {
   fixture::HandToUnprivilegedUser(folder);
   fs::permissions(folder / "korvanex.cfg", fs::perms::owner_read);
   const auto before = suite_test::SnapshotFolder(folder);
-  const fixture::ProgramResult result = fixture::RunProgramUnprivileged("korvacfg", {"--print"}, folder);
+  const fixture::ProgramResult result =
+      fixture::RunProgramUnprivileged("korvacfg", {"--print"}, folder);
   EXPECT_EQ(result.ExitCode, 0) << result.Errors;
   EXPECT_EQ(result.Errors, "");
   EXPECT_EQ(result.Output,
@@ -52,7 +53,8 @@ TEST(KorvacfgPrintTest, MissingOrShortConfigurationStops) {
   const fixture::ProgramResult shortFile = fixture::RunProgram("korvacfg", {"--print"}, folder);
   EXPECT_EQ(shortFile.ExitCode, 10);
   EXPECT_EQ(shortFile.Output, "");
-  EXPECT_TRUE(shortFile.Errors.starts_with("korvacfg: configuration incorrect: ")) << shortFile.Errors;
+  EXPECT_TRUE(shortFile.Errors.starts_with("korvacfg: configuration incorrect: "))
+      << shortFile.Errors;
 }
 
 }  // namespace
