@@ -1,7 +1,7 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 

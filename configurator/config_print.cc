@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "console/glyphs.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 #include "shared/calendar.h"
 #include "shared/config_file.h"
+#include "shared/cp437_glyphs.h"
 
 namespace cfg {
 namespace {
@@ -20,7 +20,7 @@ std::string Utf8Of(std::string_view text) {
     } else if (byte < 0x80) {
       shown.push_back(c);
     } else {
-      shown += con::GlyphUtf8(byte);
+      shown += cp437::GlyphUtf8(byte);
     }
   }
   return shown;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "exporter/export_state.h"
+#include "exporter/export/export_state.h"
 
 namespace exporter {
 

@@ -1,6 +1,6 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "pointer_setter/set_scan_pointer.h"
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"

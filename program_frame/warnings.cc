@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 
 namespace frame {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
 #include "program_frame/warnings.h"
 #include "reporter/area_report.h"
 #include "reporter/message_scan.h"

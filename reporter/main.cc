@@ -1,6 +1,6 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "program_frame/warnings.h"

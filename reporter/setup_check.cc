@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_names.h"
-#include "platform/error_report.h"
-#include "platform/file_presence.h"
-#include "platform/intent_record.h"
-#include "platform/run_lock.h"
+#include "platform/commit/intent_record.h"
+#include "platform/files/file_presence.h"
+#include "platform/names/dos_names.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/error_report.h"
 #include "program_frame/standard_arguments.h"
 #include "reporter/scan_pointer.h"
 #include "shared/area_list.h"

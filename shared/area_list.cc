@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_names.h"
+#include "platform/names/dos_names.h"
 #include "shared/area_entry.h"
 #include "shared/configured_folders.h"
 
