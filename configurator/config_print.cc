@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/stop/dos_errors.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "shared/calendar.h"
-#include "shared/config_file.h"
 #include "shared/cp437_glyphs.h"
 
 namespace cfg {
@@ -52,15 +52,7 @@ std::string SettingsText(const shared::ConfigRecord& record) {
 
 void AnswerPrint(int argc, char** argv) {
   if (!frame::HasArgument(argc, argv, "--print")) return;
-  shared::ConfigRecord record;
-  switch (shared::ReadConfigFileForReading(record)) {
-    case shared::ConfigReadResult::Ok:
-      break;
-    case shared::ConfigReadResult::Missing:
-      dos::Exit(5, shared::MissingConfigReport());
-    case shared::ConfigReadResult::TooShort:
-      dos::Exit(10, shared::ShortConfigReport());
-  }
+  const shared::ConfigRecord record = frame::ReadConfigForReadingOrStop();
   const std::string text = SettingsText(record);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

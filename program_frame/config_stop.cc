@@ -57,6 +57,12 @@ shared::ConfigRecord ReadConfigForReadingOrStop() {
   return TakeConfigOrStop(result, record, &NoLine);
 }
 
+shared::ConfigRecord ReadConfigAsTheRunsDoOrStop() {
+  shared::ConfigRecord record;
+  const shared::ConfigReadResult result = shared::ReadConfigFile(record);
+  return TakeConfigOrStop(result, record, &NoLine);
+}
+
 shared::ConfigRecord LoadConfigOrStop() {
   shared::ConfigRecord read;
   const shared::ConfigReadResult result = shared::ReadConfigFile(read);

@@ -25,5 +25,8 @@ shared::ConfigRecord LoadConfigOrStop();
 // korvanex.cfg is opened for reading only, and a stop is its one line on standard error
 // with the exit code 5 or 10.
 shared::ConfigRecord ReadConfigForReadingOrStop();
+// The same one-line stop over the probe that the runs make (korvanex.cfg that can be
+// opened for reading and writing), for a look at the setup that changes nothing.
+shared::ConfigRecord ReadConfigAsTheRunsDoOrStop();
 
 }  // namespace frame

@@ -14,6 +14,7 @@
 #include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"
 #include "platform/stop/error_report.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "reporter/scan_pointer.h"
 #include "shared/area_list.h"
@@ -80,15 +81,7 @@ std::string Quoted(const shared::Text25& text) { return "\"" + text.Text() + "\"
 
 Finding CheckConfiguration() {
   return Probe([] {
-    shared::ConfigRecord record;
-    switch (shared::ReadConfigFile(record)) {
-      case shared::ConfigReadResult::Ok:
-        break;
-      case shared::ConfigReadResult::Missing:
-        dos::Exit(5, shared::MissingConfigReport());
-      case shared::ConfigReadResult::TooShort:
-        dos::Exit(10, shared::ShortConfigReport());
-    }
+    const shared::ConfigRecord record = frame::ReadConfigAsTheRunsDoOrStop();
     return "korvanex.cfg in " + dos::CurrentFolderText() + ": board " + Quoted(record.BoardName) +
            " of " + Quoted(record.OperatorName) + ", net address " + Quoted(record.NetAddress);
   });
