@@ -93,6 +93,19 @@ std::string MissingDrive(const FileFault& fault) {
   return "path not found: there is no drive " + drive + remedy;
 }
 
+// " is a symbolic link to X, which is not there -- mend or remove the link" for a link
+// whose target is gone (a listing shows it as an entry all the same); empty otherwise.
+std::string DanglingLink(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return {};
+  char target[4096];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+  if (length <= 0) return {};
+  return ShownHostPath(path) + " is a symbolic link to " +
+         std::string(target, static_cast<size_t>(length)) +
+         ", which is not there -- mend or remove the link";
+}
+
 std::string PathNotFound(const FileFault& fault) {
   switch (fault.Trouble) {
     case NameTrouble::NoDrive:
@@ -102,6 +115,8 @@ std::string PathNotFound(const FileFault& fault) {
       return "path not found: " + NoSuchEntry("folder", fault.TroubleAt) +
              CutSettingHint(fault.DosName);
     case NameTrouble::NotAFolder:
+      if (std::string link = DanglingLink(std::string(fault.TroubleAt)); !link.empty())
+        return "path not found: " + link;
       return "path not found: " + ShownHostPath(fault.TroubleAt) +
              " is a file where a folder was expected" + CutSettingHint(fault.DosName);
     case NameTrouble::BadName:
@@ -115,15 +130,8 @@ std::string PathNotFound(const FileFault& fault) {
 std::string FileNotFound(const FileFault& fault) {
   if (fault.Trouble == NameTrouble::BadName)
     return "file not found: a file name of more than 255 bytes or with a NUL byte";
-  // A link whose target is gone shows in a listing as the file: the cause is the target.
-  const std::string path(fault.HostPath);
-  char target[4096];
-  const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-  if (length > 0) {
-    return "file not found: " + ShownHostPath(path) + " is a symbolic link to " +
-           std::string(target, static_cast<size_t>(length)) +
-           ", which is not there -- mend or remove the link";
-  }
+  if (std::string link = DanglingLink(std::string(fault.HostPath)); !link.empty())
+    return "file not found: " + link;
   return "file not found: " + NoSuchEntry("file", fault.HostPath) + CutSettingHint(fault.DosName);
 }
 
