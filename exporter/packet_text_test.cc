@@ -14,9 +14,7 @@ TEST(PacketTextTest, EveryByteThatCouldEndOrStartALineBecomesAnUnderscore) {
   ASSERT_EQ(clean.size(), 256u);
   for (int byte = 0; byte < 256; ++byte) {
     const bool replaced = byte < 0x20 || byte == 0x8D;
-    EXPECT_EQ(clean[static_cast<size_t>(byte)],
-              replaced ? '_' : static_cast<char>(byte))
-        << byte;
+    EXPECT_EQ(clean[static_cast<size_t>(byte)], replaced ? '_' : static_cast<char>(byte)) << byte;
   }
   EXPECT_EQ(PacketText("x\r\n\x01MSGID: 1:1/1 1"), "x___MSGID: 1:1/1 1");
 }

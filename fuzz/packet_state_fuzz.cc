@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "a record encoded again decodes to itself");
   PacketState again;
   fuzz::Check(!fuzz::StopOf([&] {
-                exporter::WritePacketState(read);
-                again = exporter::ReadPacketState();
-              }),
+    exporter::WritePacketState(read);
+    again = exporter::ReadPacketState();
+  }),
               "the record is written and read back without a stop");
   fuzz::Check(Same(again, read), "the record written reads back as it was");
   return 0;

@@ -83,8 +83,8 @@ TEST(KorvastatKillTest, TheNextRunLeavesNoTemporaryAndPostsTheWeekOnce) {
         }
         fs::remove_all(board);
       }
-      std::cout << mode.Name << ", killed at each " << KindName(kind) << ": " << cases
-                << " cases, " << leftByKill << " left temporaries, " << leftAfter
+      std::cout << mode.Name << ", killed at each " << KindName(kind) << ": " << cases << " cases, "
+                << leftByKill << " left temporaries, " << leftAfter
                 << " still had them after the next run";
       if (packet) std::cout << ", " << twice << " posted twice, " << none << " posted nothing";
       std::cout << "\n";

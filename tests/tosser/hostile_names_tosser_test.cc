@@ -66,17 +66,20 @@ struct Tally {
   int Posted = 0;
   int MsgIds = 0;
   int SeenByLines = 0;
-  int ForgedSeenBy = 0;  // messages sent on with a SEEN-BY other than korvastat's
+  int ForgedSeenBy = 0;                 // messages sent on with a SEEN-BY other than korvastat's
   std::map<std::string, int> Exported;  // per downlink
 };
 
 void ExpectOnlyOwnLines(const StoredMessage& message, const std::string& where) {
   // The lines korvastat writes, in its order; a tosser adds ^APATH (and may drop SEEN-BY).
   std::vector<std::string> own = OwnLines(message.Text);
-  const std::vector<std::string> written = {
-      "\x01MSGID:", "\x01PID:", "\x01TZUTC:", "\x01"
+  const std::vector<std::string> written = {"\x01MSGID:",
+                                            "\x01PID:",
+                                            "\x01TZUTC:",
+                                            "\x01"
                                             "CHRS:",
-      "---",        " * Origin:"};
+                                            "---",
+                                            " * Origin:"};
   std::erase_if(own, [](const std::string& line) {
     return line == "AREA:" || line == "SEEN-BY:" || line == "\x01PATH:";
   });
@@ -155,8 +158,8 @@ TEST_P(HostileNamesTosserTest, EveryMessageKeepsItsOwnLinesAndReachesEveryDownli
     EXPECT_EQ(sent, tally.Posted) << downlink << "\n" << log;
   }
   std::cout << board << " board: " << tally.Posted << " messages posted, " << tally.MsgIds
-            << " MSGIDs stored, " << tally.SeenByLines << " SEEN-BY lines sent on (" << tally.ForgedSeenBy
-            << " of their messages with SEEN-BY entries not korvastat's)";
+            << " MSGIDs stored, " << tally.SeenByLines << " SEEN-BY lines sent on ("
+            << tally.ForgedSeenBy << " of their messages with SEEN-BY entries not korvastat's)";
   for (const auto& [downlink, sent] : tally.Exported)
     std::cout << ", " << sent << " exported to " << downlink;
   std::cout << "\n";
