@@ -6,8 +6,8 @@
 
 #include "area_list_maker/board_record.h"
 #include "console/console.h"
-#include "platform/dos_files.h"
-#include "platform/text_file.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/text_file.h"
 #include "program_frame/config_stop.h"
 #include "shared/configured_folders.h"
 

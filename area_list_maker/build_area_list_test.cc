@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/dos_files.h"
-#include "platform/test_seams.h"
+#include "platform/files/dos_files.h"
+#include "platform/host/test_seams.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
 #include "tests/support/expected_stop.h"

@@ -1,8 +1,8 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {

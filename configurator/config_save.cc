@@ -2,7 +2,7 @@
 #include "configurator/config_program.h"
 #include "configurator/config_windows.h"
 #include "console/console.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
 #include "shared/calendar.h"
 #include "shared/config_file.h"
 

@@ -2,8 +2,8 @@
 #include "configurator/directory_check.h"
 
 #include "console/console.h"
-#include "platform/ascii_case.h"
-#include "platform/dos_names.h"
+#include "platform/host/ascii_case.h"
+#include "platform/names/dos_names.h"
 #include "shared/configured_folders.h"
 
 namespace cfg {

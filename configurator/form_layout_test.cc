@@ -7,7 +7,7 @@
 #include "configurator/directory_check.h"
 #include "configurator/test_keys.h"
 #include "console/console.h"
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 
 namespace cfg {
 namespace {

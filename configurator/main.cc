@@ -2,7 +2,7 @@
 #include "configurator/config_program.h"
 #include "configurator/terminal_check.h"
 #include "console/console.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {

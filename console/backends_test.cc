@@ -9,9 +9,9 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/glyphs.h"
 #include "console/terminal_painter.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
+#include "shared/cp437_glyphs.h"
 
 namespace con {
 namespace {
@@ -35,31 +35,6 @@ TEST(Colours, PcIndexBecomesAnsiWithRedAndBlueSwapped) {
   for (const Case& c : cases) {
     EXPECT_EQ(SgrOfAttr(c.Attr), c.Sgr) << int{c.Attr};
     EXPECT_EQ(MonochromeSgrOfAttr(c.Attr), c.Reverse ? "\x1b[0;7m" : "\x1b[0m") << int{c.Attr};
-  }
-}
-
-TEST(Glyphs, CodePageTableHasNoControlCharacter) {
-  EXPECT_EQ(GlyphUtf8(0xB0), "\u2591");
-  EXPECT_EQ(GlyphUtf8(0xB1), "\u2592");
-  EXPECT_EQ(GlyphUtf8(0xC9), "\u2554");
-  EXPECT_EQ(GlyphUtf8(0xDA), "\u250C");
-  EXPECT_EQ(GlyphUtf8(0x84), "\u00E4");
-  EXPECT_EQ(GlyphUtf8(0x01), "\u263A");
-  EXPECT_EQ(GlyphUtf8(0x1B), "\u2190");
-  EXPECT_EQ(GlyphUtf8(0x7F), "\u2302");
-  EXPECT_EQ(GlyphUtf8(0x00), " ");
-  EXPECT_EQ(GlyphUtf8(0xFF), " ");
-  EXPECT_EQ(GlyphUtf8('A'), "A");
-  for (int b = 0; b < 256; ++b) {
-    std::string_view glyph = GlyphUtf8(static_cast<uint8_t>(b));
-    ASSERT_FALSE(glyph.empty()) << b;
-    for (char c : glyph) {
-      auto u = static_cast<unsigned char>(c);
-      EXPECT_TRUE(u >= 0x20 && u != 0x7F) << "byte " << b;
-    }
-    if (b >= 0x80 && b < 0xFF) {
-      EXPECT_EQ(Cp437FromCodePoint(GlyphCodePoint(static_cast<uint8_t>(b))), b);
-    }
   }
 }
 
@@ -190,7 +165,7 @@ TEST(TerminalBackend, NonUtf8LocaleGetsAsciiStandIns) {
     EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << "a byte above ASCII";
   }
   for (int b = 0; b < 256; ++b) {
-    const std::string_view glyph = GlyphAscii(static_cast<uint8_t>(b));
+    const std::string_view glyph = cp437::GlyphAscii(static_cast<uint8_t>(b));
     ASSERT_EQ(glyph.size(), 1u) << b;
     EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << b;
     if (b >= 0x20 && b < 0x7F) {

@@ -4,7 +4,8 @@
 
 #include "console/console_state.h"
 #include "console/host_terminal.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/ending_signals.h"
 
 namespace con {
 namespace {
@@ -31,7 +32,7 @@ void WriteErrorLine(std::string_view line) {
 void CleanUpConsole() {
   ConsoleState& s = State();
   // A held row goes out, except from a signal handler, which must not allocate.
-  if (s.Running && !host::InSignalHandler()) Settle();
+  if (s.Running && !dos::InEndingSignal()) Settle();
   if (s.Running) s.Output->CleanUp();
   if (!s.Capture) host::RestoreTerminal();
   s.Running = false;

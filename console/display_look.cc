@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 
 namespace con {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/replacements.h"
-#include "platform/standard_output.h"
+#include "platform/host/standard_output.h"
+#include "platform/stop/ending_signals.h"
 
 namespace con::host {
 namespace {
@@ -24,7 +24,6 @@ volatile sig_atomic_t gRaw = 0;
 volatile sig_atomic_t gDrawing = 0;  // the terminal backend has changed the terminal
 volatile sig_atomic_t gEndRow = 1, gEndScroll = 0;
 volatile sig_atomic_t gRedraw = 0;
-volatile sig_atomic_t gInSignal = 0;
 bool gHandlersInstalled = false;
 
 void WriteRaw(const char* bytes, size_t size) {
@@ -92,16 +91,6 @@ void OnStopOrContinue(int sig) {
   errno = savedErrno;
 }
 
-// Ctrl-C, SIGTERM, SIGHUP, SIGQUIT and the fatal signals: remove the temporary files of
-// unfinished replacements, put the terminal back, then end the way the signal would.
-void OnEndingSignal(int sig) {
-  gInSignal = 1;
-  dos::RemoveTemporaryFilesAfterSignal();
-  RestoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
 }  // namespace
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
@@ -118,32 +107,9 @@ void InstallSignalHandlers() {
   if (gHandlersInstalled) return;
   gHandlersInstalled = true;
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gSavedMode) == 0) gHaveSavedMode = 1;
-  struct sigaction ending{};
-  ending.sa_handler = OnEndingSignal;
-  ending.sa_flags = SA_ONSTACK;  // a stack overflow leaves no room on the program's own
-  sigemptyset(&ending.sa_mask);
-  dos::UseAlternateSignalStack();
-  // Every signal whose default ends the process, whether sent (kill, a hang-up) or
-  // caused by a fault.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU, SIGPWR, SIGSEGV, SIGBUS, SIGFPE,
-                  SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGSTKFLT}) {
-    sigaction(sig, &ending, nullptr);
-  }
-  // The timer and user signals end the process too when nobody expects them, but a tool
-  // that runs inside the process (a profiler's timer) may have claimed one: that stays.
-  for (int sig : {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF}) {
-    struct sigaction current{};
-    if (sigaction(sig, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
-        (current.sa_flags & SA_SIGINFO) == 0) {
-      sigaction(sig, &ending, nullptr);
-    }
-  }
-  // Screen output is not the run's work: when whoever reads it has gone (a pager quit, a
-  // log reader died), the lines are dropped and the run goes on to its end.
-  signal(SIGPIPE, SIG_IGN);
-  // A file that outgrows the file-size limit fails its write (EFBIG), which stops the
-  // run with the disk-full error like any other write that does not fit.
-  signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-C, SIGTERM and the faults put the terminal back before the program ends.
+  dos::AddSignalCleanup(RestoreTerminal);
+  dos::InstallEndingSignalHandlers();
   struct sigaction other{};
   other.sa_handler = OnStopOrContinue;  // no SA_RESTART: a waiting read comes back
   sigemptyset(&other.sa_mask);
@@ -233,8 +199,6 @@ int ReadInput(char* buffer, size_t size, int timeoutMs) {
   if (n < 0) return errno == EINTR || errno == EAGAIN ? kReadInterrupted : 0;
   return static_cast<int>(n);
 }
-
-bool InSignalHandler() { return gInSignal != 0; }
 
 bool TakeRedrawRequest() {
   if (!gRedraw) return false;

@@ -20,7 +20,9 @@ bool TermCanPlaceCursor();
 // Keeps the input mode found at start, installs the signal handlers and sets the
 // terminal up for drawing (auto-wrap off).
 void SetUpTerminal();
-// Installs the signal handlers only (the plain backend still restores the input mode).
+// Installs the signal handlers only (the plain backend still restores the input mode):
+// the platform's ending signals, with the terminal's restore on their cleanup list, and
+// the console's own for a stop, a continue and a resize.
 void InstallSignalHandlers();
 // Raw key mode on standard input (a terminal): no canonical input, no echo, no CR to LF,
 // signals kept. It stays on until RestoreTerminal.
@@ -43,9 +45,6 @@ constexpr int kReadInterrupted = -2;
 // Reads what standard input has, waiting at most timeoutMs (-1: no limit). Returns the
 // byte count, 0 at the end of the input, or one of the two codes above.
 int ReadInput(char* buffer, size_t size, int timeoutMs);
-
-// True while a signal handler of the console is running (no allocation allowed).
-bool InSignalHandler();
 
 // True once after the program was continued after a stop, or the terminal was resized:
 // the screen must be sent again whole.

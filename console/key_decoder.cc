@@ -1,6 +1,6 @@
 #include "console/key_decoder.h"
 
-#include "console/glyphs.h"
+#include "shared/cp437_glyphs.h"
 
 namespace con {
 namespace {
@@ -193,7 +193,7 @@ size_t KeyDecoder::DecodeUtf8(bool final) {
     }
     cp = (cp << 6) | (next & 0x3F);
   }
-  if (uint8_t byte = Cp437FromCodePoint(cp); byte != 0) Keys.push_back(byte);
+  if (uint8_t byte = cp437::Cp437FromCodePoint(cp); byte != 0) Keys.push_back(byte);
   return length;  // a character the code page lacks is dropped
 }
 

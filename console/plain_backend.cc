@@ -3,6 +3,7 @@
 #include "console/backend.h"
 #include "console/host_terminal.h"
 #include "console/plain_lines.h"
+#include "platform/stop/ending_signals.h"
 
 namespace con {
 namespace {
@@ -40,7 +41,7 @@ class PlainBackend final : public Backend {
 
   // The lines still held go out, except from a signal handler, which must not allocate.
   void CleanUp() override {
-    if (!Sink.ToHost() || host::InSignalHandler()) return;
+    if (!Sink.ToHost() || dos::InEndingSignal()) return;
     Lines.EndAll();
     Sink.Send(Lines.Take());
   }

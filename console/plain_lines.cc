@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/glyphs.h"
+#include "shared/cp437_glyphs.h"
 
 namespace con {
 namespace {
@@ -43,7 +43,7 @@ void PlainLines::Heading(std::string_view line) {
 
 void PlainLines::Emit(const Line& line) {
   for (char c : line.Text.empty() ? line.Wiped : line.Text) {
-    Out += Glyph(static_cast<uint8_t>(c), Utf8);
+    Out += cp437::Glyph(static_cast<uint8_t>(c), Utf8);
   }
   Out += '\n';
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/glyphs.h"
+#include "shared/cp437_glyphs.h"
 
 namespace con {
 namespace {
@@ -107,9 +107,9 @@ std::string TerminalPainter::Paint(const Screen& screen) {
         out += sgr;
         SentSgr = sgr;
       }
-      out += Glyph(cell.Char, Look.Utf8);
+      out += cp437::Glyph(cell.Char, Look.Utf8);
       // Terminals disagree on how wide the picture glyphs are: place the next cell anew.
-      const bool unsureWidth = Look.Utf8 && IsPictureGlyph(cell.Char);
+      const bool unsureWidth = Look.Utf8 && cp437::IsPictureGlyph(cell.Char);
       TermX = unsureWidth || column == Columns ? -1 : column + 1;
     }
   }

@@ -1,10 +1,10 @@
 #include "exporter/command_line.h"
 
-#include "exporter/export_output.h"
-#include "exporter/fidonet_address.h"
-#include "exporter/packet_format.h"
-#include "exporter/packet_tags.h"
-#include "platform/dos_errors.h"
+#include "exporter/export/export_output.h"
+#include "exporter/packet/fidonet_address.h"
+#include "exporter/packet/packet_format.h"
+#include "exporter/packet/packet_tags.h"
+#include "platform/stop/dos_errors.h"
 
 namespace exporter {
 namespace {

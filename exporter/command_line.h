@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exporter/export_state.h"
+#include "exporter/export/export_state.h"
 
 namespace exporter {
 

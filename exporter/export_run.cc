@@ -1,10 +1,10 @@
 #include "exporter/export_run.h"
 
-#include "exporter/csv_export.h"
-#include "exporter/export_output.h"
-#include "exporter/html_pages.h"
-#include "exporter/json_export.h"
-#include "exporter/packet_run.h"
+#include "exporter/export/csv_export.h"
+#include "exporter/export/export_output.h"
+#include "exporter/export/json_export.h"
+#include "exporter/packet/packet_run.h"
+#include "exporter/page/html_pages.h"
 
 namespace exporter {
 

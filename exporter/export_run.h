@@ -1,7 +1,7 @@
 // The last step of a run: the tallies read, written in the form the command line named.
 #pragma once
 
-#include "exporter/export_state.h"
+#include "exporter/export/export_state.h"
 
 namespace exporter {
 

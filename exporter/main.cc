@@ -1,12 +1,12 @@
 // korvastat: exports the tallies of KORVANEX's current report period as JSON, CSV or a
 // web page, or posts it into the echoes as a Fidonet packet, reading the working folder
 // and changing none of KORVANEX's files in it.
-#include "exporter/board_reader.h"
 #include "exporter/command_line.h"
-#include "exporter/export_output.h"
+#include "exporter/export/board_reader.h"
+#include "exporter/export/export_output.h"
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "shared/calendar.h"

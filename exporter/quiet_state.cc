@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/dos_errors.h"
-#include "platform/intent_record.h"
-#include "platform/run_lock.h"
+#include "platform/commit/intent_record.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 
 namespace exporter {
 

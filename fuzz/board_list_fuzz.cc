@@ -9,7 +9,7 @@
 #include "area_list_maker/board_record.h"
 #include "area_list_maker/build_area_list.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "shared/area_list.h"
 #include "shared/config_record.h"
 

@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/replacements.h"
-#include "platform/test_seams.h"
+#include "platform/files/replacements.h"
+#include "platform/host/test_seams.h"
+#include "platform/stop/dos_errors.h"
 
 namespace fuzz {
 namespace {

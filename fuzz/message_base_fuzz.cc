@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 #include "reporter/local_address.h"
 #include "reporter/message_base.h"
 #include "reporter/message_scan.h"

@@ -1,7 +1,7 @@
 // korvastat.last of any bytes, read as korvastat --packet reads it: a file shorter than
 // the record is no record, a longer one is read from its start, and a record read and
 // written again reads back the same.
-#include "exporter/packet_state.h"
+#include "exporter/packet/packet_state.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "exporter/fidonet_address.h"
-#include "exporter/packet_tags.h"
+#include "exporter/packet/fidonet_address.h"
+#include "exporter/packet/packet_tags.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 #include "pointer_setter/set_scan_pointer.h"
 #include "program_frame/standard_arguments.h"
 

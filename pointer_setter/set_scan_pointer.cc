@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "program_frame/config_stop.h"
 #include "shared/scan_pointer_file.h"
 

@@ -1,8 +1,8 @@
 #include "program_frame/config_stop.h"
 
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 #include "shared/config_file.h"
 #include "shared/configured_folders.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"

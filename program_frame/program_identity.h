@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_clock.h"
+#include "platform/host/host_clock.h"
 #include "shared/suite_version.h"
 
 namespace frame {

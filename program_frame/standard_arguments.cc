@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/host_clock.h"
+#include "platform/host/host_clock.h"
+#include "platform/stop/dos_errors.h"
 
 namespace frame {
 namespace {

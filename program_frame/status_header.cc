@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/free_memory.h"
+#include "platform/host/free_memory.h"
 
 namespace frame {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/free_memory.h"
+#include "platform/host/free_memory.h"
 
 namespace {
 

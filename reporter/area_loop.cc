@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
 #include "reporter/area_report.h"
 #include "reporter/message_scan.h"
 #include "reporter/read_area_list.h"

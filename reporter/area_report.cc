@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/dos_files.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
 #include "shared/area_report_text.h"
 #include "shared/calendar.h"
 #include "shared/configured_folders.h"

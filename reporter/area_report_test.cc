@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/host_clock.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
+#include "platform/host/host_clock.h"
 #include "reporter/reporter_state.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 #include "reporter/reporter_state.h"
 
 namespace reporter {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 

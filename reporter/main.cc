@@ -1,7 +1,7 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/run_lock.h"
+#include "platform/run/run_lock.h"
+#include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"
 #include "reporter/run_driver.h"

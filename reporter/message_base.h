@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 #include "reporter/message_text.h"
 #include "reporter/origin_cache.h"
 #include "shared/hudson.h"

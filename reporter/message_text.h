@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/stop/dos_errors.h"
 #include "shared/hudson.h"
 
 namespace reporter {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "shared/area_list.h"
 
 namespace reporter {

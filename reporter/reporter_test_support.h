@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 #include "shared/config_record.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/dos_files.h"
-#include "platform/file_presence.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_presence.h"
+#include "platform/files/replacements.h"
 #include "shared/coding.h"
 #include "shared/hudson.h"
 #include "shared/scan_pointer_file.h"

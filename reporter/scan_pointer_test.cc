@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
+#include "platform/stop/dos_errors.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"

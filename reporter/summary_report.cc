@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "shared/calendar.h"
 #include "shared/configured_folders.h"
 #include "shared/summary_report_text.h"

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/error_report.h"
-#include "platform/file_presence.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/file_presence.h"
+#include "platform/files/replacements.h"
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/error_report.h"
 #include "shared/calendar.h"
 #include "shared/tally_file.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
+#include "platform/stop/dos_errors.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"

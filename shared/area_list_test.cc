@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
+#include "platform/stop/dos_errors.h"
 #include "tests/support/expected_stop.h"
 
 namespace shared {

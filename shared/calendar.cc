@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/host_clock.h"
+#include "platform/host/host_clock.h"
 
 namespace shared {
 namespace {

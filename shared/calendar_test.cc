@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/host_clock.h"
-#include "platform/test_seams.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/test_seams.h"
 
 namespace shared {
 namespace {

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/dos_names.h"
-#include "platform/error_report.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
+#include "platform/names/dos_names.h"
+#include "platform/stop/error_report.h"
 #include "shared/config_record.h"
 #include "shared/file_probe.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "shared/config_record.h"
 
 namespace shared {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/dos_errors.h"
-#include "platform/replacements.h"
+#include "platform/files/replacements.h"
+#include "platform/stop/dos_errors.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_errors.h"
+#include "platform/stop/dos_errors.h"
 #include "shared/coding.h"
 
 namespace shared {

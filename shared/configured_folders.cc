@@ -1,7 +1,7 @@
 // Joining directory settings with file names, and tidying the configured folders.
 #include "shared/configured_folders.h"
 
-#include "platform/orphaned_temps.h"
+#include "platform/run/orphaned_temps.h"
 
 namespace shared {
 

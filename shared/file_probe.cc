@@ -1,6 +1,6 @@
 #include "shared/file_probe.h"
 
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
 
 namespace shared {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/ascii_case.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/host/ascii_case.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 

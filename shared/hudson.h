@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/stop/dos_errors.h"
 #include "shared/coding.h"
 
 namespace shared {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 #include "shared/calendar.h"
 #include "shared/config_record.h"
 #include "shared/hudson.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "shared/area_list.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
+#include "platform/stop/dos_errors.h"
 #include "tests/console/demo_screen.h"
 #include "tests/support/file_reads.h"
 

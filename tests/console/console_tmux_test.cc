@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/glyphs.h"
+#include "shared/cp437_glyphs.h"
 #include "tests/console/demo_screen.h"
 #include "tests/console/test_shell.h"
 #include "tests/support/file_reads.h"
@@ -78,7 +78,7 @@ void ExpectPaneShowsDemoScreen(const TmuxPane& pane) {
     for (int column = 1; column <= con::kColumns; ++column) {
       con::Cell want = con::CellAt(column, row);
       const auto& got = cells[static_cast<size_t>(column - 1)];
-      bool same = got.CodePoint == con::GlyphCodePoint(want.Char) && PcAttrOf(got) == want.Attr;
+      bool same = got.CodePoint == cp437::GlyphCodePoint(want.Char) && PcAttrOf(got) == want.Attr;
       EXPECT_TRUE(same) << "row " << row << " column " << column << ": pane U+" << std::hex
                         << static_cast<uint32_t>(got.CodePoint) << " attr " << PcAttrOf(got)
                         << ", model byte " << int{want.Char} << " attr " << int{want.Attr};

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/intent_record.h"
-#include "platform/run_lock.h"
+#include "platform/commit/intent_record.h"
+#include "platform/run/run_lock.h"
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"

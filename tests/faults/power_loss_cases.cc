@@ -6,8 +6,8 @@
 #include <functional>
 #include <set>
 
-#include "platform/intent_record.h"
-#include "platform/orphaned_temps.h"
+#include "platform/commit/intent_record.h"
+#include "platform/run/orphaned_temps.h"
 #include "tests/faults/shim_run.h"
 #include "tests/faults/sweep_board.h"
 #include "tests/support/file_reads.h"

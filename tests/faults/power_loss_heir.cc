@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/intent_record.h"
-#include "platform/orphaned_temps.h"
+#include "platform/commit/intent_record.h"
+#include "platform/run/orphaned_temps.h"
 #include "tests/fixture_writer/run_program.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the old or the new state.
 #include <filesystem>
 
-#include "platform/intent_record.h"
+#include "platform/commit/intent_record.h"
 #include "tests/faults/power_loss_cases.h"
 #include "tests/support/file_reads.h"
 

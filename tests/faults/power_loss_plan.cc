@@ -3,7 +3,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "platform/intent_record.h"
+#include "platform/commit/intent_record.h"
 #include "tests/faults/power_loss_cases.h"
 #include "tests/support/file_reads.h"
 

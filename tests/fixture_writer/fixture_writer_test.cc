@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 #include "tests/fixture_writer/raw_bytes.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/expected_stop.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_crc.h"
-#include "platform/intent_record.h"
+#include "platform/commit/content_crc.h"
+#include "platform/commit/intent_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"

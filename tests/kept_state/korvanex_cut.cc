@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/replacements.h"
-#include "platform/test_seams.h"
+#include "platform/files/replacements.h"
+#include "platform/host/test_seams.h"
 
 namespace {
 

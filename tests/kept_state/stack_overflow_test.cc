@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/host_terminal.h"
-#include "platform/dos_files.h"
-#include "platform/replacements.h"
+#include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "platform/host_clock.h"
-#include "platform/test_seams.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/test_seams.h"
 
 namespace suite_test {
 

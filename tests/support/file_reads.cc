@@ -6,7 +6,7 @@
 #include <iterator>
 #include <span>
 
-#include "platform/ascii_case.h"
+#include "platform/host/ascii_case.h"
 
 namespace suite_test {
 

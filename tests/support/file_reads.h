@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_errors.h"
-#include "platform/dos_files.h"
+#include "platform/files/dos_files.h"
+#include "platform/stop/dos_errors.h"
 
 namespace suite_test {
 

@@ -1,0 +1,76 @@
+#include "exporter/export/board_reader.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exporter/export/board_reader_titles.h"
+#include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
+#include "platform/files/dos_files.h"
+#include "platform/names/dos_names.h"
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/error_report.h"
+#include "shared/area_list.h"
+#include "shared/poster_order.h"
+#include "shared/tally_file.h"
+
+namespace exporter {
+namespace {
+
+bool PostsAscending(const std::vector<shared::PosterRecord>& posters) {
+  return std::is_sorted(posters.begin(), posters.end(),
+                        [](const auto& a, const auto& b) { return a.Posts < b.Posts; });
+}
+
+}  // namespace
+
+AreaTallies ReadTallyFile(std::string_view dosName) {
+  AreaTallies area;
+  std::string found;
+  if (!dos::FindFirst(dosName, false, found)) return area;
+  dos::File file = dos::OpenReadOnly(dosName);
+  const std::vector<uint8_t> bytes = dos::ReadWholeFile(file);
+  dos::Close(file);
+  area.HasTallyFile = true;
+  if (bytes.empty()) return area;
+  const std::span<const uint8_t> all(bytes);
+  if (!shared::IsWholeTallyFile(bytes.size())) {
+    dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
+  }
+  area.PeriodStart = shared::DecodePeriodStart(all);
+  area.Posters =
+      shared::DecodeTallyRecords(all.subspan(shared::kPeriodStartSize), shared::kPosterCapacity);
+  for (const shared::PosterRecord& poster : area.Posters) area.MessageTotal += poster.Posts;
+  return area;
+}
+
+void PutInReportOrder(std::vector<shared::PosterRecord>& posters) {
+  if (!PostsAscending(posters)) shared::SortPosters(posters);
+  std::reverse(posters.begin(), posters.end());
+}
+
+BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
+  BoardTallies board;
+  board.Config = config;
+  board.Today = today;
+  StampGenerationTime(board);
+  // The area list is read once; its titles come from the same bytes.
+  dos::TextReader list = shared::OpenAreaList(config.AreaListPath.View());
+  dos::TextReader forTitles = list;
+  const std::vector<shared::AreaListItem> items = shared::ReadAreaList(list);
+  const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    AreaTallies area = ReadTallyFile(
+        shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(items[k].Name), ".DAT"));
+    area.Name = items[k].Name;
+    area.Title = k < titles.size() && !titles[k].empty() ? titles[k] : area.Name;
+    area.BoardNumber = items[k].BoardNumber;
+    PutInReportOrder(area.Posters);
+    board.Areas.push_back(std::move(area));
+  }
+  return board;
+}
+
+}  // namespace exporter

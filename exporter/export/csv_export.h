@@ -1,0 +1,25 @@
+// The board's tallies as CSV (RFC 4180): a header row, then one row per area and
+// poster, areas in the order of the area list, posters in the order of the area report.
+// An area without posters has one row whose poster fields are empty. Every row also
+// carries the area's title and tally start, the board's name and the period. Rows end
+// with CR LF; texts are UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exporter/export/export_state.h"
+
+namespace exporter {
+
+// A field as it stands, or in double quotes with each quote doubled when it holds a
+// comma, a quote, a CR or a LF.
+std::string CsvField(std::string_view text);
+
+// A text that a spreadsheet would take as a formula (its first character one of
+// = + - @, a tab or a CR) with a ' in front, which the spreadsheet shows as text.
+std::string CsvText(std::string_view text);
+
+std::string CsvDocument(const BoardTallies& board);
+
+}  // namespace exporter

@@ -1,0 +1,93 @@
+#include "exporter/page/html_pages.h"
+
+#include <span>
+
+#include "exporter/export/export_output.h"
+#include "platform/files/dos_files.h"
+#include "platform/run/run_lock.h"
+
+namespace exporter {
+namespace {
+
+bool EndsWithCaseBlind(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (size_t k = 0; k < end.size(); ++k) {
+    const char c = text[text.size() - end.size() + k];
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower != end[k]) return false;
+  }
+  return true;
+}
+
+// The part of a DOS name after its last "\" or "/".
+std::string_view LastPart(std::string_view name) {
+  const size_t separator = name.find_last_of("\\/");
+  return separator == std::string_view::npos ? name : name.substr(separator + 1);
+}
+
+std::string UrlPart(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
+  SiteFiles files;
+  files.Index = std::string(indexName);
+  std::string_view stem = indexName;
+  std::string_view extension = ".html";
+  const std::string_view last = LastPart(indexName);
+  for (std::string_view known : {".html", ".htm"}) {
+    if (last.size() > known.size() && EndsWithCaseBlind(last, known)) {
+      extension = indexName.substr(indexName.size() - known.size());
+      stem = indexName.substr(0, indexName.size() - known.size());
+      break;
+    }
+  }
+  for (size_t k = 1; k <= areaCount; ++k)
+    files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) +
+                          std::string(extension));
+  return files;
+}
+
+SiteLinks LinksOf(const SiteFiles& files) {
+  SiteLinks links;
+  links.Index = UrlPart(LastPart(files.Index));
+  for (const std::string& area : files.Areas) links.Areas.push_back(UrlPart(LastPart(area)));
+  return links;
+}
+
+void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
+  // What earlier runs that were killed left half-written beside the pages goes first.
+  const size_t separator = indexName.find_last_of("/\\");
+  dos::RemoveTemporariesOfEndedRuns(separator == std::string_view::npos ? "."
+                                    : separator == 0                    ? indexName.substr(0, 1)
+                                                     : indexName.substr(0, separator));
+  const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
+  const SiteLinks links = LinksOf(files);
+  // The index's replacement is begun first, so that an index that can't be created
+  // (read-only, no such folder) stops the run before any area page is replaced.
+  dos::File index = dos::Create(files.Index);
+  for (size_t k = 0; k < board.Areas.size(); ++k)
+    WritePageFile(files.Areas[k], AreaPage(board, k, links));
+  const std::string html = IndexPage(board, links);
+  dos::Write(index,
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()), html.size()));
+  dos::Close(index);
+}
+
+}  // namespace exporter

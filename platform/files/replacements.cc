@@ -1,0 +1,88 @@
+// Files created anew replace the old ones only when complete: the new content goes to a
+// temporary file in the same folder, which is renamed over the old name at the end.
+// A run that replaces many files keeps them pending, then flushes them all, names them
+// all in the intent record and renames them all: until the record is whole a failure
+// leaves every old file as it was, and once it is whole every new file goes in place,
+// by this run or by the next start.
+#include "platform/files/replacements.h"
+
+#include <signal.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/commit/commit_flush.h"
+#include "platform/commit/commit_recovery.h"
+#include "platform/commit/intent_record.h"
+#include "platform/commit/pending_replacements.h"
+#include "platform/commit/temp_table.h"
+#include "platform/host/test_seams.h"
+
+namespace dos {
+
+namespace {
+
+// Holds back the asynchronous ending signals while a commit runs: a commit is finished,
+// not cut.
+class SignalHold {
+ public:
+  SignalHold() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM,
+                    SIGPROF, SIGPWR}) {
+      sigaddset(&held, sig);
+    }
+    sigprocmask(SIG_BLOCK, &held, &Previous);
+  }
+  ~SignalHold() { sigprocmask(SIG_SETMASK, &Previous, nullptr); }
+  SignalHold(const SignalHold&) = delete;
+  SignalHold& operator=(const SignalHold&) = delete;
+
+ private:
+  sigset_t Previous;
+};
+
+}  // namespace
+
+void CloseDeferred(File& file, const Site& where) {
+  if (!file.IsCreated()) {
+    Close(file, where);
+    return;
+  }
+  HandedTemporary temp = file.HandOverTemporary();
+  internal::AddPending({file.HostPath(), std::move(temp.Path), temp.Fd.Release(), temp.Slot,
+                        file.DosName(), temp.ContentCrc, temp.ContentLength, temp.ContentTorn});
+}
+
+void CommitReplacements(const Site& where) {
+  std::vector<internal::Pending>& pending = internal::PendingFiles();
+  if (pending.empty()) return;
+  // Every new content and every folder entry of a temporary is on the disk before the
+  // record that names them: a power loss can't leave a record whose files are gone.
+  internal::FlushPendingFiles(pending, where);
+  internal::ReachCommitStep(CommitStep::Flushed, 0);
+  IntentRecord record;
+  std::vector<std::string> dosNames;
+  for (const internal::Pending& file : pending) {
+    record.Entries.push_back({file.TempPath, file.TargetPath,
+                              static_cast<uint64_t>(file.ContentLength), file.ContentCrc});
+    dosNames.push_back(file.DosName);
+  }
+  SignalHold hold;
+  internal::WriteIntentRecord(record, where);
+  internal::ReachCommitStep(CommitStep::RecordWhole, 0);
+  // The new state is decided: from here on the temporary files belong to the record, and
+  // no stop or signal of this run removes them.
+  for (internal::Pending& file : pending) internal::WithdrawTemp(std::exchange(file.TempSlot, -1));
+  internal::ClearPendingFiles();
+  internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where, dosNames);
+  internal::RemoveIntentRecord(where);
+}
+
+void DiscardReplacements() { internal::DiscardPending(); }
+
+size_t PendingReplacementCount() { return internal::PendingFiles().size(); }
+
+}  // namespace dos

@@ -1,0 +1,24 @@
+// Files created anew replace the old ones only when complete, and a run's new files
+// become visible together: kept pending, then flushed, named in the intent record
+// (intent_record.h) and renamed into place.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/files/dos_files.h"
+#include "platform/stop/dos_errors.h"
+
+namespace dos {
+
+// Closes a created file but keeps its replacement pending: until CommitReplacements the
+// old file stays in place, while every open, FileIsPresent and FindFirst of that name
+// sees the new content. RunTimeError, Exit and the end of the process remove pending
+// files that were not committed.
+void CloseDeferred(File& file, const Site& where = Site::current());
+// Flushes every pending replacement to the disk, then renames them all into place.
+void CommitReplacements(const Site& where = Site::current());
+// Removes every pending replacement; the old files stay as they were.
+void DiscardReplacements();
+size_t PendingReplacementCount();
+
+}  // namespace dos
