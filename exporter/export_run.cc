@@ -9,15 +9,13 @@
 #include "exporter/export/json_export.h"
 #include "exporter/packet/packet_run.h"
 #include "exporter/page/html_pages.h"
-#include "program_frame/program_identity.h"
 
 namespace exporter {
 
 namespace {
 
-std::string Done(std::string_view what) {
-  return frame::VersionText(frame::kKorvastatProgram) + " done: " + std::string(what) + ".";
-}
+// "korvastat: ...", as the packet's line is.
+std::string Done(std::string_view what) { return "korvastat: " + std::string(what); }
 
 std::string Counted(size_t count, std::string_view unit) {
   return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
@@ -41,10 +39,9 @@ std::string WriteExport(const ExportState& state) {
                   Counted(state.Board.Areas.size(), "area page") + " written, " +
                   Counted(messages, "message") + " in the period");
     }
-    case ExportFormat::Packet: {
-      const std::string written = WritePacket(state);
-      return written.empty() ? std::string() : Done(written);
-    }
+    case ExportFormat::Packet:
+      WritePacket(state);  // its own line names the packet
+      return {};
   }
   return {};
 }

@@ -8,8 +8,9 @@
 namespace exporter {
 
 // JSON or CSV on standard output, the web page into its file, or the packet into its
-// folder. Returns the closing line of a page or a packet written ("korvastat 1.40 done:
-// ..."), for standard output; nothing for JSON and CSV, whose output is the data.
+// folder. Returns the closing line of the pages written ("korvastat: index.html and 12
+// area pages written, 360 messages in the period"), for standard output; nothing for JSON
+// and CSV, whose output is the data, and for the packet, which writes its own line.
 std::string WriteExport(const ExportState& state);
 // Writes a closing line that WriteExport returned, if any.
 void WriteClosingLine(const std::string& line);

@@ -2,8 +2,6 @@
 // the tosser's inbound folder.
 #pragma once
 
-#include <string>
-
 #include "exporter/export/export_state.h"
 
 namespace exporter {
@@ -11,8 +9,6 @@ namespace exporter {
 // Checks every input first (the tags file against the area list, the addresses, the
 // folder) and stops with nothing written when one is wrong; then waits until the clock
 // has passed its messages' serials and puts the packet in place under a new name.
-// Returns what was written for the closing line ("packet in/5f3a21c0.pkt written, 13
-// messages posted"), or nothing when there was nothing to post.
-std::string WritePacket(const ExportState& state);
+void WritePacket(const ExportState& state);
 
 }  // namespace exporter

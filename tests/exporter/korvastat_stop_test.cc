@@ -151,8 +151,7 @@ TEST(KorvastatStopTest, RunThatWritesPagesSaysSoInOneLine) {
   const fs::path folder = Board("korvastat-closing");
   const korvastat_test::Run pages = RunKorvastat({"--html", "web.html"}, folder);
   EXPECT_EQ(pages.ExitCode, 0) << pages.Err;
-  EXPECT_EQ(pages.Out,
-            "korvastat 1.40 done: web.html and 2 area pages written, 2 messages in the period.\n");
+  EXPECT_EQ(pages.Out, "korvastat: web.html and 2 area pages written, 2 messages in the period\n");
   EXPECT_EQ(pages.Err, "");
   const korvastat_test::Run json = RunKorvastat({"--json"}, folder);
   EXPECT_TRUE(json.Out.starts_with("{") && json.Out.ends_with("}\n")) << json.Out;
