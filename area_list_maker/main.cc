@@ -2,8 +2,8 @@
 #include "area_list_maker/build_area_list.h"
 #include "console/console.h"
 #include "history/settle.h"
-#include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {
@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
   area_list_maker::AreaListRun run;
   history::JoinCommits(nullptr);
   con::Start();
-  dos::StartGuardedWork("TALVERIN");
+  frame::StartWorkOnConfiguration("TALVERIN");
   area_list_maker::BuildAreaList(run);
+  area_list_maker::WriteClosingLine(run);
   con::Finish();
   return 0;
 }

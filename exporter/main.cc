@@ -1,5 +1,6 @@
 // korvastat: exports the tallies of KORVANEX's current report period as JSON, CSV or a
-// web page, reading the working folder and changing nothing in it.
+// web page, or posts it into the echoes as a Fidonet packet, reading the working folder
+// and changing none of KORVANEX's files in it.
 #include "exporter/command_line.h"
 #include "exporter/export/board_reader.h"
 #include "exporter/export/export_output.h"
@@ -17,9 +18,8 @@ int main(int argc, char** argv) {
   frame::AnswerHelpOrVersion(argc, argv, frame::kKorvastatProgram, &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
-                                    shared::TodayDayNumber());
+  state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
   exporter::ReadHistory(state.Board);
-  exporter::WriteExport(state);
+  exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

@@ -18,7 +18,7 @@ namespace frame {
 struct ProgramIdentity {
   std::string_view Name;      // "KORVANEX", as the version line names the program
   std::string_view Command;   // "korvanex", as the lines on standard error name it
-  std::string_view HelpText;  // lines for --help, when the program has no usage screen
+  std::string_view HelpText;  // lines for --help
   // The program's own switches (not named on standard error); nullptr: it takes none.
   bool (*IsSwitch)(std::string_view argument) = nullptr;
   // More spellings of help that the program takes (KORVANEX's /h), and its usage screen,
@@ -40,7 +40,9 @@ extern const ProgramIdentity kKorvastatProgram;
 enum class KorvanexSwitch { NewPeriod, Report, LocalPosters, Help, None };
 KorvanexSwitch KorvanexSwitchOf(std::string_view argument);
 
-enum class ArgumentAction { Run, Help, Version };
+// Help is the help text; UsageScreen the DOS usage screen of a program that has one,
+// for its DOS spellings (KORVANEX's /h, and /?).
+enum class ArgumentAction { Run, Help, UsageScreen, Version };
 
 struct ArgumentReview {
   ArgumentAction Action = ArgumentAction::Run;

@@ -52,7 +52,13 @@ TEST(ReviewArgumentsTest, EachProgramsSpellingsAndPrecedence) {
       {&kKorvastatProgram, {"-h", "-?", "/?"}, A::Run, {"-h", "-?", "/?"}},
       {&kPinmarkProgram, {"--version", "--help"}, A::Version, {}},
       {&kKorvanexProgram, {"/n", "/R", "/l", "/x"}, A::Run, {"/x"}},
-      {&kKorvanexProgram, {"/r", "/H", "--version"}, A::Help, {}},
+      {&kKorvanexProgram, {"/r", "/H", "--version"}, A::UsageScreen, {}},
+      {&kKorvanexProgram, {"/?"}, A::UsageScreen, {}},
+      {&kKorvanexProgram, {"/r", "--help", "/h"}, A::Help, {}},
+      {&kKorvanexProgram, {"-h"}, A::Help, {}},
+      {&kKorvanexProgram, {"--check", "/r"}, A::Run, {}},
+      {&kPinmarkProgram, {"/?"}, A::Help, {}},
+      {&kKorvacfgProgram, {"--print"}, A::Run, {}},
       {&kKorvacfgProgram, {"/h"}, A::Run, {"/h"}},
   };
   for (const Case& c : cases) {
@@ -61,6 +67,22 @@ TEST(ReviewArgumentsTest, EachProgramsSpellingsAndPrecedence) {
     const ArgumentReview review = ReviewArguments(*c.Program, c.Arguments);
     EXPECT_EQ(review.Action, c.Action) << shown;
     EXPECT_EQ(review.Ignored, c.Ignored) << shown;
+  }
+}
+
+// Every program's help says how to ask for help and the version, where it works and
+// which manual page tells the rest.
+TEST(HelpTextTest, NamesHelpVersionTheFolderAndThePage) {
+  for (const ProgramIdentity* program : {&kKorvanexProgram, &kKorvacfgProgram, &kTalverinProgram,
+                                         &kPinmarkProgram, &kKorvastatProgram}) {
+    const std::string help(program->HelpText);
+    SCOPED_TRACE(program->Command);
+    EXPECT_NE(help.find("--help"), std::string::npos);
+    EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_TRUE(help.find("current folder") != std::string::npos ||
+                help.find("current directory") != std::string::npos);
+    EXPECT_NE(help.find("See " + std::string(program->Command) + "(1)"), std::string::npos);
+    EXPECT_TRUE(help.ends_with(".\n"));
   }
 }
 

@@ -62,6 +62,7 @@ class File {
   // reach the host, at the call site of the Write whose bytes did not reach the file.
   void Write(std::span<const uint8_t> data, const Site& where);
   void PutGathered();
+  void Flush(const Site& where);
   void Close(const Site& where);
   [[nodiscard]] bool CloseAsNew(const Site& where);
   // Closes, ignoring any error; a created file leaves the old one as it was. The names
@@ -111,6 +112,10 @@ void StopReadingAhead(File& file);
 
 // Reads exactly buffer.size() bytes; fewer stops with 100.
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
+// The same, with what mends a file that ends early said after the cause: "... (damaged
+// or cut short?) -- run pinmark ...".
+void ReadExact(File& file, std::span<uint8_t> buffer, std::string_view remedyWhenShort,
+               const Site& where = Site::current());
 // The same, tested: 0, 100 or another DOS error; the position moves by what was read.
 // The host's error, where there was one, goes to `hostErrno` when it is given.
 [[nodiscard]] int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno = nullptr);
@@ -120,6 +125,10 @@ size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where = Site:
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where = Site::current());
 
 void Write(File& file, std::span<const uint8_t> data, const Site& where = Site::current());
+
+// Puts what was written on the disk: a created file's temporary file, its content and its
+// entry in the folder, so that a power loss leaves it there whole until it is closed.
+void Flush(File& file, const Site& where = Site::current());
 
 // Closes. A created file is flushed to the disk and renamed over the old name.
 void Close(File& file, const Site& where = Site::current());

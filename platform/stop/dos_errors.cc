@@ -32,6 +32,7 @@ void WritePlainLine(std::string_view line) {
 }
 
 LineWriter errorLineWriter = WritePlainLine;
+bool runtimeErrorLineShown = true;
 bool stopping = false;
 
 std::string& ProgramNameStore() {
@@ -183,6 +184,8 @@ std::string ErrorNumberReport(int number) {
   }
 }
 
+void LeaveOutRuntimeErrorLine() { runtimeErrorLineShown = false; }
+
 void RunTimeError(int number, const Site& where) {
   RunTimeError(number, ErrorNumberReport(number), where);
 }
@@ -192,7 +195,7 @@ void RunTimeError(int number, std::string_view report, const Site& where) {
   if (stopping) std::_Exit(number);
   stopping = true;
   const std::string line = ReportLine(report);
-  errorLineWriter(RuntimeErrorLine(number, where));
+  if (runtimeErrorLineShown) errorLineWriter(RuntimeErrorLine(number, where));
   EndProcess(number, &line);
 }
 

@@ -50,6 +50,11 @@ std::string ErrorNumberReport(int number);
 [[noreturn]] void RunTimeError(int number, std::string_view report,
                                const Site& where = Site::current());
 
+// For a program of the suite's own on Linux (korvastat): from now on a stop writes no
+// "Runtime error NNN at SSSS:OOOO." line, only its one report line on standard error;
+// the exit code stays the error number.
+void LeaveOutRuntimeErrorLine();
+
 // Where a name that can't be resolved stops.
 enum class NameTrouble {
   None,
