@@ -11,8 +11,8 @@ std::string HistoryText(const std::string& hostPath, bool playJournal) {
   constexpr const char* kViews[] = {
       "SELECT run, switches, pointer_before, pointer_after, messages FROM runs",
       "SELECT area, board, period_start, period_end, messages, posters FROM periods",
-      "SELECT area, period_start, name, address, messages, blocks, replies, record"
-      " FROM poster_periods ORDER BY area, period_start, record, name",
+      ("SELECT area, period_start, name, address, messages, blocks, replies, record"
+       " FROM poster_periods ORDER BY area, period_start, record, name"),
       "SELECT run, area, name, messages, blocks, replies FROM poster_runs",
       "SELECT area, day, hour, messages FROM area_hours",
   };
