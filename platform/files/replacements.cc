@@ -48,24 +48,27 @@ class SignalHold {
 
 }  // namespace
 
-void CloseDeferred(File& file, const Site& where) {
+namespace {
+
+// A created file's temporary handed to the pending replacements; its content is read back
+// at the flush when it was `writtenElsewhere` (not through the File).
+void KeepPending(File& file, bool writtenElsewhere, const Site& where) {
   if (!file.IsCreated()) {
     Close(file, where);
     return;
   }
   HandedTemporary temp = file.HandOverTemporary();
   internal::AddPending({file.HostPath(), std::move(temp.Path), temp.Fd.Release(), temp.Slot,
-                        file.DosName(), temp.ContentCrc, temp.ContentLength, temp.ContentTorn});
+                        file.DosName(), temp.ContentCrc, temp.ContentLength,
+                        temp.ContentTorn || writtenElsewhere});
 }
 
+}  // namespace
+
+void CloseDeferred(File& file, const Site& where) { KeepPending(file, false, where); }
+
 void CloseDeferredWrittenElsewhere(File& file, const Site& where) {
-  if (!file.IsCreated()) {
-    Close(file, where);
-    return;
-  }
-  HandedTemporary temp = file.HandOverTemporary();
-  internal::AddPending({file.HostPath(), std::move(temp.Path), temp.Fd.Release(), temp.Slot,
-                        file.DosName(), 0, 0, /*ContentTorn=*/true});
+  KeepPending(file, true, where);
 }
 
 void CommitReplacements(const Site& where) {
