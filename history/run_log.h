@@ -84,14 +84,15 @@ class RunLog {
   dos::File NewFile;  // the temporary of a new korvan.db
   bool NewHistory = false;
   int64_t Run = 0;
+  int64_t Area = 0;
   int64_t Period = 0;  // the current area's
   std::vector<Credit> ByRecord;
   std::vector<Retired> RetiredCredits;
   std::unordered_map<int64_t, int64_t> Hours;  // day * 32 + hour + 1 -> messages
   std::unordered_map<std::string, int64_t> Texts;
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, InsertTally, InsertCredit, InsertHours, InsertFigures,
-      PeriodReplies, FinishRun;
+      EndPeriod, InsertSnapshot, InsertTally, InsertFirstSeen, InsertCredit, InsertHours,
+      InsertFigures, PeriodReplies, FinishRun;
   bool Committed = false;
 };
 
