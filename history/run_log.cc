@@ -84,8 +84,8 @@ void RunLog::Begin(const RunStart& start) {
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
   InsertTally = Database.Prepare(
-      "INSERT INTO tally (snapshot, place, record, name, address, posts, blocks, replies)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      "INSERT INTO tally (key, name, address, posts, blocks, replies, place)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   InsertFirstSeen = Database.Prepare(
       "INSERT INTO first_seen (area, name, period) VALUES (?1, ?2, ?3)"
       " ON CONFLICT (area, name) DO NOTHING");
@@ -161,44 +161,39 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
     PeriodReplies.Reset();
   }
   InsertSnapshot.Bind(1, period).Bind(2, int64_t{kind}).Bind(3, Run).Run();
-  const int64_t snapshot = Database.LastInsertRowId();
+  const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
   const std::span<const shared::PosterRecord> records =
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
-  // Each record's place in the snapshot by its posts, as RANK() gives it (equal posts
-  // share one); the rows go in in the table's order, by place and then by record.
-  std::vector<size_t> byPlace(records.size());
-  std::iota(byPlace.begin(), byPlace.end(), size_t{0});
-  std::stable_sort(byPlace.begin(), byPlace.end(),
-                   [&](size_t a, size_t b) { return records[a].Posts > records[b].Posts; });
-  // The replies go on the first record of each name, in the file's order.
-  std::vector<int64_t> names(records.size());
-  std::vector<std::optional<int64_t>> repliesOf(records.size());
-  for (size_t k = 0; k < records.size(); ++k) {
-    names[k] = TextId(records[k].Name.View());
-    if (auto credited = replies.find(names[k]); credited != replies.end()) {
-      repliesOf[k] = credited->second;
-      replies.erase(credited);
-    }
+  // Each record's place by its posts, as RANK() gives it: equal posts share one.
+  std::vector<size_t> byPosts(records.size());
+  std::iota(byPosts.begin(), byPosts.end(), size_t{0});
+  std::sort(byPosts.begin(), byPosts.end(),
+            [&](size_t a, size_t b) { return records[a].Posts > records[b].Posts; });
+  std::vector<int64_t> places(records.size());
+  for (size_t position = 0; position < byPosts.size(); ++position) {
+    const bool tied =
+        position > 0 && records[byPosts[position]].Posts == records[byPosts[position - 1]].Posts;
+    places[byPosts[position]] =
+        tied ? places[byPosts[position - 1]] : static_cast<int64_t>(position) + 1;
   }
-  int64_t place = 0;
-  for (size_t position = 0; position < byPlace.size(); ++position) {
-    const size_t k = byPlace[position];
-    if (position == 0 || records[k].Posts != records[byPlace[position - 1]].Posts)
-      place = static_cast<int64_t>(position) + 1;
-    InsertTally.Bind(1, snapshot)
-        .Bind(2, place)
-        .Bind(3, static_cast<int64_t>(k) + 1)
-        .Bind(4, names[k])
-        .Bind(5, TextId(records[k].Address.View()))
-        .Bind(6, int64_t{records[k].Posts})
-        .Bind(7, int64_t{records[k].TextBlocks});
-    if (repliesOf[k]) {
-      InsertTally.Bind(8, *repliesOf[k]);
+  for (size_t k = 0; k < records.size(); ++k) {
+    const shared::PosterRecord& record = records[k];
+    const int64_t name = TextId(record.Name.View());
+    InsertTally.Bind(1, first + static_cast<int64_t>(k))
+        .Bind(2, name)
+        .Bind(3, TextId(record.Address.View()))
+        .Bind(4, int64_t{record.Posts})
+        .Bind(5, int64_t{record.TextBlocks})
+        .Bind(7, places[k]);
+    if (auto credited = replies.find(name); credited != replies.end()) {
+      InsertTally.Bind(6, credited->second);
+      replies.erase(credited);
     } else {
-      InsertTally.BindNull(8);
+      InsertTally.BindNull(6);
     }
     InsertTally.Run();
-    if (kind == kClosing) InsertFirstSeen.Bind(1, Area).Bind(2, names[k]).Bind(3, period).Run();
+    // The area's posters with the first closed period that held them.
+    if (kind == kClosing) InsertFirstSeen.Bind(1, Area).Bind(2, name).Bind(3, period).Run();
   }
 }
 

@@ -58,23 +58,20 @@ CREATE TABLE snapshot (
 CREATE INDEX snapshot_of_period ON snapshot (period, kind);
 CREATE INDEX snapshot_of_run ON snapshot (run);
 CREATE TABLE tally (
-  snapshot INTEGER NOT NULL,
-  place INTEGER NOT NULL,
-  record INTEGER NOT NULL,
+  key INTEGER PRIMARY KEY,
   name INTEGER NOT NULL,
   address INTEGER NOT NULL,
   posts INTEGER NOT NULL,
   blocks INTEGER NOT NULL,
   replies INTEGER,
-  PRIMARY KEY (snapshot, place, record)
-) WITHOUT ROWID;
+  place INTEGER NOT NULL
+);
 CREATE TABLE first_seen (
   area INTEGER NOT NULL,
   name INTEGER NOT NULL,
   period INTEGER NOT NULL,
   PRIMARY KEY (area, name)
 ) WITHOUT ROWID;
-CREATE INDEX first_seen_of_period ON first_seen (period);
 CREATE TABLE period_figures (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -133,12 +130,12 @@ CREATE VIEW periods AS
 CREATE VIEW poster_periods AS
   SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
          ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
-         t.record AS record, date(ps.end_day + 1720981.5) AS period_end, t.place AS place,
+         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.place AS place,
          (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
             ON fp.id = f.period WHERE f.area = ps.area AND f.name = t.name
             AND fp.closed_by IN (SELECT id FROM settled_run)) AS first_closed
   FROM period_state ps
-    JOIN tally t ON t.snapshot = ps.closing
+    JOIN tally t ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
     JOIN area a ON a.id = ps.area
     JOIN text n ON n.id = t.name
     JOIN text ad ON ad.id = t.address
@@ -153,7 +150,8 @@ CREATE VIEW poster_periods AS
   FROM (
     SELECT ps.period AS period, t.name AS name_id, t.address AS address_id,
            t.posts AS messages, t.blocks AS blocks, NULL AS replies
-    FROM period_state ps JOIN tally t ON t.snapshot = ps.opening
+    FROM period_state ps JOIN tally t
+      ON t.key BETWEEN ps.opening * 1024 AND ps.opening * 1024 + 1023
     WHERE ps.closing IS NULL AND ps.opening IS NOT NULL
     UNION ALL
     SELECT c.period, c.name, c.address, c.messages, c.blocks, c.replies

@@ -38,7 +38,7 @@ void RemoveRun(dos::Database& database, int64_t run) {
       "DELETE FROM credit WHERE run = ?1",
       "DELETE FROM hour_count WHERE run = ?1",
       "DELETE FROM period_figures WHERE run = ?1",
-      "DELETE FROM tally WHERE snapshot IN (SELECT id FROM snapshot WHERE run = ?1)",
+      "DELETE FROM tally WHERE key / 1024 IN (SELECT id FROM snapshot WHERE run = ?1)",
       "DELETE FROM first_seen WHERE period IN (SELECT id FROM period WHERE closed_by = ?1)",
       "DELETE FROM snapshot WHERE run = ?1",
       "UPDATE period SET end_day = NULL, closed_by = NULL WHERE closed_by = ?1",

@@ -166,6 +166,78 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
             (std::vector<std::string>{"1|/r", "2|/r", "3|/r /n", "4|/r"}));
 }
 
+// korvan.db(5)'s new posters and top places over two closed periods and the current one,
+// each against the same question asked of the records themselves: the first closed
+// period kept per author and the places kept per record must give what the records say.
+TEST(KorvanexHistoryTest, TheExampleQueriesAnswerWhatTheRecordsSay) {
+  const fs::path folder = HistoryBoard("kvx-history-examples");
+  // Tech's period also began before the history, so that no two of its periods share a
+  // start and an end; its ties are kept in the closed records' places.
+  fixture::WriteTallyFile(folder / "data" / "Tech.DAT", kOldTallyStart + 1,
+                          {{"Hal", "", 3, 4}, {"Ivy", "", 1, 1}, {"Cid", "", 3, 3}});
+  fixture::Board board = FirstMessages();
+  RunKorvanex(folder, {"/r", "/n"});
+  board.Messages.push_back(Post("Eve", 1, "Hi", "12-03-26", "10:00"));
+  board.Messages.push_back(Post("Bob", 1, "Again", "12-03-26", "10:05"));
+  board.Messages.push_back(Post("Dee", 2, "Re: Cid", "12-03-26", "11:00"));
+  fixture::WriteMessageBase(folder / "msgbase", board);
+  RunKorvanex(folder, {"/r", "/n"});
+  for (const char* from : {"Fay", "Ann", "Eve"})
+    board.Messages.push_back(Post(from, 1, "x", "12-04-26", "09:00"));
+  board.Messages.push_back(Post("Gus", 2, "y", "12-04-26", "09:00"));
+  board.Messages.push_back(Post("Fay", 1, "z", "12-04-26", "09:10"));
+  fixture::WriteMessageBase(folder / "msgbase", board);
+  RunKorvanex(folder, {"/r"});
+
+  const std::vector<std::string> newPosters =
+      Rows(folder,
+           "SELECT area, name FROM poster_periods WHERE period_end IS NULL AND first_closed IS NULL"
+           " ORDER BY area, name");
+  EXPECT_EQ(newPosters, (std::vector<std::string>{"General|Fay", "Tech|Gus"}));
+  EXPECT_EQ(newPosters, Rows(folder,
+                             "SELECT area, name FROM poster_periods WHERE period_end IS NULL"
+                             " EXCEPT SELECT area, name FROM poster_periods"
+                             " WHERE record IS NOT NULL ORDER BY area, name"));
+  // Every row's first closed period, against the earliest closed period whose records
+  // name the author.
+  EXPECT_EQ(Rows(folder, "SELECT area, name, first_closed FROM poster_periods ORDER BY 1, 2, 3"),
+            Rows(folder,
+                 "SELECT p.area, p.name, (SELECT MIN(c.period_start) FROM poster_periods c"
+                 " WHERE c.area = p.area AND c.name = p.name AND c.record IS NOT NULL)"
+                 " FROM poster_periods p ORDER BY 1, 2, 3"));
+
+  struct TopCase {
+    const char* Example;  // the top places as korvan.db(5) asks for them
+    const char* Ranked;   // the same, ranked over the records
+  };
+  const TopCase cases[] = {
+      {"SELECT area, period_start, name, messages, place FROM poster_periods"
+       " WHERE place <= 10 ORDER BY area, period_start, period_end, place, name",
+       "SELECT area, period_start, name, messages, place FROM (SELECT *, RANK() OVER ("
+       " PARTITION BY area, period_start, period_end ORDER BY messages DESC) AS ranked"
+       " FROM poster_periods) WHERE ranked <= 10 AND place = ranked"
+       " ORDER BY area, period_start, period_end, place, name"},
+      {"SELECT area, period_start, name, messages, place FROM poster_periods"
+       " WHERE place <= 2 ORDER BY area, period_start, period_end, place, name",
+       "SELECT area, period_start, name, messages, place FROM (SELECT *, RANK() OVER ("
+       " PARTITION BY area, period_start, period_end ORDER BY messages DESC) AS ranked"
+       " FROM poster_periods) WHERE ranked <= 2 AND place = ranked"
+       " ORDER BY area, period_start, period_end, place, name"},
+  };
+  for (const TopCase& c : cases) {
+    const std::vector<std::string> top = Rows(folder, c.Example);
+    EXPECT_FALSE(top.empty()) << c.Example;
+    EXPECT_EQ(top, Rows(folder, c.Ranked)) << c.Example;
+  }
+  // Tech's first period: Hal and Cid tie on 3 (Cid's message came after the file was
+  // written, so 4), Ivy 1.
+  EXPECT_EQ(Rows(folder,
+                 "SELECT name, messages, place FROM poster_periods WHERE area = 'Tech'"
+                 " AND record IS NOT NULL AND period_start = '" +
+                     IsoDate(kOldTallyStart + 1) + "' ORDER BY place, name"),
+            (std::vector<std::string>{"Cid|4|1", "Hal|3|2", "Ivy|1|3"}));
+}
+
 // A proof of korvan.num holding `bytes`.
 std::vector<uint8_t> ProofOfScanPointer(const std::vector<uint8_t>& bytes) {
   dos::IntentRecord record;
