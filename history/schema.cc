@@ -19,6 +19,10 @@ constexpr int kHistoryRefusedExitCode = 12;
 // them into ISO dates. A run whose `proof` is not NULL has not been seen in place yet:
 // its rows count nowhere until the next start finds its tally files and korvan.num
 // holding what the proof names (then it is cleared), or not (then the run goes).
+// A closed period's records keep their place by posts (RANK()), and `tally_top_ten`
+// holds the records of the first ten places: korvan.db(5)'s top 10 reads those alone.
+// `first_seen` holds each area's authors with the first period whose closing records
+// named them, so that new posters need not be looked for in every closed record.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE text (
   id INTEGER PRIMARY KEY,
@@ -66,6 +70,7 @@ CREATE TABLE tally (
   replies INTEGER,
   place INTEGER NOT NULL
 );
+CREATE INDEX tally_top_ten ON tally (key) WHERE place <= 10;
 CREATE TABLE first_seen (
   area INTEGER NOT NULL,
   name INTEGER NOT NULL,
@@ -141,6 +146,7 @@ CREATE VIEW poster_periods AS
     JOIN text ad ON ad.id = t.address
   WHERE ps.closing IS NOT NULL
   UNION ALL
+  SELECT * FROM (
   SELECT a.name, date(ps.start_day + 1720981.5), n.value, ad.value, SUM(u.messages),
          SUM(u.blocks), SUM(u.replies), NULL, date(ps.end_day + 1720981.5),
          RANK() OVER (PARTITION BY u.period ORDER BY SUM(u.messages) DESC),
@@ -161,7 +167,7 @@ CREATE VIEW poster_periods AS
     JOIN area a ON a.id = ps.area
     JOIN text n ON n.id = u.name_id
     JOIN text ad ON ad.id = u.address_id
-  GROUP BY u.period, u.name_id;
+  GROUP BY u.period, u.name_id);
 
 CREATE VIEW poster_runs AS
   SELECT c.run AS run, a.name AS area, n.value AS name, c.messages, c.blocks, c.replies
