@@ -231,11 +231,11 @@ print_table() {
 
 # ---- the history's costs ------------------------------------------------------------
 
-# korvanex as it was before the history: the release build of the commit this branch
-# started from, made once in build/bench-before.
+# korvanex as it was before the history: the release build of the commit before the one
+# that added the history's schema, made once in build/bench-before.
 build_before() {
   local base source=${PWD}/build/bench-before/source
-  base=$(git merge-base HEAD main)
+  base=$(git rev-parse "$(git log --format=%H --diff-filter=A -1 -- history/schema.cc)^")
   if [ "$(cat build/bench-before/commit 2>/dev/null)" != "${base}" ]; then
     rm -rf build/bench-before
     mkdir -p "${source}"
