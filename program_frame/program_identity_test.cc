@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "program_frame/usage_screen.h"
 
 namespace frame {

@@ -211,8 +211,6 @@ void Exit(int exitCode, std::string_view report) {
 
 void SetProgramName(std::string_view name) { ProgramNameStore() = name; }
 
-std::string ProgramName() { return ProgramNameStore(); }
-
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;
 }

@@ -80,7 +80,6 @@ struct FileFault {
 // The name the report lines begin with; each program sets it first thing in main. Until
 // then it is the base name the process was started with.
 void SetProgramName(std::string_view name);
-std::string ProgramName();
 
 // Line output of the error stop. The console installs its own writer while it is active
 // so that the line lands at the cursor; the default writes a plain line to stdout.
