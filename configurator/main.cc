@@ -1,5 +1,6 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
 #include "configurator/config_program.h"
+#include "configurator/identity.h"
 #include "configurator/terminal_check.h"
 #include "console/console.h"
 #include "platform/stop/dos_errors.h"
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
-  frame::HandleStandardArguments(argc, argv, frame::kKorvacfgProgram);
+  frame::HandleStandardArguments(argc, argv, cfg::kKorvacfgProgram);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   con::Start();
   cfg::ConfigProgram program;

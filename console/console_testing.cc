@@ -15,9 +15,7 @@ std::string& Captured() {
 
 }  // namespace
 
-void StartMemory(std::string_view keys) {
-  Begin(BackendKind::Memory, ByteSink(), true, keys, {});
-}
+void StartMemory(std::string_view keys) { Begin(BackendKind::Memory, ByteSink(), true, keys, {}); }
 
 void StartCapture(BackendKind kind, std::string_view keys, DisplayLook look) {
   Captured().clear();

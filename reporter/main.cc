@@ -4,11 +4,12 @@
 #include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 #include "reporter/area_loop.h"
+#include "reporter/identity.h"
 #include "reporter/run_driver.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
-  frame::HandleStandardArguments(argc, argv, frame::kKorvanexProgram);
+  frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   con::Start();
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;

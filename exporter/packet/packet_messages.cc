@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "exporter/export/identity.h"
 #include "program_frame/program_identity.h"
 
 namespace exporter {
@@ -15,7 +16,7 @@ std::string SerialText(uint32_t serial) {
   return text;
 }
 
-std::string ProgramText() { return frame::VersionText(frame::kKorvastatProgram); }
+std::string ProgramText() { return frame::VersionText(kKorvastatProgram); }
 
 std::string KludgesOf(const PacketSender& sender, std::string_view tag, uint32_t serial) {
   std::string text = "AREA:" + std::string(tag) + kLineEnd;

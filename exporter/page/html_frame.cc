@@ -1,6 +1,7 @@
 #include "exporter/page/html_frame.h"
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/identity.h"
 #include "exporter/page/html_assets.h"
 #include "exporter/page/html_text.h"
 #include "program_frame/program_identity.h"
@@ -42,7 +43,7 @@ std::string PageHead(std::string_view title, std::string_view description) {
 }
 
 std::string PageFoot(const BoardTallies& board) {
-  std::string html = "<footer>Written by " + frame::VersionText(frame::kKorvastatProgram) + " on " +
+  std::string html = "<footer>Written by " + frame::VersionText(kKorvastatProgram) + " on " +
                      GenerationHtml(board) + ".</footer>\n";
   return html + "<script>" + std::string(kSortScript) + "</script>\n</body>\n</html>\n";
 }
