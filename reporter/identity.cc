@@ -16,7 +16,11 @@ bool IsHelpSwitch(std::string_view argument) { return SwitchOf(argument) == Swit
 
 }  // namespace
 
-const frame::ProgramIdentity kKorvanexProgram{
-    "KORVANEX", "korvanex", {}, &IsRunSwitch, &IsHelpSwitch, &WriteUsageScreen};
+const frame::ProgramIdentity kKorvanexProgram{.Name = "KORVANEX",
+                                              .Command = "korvanex",
+                                              .HelpText = {},
+                                              .IsSwitch = &IsRunSwitch,
+                                              .IsHelpSwitch = &IsHelpSwitch,
+                                              .WriteUsageScreen = &WriteUsageScreen};
 
 }  // namespace reporter
