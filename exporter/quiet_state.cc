@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/commit/intent_record.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/commit/intent_record.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/files/dos_files.h"
 #include "platform/names/dos_names.h"
 #include "platform/run/orphaned_temps.h"
