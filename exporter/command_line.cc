@@ -65,6 +65,11 @@ const ValueOption* TakeValueOption(std::span<const std::string_view> arguments, 
 std::string TakeArgument(std::span<const std::string_view> arguments, size_t& k,
                          FormChoice& choice) {
   const std::string_view argument = arguments[k];
+  if (argument == "--again") {
+    choice.Options.Again = true;
+    choice.PacketOnlyGiven = true;
+    return "";
+  }
   if (argument == "--json" || argument == "--csv") {
     ++choice.Count;
     choice.Options.Format = argument == "--json" ? ExportFormat::Json : ExportFormat::Csv;
@@ -75,6 +80,7 @@ std::string TakeArgument(std::span<const std::string_view> arguments, size_t& k,
   if (option == nullptr) return "unknown argument '" + std::string(argument) + "'";
   if (!problem.empty()) return problem;
   choice.Options.*(option->Target) = value;
+  choice.Options.TagsFileNamed |= option->Name == "--tags";
   choice.PacketOnlyGiven |= option->PacketOnly;
   if (!option->PacketOnly) {
     ++choice.Count;
@@ -110,7 +116,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   if (choice.Count > 1) return Wrong("name only one of " + std::string(kForms));
   const bool packet = choice.Options.Format == ExportFormat::Packet;
   if (choice.PacketOnlyGiven && !packet)
-    return Wrong("--tags, --uplink, --from, --password and --summary go with --packet");
+    return Wrong("--tags, --uplink, --from, --password, --summary and --again go with --packet");
   if (packet) {
     std::string problem = PacketProblem(choice.Options);
     if (!problem.empty()) return Wrong(std::move(problem));

@@ -92,7 +92,10 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
       {{"--packet", "in", "--uplink", "2:280/1", "--summary", longTag},
        "--summary: the tag " + longTag + " has more than 35 characters"},
       {{"--json", "--uplink", "2:280/1"},
-       "--tags, --uplink, --from, --password and --summary go with --packet"},
+       "--tags, --uplink, --from, --password, --summary and --again go with --packet"},
+      {{"--csv", "--again"},
+       "--tags, --uplink, --from, --password, --summary and --again go with --packet"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--again=yes"}, "unknown argument '--again=yes'"},
       {{"--packet", "in", "--csv", "--uplink", "2:280/1"},
        "name only one of --json, --csv, --html FILE and --packet FOLDER"},
       {{"--packets", "in"}, "unknown argument '--packets'"},
@@ -107,8 +110,8 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
         << shown;
   }
   const std::vector<std::string_view> all = {
-      "--packet=in", "--uplink=2:280/1", "--tags", "t",         "--from",
-      "2:280/100.5", "--password",       "PW",     "--summary", "STATS"};
+      "--packet=in", "--uplink=2:280/1", "--tags", "t",      "--from", "2:280/100.5", "--password",
+      "PW",          "--summary",        "STATS",  "--again"};
   const ExportOptions options = ParseCommandLine(all).Options;
   EXPECT_EQ(options.Format, ExportFormat::Packet);
   EXPECT_EQ(options.PacketFolder, "in");
@@ -117,9 +120,14 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
   EXPECT_EQ(options.From, "2:280/100.5");
   EXPECT_EQ(options.Password, "PW");
   EXPECT_EQ(options.SummaryTag, "STATS");
+  EXPECT_TRUE(options.TagsFileNamed);
+  EXPECT_TRUE(options.Again);
   const std::vector<std::string_view> plain = {"--packet", "in", "--uplink", "2:280/1"};
-  EXPECT_EQ(ParseCommandLine(plain).Options.TagsFile, "korvastat.tags");
-  EXPECT_EQ(ParseCommandLine(plain).Options.From, "");
+  const ExportOptions plainOptions = ParseCommandLine(plain).Options;
+  EXPECT_EQ(plainOptions.TagsFile, "korvastat.tags");
+  EXPECT_FALSE(plainOptions.TagsFileNamed);
+  EXPECT_FALSE(plainOptions.Again);
+  EXPECT_EQ(plainOptions.From, "");
 }
 
 }  // namespace

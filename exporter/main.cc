@@ -1,5 +1,6 @@
 // korvastat: exports the tallies of KORVANEX's current report period as JSON, CSV or a
-// web page, reading the working folder and changing nothing in it.
+// web page, or posts it into the echoes as a Fidonet packet, reading the working folder
+// and changing none of KORVANEX's files in it.
 #include "exporter/command_line.h"
 #include "exporter/export/board_reader.h"
 #include "exporter/export/export_output.h"

@@ -20,6 +20,8 @@ struct ExportOptions {
   // given (the addresses checked already; --from empty for the configuration's address).
   std::string PacketFolder;
   std::string TagsFile = "korvastat.tags";
+  bool TagsFileNamed = false;  // --tags given: the file must be there
+  bool Again = false;          // --again: post even tallies that were posted already
   std::string Uplink;
   std::string From;
   std::string Password;

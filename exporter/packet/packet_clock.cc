@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 namespace exporter {
 namespace {
@@ -54,17 +53,6 @@ void HoldSerialLock() {
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-}
-
-void WaitPastSerials(const PacketClock& start, uint32_t count) {
-  const int64_t firstFree =
-      start.UnixMilliseconds / kMillisecondsPerSerial + static_cast<int64_t>(count);
-  for (;;) {
-    const int64_t now = UnixMillisecondsNow() / kMillisecondsPerSerial;
-    if (now >= firstFree) return;
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds((firstFree - now) * kMillisecondsPerSerial));
   }
 }
 

@@ -1,11 +1,12 @@
 // When a packet is written, and the serial numbers of its messages' MSGIDs.
 //
 // A serial is the time in twentieths of a second since 1970 (UTC), modulo 2^32, so it
-// comes round again after about 6.8 years. A run numbers its messages from the serial of
-// its start on, one each, and puts its packet in place only once the clock has passed
-// the last serial it used: a later run starts beyond it. Runs in the same working folder take turns
-// through an advisory lock of that folder, so two at once never share serials. Nothing is written
-// for it; a clock set back can repeat serials.
+// comes round again after about 6.8 years. A run numbers its messages, one each, from the
+// serial of its start on or from the first serial that the kept state says no earlier
+// run used, whichever is later (packet_state.h), and keeps the next free one before its
+// packet is put in place: a later run starts beyond it without waiting for the clock,
+// and a clock set back repeats none. Runs in the same working folder take turns through
+// an advisory lock of that folder, so two at once never share serials.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,4 @@ std::string UtcOffsetText(int32_t minutes);
 // Waits for the other runs of the working folder that number messages, then holds the
 // lock until the program ends.
 void HoldSerialLock();
-// Waits until the clock has passed the `count` serials that a run starting at `start` used.
-void WaitPastSerials(const PacketClock& start, uint32_t count);
-
 }  // namespace exporter

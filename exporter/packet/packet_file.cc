@@ -1,5 +1,6 @@
 #include "exporter/packet/packet_file.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "exporter/packet/packet_stop.h"
 #include "platform/files/dos_files.h"
 #include "platform/names/dos_names.h"
+#include "platform/run/orphaned_temps.h"
 
 namespace exporter {
 namespace {
@@ -39,19 +41,36 @@ std::string PacketName(uint32_t number) {
   return text;
 }
 
-std::string PutPacket(std::string_view folder, std::string_view packet, uint32_t firstName) {
+std::string PutPacket(std::string_view folder, std::string_view packet, uint32_t firstName,
+                      const std::function<void(uint32_t)>& beforeRename) {
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(packet.data()),
                                        packet.size());
   for (int k = 0; k < kNameTries; ++k) {
-    const std::string name = PacketName(firstName + static_cast<uint32_t>(k));
+    const uint32_t number = firstName + static_cast<uint32_t>(k);
+    const std::string name = PacketName(number);
     const std::string dosName = InFolder(folder, name);
     std::string found;
     if (dos::FindFirst(dosName, true, found)) continue;
     dos::File file = dos::Create(dosName);
     dos::Write(file, bytes);
+    dos::Flush(file);
+    if (beforeRename) beforeRename(number);
     if (dos::CloseAsNew(file)) return name;
   }
   StopPacketInput("no free packet name in " + std::string(folder));
+}
+
+bool PacketTemporaryIsThere(std::string_view folder, uint32_t number) {
+  const dos::ResolvedName name = dos::ResolveDosName(folder.empty() ? "." : folder);
+  if (name.Error != 0 || !name.Exists) return false;
+  const std::string packet = PacketName(number);
+  DIR* dir = opendir(name.HostPath.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir))
+    if (dos::TempTarget(entry->d_name) == packet) found = true;
+  closedir(dir);
+  return found;
 }
 
 }  // namespace exporter

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,17 @@ namespace exporter {
 void CheckPacketFolder(std::string_view folder);
 
 // Writes `packet` into `folder` under the first free name from `firstName` on
-// ("5f3a21c0.pkt", then "5f3a21c1.pkt", ...); returns the name.
-std::string PutPacket(std::string_view folder, std::string_view packet, uint32_t firstName);
+// ("5f3a21c0.pkt", then "5f3a21c1.pkt", ...); returns the name. Once the temporary file
+// is on the disk, content and entry, and right before it takes the name, `beforeRename`
+// is given the name's number: what it keeps then holds whether or not the rename comes.
+std::string PutPacket(std::string_view folder, std::string_view packet, uint32_t firstName,
+                      const std::function<void(uint32_t)>& beforeRename = {});
 
 // "5f3a21c0.pkt".
 std::string PacketName(uint32_t number);
+
+// Is a temporary file of the packet `number` in the folder (a run that made it ended
+// before its rename)?
+bool PacketTemporaryIsThere(std::string_view folder, uint32_t number);
 
 }  // namespace exporter

@@ -1,5 +1,5 @@
 // The echomail messages of a packet: one per posted report, or numbered parts of it when
-// its text would pass 32 KB.
+// its text would pass kLongestMessageText.
 //
 // A message's text, every line ended by CR alone:
 //   AREA:TAG
@@ -7,11 +7,13 @@
 //   ^APID: korvastat 1.40
 //   ^ATZUTC: 0100
 //   ^ACHRS: CP437 2
-//   the report's lines, as written (NUL, CR and LF inside a line as '_')
+//   ^ASPLIT: 20 Dec 26 21:15:02 @280/100     12345 02/03 +++++++++++   (parts only)
+//   the report's lines, as written; a part after the first repeats the report's heading
 //   --- korvastat 1.40
 //    * Origin: Board Name (2:280/100)
 //   SEEN-BY: 280/100
 //   ^APATH: 280/100
+// The texts in it come cleaned (packet_text.h): no line of a report holds a CR.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +27,16 @@
 
 namespace exporter {
 
-constexpr size_t kLongestMessageText = 32 * 1024;
+// The most text a message has: room below 32 KB for the SEEN-BY and PATH lines that the
+// systems on its way add, which many readers and tossers would cut it at.
+constexpr size_t kLongestMessageText = 30000;
 
 // What is posted into one echo: its tag, the subject and the report's lines.
 struct PostedReport {
   std::string Tag;
   std::string Subject;
   std::vector<std::string> Lines;  // without their line ends, code page 437
+  size_t HeadingLines = 0;         // the first lines, which every part repeats
 };
 
 // Who posts, from where, to which system, and when.
@@ -43,11 +48,9 @@ struct PacketSender {
   PacketClock Clock;
 };
 
-// The line with every NUL, CR and LF as '_'.
-std::string SafeLine(std::string_view line);
-
 // The messages of one report, their serials counted on from `serial`, which is moved
-// past them. A report of more than one part has " (k/n)" behind the subject of each.
+// past them. A report of more than one part has ", part k of n" behind the subject of
+// each part (the subject cut to make room for it) and a ^ASPLIT line among its kludges.
 std::vector<PackedMessage> ReportMessages(const PacketSender& sender, const PostedReport& report,
                                           uint32_t& serial);
 

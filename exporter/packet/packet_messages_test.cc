@@ -47,30 +47,65 @@ TEST(PacketMessagesTest, OneMessageWithItsKludgesReportAndEnding) {
             "\x01PATH: 280/100\r");
 }
 
-TEST(PacketMessagesTest, ALongReportIsSplitIntoNumberedPartsOfAtMost32K) {
-  PostedReport report{"BIG", "Top posters", {}};
+// A report of a 3-line heading and 1000 lines of 80 bytes: parts of at most 30,000 bytes,
+// each with its ^ASPLIT line and the heading, which the report holds once.
+TEST(PacketMessagesTest, ALongReportIsSplitIntoPartsThatEachCarryTheHeading) {
+  PostedReport report{"BIG", "Top posters", {"*** Poster Record ***", "Posts Name", "~~~~~"}, 3};
   for (int k = 0; k < 1000; ++k)
     report.Lines.push_back(std::string(80, static_cast<char>('a' + k % 26)));
   uint32_t serial = 0xFFFFFFFF;  // serials come round past 2^32
   const std::vector<PackedMessage> messages = ReportMessages(TestSender(), report, serial);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(serial, 2u);
+  const std::string heading = "*** Poster Record ***\rPosts Name\r~~~~~\r";
   std::string body;
   for (size_t k = 0; k < messages.size(); ++k) {
+    SCOPED_TRACE(k);
     const PackedMessage& m = messages[k];
     EXPECT_LE(m.Text.size(), kLongestMessageText);
-    EXPECT_EQ(m.Subject, "Top posters (" + std::to_string(k + 1) + "/3)");
+    EXPECT_EQ(m.Subject, "Top posters, part " + std::to_string(k + 1) + " of 3");
     const std::string msgid = k == 0 ? "ffffffff" : k == 1 ? "00000000" : "00000001";
-    EXPECT_NE(m.Text.find("\x01MSGID: 2:280/100 " + msgid + "\r"), std::string::npos);
-    const size_t start = m.Text.find("CP437 2\r") + 8;
-    const size_t end = m.Text.find("--- korvastat");
-    ASSERT_LT(start, end);
-    body += m.Text.substr(start, end - start);
+    // The number of the message split is the first part's serial's, in every part.
+    const std::string kludges =
+        "AREA:BIG\r\x01MSGID: 2:280/100 " + msgid +
+        "\r\x01PID: korvastat 1.40\r\x01TZUTC: 0100\r\x01"
+        "CHRS: CP437 2\r\x01SPLIT: 20 Dec 26 03:15:02 @280/100     67295 0" +
+        std::to_string(k + 1) + "/03 +++++++++++\r";
+    ASSERT_EQ(m.Text.substr(0, kludges.size()), kludges);
+    const std::string rest = m.Text.substr(kludges.size());
+    ASSERT_EQ(rest.substr(0, heading.size()), heading);
+    body += rest.substr(k == 0 ? 0 : heading.size(),
+                        rest.find("--- korvastat") - (k == 0 ? 0 : heading.size()));
   }
   std::string whole;
   for (const std::string& line : report.Lines) whole += line + "\r";
   EXPECT_EQ(body, whole);  // every line once, in order, never cut
   EXPECT_GT(messages[0].Text.size(), kLongestMessageText - 81);  // parts are filled
+}
+
+TEST(PacketMessagesTest, APartSubjectIsCutToKeepItsNumber) {
+  PostedReport report{"BIG", std::string(80, 'S'), {}, 0};
+  for (int k = 0; k < 500; ++k) report.Lines.push_back(std::string(79, 'x'));
+  uint32_t serial = 7;
+  const std::vector<PackedMessage> messages = ReportMessages(TestSender(), report, serial);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].Subject, std::string(kLongestSubject - 13, 'S') + ", part 2 of 2");
+  // No heading: the second part goes on right after the kludges.
+  EXPECT_NE(messages[1].Text.find("+++++++++++\r" + std::string(79, 'x') + "\r"),
+            std::string::npos);
+}
+
+// What fits into one message is as it always was: no ^ASPLIT, the subject as given.
+TEST(PacketMessagesTest, AReportThatFitsIsOneMessageWithoutASplitLine) {
+  PostedReport report{"FITS", "Top posters", {}, 0};
+  const size_t room = kLongestMessageText - 200;
+  for (size_t k = 0; k < room / 80; ++k) report.Lines.push_back(std::string(79, 'y'));
+  uint32_t serial = 1;
+  const std::vector<PackedMessage> messages = ReportMessages(TestSender(), report, serial);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(serial, 2u);
+  EXPECT_EQ(messages[0].Subject, "Top posters");
+  EXPECT_EQ(messages[0].Text.find("SPLIT"), std::string::npos);
 }
 
 TEST(PacketMessagesTest, UtcOffsets) {

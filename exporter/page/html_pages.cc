@@ -4,6 +4,7 @@
 
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
+#include "platform/run/run_lock.h"
 
 namespace exporter {
 namespace {
@@ -71,6 +72,11 @@ SiteLinks LinksOf(const SiteFiles& files) {
 }
 
 void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
+  // What earlier runs that were killed left half-written beside the pages goes first.
+  const size_t separator = indexName.find_last_of("/\\");
+  dos::RemoveTemporariesOfEndedRuns(separator == std::string_view::npos ? "."
+                                    : separator == 0                    ? indexName.substr(0, 1)
+                                                     : indexName.substr(0, separator));
   const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
   const SiteLinks links = LinksOf(files);
   // The index's replacement is begun first, so that an index that can't be created

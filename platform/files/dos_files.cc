@@ -210,6 +210,14 @@ void File::Close(const Site& where) {
   internal::SyncFolder(internal::FolderOf(ResolvedPath), FormedName, ResolvedPath, where);
 }
 
+void File::Flush(const Site& where) {
+  if (!Fd.IsOpen()) return;
+  PutGathered();
+  if (fdatasync(Fd.Get()) != 0) HostFault(HostOperation::Close, *this, errno, where);
+  if (Temp.Holds())
+    internal::SyncFolder(internal::FolderOf(Temp.Path()), FormedName, ResolvedPath, where);
+}
+
 bool File::CloseAsNew(const Site& where) {
   if (!Fd.IsOpen() || !Temp.Holds()) HostFault(HostOperation::Close, *this, EBADF, where);
   PutGathered();
@@ -358,6 +366,8 @@ std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {
 void Write(File& file, std::span<const uint8_t> data, const Site& where) {
   file.Write(data, where);
 }
+
+void Flush(File& file, const Site& where) { file.Flush(where); }
 
 void Close(File& file, const Site& where) { file.Close(where); }
 

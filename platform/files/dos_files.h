@@ -60,6 +60,7 @@ class File {
   // reach the host, at the call site of the Write whose bytes did not reach the file.
   void Write(std::span<const uint8_t> data, const Site& where);
   void PutGathered();
+  void Flush(const Site& where);
   void Close(const Site& where);
   [[nodiscard]] bool CloseAsNew(const Site& where);
   // Closes, ignoring any error; a created file leaves the old one as it was. The names
@@ -118,6 +119,10 @@ size_t ReadSome(File& file, std::span<uint8_t> buffer, const Site& where = Site:
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where = Site::current());
 
 void Write(File& file, std::span<const uint8_t> data, const Site& where = Site::current());
+
+// Puts what was written on the disk: a created file's temporary file, its content and its
+// entry in the folder, so that a power loss leaves it there whole until it is closed.
+void Flush(File& file, const Site& where = Site::current());
 
 // Closes. A created file is flushed to the disk and renamed over the old name.
 void Close(File& file, const Site& where = Site::current());

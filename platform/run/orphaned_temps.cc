@@ -103,6 +103,13 @@ std::optional<int> TempOwner(std::string_view fileName) {
   return value;
 }
 
+std::optional<std::string> TempTarget(std::string_view fileName) {
+  if (!TempOwner(fileName)) return std::nullopt;
+  std::string_view rest = fileName.substr(internal::kTempPrefix.size());
+  rest = rest.substr(0, rest.rfind('.'));               // the counter
+  return std::string(rest.substr(0, rest.rfind('.')));  // the process id
+}
+
 namespace {
 
 // The names in the folder: from its listing when one is kept, else read now.
@@ -116,9 +123,10 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-}  // namespace
-
-void RemoveOrphanedTemporaries(std::string_view dosFolder) {
+// Removes the folder's temporary files that `kept` does not keep.
+void RemoveTemporariesIn(std::string_view dosFolder,
+                         bool (*kept)(int owner, int self, const std::string& name,
+                                      const std::string& path)) {
   ResolvedName folder = ResolveDosName(dosFolder);
   if (folder.Error != 0 || !folder.Exists) return;
   const int self = internal::ProcessId();
@@ -126,11 +134,27 @@ void RemoveOrphanedTemporaries(std::string_view dosFolder) {
     std::optional<int> owner = TempOwner(name);
     if (!owner) continue;
     const std::string path = folder.HostPath + "/" + name;
-    // Process ids come round again after a reboot: a file that carries this process's
-    // id but that it did not make is an orphan too.
-    if (*owner == self ? internal::IsOwnTemp(name) : MadeByRunningProcess(*owner, path)) continue;
+    if (kept(*owner, self, name, path)) continue;
     if (unlink(path.c_str()) == 0) internal::NoteEntryRemoved(path);
   }
+}
+
+}  // namespace
+
+void RemoveOrphanedTemporaries(std::string_view dosFolder) {
+  RemoveTemporariesIn(
+      dosFolder, [](int owner, int self, const std::string& name, const std::string& path) {
+        // Process ids come round again after a reboot: a file that carries this process's
+        // id but that it did not make is an orphan too.
+        return owner == self ? internal::IsOwnTemp(name) : MadeByRunningProcess(owner, path);
+      });
+}
+
+void RemoveEveryOtherTemporary(std::string_view dosFolder) {
+  RemoveTemporariesIn(dosFolder,
+                      [](int owner, int self, const std::string& name, const std::string&) {
+                        return owner == self && internal::IsOwnTemp(name);
+                      });
 }
 
 }  // namespace dos

@@ -45,24 +45,29 @@ std::string TempNameOfCreate(const fs::path& folder, const std::function<void()>
   return after.empty() ? std::string() : *after.begin();
 }
 
-TEST(OrphanedTemps, OwnerIsReadFromTheName) {
+TEST(OrphanedTemps, OwnerAndTargetAreReadFromTheName) {
   struct Case {
     const char* Name;
     std::optional<int> Owner;
+    std::optional<std::string> Target;
   };
   const Case cases[] = {
-      {".kvx~korvan.num.1234.1", 1234},
-      {".kvx~GENERALC.dat.77.12", 77},  // a dot inside the target's name
-      {".kvx~.9.3", 9},
-      {".kvx~korvan.num.0.1", std::nullopt},  // no process has id 0
-      {".kvx~korvan.num.12x.1", std::nullopt},
-      {".kvx~korvan.num.1234", std::nullopt},  // no counter
-      {".kvx~korvan.num.1234.", std::nullopt},
-      {".kvx~korvan.num.99999999999.1", std::nullopt},
-      {"korvan.num.1234.1", std::nullopt},  // not a temporary file
-      {".kvx", std::nullopt},
+      {".kvx~korvan.num.1234.1", 1234, "korvan.num"},
+      {".kvx~GENERALC.dat.77.12", 77, "GENERALC.dat"},  // a dot inside the target's name
+      {".kvx~5f3a21c0.pkt.400.0", 400, "5f3a21c0.pkt"},
+      {".kvx~.9.3", 9, ""},
+      {".kvx~korvan.num.0.1", std::nullopt, std::nullopt},  // no process has id 0
+      {".kvx~korvan.num.12x.1", std::nullopt, std::nullopt},
+      {".kvx~korvan.num.1234", std::nullopt, std::nullopt},  // no counter
+      {".kvx~korvan.num.1234.", std::nullopt, std::nullopt},
+      {".kvx~korvan.num.99999999999.1", std::nullopt, std::nullopt},
+      {"korvan.num.1234.1", std::nullopt, std::nullopt},  // not a temporary file
+      {".kvx", std::nullopt, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(TempOwner(c.Name), c.Owner) << c.Name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(TempOwner(c.Name), c.Owner) << c.Name;
+    EXPECT_EQ(TempTarget(c.Name), c.Target) << c.Name;
+  }
 }
 
 TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
@@ -88,6 +93,24 @@ TEST(OrphanedTemps, OnlyFilesOfEndedProcessesAreRemoved) {
   RemoveOrphanedTemporaries("data");
   EXPECT_TRUE(AllEntriesOf("data").contains(own)) << "a pending temporary is this run's too";
   DiscardReplacements();
+}
+
+// Where no other run is live, a live process's id on a file says nothing: every temporary
+// but this process's own goes.
+TEST(OrphanedTemps, EveryOtherTemporaryGoesWhenNoOtherRunIsLive) {
+  ScratchFolder folder;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string self = std::to_string(getpid());
+  const std::string parent = std::to_string(getppid());
+  PutFile("site/.kvx~index.html." + ended + ".1", "killed run");
+  PutFile("site/.kvx~index-area-1.html." + parent + ".4", "a process of the killed run's id");
+  PutFile("site/.kvx~index.html." + self + ".9", "this id, before a reboot");
+  File ownFile;
+  const std::string own = TempNameOfCreate("site", [&] { ownFile = Create("site/index.html"); });
+  PutFile("site/index.html.7.1", "not the suite's");
+  RemoveEveryOtherTemporary("SITE");
+  EXPECT_EQ(AllEntriesOf("site"), (std::set<std::string>{own, "index.html.7.1"}));
+  CloseQuietly(ownFile);
 }
 
 // Process ids come round: a running process that started after a temporary was last

@@ -24,6 +24,8 @@ constexpr long kPollNanoseconds = 100L * 1000 * 1000;
 
 int lockFd = -1;
 bool lockCreatedHere = false;  // korvan.lck did not exist before this process took it
+short lockType = F_UNLCK;      // how it is held: F_WRLCK, or F_RDLCK for a reader
+bool lockWritable = false;     // opened for writing, so that a reader may take it alone
 
 // The stop of a failed call on korvan.lck, which names it as every file stop does.
 [[noreturn]] void LockFileError(HostOperation operation, int hostErrno, const Site& where) {
@@ -143,19 +145,28 @@ void HoldRunLock(std::string_view programName, std::chrono::milliseconds waitLim
   NoteHolder(fd);
   lockFd = fd;
   lockCreatedHere = created;
+  lockType = F_WRLCK;
+  lockWritable = true;
 }
 
 void HoldRunLockForReading(std::string_view programName) {
   if (lockFd >= 0) return;
   const Site where = Site::current();
   while (true) {
-    int fd = open(kRunLockName, O_RDONLY | O_CLOEXEC);
+    // Opened for writing where it may be, which changes nothing in it but lets the reader
+    // hold the lock alone for a moment (RemoveTemporariesOfEndedRuns).
+    int fd = open(kRunLockName, O_RDWR | O_CLOEXEC);
+    const bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+      fd = open(kRunLockName, O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return;  // no program of the suite has run here
     if (fd < 0) LockFileError(HostOperation::Open, errno, where);
     TakeLock(fd, F_RDLCK, programName,
              std::chrono::duration_cast<std::chrono::milliseconds>(kRunLockWaitLimit), where);
     if (StillTheLockFile(fd)) {
       lockFd = fd;
+      lockType = F_RDLCK;
+      lockWritable = writable;
       return;
     }
     close(fd);
@@ -167,11 +178,26 @@ void ReleaseRunLock() {
   close(lockFd);
   lockFd = -1;
   lockCreatedHere = false;
+  lockType = F_UNLCK;
+  lockWritable = false;
 }
 
 void WithdrawRunLock() {
   if (lockFd >= 0 && lockCreatedHere && StillTheLockFile(lockFd)) unlink(kRunLockName);
   ReleaseRunLock();
+}
+
+void RemoveTemporariesOfEndedRuns(std::string_view dosFolder) {
+  const Site where = Site::current();
+  if (lockFd >= 0 && lockType == F_WRLCK) {
+    RemoveEveryOtherTemporary(dosFolder);
+  } else if (lockFd >= 0 && lockWritable && TryLock(lockFd, F_WRLCK, where)) {
+    // Alone: no other program of the suite runs, and none starts until it is shared again.
+    RemoveEveryOtherTemporary(dosFolder);
+    TryLock(lockFd, F_RDLCK, where);  // giving up a writer's claim always succeeds
+  } else {
+    RemoveOrphanedTemporaries(dosFolder);
+  }
 }
 
 void StartGuardedWork(std::string_view programName) {

@@ -37,6 +37,14 @@ void WithdrawRunLock();
 // creates nothing: without korvan.lck no program of the suite has run in this folder.
 void HoldRunLockForReading(std::string_view programName);
 
+// Removes from the folder the temporary files of runs that ended (killed, or on a host
+// that went down). While no other program of the suite holds the lock, every one that is
+// not this process's own is such a file, whatever process has its id now: a reader takes
+// the lock for writing for the time it takes (where it could open korvan.lck for
+// writing), then shares it again. Otherwise, and without a lock, only those whose process
+// is gone (orphaned_temps.h).
+void RemoveTemporariesOfEndedRuns(std::string_view dosFolder);
+
 // What every program does before it reads any file: takes the run lock, completes or
 // discards an interrupted commit (see intent_record.h), and removes the temporary files
 // of ended runs from the working folder.

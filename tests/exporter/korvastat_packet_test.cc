@@ -1,8 +1,11 @@
 // korvastat --packet run as cron runs it: the packet it leaves in the inbound folder read
 // back byte by byte, the areas without a tally file skipped, every bad input stopped with
 // its line and nothing written, and no packet name or MSGID used twice.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -26,6 +29,7 @@ struct ReadMessage {
 };
 struct ReadPacket {
   uint16_t OrigNode = 0, DestNode = 0, OrigNet = 0, DestNet = 0, OrigZone = 0, DestZone = 0;
+  uint8_t RevisionMajor = 0, RevisionMinor = 0;
   std::string Password;
   std::vector<ReadMessage> Messages;
   bool EndsRight = false;  // two zero bytes, then nothing
@@ -56,6 +60,8 @@ ReadPacket Parse(const std::string& bytes) {
   packet.DestNet = At16(bytes, 22);
   packet.Password = bytes.substr(26, 8).c_str();
   packet.OrigZone = At16(bytes, 46);
+  packet.RevisionMajor = static_cast<uint8_t>(bytes[25]);
+  packet.RevisionMinor = static_cast<uint8_t>(bytes[43]);
   packet.DestZone = At16(bytes, 48);
   size_t at = 58;
   while (at + 2 <= bytes.size() && At16(bytes, at) == 2 && at + 34 <= bytes.size()) {
@@ -92,11 +98,20 @@ fs::path Board(std::string_view name) {
   return folder;
 }
 
-// The working folder, every entry, but for the inbound folder's content.
+// The working folder, every entry, but for the inbound folder's content and the state
+// korvastat keeps.
 suite_test::FolderSnapshot WorkingFolder(const fs::path& folder) {
   suite_test::FolderSnapshot snapshot = suite_test::WholeSnapshotOf(folder);
-  std::erase_if(snapshot, [](const auto& entry) { return entry.first.rfind("inbound/", 0) == 0; });
+  std::erase_if(snapshot, [](const auto& entry) {
+    return entry.first.rfind("inbound/", 0) == 0 || entry.first == "korvastat.last";
+  });
   return snapshot;
+}
+
+// "korvastat: inbound/5f3a21c0.pkt holds 2 messages\n", the line for the cron log.
+std::string PutLine(const fs::path& packet, size_t messages) {
+  return "korvastat: inbound/" + packet.filename().string() + " holds " + std::to_string(messages) +
+         (messages == 1 ? " message\n" : " messages\n");
 }
 
 std::vector<fs::path> Packets(const fs::path& inbound) {
@@ -118,13 +133,14 @@ TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   const korvastat_test::Run run =
       RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--password", "PW"}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err,
             "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
             "into SYSOP\n");
   EXPECT_EQ(WorkingFolder(folder), before);  // nothing of the suite's changed or added
+  EXPECT_EQ(fs::file_size(folder / "korvastat.last"), 16u);
   const std::vector<fs::path> files = Packets(folder / "inbound");
   ASSERT_EQ(files.size(), 1u);  // no temporary file left beside it
+  EXPECT_EQ(run.Out, PutLine(files[0], 2));
   EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("[0-9a-f]{8}\\.pkt")));
   const ReadPacket packet = Parse(suite_test::FileText(files[0]));
   EXPECT_EQ(packet.OrigZone, 2);
@@ -133,6 +149,8 @@ TEST(KorvastatPacketTest, ThePacketHoldsOneMessagePerTaggedAreaWithATallyFile) {
   EXPECT_EQ(packet.DestNet, 280);
   EXPECT_EQ(packet.DestNode, 1);
   EXPECT_EQ(packet.Password, "PW");
+  EXPECT_EQ(packet.RevisionMajor, 1);  // the suite's version, 1.40
+  EXPECT_EQ(packet.RevisionMinor, 40);
   EXPECT_TRUE(packet.EndsRight);
   ASSERT_EQ(packet.Messages.size(), 2u);
   const ReadMessage& general = packet.Messages[0];
@@ -154,10 +172,11 @@ TEST(KorvastatPacketTest, RunsAfterEachOtherNeverShareANameOrAMsgid) {
   std::set<std::string> msgids;
   std::vector<std::string> kept;
   for (int run = 0; run < 3; ++run) {
-    ASSERT_EQ(
-        RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS"}, folder)
-            .ExitCode,
-        0);
+    // Nothing is counted between the runs: each but the first posts the same again.
+    std::vector<std::string> arguments = {"--packet", "inbound",   "--uplink",
+                                          "2:280/1",  "--summary", "STATS"};
+    if (run > 0) arguments.push_back("--again");
+    ASSERT_EQ(RunKorvastat(arguments, folder).ExitCode, 0);
     const std::vector<fs::path> files = Packets(folder / "inbound");
     ASSERT_EQ(files.size(), static_cast<size_t>(run + 1));
     kept.push_back(suite_test::FileText(files[static_cast<size_t>(run)]));
@@ -282,6 +301,127 @@ TEST(KorvastatPacketTest, AnInterruptedKorvanexRunIsRefused) {
       RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"}, folder);
   EXPECT_EQ(run.ExitCode, 11);
   EXPECT_TRUE(fs::is_empty(folder / "inbound"));
+  fs::remove_all(folder);
+}
+
+TEST(KorvastatPacketTest, TalliesPostedOnceAreNotPostedAgainUntilSomethingIsCounted) {
+  const fs::path folder = Board("korvastat-packet-again");
+  const std::vector<std::string> post = {"--packet", "inbound", "--uplink", "2:280/1"};
+  ASSERT_EQ(RunKorvastat(post, folder).ExitCode, 0);
+  const std::vector<fs::path> first = Packets(folder / "inbound");
+  ASSERT_EQ(first.size(), 1u);
+  const korvastat_test::Run again = RunKorvastat(post, folder);
+  EXPECT_EQ(again.ExitCode, 0);
+  EXPECT_EQ(again.Out, "");
+  EXPECT_NE(again.Err.find("korvastat: nothing counted since " + first[0].filename().string() +
+                           " was posted; no packet is written (--again posts the tallies "
+                           "again)\n"),
+            std::string::npos)
+      << again.Err;
+  EXPECT_EQ(Packets(folder / "inbound"), first);
+  // With --again, and after a count that changed a tally, the tallies go out.
+  std::vector<std::string> forced = post;
+  forced.push_back("--again");
+  EXPECT_EQ(RunKorvastat(forced, folder).ExitCode, 0);
+  EXPECT_EQ(Packets(folder / "inbound").size(), 2u);
+  fixture::WriteTallyFile(folder / "data" / "Trade.DAT", 740390, {{"Dora", "2:280/9", 1, 1}});
+  const korvastat_test::Run counted = RunKorvastat(post, folder);
+  EXPECT_EQ(counted.ExitCode, 0) << counted.Err;
+  EXPECT_EQ(Packets(folder / "inbound").size(), 3u);
+  // A packet the tosser has taken away counts as posted all the same.
+  for (const fs::path& packet : Packets(folder / "inbound")) fs::remove(packet);
+  EXPECT_EQ(RunKorvastat(post, folder).ExitCode, 0);
+  EXPECT_TRUE(fs::is_empty(folder / "inbound"));
+  fs::remove_all(folder);
+}
+
+// The kept serial, not the clock, numbers the messages when it is ahead: a clock set back
+// (here the kept serial is a day ahead of it) repeats no MSGID.
+TEST(KorvastatPacketTest, AKeptSerialAheadOfTheClockNumbersTheMessages) {
+  const fs::path folder = Board("korvastat-packet-serial");
+  ASSERT_EQ(RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1"}, folder).ExitCode, 0);
+  std::vector<uint8_t> state = suite_test::ReadBytes(folder / "korvastat.last");
+  ASSERT_EQ(state.size(), 16u);
+  uint32_t next = static_cast<uint32_t>(state[0] | state[1] << 8 | state[2] << 16) |
+                  static_cast<uint32_t>(state[3]) << 24;
+  next += 20 * 3600 * 24;
+  for (int k = 0; k < 4; ++k) state[static_cast<size_t>(k)] = static_cast<uint8_t>(next >> (8 * k));
+  fixture::WriteBytes(folder / "korvastat.last", state);
+  for (const fs::path& packet : Packets(folder / "inbound")) fs::remove(packet);
+  ASSERT_EQ(
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--again"}, folder).ExitCode, 0);
+  const std::vector<fs::path> files = Packets(folder / "inbound");
+  ASSERT_EQ(files.size(), 1u);
+  char name[16];
+  std::snprintf(name, sizeof name, "%08x.pkt", next);
+  EXPECT_EQ(files[0].filename().string(), name);
+  const ReadPacket packet = Parse(suite_test::FileText(files[0]));
+  ASSERT_EQ(packet.Messages.size(), 2u);
+  std::snprintf(name, sizeof name, "%08x", next + 1);
+  EXPECT_EQ(MsgIdOf(packet.Messages[1].Text), std::string("2:280/100 ") + name);
+  const std::vector<uint8_t> kept = suite_test::ReadBytes(folder / "korvastat.last");
+  EXPECT_EQ(kept[0], static_cast<uint8_t>(next + 2));
+  fs::remove_all(folder);
+}
+
+TEST(KorvastatPacketTest, TheSummaryAloneNeedsNoTagsFile) {
+  const fs::path folder = Board("korvastat-packet-summary");
+  fs::remove(folder / "korvastat.tags");
+  const korvastat_test::Run run =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS"}, folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  const std::vector<fs::path> files = Packets(folder / "inbound");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(run.Out, PutLine(files[0], 1));
+  const ReadPacket packet = Parse(suite_test::FileText(files[0]));
+  ASSERT_EQ(packet.Messages.size(), 1u);
+  EXPECT_EQ(packet.Messages[0].Text.rfind("AREA:STATS\r", 0), 0u);
+  // Without the summary, or with a tags file named, the file must be there.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--packet", "inbound", "--uplink", "2:280/1"},
+        std::vector<std::string>{"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS",
+                                 "--tags", "korvastat.tags"}}) {
+    const korvastat_test::Run missing = RunKorvastat(arguments, folder);
+    EXPECT_EQ(missing.ExitCode, 2) << missing.Err;
+  }
+  fs::remove_all(folder);
+}
+
+// Temporary files left in the inbound folder and beside the pages go at the start of the
+// next run, whatever process has their id now, when no other program of the suite runs;
+// while another holds the run lock, those of live processes stay.
+TEST(KorvastatPacketTest, TemporariesOfEndedRunsGoUnlessAnotherRunIsLive) {
+  const fs::path folder = Board("korvastat-packet-temps");
+  fixture::WriteBytes(folder / "korvan.lck", {});
+  fs::create_directory(folder / "site");
+  // This test's process is live and started before the files were written: by its id
+  // alone they would be a live run's.
+  const std::string live = std::to_string(getpid());
+  const std::vector<fs::path> left = {folder / "inbound" / (".kvx~0badcafe.pkt." + live + ".0"),
+                                      folder / "site" / (".kvx~index.html." + live + ".3"),
+                                      folder / (".kvx~korvastat.last." + live + ".1")};
+  for (bool anotherRun : {true, false}) {
+    SCOPED_TRACE(anotherRun ? "another run holds the lock" : "no other run");
+    for (const fs::path& file : left) fixture::WriteBytes(file, suite_test::BytesOf("torn"));
+    const int lock = open((folder / "korvan.lck").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    struct flock shared{};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    if (anotherRun) {
+      ASSERT_EQ(fcntl(lock, F_OFD_SETLK, &shared), 0);
+    }
+    const korvastat_test::Run packet =
+        RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--again"}, folder);
+    EXPECT_EQ(packet.ExitCode, 0) << packet.Err;
+    const korvastat_test::Run page = RunKorvastat({"--html", "site/index.html"}, folder);
+    EXPECT_EQ(page.ExitCode, 0) << page.Err;
+    close(lock);
+    for (const fs::path& file : left) EXPECT_EQ(fs::exists(file), anotherRun) << file;
+    for (const fs::path& packetFile : Packets(folder / "inbound"))
+      if (packetFile.filename().string()[0] != '.') fs::remove(packetFile);
+  }
   fs::remove_all(folder);
 }
 

@@ -54,7 +54,7 @@ ShimRun RunUnderShim(const std::string& program, const std::vector<std::string>&
   fs::remove(countsFile);
   setenv("LD_PRELOAD", ShimLibrary().c_str(), 1);
   setenv("FAULT_SHIM_ROOT", countedRoot.c_str(), 1);
-  setenv("FAULT_SHIM_CLOCK", std::to_string(clock).c_str(), 1);
+  if (clock != 0) setenv("FAULT_SHIM_CLOCK", std::to_string(clock).c_str(), 1);
   setenv("FAULT_SHIM_COUNTS", countsFile.c_str(), 1);
   if (fault.At > 0) {
     setenv("FAULT_SHIM_KIND", KindName(fault.Call), 1);

@@ -39,7 +39,7 @@ time_t ShimClockOfDay(int dayOfYear);
 
 // Runs bin/`program` with `arguments` in `board` under the shim: calls on files below
 // `counted` (the board itself when empty) are counted and `fault` is injected; the
-// clock shows `clock`; standard input gives `input`, then ends.
+// clock shows `clock` (0: the host's clock runs); standard input gives `input`, then ends.
 ShimRun RunUnderShim(const std::string& program, const std::vector<std::string>& arguments,
                      const std::filesystem::path& board, const ShimFault& fault, time_t clock,
                      const std::filesystem::path& counted = {}, const std::string& input = {});

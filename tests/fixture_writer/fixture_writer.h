@@ -98,6 +98,14 @@ void WriteTallyFile(const std::filesystem::path& file, int32_t periodStart,
 void WriteTestFolder(const std::filesystem::path& folder, const shared::ConfigRecord& config,
                      const Board& board, const std::vector<AreaLine>& areas);
 
+// The tally file KORVANEX keeps for an area of that title: the first 15 letters and
+// digits, then the first 8 of those, and ".DAT".
+std::string TallyFileNameOf(std::string_view title);
+// A small board of tallies (no message base) whose board name, area titles, names and
+// addresses try to become markup, formulas, control sequences or lines of their own
+// (a name holds CR LF), with names long enough to be cut in a chart.
+void WriteHostileTallyBoard(const std::filesystem::path& folder);
+
 // The demo board of the README: a few areas, a few dozen authors, a few hundred
 // messages, some names differing only in case, origin lines in their usual forms.
 void WriteDemoBoard(const std::filesystem::path& folder);

@@ -60,12 +60,15 @@ std::string FindOrInstallCrashmail(std::string& why) {
 
 fs::path InboundOf(const fs::path& folder) { return folder / "inbound"; }
 
+fs::path PacketsOf(const fs::path& folder) { return folder / "packets"; }
+
 fs::path StoreOf(const fs::path& folder, const std::string& tag) {
   return folder / "msg" / StoreName(tag);
 }
 
 void WriteTosserSetup(const fs::path& folder, const std::string& aka, const std::string& from,
-                      const std::string& password, const std::vector<TosserArea>& areas) {
+                      const std::string& password, const std::vector<TosserArea>& areas,
+                      const std::vector<std::string>& downlinks) {
   for (const char* name :
        {"inbound", "outbound", "tmp", "packets", "msg", "msg/BAD", "msg/NETMAIL"})
     fs::create_directories(folder / name);
@@ -81,14 +84,19 @@ void WriteTosserSetup(const fs::path& folder, const std::string& aka, const std:
         << "PACKETDIR " << Quoted(folder / "packets") << "\n"
         << "CHECKPKTDEST\n"
         << "AKA " << aka << "\nDOMAIN \"FidoNet\"\n"
-        << "NODE " << from << " \"\" \"" << password << "\"\n"
-        << "NETMAIL \"NETMAIL\" " << aka << " MSG " << Quoted(folder / "msg/NETMAIL") << "\n"
+        << "NODE " << from << " \"\" \"" << password << "\"\n";
+  std::string exports = from;
+  for (const std::string& downlink : downlinks) {
+    prefs << "NODE " << downlink << " \"\" \"\"\n";
+    exports += " " + downlink;
+  }
+  prefs << "NETMAIL \"NETMAIL\" " << aka << " MSG " << Quoted(folder / "msg/NETMAIL") << "\n"
         << "AREA \"BAD\" " << aka << " MSG " << Quoted(folder / "msg/BAD") << "\n";
   for (const TosserArea& area : areas) {
     const fs::path store = StoreOf(folder, area.Tag);
     if (!area.Jam) fs::create_directories(store);
     prefs << "AREA \"" << area.Tag << "\" " << aka << (area.Jam ? " JAM " : " MSG ")
-          << Quoted(store) << "\nEXPORT " << from << "\n";
+          << Quoted(store) << "\nEXPORT " << exports << "\n";
   }
 }
 

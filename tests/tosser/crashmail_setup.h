@@ -20,14 +20,17 @@ struct TosserArea {
   bool Jam = false;  // a JAM base, else a *.MSG folder
 };
 
-// A tosser in `folder`: AKA `aka`, the node `from` (with `password`) on the export list of
-// every area, CHECKPKTDEST, DUPEMODE BAD, a BAD area (*.MSG), its inbound, outbound and
-// work folders, its log crashmail.log.
+// A tosser in `folder`: AKA `aka`, the node `from` (with `password`) and the `downlinks`
+// on the export list of every area, CHECKPKTDEST, DUPEMODE BAD, a BAD area (*.MSG), its
+// inbound, outbound and work folders, its log crashmail.log. What it sends to the
+// downlinks goes unpacked into PacketsOf(folder).
 void WriteTosserSetup(const std::filesystem::path& folder, const std::string& aka,
                       const std::string& from, const std::string& password,
-                      const std::vector<TosserArea>& areas);
+                      const std::vector<TosserArea>& areas,
+                      const std::vector<std::string>& downlinks = {});
 
 std::filesystem::path InboundOf(const std::filesystem::path& folder);
+std::filesystem::path PacketsOf(const std::filesystem::path& folder);
 // Where an area's messages are stored: a folder, or a JAM base without extension.
 std::filesystem::path StoreOf(const std::filesystem::path& folder, const std::string& tag);
 

@@ -147,11 +147,15 @@ std::vector<std::string> BadPackets(const fs::path& tosser) {
   return names;
 }
 
+// Posts the tallies, with --again when they were posted already.
 korvastat_test::Run PostPacket(const fs::path& folder, const fs::path& tosser,
-                               const std::string& uplink) {
-  return RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", uplink, "--password",
-                       kPassword, "--summary", kSummaryTag},
-                      folder);
+                               const std::string& uplink, bool again) {
+  std::vector<std::string> arguments = {"--packet",   InboundOf(tosser).string(),
+                                        "--uplink",   uplink,
+                                        "--password", kPassword,
+                                        "--summary",  kSummaryTag};
+  if (again) arguments.push_back("--again");
+  return RunKorvastat(arguments, folder);
 }
 
 class KorvastatTosserTest : public ::testing::TestWithParam<const char*> {};
@@ -171,7 +175,7 @@ TEST_P(KorvastatTosserTest, PacketsAreStoredAndAWrongOneRefused) {
 
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const korvastat_test::Run run = PostPacket(folder, tosser, kUplink);
+    const korvastat_test::Run run = PostPacket(folder, tosser, kUplink, round > 1);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     const std::string log = Toss(crashmail, tosser);
@@ -191,7 +195,7 @@ TEST_P(KorvastatTosserTest, PacketsAreStoredAndAWrongOneRefused) {
     }
   }
 
-  const korvastat_test::Run wrong = PostPacket(folder, tosser, "2:280/2");
+  const korvastat_test::Run wrong = PostPacket(folder, tosser, "2:280/2", true);
   ASSERT_EQ(wrong.ExitCode, 0) << wrong.Err;
   const std::string log = Toss(crashmail, tosser);
   std::cout << "crashmail, a packet for 2:280/2:\n" << log;
@@ -203,22 +207,28 @@ TEST_P(KorvastatTosserTest, PacketsAreStoredAndAWrongOneRefused) {
   if (std::string(GetParam()) != "demo") fs::remove_all(folder.parent_path());
 }
 
-// The report lines of the parts of a split report, in order: each part's text without its
-// kludges, its AREA line and what follows its tear line.
-std::vector<std::string> BodyLines(const std::vector<StoredMessage>& parts) {
+// The report's lines of one stored part: its text without its kludges, its AREA line and
+// what follows its tear line.
+std::vector<std::string> BodyLines(const StoredMessage& part) {
   std::vector<std::string> lines;
-  for (const StoredMessage& part : parts) {
-    for (const std::string& line : TextLines(part.Text)) {
-      if (line.rfind("--- ", 0) == 0) break;
-      if (line.rfind("\x01", 0) == 0 || line.rfind("AREA:", 0) == 0) continue;
-      lines.push_back(line);
-    }
+  for (const std::string& line : TextLines(part.Text)) {
+    if (line.rfind("--- ", 0) == 0) break;
+    if (line.rfind("\x01", 0) == 0 || line.rfind("AREA:", 0) == 0) continue;
+    lines.push_back(line);
   }
   return lines;
 }
 
-// An area of 1024 posters, whose report of about 90 KB goes out in three parts, posted
-// into a *.MSG and a JAM area: each stores three messages that hold the report between them.
+// The report's heading: its lines up to the rule under the column names.
+size_t HeadingSize(const std::vector<std::string>& report) {
+  for (size_t k = 0; k < report.size(); ++k)
+    if (report[k].rfind("~", 0) == 0) return k + 1;
+  return 0;
+}
+
+// An area of 1024 posters, whose report of about 90 KB goes out in parts, posted into a
+// *.MSG and a JAM area: after one toss every part is still well under 32 KB, carries its
+// ^ASPLIT line and the report's heading, and the parts hold the report between them.
 TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
   std::string why;
   const std::string crashmail = FindOrInstallCrashmail(why);
@@ -240,7 +250,8 @@ TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
       {"CROWDED.MSG", false, FindCaseBlind(folder / "reports", "Crowded.rpt")},
       {"CROWDED.JAM", true, FindCaseBlind(folder / "reports", "Crowded.rpt")}};
   const fs::path tosser = MakeTosserFolder();
-  WriteTosserSetup(tosser, kUplink, kFrom, "", {{areas[0].Tag, false}, {areas[1].Tag, true}});
+  WriteTosserSetup(tosser, kUplink, kFrom, "", {{areas[0].Tag, false}, {areas[1].Tag, true}},
+                   {"2:280/2"});
   const korvastat_test::Run run =
       RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", kUplink}, folder);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -250,16 +261,43 @@ TEST(KorvastatTosserTest, AReportOver32KIsStoredInNumberedParts) {
   EXPECT_TRUE(ReadMsgFolder(tosser / "msg/BAD").empty()) << log;
   const std::vector<std::string> report = ReportLines(areas[0].Report);
   EXPECT_GT(report.size(), 1024u);
+  const auto heading = static_cast<long>(HeadingSize(report));
+  ASSERT_GT(heading, 0);
+  const std::vector<std::string> headingLines(report.begin(), report.begin() + heading);
+  std::vector<StoredMessage> sent;
+  for (const auto& entry : fs::directory_iterator(PacketsOf(tosser)))
+    for (const StoredMessage& message : ReadPacketFile(entry.path())) sent.push_back(message);
+  size_t largest = 0;
+  for (const StoredMessage& message : sent) largest = std::max(largest, message.Text.size());
+  std::cout << sent.size() << " parts sent on after one toss, the largest of " << largest
+            << " bytes\n";
+  EXPECT_LT(largest, 32000u);
   for (const PostedArea& area : areas) {
     SCOPED_TRACE(area.Tag);
     const std::vector<StoredMessage> parts = StoredIn(tosser, area);
-    ASSERT_EQ(parts.size(), 3u) << log;
+    ASSERT_GE(parts.size(), 3u) << log;
+    EXPECT_EQ(sent.size(), 2 * parts.size());
+    std::vector<std::string> lines;
     for (size_t k = 0; k < parts.size(); ++k) {
-      EXPECT_EQ(parts[k].Subject.substr(parts[k].Subject.size() - 5),
-                "(" + std::to_string(k + 1) + "/3)");
-      EXPECT_LE(parts[k].Text.size(), 32u * 1024);
+      const std::string count = std::to_string(k + 1) + " of " + std::to_string(parts.size());
+      EXPECT_TRUE(parts[k].Subject.ends_with(", part " + count)) << parts[k].Subject;
+      EXPECT_LT(parts[k].Text.size(), 32000u);
+      if (!area.Jam) {
+        const std::string split =
+            " 0" + std::to_string(k + 1) + "/0" + std::to_string(parts.size()) + " +++++++++++\r";
+        const size_t at = parts[k].Text.find("\x01SPLIT: ");
+        ASSERT_NE(at, std::string::npos) << parts[k].Text;
+        EXPECT_EQ(
+            parts[k].Text.substr(parts[k].Text.find('\r', at) + 1 - split.size(), split.size()),
+            split);
+      }
+      std::vector<std::string> body = BodyLines(parts[k]);
+      ASSERT_GE(body.size(), headingLines.size());
+      EXPECT_EQ(std::vector<std::string>(body.begin(), body.begin() + heading), headingLines);
+      // The heading comes with every part; the report holds it once.
+      lines.insert(lines.end(), body.begin() + (k == 0 ? 0 : heading), body.end());
     }
-    EXPECT_EQ(BodyLines(parts), report);
+    EXPECT_EQ(lines, report);
   }
   fs::remove_all(tosser);
   suite_test::RemoveScratchFolder(folder);

@@ -19,6 +19,9 @@ constexpr size_t kJamHeaderSize = 76;
 constexpr size_t kJamSubfieldLength = 8, kJamAttribute = 52, kJamTextOffset = 60,
                  kJamTextLength = 64;
 constexpr uint32_t kJamDeleted = 0x80000000u;
+constexpr size_t kPacketHeaderSize = 58;
+constexpr size_t kPackedHeaderSize = 14 + 20;  // the fields, then the date
+constexpr int kPackedMessageType = 2;
 constexpr uint16_t kMsgIdField = 4, kSenderField = 2, kReceiverField = 3, kSubjectField = 6;
 
 uint32_t Read32(std::span<const uint8_t> bytes, size_t at) {
@@ -40,6 +43,14 @@ std::string KludgeValue(const std::string& text, const std::string& name) {
   return text.substr(start, text.find('\r', start) - start);
 }
 
+int KludgeCount(const std::string& text, const std::string& name) {
+  int count = 0;
+  const std::string mark = "\x01" + name + ":";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+    if (at == 0 || text[at - 1] == '\r') ++count;
+  return count;
+}
+
 StoredMessage ReadMsgFile(const fs::path& file) {
   const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
   StoredMessage message;
@@ -53,6 +64,7 @@ StoredMessage ReadMsgFile(const fs::path& file) {
   EXPECT_NE(end, bytes.end()) << file << ": no NUL after the text";
   message.Text.assign(bytes.begin() + kMsgHeaderSize, end);
   message.MsgId = KludgeValue(message.Text, "MSGID");
+  message.MsgIdCount = KludgeCount(message.Text, "MSGID");
   return message;
 }
 
@@ -68,7 +80,10 @@ bool ReadJamSubfields(std::span<const uint8_t> fields, StoredMessage& message) {
     if (id == kSenderField) message.From = data;
     if (id == kReceiverField) message.To = data;
     if (id == kSubjectField) message.Subject = data;
-    if (id == kMsgIdField) message.MsgId = data;
+    if (id == kMsgIdField) {
+      message.MsgId = data;
+      ++message.MsgIdCount;
+    }
     at += 8 + length;
   }
   return at == fields.size();
@@ -115,6 +130,36 @@ std::vector<StoredMessage> ReadJamBase(const fs::path& base) {
     at += kJamHeaderSize + fieldsLength;
   }
   EXPECT_EQ(at, headers.size()) << base;
+  return messages;
+}
+
+std::vector<StoredMessage> ReadPacketFile(const fs::path& file) {
+  const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
+  std::vector<StoredMessage> messages;
+  size_t at = kPacketHeaderSize;
+  // One NUL-ended text from `at` on; false when no NUL is left.
+  auto take = [&](std::string& text) {
+    const auto begin = bytes.begin() + static_cast<long>(at);
+    const auto end = std::find(begin, bytes.end(), 0);
+    if (end == bytes.end()) return false;
+    text.assign(begin, end);
+    at = static_cast<size_t>(end - bytes.begin()) + 1;
+    return true;
+  };
+  while (at + 2 <= bytes.size() && (bytes[at] | bytes[at + 1] << 8) == kPackedMessageType) {
+    StoredMessage message;
+    at += kPackedHeaderSize;
+    const bool whole = at <= bytes.size() && take(message.To) && take(message.From) &&
+                       take(message.Subject) && take(message.Text);
+    if (!whole) {
+      ADD_FAILURE() << file << ": a message is cut short";
+      return messages;
+    }
+    message.MsgId = KludgeValue(message.Text, "MSGID");
+    message.MsgIdCount = KludgeCount(message.Text, "MSGID");
+    messages.push_back(std::move(message));
+  }
+  EXPECT_EQ(at + 2, bytes.size()) << file << ": no end of the packet after its messages";
   return messages;
 }
 

@@ -1,0 +1,97 @@
+// korvastat killed at every write, flush, rename and close of its pages and its packet,
+// then run again: the next run leaves no temporary file of the killed one, and the week's
+// packet is in the inbound folder exactly once, whether the kill came before its rename
+// or after it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/faults/shim_run.h"
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
+
+namespace faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two areas with tallies, the tags file, the run lock's file as KORVANEX leaves it, and
+// the folders korvastat writes into.
+void WriteBoard(const fs::path& folder) {
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "General"}, {2, "Trade"}});
+  fixture::WriteTallyFile(folder / "data" / "General.DAT", 740394,
+                          {{"Ann Example", "2:280/5", 2, 3}, {"Bob", "", 7, 9}});
+  fixture::WriteTallyFile(folder / "data" / "Trade.DAT", 740394, {{"Carl", "2:280/6", 1, 1}});
+  fixture::WriteBytes(folder / "korvastat.tags", suite_test::BytesOf("1 GEN\n2 TRADE\n"));
+  fixture::WriteBytes(folder / "korvan.lck", {});
+  fs::create_directories(folder / "inbound");
+  fs::create_directories(folder / "site");
+}
+
+int CountBelow(const fs::path& folder, bool (*counts)(const fs::path&)) {
+  int count = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (counts(entry.path())) ++count;
+  return count;
+}
+
+bool IsTemporary(const fs::path& file) { return file.filename().string().starts_with(".kvx~"); }
+bool IsPacket(const fs::path& file) { return file.extension() == ".pkt"; }
+
+struct Mode {
+  const char* Name;
+  std::vector<std::string> Arguments;
+};
+
+TEST(KorvastatKillTest, TheNextRunLeavesNoTemporaryAndPostsTheWeekOnce) {
+  const Mode modes[] = {
+      {"--html", {"--html", "site/index.html"}},
+      {"--packet", {"--packet", "inbound", "--uplink", "2:280/1", "--summary", "STATS"}},
+  };
+  const fs::path scratch = suite_test::ScratchFolderForThisTest("korvastat-kill");
+  for (const Mode& mode : modes) {
+    const bool packet = mode.Arguments[0] == "--packet";
+    const fs::path clean = scratch / "clean";
+    WriteBoard(clean);
+    const ShimRun counted = RunUnderShim("korvastat", mode.Arguments, clean, {}, 0);
+    ASSERT_EQ(counted.Result.ExitCode, 0) << counted.Result.Errors;
+    fs::remove_all(clean);
+    for (Kind kind : {Kind::Write, Kind::Flush, Kind::Rename, Kind::Close}) {
+      int cases = 0, leftByKill = 0, leftAfter = 0, twice = 0, none = 0;
+      for (long at = 1; at <= counted.Counts.Of(kind); ++at) {
+        SCOPED_TRACE(std::string(mode.Name) + ", killed at " + KindName(kind) + " " +
+                     std::to_string(at));
+        const fs::path board = scratch / "board";
+        WriteBoard(board);
+        RunUnderShim("korvastat", mode.Arguments, board, {kind, at, "KILL"}, 0);
+        ++cases;
+        if (CountBelow(board, IsTemporary) > 0) ++leftByKill;
+        const fixture::ProgramResult next = fixture::RunProgram("korvastat", mode.Arguments, board);
+        EXPECT_EQ(next.ExitCode, 0) << next.Errors;
+        const int temporaries = CountBelow(board, IsTemporary);
+        if (temporaries > 0) ++leftAfter;
+        EXPECT_EQ(temporaries, 0);
+        if (packet) {
+          const int packets = CountBelow(board / "inbound", IsPacket);
+          twice += packets > 1 ? 1 : 0;
+          none += packets == 0 ? 1 : 0;
+          EXPECT_EQ(packets, 1);
+        }
+        fs::remove_all(board);
+      }
+      std::cout << mode.Name << ", killed at each " << KindName(kind) << ": " << cases << " cases, "
+                << leftByKill << " left temporaries, " << leftAfter
+                << " still had them after the next run";
+      if (packet) std::cout << ", " << twice << " posted twice, " << none << " posted nothing";
+      std::cout << "\n";
+    }
+  }
+  suite_test::RemoveScratchFolder(scratch);
+}
+
+}  // namespace
+}  // namespace faults
