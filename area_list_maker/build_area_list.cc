@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "area_list_maker/board_record.h"
+#include "area_list_maker/identity.h"
 #include "console/console.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/text_file.h"
 #include "program_frame/config_stop.h"
+#include "program_frame/program_identity.h"
 #include "shared/configured_folders.h"
 
 namespace area_list_maker {
@@ -46,12 +48,20 @@ void BuildAreaList(AreaListRun& run) {
   // The file names carry a forward slash of their own and are joined as they stand.
   std::string directory = run.Config.AreaListPath.Text();
   dos::File boards = dos::OpenReadOnly(shared::FileInDirectory(directory, "/MESSAGES.RA"));
-  dos::TextWriter list = dos::TextWriter::Create(shared::FileInDirectory(directory, "/AREAS.RPT"));
+  run.ListName = shared::FileInDirectory(directory, "/AREAS.RPT");
+  dos::TextWriter list = dos::TextWriter::Create(run.ListName);
   list.WriteLine(AreaListTitleLine(run.Config.BoardName.Text()));
   list.WriteLine(";");
   WriteBoardLines(boards, list, run);
   dos::Close(boards);
   list.Close();
 }
+
+std::string ClosingLine(const AreaListRun& run) {
+  return frame::VersionText(kTalverinProgram) + " done: " + run.ListName + " written, " +
+         std::to_string(run.AreaLinesWritten) + (run.AreaLinesWritten == 1 ? " area." : " areas.");
+}
+
+void WriteClosingLine(const AreaListRun& run) { con::WriteLogLine(ClosingLine(run)); }
 
 }  // namespace area_list_maker

@@ -1,6 +1,8 @@
 // TALVERIN's one operation: AREAS.RPT built from the board definitions in MESSAGES.RA.
 #pragma once
 
+#include <string>
+
 #include "shared/config_record.h"
 
 namespace area_list_maker {
@@ -9,6 +11,7 @@ namespace area_list_maker {
 struct AreaListRun {
   shared::ConfigRecord Config;
   int AreaLinesWritten = 0;  // boards in use, one line each
+  std::string ListName;      // AREAS.RPT as the run formed its name
 };
 
 // Shows the banner, loads korvanex.cfg (ending with 5 or 10 when it is missing or
@@ -17,5 +20,10 @@ struct AreaListRun {
 // The earlier AREAS.RPT stays in place until the new one is complete, so a short
 // MESSAGES.RA (error 100) leaves the old list as it was.
 void BuildAreaList(AreaListRun& run);
+
+// "TALVERIN 1.40 done: areas/AREAS.RPT written, 12 areas."
+std::string ClosingLine(const AreaListRun& run);
+// The closing line as the last line of a log; a terminal's screen does not show it.
+void WriteClosingLine(const AreaListRun& run);
 
 }  // namespace area_list_maker

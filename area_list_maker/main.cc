@@ -2,8 +2,8 @@
 #include "area_list_maker/build_area_list.h"
 #include "area_list_maker/identity.h"
 #include "console/console.h"
-#include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"
+#include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
   frame::HandleStandardArguments(argc, argv, area_list_maker::kTalverinProgram);
   area_list_maker::AreaListRun run;
   con::Start();
-  dos::StartGuardedWork("TALVERIN");
+  frame::StartWorkOnConfiguration("TALVERIN");
   area_list_maker::BuildAreaList(run);
+  area_list_maker::WriteClosingLine(run);
   con::Finish();
   return 0;
 }

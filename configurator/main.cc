@@ -1,4 +1,5 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
+#include "configurator/config_print.h"
 #include "configurator/config_program.h"
 #include "configurator/identity.h"
 #include "configurator/terminal_check.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
   frame::HandleStandardArguments(argc, argv, cfg::kKorvacfgProgram);
+  cfg::AnswerPrint(argc, argv);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   con::Start();
   cfg::ConfigProgram program;

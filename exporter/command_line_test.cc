@@ -5,30 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "exporter/export/identity.h"
-
 namespace exporter {
 namespace {
-
-// korvastat takes --help alone (-h, -? and /? are its own wrong arguments), and a help
-// anywhere wins over a version before it.
-TEST(KorvastatIdentityTest, OnlyTheLongHelpAndItWinsOverTheVersion) {
-  using A = frame::ArgumentAction;
-  const struct {
-    std::vector<std::string_view> Arguments;
-    A Action;
-  } cases[] = {
-      {{"--csv", "--help"}, A::Help},
-      {{"--bogus", "--version"}, A::Version},
-      {{"--version", "--help"}, A::Help},
-      {{"-h", "-?", "/?"}, A::Run},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(frame::ReviewArguments(kKorvastatProgram, c.Arguments).Action, c.Action)
-        << c.Arguments.front();
-  }
-  EXPECT_EQ(frame::VersionText(kKorvastatProgram), "korvastat 1.40");
-}
 
 TEST(CommandLineTest, OneFormElseWhatIsWrong) {
   struct Case {

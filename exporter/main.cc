@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
                              &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(frame::ReadConfigOrStop(&exporter::WriteMessageLine),
-                                    shared::TodayDayNumber());
-  exporter::WriteExport(state);
+  state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
+  exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

@@ -49,6 +49,8 @@ install(FILES ${compressed_pages_5} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/packaging/copyright
               ${compressed_changelog}
         DESTINATION ${suite_doc_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvanex.logrotate
+        DESTINATION ${suite_doc_dir}/examples RENAME logrotate)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${SUITE_PACKAGE_NAME})
 

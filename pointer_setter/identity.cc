@@ -8,6 +8,7 @@ const frame::ProgramIdentity kPinmarkProgram{
     "message base, so that counting starts from now.\n"
     "It works in the current folder on korvanex.cfg, which names the message base;\n"
     "korvan.num is written there.\n"
-    "Usage: pinmark [--help | --version]\n"};
+    "Usage: pinmark [--help | --version]\n"
+    "See pinmark(1).\n"};
 
 }  // namespace pointer_setter

@@ -49,23 +49,29 @@ TEST(ConfigStopDeathTest, LoadStopsWithFiveOrTen) {
   ExpectStop(0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
 }
 
-void ErrorLine(std::string_view line) {
-  std::fprintf(stderr, "%.*s|\n", static_cast<int>(line.size()), line.data());
-}
-
-// The lines through the program's own writer; a configuration read takes no temporary
-// of an ended run away, where the console programs' load does.
-TEST(ConfigStopDeathTest, ReadGivesTheLinesToItsWriterAndChangesNothing) {
+// korvastat's read: one line on standard error and no DOS line; a korvanex.cfg this user
+// may only read is read; no temporary of an ended run is taken away, where the console
+// programs' load does take it.
+TEST(ConfigStopDeathTest, ReadForReadingStopsWithOneLineAndChangesNothing) {
   suite_test::ScratchFolder folder;
   ExpectStop(
-      5, [&] { ReadConfigOrStop(&ErrorLine); },
-      suite_test::ErrorsMatching("^\\|\nKORVANEX.CFG Not found, exiting errorlevel 5\\|\n"));
+      5, [&] { ReadConfigForReadingOrStop(); },
+      suite_test::ErrorsMatching("^[a-z_]+: KORVANEX.CFG not found: there is no "
+                                 "korvanex.cfg in /[^\n]*\n$"));
+  PutConfigOfSize(275);
+  ExpectStop(
+      10, [&] { ReadConfigForReadingOrStop(); },
+      suite_test::ErrorsMatching("^[a-z_]+: configuration incorrect: [^\n]*\n$"));
   PutConfigOfSize(276);
+  std::filesystem::permissions("korvanex.cfg", std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
   std::filesystem::create_directory("data");
   const char* orphan = "data/.kvx~GENERAL.DAT.2147483.1";
   fixture::WriteBytes(orphan, {1, 2, 3});
-  EXPECT_EQ(ReadConfigOrStop(&ErrorLine).DataPath.Text(), "data");
+  EXPECT_EQ(ReadConfigForReadingOrStop().DataPath.Text(), "data");
   EXPECT_TRUE(std::filesystem::exists(orphan));
+  std::filesystem::permissions("korvanex.cfg", std::filesystem::perms::owner_all);
   ExpectStop(0, [&] { LoadOrStopThenEnd(); }, suite_test::OutputMatching("loaded"));
   EXPECT_FALSE(std::filesystem::exists(orphan));
 }

@@ -12,6 +12,12 @@ bool IsHelp(const ProgramIdentity& program, std::string_view argument) {
   return program.IsHelpSwitch != nullptr && program.IsHelpSwitch(argument);
 }
 
+// The DOS spellings of help, which show the usage screen where the program has one.
+bool IsDosHelp(const ProgramIdentity& program, std::string_view argument) {
+  if (program.WriteUsageScreen == nullptr) return false;
+  return argument == "/?" || (program.IsHelpSwitch != nullptr && program.IsHelpSwitch(argument));
+}
+
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", value % 100);
@@ -25,6 +31,7 @@ ArgumentReview ReviewArguments(const ProgramIdentity& program,
   ArgumentReview review;
   bool version = false;
   for (std::string_view argument : arguments) {
+    if (IsDosHelp(program, argument)) return ArgumentReview{ArgumentAction::UsageScreen, {}};
     if (IsHelp(program, argument)) return ArgumentReview{ArgumentAction::Help, {}};
     if (argument == "--version") {
       if (!program.HelpOutranksVersion) return ArgumentReview{ArgumentAction::Version, {}};

@@ -19,7 +19,7 @@ namespace frame {
 struct ProgramIdentity {
   std::string_view Name;      // "KORVANEX", as the version line names the program
   std::string_view Command;   // "korvanex", as the lines on standard error name it
-  std::string_view HelpText;  // lines for --help, when the program has no usage screen
+  std::string_view HelpText;  // lines for --help
   // The program's own switches (not named on standard error); nullptr: it takes none.
   bool (*IsSwitch)(std::string_view argument) = nullptr;
   // More spellings of help that the program takes (KORVANEX's /h), and its usage screen,
@@ -30,7 +30,9 @@ struct ProgramIdentity {
   bool HelpOutranksVersion = false;  // --help anywhere wins over --version
 };
 
-enum class ArgumentAction { Run, Help, Version };
+// Help is the help text; UsageScreen the DOS usage screen of a program that has one,
+// for its DOS spellings (KORVANEX's /h, and /?).
+enum class ArgumentAction { Run, Help, UsageScreen, Version };
 
 struct ArgumentReview {
   ArgumentAction Action = ArgumentAction::Run;

@@ -9,11 +9,15 @@ namespace frame {
 namespace {
 
 // Programs made up for the machinery: one with a help text only, one with switches of
-// its own and a help switch, one that takes --help alone and lets it win.
+// its own and a help switch, the same with a DOS usage screen, one that takes --help
+// alone and lets it win.
 bool IsRunSwitch(std::string_view argument) { return argument == "/r"; }
 bool IsHelpSwitch(std::string_view argument) { return argument == "/h"; }
+void DrawNothing() {}
 const ProgramIdentity kPlain{"PLAIN", "plain", "help\n"};
-const ProgramIdentity kSwitched{"Switched", "switched", {}, &IsRunSwitch, &IsHelpSwitch};
+const ProgramIdentity kSwitched{"Switched", "switched", "help\n", &IsRunSwitch, &IsHelpSwitch};
+const ProgramIdentity kWithScreen{"Screen",     "screen",      "help\n",
+                                  &IsRunSwitch, &IsHelpSwitch, &DrawNothing};
 const ProgramIdentity kLongHelp{.Name = "long",
                                 .Command = "long",
                                 .HelpText = "help\n",
@@ -63,6 +67,12 @@ TEST(ReviewArgumentsTest, EachKindOfProgramsSpellingsAndPrecedence) {
       {&kSwitched, {"/r", "/x"}, A::Run, {"/x"}},
       {&kSwitched, {"/r", "/h", "--version"}, A::Help, {}},
       {&kPlain, {"/h"}, A::Run, {"/h"}},
+      {&kPlain, {"/?"}, A::Help, {}},
+      // With a usage screen the DOS spellings show it; --help, -h and -? the help text.
+      {&kWithScreen, {"/r", "/h", "--version"}, A::UsageScreen, {}},
+      {&kWithScreen, {"/?"}, A::UsageScreen, {}},
+      {&kWithScreen, {"/r", "--help", "/h"}, A::Help, {}},
+      {&kWithScreen, {"-h"}, A::Help, {}},
   };
   for (const Case& c : cases) {
     std::string shown(c.Program->Command);

@@ -29,11 +29,10 @@ ArgumentReview Review(int argc, char** argv, const ProgramIdentity& program) {
 void Answer(const ArgumentReview& review, const ProgramIdentity& program,
             void (*write)(std::string_view text)) {
   switch (review.Action) {
+    case ArgumentAction::UsageScreen:
+      con::Start();
+      EndWithUsageScreen(program);
     case ArgumentAction::Help:
-      if (program.WriteUsageScreen != nullptr) {
-        con::Start();
-        EndWithUsageScreen(program);
-      }
       write(program.HelpText);
       dos::Exit(0);
     case ArgumentAction::Version:
@@ -58,6 +57,12 @@ void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& progr
 void AnswerHelpOrVersion(int argc, char** argv, const ProgramIdentity& program,
                          void (*write)(std::string_view text)) {
   Answer(Review(argc, argv, program), program, write);
+}
+
+bool HasArgument(int argc, char** argv, std::string_view wanted) {
+  for (int k = 1; k < argc; ++k)
+    if (wanted == argv[k]) return true;
+  return false;
 }
 
 void EndWithUsageScreen(const ProgramIdentity& program) {

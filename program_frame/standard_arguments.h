@@ -19,6 +19,9 @@ void HandleStandardArguments(int argc, char** argv, const ProgramIdentity& progr
 void AnswerHelpOrVersion(int argc, char** argv, const ProgramIdentity& program,
                          void (*write)(std::string_view text));
 
+// Is `wanted` one of the arguments after the program name?
+bool HasArgument(int argc, char** argv, std::string_view wanted);
+
 // Writes the program's usage screen on the console, which is running, ends the console
 // and ends the program with 0.
 [[noreturn]] void EndWithUsageScreen(const ProgramIdentity& program);

@@ -1,9 +1,11 @@
 #include "reporter/area_loop.h"
 
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "platform/files/replacements.h"
+#include "program_frame/warnings.h"
 #include "reporter/area_report.h"
 #include "reporter/message_scan.h"
 #include "reporter/read_area_list.h"
@@ -51,6 +53,13 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   NotePostersUsed(state, CurrentAreaEntry(state).PosterCount);
 }
 
+void WarnOfRenumberedBase(uint16_t pointer, uint16_t newest) {
+  frame::Warn("the message base looks renumbered (packed): the scan pointer " +
+              std::to_string(pointer) + " is above its newest message " + std::to_string(newest) +
+              ", so messages written since the last run may not have been counted -- run "
+              "korvanex before packing the base, and pinmark right after it");
+}
+
 void StartNewPeriod(RunState& state) {
   state.Config.ReportStart = shared::TodayDayNumber();
   shared::WriteConfigFile(state.Config, /*deferred=*/true);
@@ -72,7 +81,9 @@ void ProcessAreas(RunState& state) {
   ReadAreaList(state);
   LoadScanPointer(state);
   state.Outcome.PointerFrom = state.ScanPointer;
-  SaveScanPointer(state, ScanAreas(state));
+  const uint16_t newest = ScanAreas(state);
+  if (newest < state.Outcome.PointerFrom) WarnOfRenumberedBase(state.Outcome.PointerFrom, newest);
+  SaveScanPointer(state, newest);
   state.Outcome.PointerTo = state.ScanPointer;
   con::GotoXY(1, 20);
   con::WriteLn("Writing Summary Report.");

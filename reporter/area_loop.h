@@ -20,6 +20,9 @@ uint16_t ScanAreas(RunState& state);
 // One area: load its tallies, show its scan rows, open the base if no area has yet,
 // scan, report with /r, then save or (with /n) empty.
 void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumber);
+// The warning of a scan pointer above the newest message: the base was packed and
+// renumbered since the last run. The run goes on as usual.
+void WarnOfRenumberedBase(uint16_t pointer, uint16_t newest);
 // korvanex.cfg written back with today as ReportStart, every other byte as read.
 void StartNewPeriod(RunState& state);
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "shared/hudson.h"
-#include "tests/fixture_writer/base_readers.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -248,8 +247,8 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
                                  std::filesystem::perm_options::add);
   }
   std::string base = (folder / "msgbase").string();
-  fixture::HeaderReader headers = fixture::HeaderReader::Open(base);
-  fixture::TextBlockReader text = fixture::TextBlockReader::Open(base);
+  shared::HeaderReader headers = shared::HeaderReader::Open(base);
+  shared::TextBlockReader text = shared::TextBlockReader::Open(base);
   MessageText mapped = OpenMessageText(base);
   std::set<int> found;
   shared::MessageHeader header;

@@ -63,22 +63,34 @@ TEST_F(ReadAreaListTest, FillsEntriesInLineOrder) {
   EXPECT_EQ(State.Areas[2].BoardNumber, 0);
 }
 
-TEST_F(ReadAreaListTest, PrefersAreasRptWhenItCanBeOpened) {
+TEST_F(ReadAreaListTest, PrefersAreasRptWhenItIsThere) {
   WriteList("AREAS.RPT", "   Board\r\n;\r\n  2 FromRpt\r\n");
   WriteList("AREAS.BBS", "x\r\nx\r\n3 FromBbs\r\n");
   EXPECT_EQ(shared::AreaListFileName("lists"), "lists\\AREAS.RPT");
   ReadAreaList(State);
   EXPECT_EQ(State.Areas[0].Name, "FromRpt");
 
-  // A read-only AREAS.RPT fails the read-and-write probe, so AREAS.BBS is read.
-  std::filesystem::permissions(Folder / "lists" / "AREAS.RPT",
-                               std::filesystem::perms::owner_read |
-                                   std::filesystem::perms::group_read |
-                                   std::filesystem::perms::others_read);
-  EXPECT_EQ(shared::AreaListFileName("lists"), "lists\\AREAS.BBS");
+  // One this user may only read is the list all the same: TALVERIN is what writes it.
+  const std::filesystem::path rpt = Folder / "lists" / "AREAS.RPT";
+  std::filesystem::permissions(rpt, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  EXPECT_EQ(shared::AreaListFileName("lists"), "lists\\AREAS.RPT");
+  State.Areas[0] = {};
   ReadAreaList(State);
-  EXPECT_EQ(State.Areas[0].Name, "FromBbs");
-  EXPECT_EQ(State.Areas[0].BoardNumber, 3);
+  EXPECT_EQ(State.Areas[0].Name, "FromRpt");
+
+  // One that can't be read stops naming it, never falling back to the other list.
+  std::filesystem::permissions(rpt, std::filesystem::perms::none);
+  std::filesystem::permissions(Folder, std::filesystem::perms::all);
+  ExpectStop(
+      5,
+      [&] {
+        suite_test::DropPrivileges();
+        ReadAreaList(State);
+      },
+      suite_test::ErrorsMatching("^[a-z_]+: can't open lists\\\\AREAS\\.RPT "
+                                 "\\(/.*/lists/AREAS\\.RPT\\): access denied: "));
 }
 
 TEST_F(ReadAreaListTest, LowerCaseFileNameIsFoundAsDosWould) {

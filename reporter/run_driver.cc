@@ -4,6 +4,7 @@
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
 #include "program_frame/status_header.h"
+#include "program_frame/warnings.h"
 #include "reporter/elapsed_time.h"
 #include "reporter/identity.h"
 #include "reporter/switches.h"
@@ -44,6 +45,20 @@ void ShowStartupScreen() {
 void LoadConfiguration(RunState& state) {
   state.Config = frame::LoadConfigOrStop();
   state.ReportPeriodStart = state.Config.ReportStart;
+  WarnOfPeriodAfterToday(state);
+}
+
+void WarnOfPeriodAfterToday(const RunState& state) {
+  const int32_t today = shared::TodayDayNumber();
+  if (state.ReportPeriodStart <= today) return;
+  const std::string start = shared::DateText(state.ReportPeriodStart);
+  const std::string now = shared::DateText(today);
+  frame::Warn(state.NewPeriod
+                  ? "the new report period starts today, " + now +
+                        ", before the start of the period it ends, " + start +
+                        " -- check the clock: it was ahead when that period began, or is behind now"
+                  : "the report period starts on " + start + ", after today, " + now +
+                        " -- check the clock, or set the report start with korvacfg");
 }
 
 void ShowVersionLine(const RunState& state) {

@@ -26,6 +26,9 @@ void ExamineSwitches(RunState& state, std::span<const std::string_view> argument
 void ShowStartupScreen();
 // korvanex.cfg, or the program ends with 5 (missing) or 10 (too short).
 void LoadConfiguration(RunState& state);
+// One warning when the report period starts after today (a start typed wrong, or a
+// clock set back, or set ahead at the last /n).
+void WarnOfPeriodAfterToday(const RunState& state);
 // The version block in attribute 30, then an empty line in attribute 31.
 void ShowVersionLine(const RunState& state);
 // The elapsed time on row 4 and the farewell on row 22, in attribute 27; then the

@@ -32,7 +32,9 @@ void LoadScanPointer(RunState& state) {
   }
   dos::File file = dos::OpenReadWrite(shared::kScanPointerFileName);
   std::array<uint8_t, shared::kScanPointerSize> bytes{};
-  dos::ReadExact(file, bytes);
+  dos::ReadExact(file, bytes,
+                 "run pinmark to set it to the newest message, or remove it to count the "
+                 "whole base again");
   dos::Close(file);
   state.ScanPointer = shared::DecodeScanPointer(bytes);
 }

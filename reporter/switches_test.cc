@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "reporter/elapsed_time.h"
-#include "reporter/identity.h"
 
 namespace reporter {
 namespace {
-
-// KORVANEX's switches and /h are its own: never named as ignored, and /h is help.
-TEST(KorvanexIdentityTest, ItsSwitchesRunAndSlashHIsHelp) {
-  const std::string_view run[] = {"/n", "/R", "/l", "/x"};
-  const frame::ArgumentReview review = frame::ReviewArguments(kKorvanexProgram, run);
-  EXPECT_EQ(review.Action, frame::ArgumentAction::Run);
-  EXPECT_EQ(review.Ignored, std::vector<std::string>{"/x"});
-  const std::string_view help[] = {"/r", "/H", "--version"};
-  EXPECT_EQ(frame::ReviewArguments(kKorvanexProgram, help).Action, frame::ArgumentAction::Help);
-  EXPECT_EQ(frame::VersionText(kKorvanexProgram), "KORVANEX 1.40");
-}
 
 TEST(ParseSwitchesTest, WholeArgumentsInEitherCase) {
   struct Case {

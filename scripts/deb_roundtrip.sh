@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: builds the release, makes the package with
-# `cpack -G DEB`, has lintian check it (no error, no warning; an override is shown with
-# its reason), checks that it holds the compressed manual pages, the copyright and the
-# changelog, installs it with dpkg, runs the installed korvanex on the demo board in a
-# scratch folder, finds its manual page with `man -w`, removes the package again and checks
-# that none of its files is left. dpkg needs root; sudo is used when not root.
+# `cpack -G DEB`, has lintian check it (no error, no warning, no hardening-no-bindnow,
+# -relro or -pie; an override is shown with its reason), checks that it holds the
+# compressed manual pages, the copyright, the changelog and the logrotate example,
+# installs it with dpkg, runs the installed korvanex on the demo board in a scratch
+# folder, finds its manual page with `man -w`, removes the package again and checks that
+# none of its files is left. dpkg needs root; sudo is used when not root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh package
@@ -33,9 +34,19 @@ if [ "${lint_status}" -ne 0 ] || grep -q '^[EW]: ' <<<"${report}"; then
   echo "lintian found errors or warnings in ${deb}"
   exit 1
 fi
-echo "lintian: no error, no warning"
+# Those hardening tags are only information to lintian; the programs must have them.
+# (hardening-no-fortify-functions is left to lintian's judgement: it also names a program
+# that calls no function with a checked variant.)
+hardening=$(lint -I | grep -E '^I: .*hardening-no-(bindnow|relro|pie)' || true)
+if [ -n "${hardening}" ]; then
+  echo "${hardening}"
+  echo "lintian finds programs without the usual hardening in ${deb}"
+  exit 1
+fi
+echo "lintian: no error, no warning, no missing bindnow, relro or pie"
 for wanted in ./usr/share/doc/korvanex/copyright ./usr/share/doc/korvanex/changelog.Debian.gz \
-              ./usr/share/doc/korvanex/README.md ./usr/share/man/man1/korvanex.1.gz \
+              ./usr/share/doc/korvanex/README.md ./usr/share/doc/korvanex/examples/logrotate \
+              ./usr/share/man/man1/korvanex.1.gz \
               ./usr/share/man/man5/korvanex.cfg.5.gz; do
   if ! grep -qx -- "${wanted}" <<<"${contents}"; then
     echo "missing from the package: ${wanted}"

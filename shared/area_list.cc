@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/names/dos_names.h"
 #include "shared/area_entry.h"
 #include "shared/configured_folders.h"
-#include "shared/file_probe.h"
 
 namespace shared {
 namespace {
@@ -139,7 +139,11 @@ std::vector<AreaListItem> ParseAreaList(dos::TextReader& reader, size_t capacity
 
 std::string AreaListFileName(std::string_view areaListPath) {
   std::string preferred = FileInDirectory(areaListPath, "\\AREAS.RPT");
-  if (FileExists(preferred)) return preferred;
+  // TALVERIN writes AREAS.RPT; the others only read it. One that is there is the list,
+  // also when this user may only read it, and one that can't be read is named by the
+  // stop rather than passed over for a stale AREAS.BBS.
+  const dos::ResolvedName name = dos::ResolveDosName(preferred);
+  if (name.Error == 0 && name.Exists) return preferred;
   return FileInDirectory(areaListPath, "\\AREAS.BBS");
 }
 

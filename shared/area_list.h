@@ -31,7 +31,8 @@ std::optional<uint32_t> ParseNumberWord(std::string_view word);
 // The first 15 ASCII letters and digits of a name field, in their order and case.
 std::string KeptAreaName(std::string_view nameField);
 
-// AreaListPath + "\AREAS.RPT" when FileExists says so, else AreaListPath + "\AREAS.BBS".
+// AreaListPath + "\AREAS.RPT" when there is such a file (whether or not this user may
+// write it), else AreaListPath + "\AREAS.BBS".
 std::string AreaListFileName(std::string_view areaListPath);
 // That file, read whole; one that can't be read is the run-time error stop.
 dos::TextReader OpenAreaList(std::string_view areaListPath,

@@ -58,8 +58,9 @@ std::string ShortConfigReport() {
          " -- make it anew with korvacfg";
 }
 
-bool ReadConfigRecord(ConfigRecord& record) {
-  dos::File file = dos::OpenReadWrite(kConfigFileName);
+namespace {
+
+bool ReadRecordFrom(dos::File& file, ConfigRecord& record) {
   std::array<uint8_t, kConfigRecordSize> bytes{};
   // The read is tested here: a file of fewer than 276 bytes holds no record. Any other
   // failure of the read says nothing about the file and is the error stop.
@@ -75,8 +76,23 @@ bool ReadConfigRecord(ConfigRecord& record) {
   return true;
 }
 
+}  // namespace
+
+bool ReadConfigRecord(ConfigRecord& record) {
+  dos::File file = dos::OpenReadWrite(kConfigFileName);
+  return ReadRecordFrom(file, record);
+}
+
+ConfigReadResult ReadConfigFileForReading(ConfigRecord& record) {
+  if (!dos::ResolveDosName(kConfigFileName).Exists) return ConfigReadResult::Missing;
+  dos::File file = dos::OpenReadOnly(kConfigFileName);
+  return ReadRecordFrom(file, record) ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
+}
+
+bool ConfigFileUsable() { return FileExists(kConfigFileName); }
+
 ConfigReadResult ReadConfigFile(ConfigRecord& record) {
-  if (!FileExists(kConfigFileName)) return ConfigReadResult::Missing;
+  if (!ConfigFileUsable()) return ConfigReadResult::Missing;
   return ReadConfigRecord(record) ? ConfigReadResult::Ok : ConfigReadResult::TooShort;
 }
 

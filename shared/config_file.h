@@ -16,6 +16,14 @@ enum class ConfigReadResult { Ok, Missing, TooShort };
 // ignored) when the file is too short for a record; any other read failure is the stop.
 [[nodiscard]] bool ReadConfigRecord(ConfigRecord& record);
 
+// For a program that only reads the working folder (korvastat): Missing when there is
+// no korvanex.cfg; one that is there is opened for reading only (a failure is the error
+// stop), so that a user who may only read the folder is served.
+[[nodiscard]] ConfigReadResult ReadConfigFileForReading(ConfigRecord& record);
+
+// The probe alone: is there a korvanex.cfg that can be opened for reading and writing?
+bool ConfigFileUsable();
+
 // Probes "korvanex.cfg" with FileExists, opens it for reading and writing (a failure is
 // the error stop), reads the first 276 bytes (tested) and closes it.
 [[nodiscard]] ConfigReadResult ReadConfigFile(ConfigRecord& record);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixture_writer/base_readers.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -48,7 +47,7 @@ fixture::Board ThreeMessages() {
 
 std::vector<MessageHeader> ReadAllHeaders(const std::string& base) {
   std::vector<MessageHeader> headers;
-  fixture::HeaderReader reader = fixture::HeaderReader::Open(base);
+  HeaderReader reader = HeaderReader::Open(base);
   MessageHeader header;
   while (reader.ReadNext(header)) headers.push_back(header);
   reader.Close();
@@ -135,7 +134,7 @@ TEST(HudsonFilesTest, ReadsTheWholeBaseBack) {
   std::vector<MessageHeader> headers = ReadAllHeaders("base");
   ASSERT_EQ(headers.size(), 3u);
   EXPECT_EQ(headers[1].MessageNumber, -1);
-  fixture::TextBlockReader text = fixture::TextBlockReader::Open("base");
+  TextBlockReader text = TextBlockReader::Open("base");
   std::string all;
   for (uint32_t n = 0; n < headers[0].BlockCount; ++n) all += text.Read(n).Text.Text();
   EXPECT_EQ(all, fixture::MessageText(board.Messages[0]));
@@ -167,7 +166,7 @@ TEST(HudsonFilesTest, ManyHeadersAcrossSeveralPieces) {
 TEST(HudsonFilesTest, EmptyHeaderFileHasNoHeader) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", fixture::Board{});
-  fixture::HeaderReader reader = fixture::HeaderReader::Open("base");
+  HeaderReader reader = HeaderReader::Open("base");
   EXPECT_EQ(reader.HeaderCount(), 0);
   MessageHeader header;
   EXPECT_FALSE(reader.ReadNext(header));
@@ -185,7 +184,7 @@ TEST(HudsonFilesTest, DoubledSeparatorFindsTheFiles) {
 
 // Reads every header of a cut file, naming each on standard error, then ends with 0.
 void ReadHeadersNamingEach(const std::string& base) {
-  fixture::HeaderReader reader = fixture::HeaderReader::Open(base);
+  HeaderReader reader = HeaderReader::Open(base);
   MessageHeader header;
   while (reader.ReadNext(header)) std::fprintf(stderr, "<%d>", header.MessageNumber);
   std::fprintf(stderr, "end");
@@ -254,11 +253,11 @@ TEST(HudsonDeathTest, BoardFilesAreOpenedForReadingOnly) {
   ExpectStop(0, [&] {
     suite_test::DropPrivileges();
     if (ReadMessageInfo("base").MessageTotal != 3) _exit(1);
-    fixture::HeaderReader headers = fixture::HeaderReader::Open("base");
+    HeaderReader headers = HeaderReader::Open("base");
     MessageHeader header;
     if (!headers.ReadNext(header)) _exit(2);
     headers.Close();
-    fixture::TextBlockReader text = fixture::TextBlockReader::Open("base");
+    TextBlockReader text = TextBlockReader::Open("base");
     text.Read(0);
     text.Close();
     _exit(0);
@@ -268,8 +267,8 @@ TEST(HudsonDeathTest, BoardFilesAreOpenedForReadingOnly) {
     std::function<void()> Open;
   } unreadable[] = {
       {"MSGINFO.BBS", [] { ReadMessageInfo("base"); }},
-      {"MSGHDR.BBS", [] { fixture::HeaderReader::Open("base"); }},
-      {"MSGTXT.BBS", [] { fixture::TextBlockReader::Open("base"); }},
+      {"MSGHDR.BBS", [] { HeaderReader::Open("base"); }},
+      {"MSGTXT.BBS", [] { TextBlockReader::Open("base"); }},
   };
   for (const auto& c : unreadable) {
     const std::string path = "base/" + std::string(c.File);
@@ -291,15 +290,15 @@ TEST(HudsonDeathTest, HeaderAndTextFilesMissingStop) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());
   fs::remove("base/MSGHDR.BBS");
-  ExpectStop(2, [&] { fixture::HeaderReader::Open("base"); });
+  ExpectStop(2, [&] { HeaderReader::Open("base"); });
   fs::remove("base/MSGTXT.BBS");
-  ExpectStop(2, [&] { fixture::TextBlockReader::Open("base"); });
+  ExpectStop(2, [&] { TextBlockReader::Open("base"); });
 }
 
 TEST(HudsonDeathTest, BlockBeyondTheEndStops) {
   ScratchFolder folder;
   fixture::WriteMessageBase("base", ThreeMessages());  // five blocks
-  fixture::TextBlockReader text = fixture::TextBlockReader::Open("base");
+  TextBlockReader text = TextBlockReader::Open("base");
   EXPECT_EQ(text.Read(4).Text.Size(), fixture::EncodeTextBlocks(ThreeMessages())[4 * 256]);
   ExpectStop(100, [&] { text.Read(5); });
   ExpectStop(100, [&] { text.Read(0xFFFFFFFFu); });
@@ -310,7 +309,7 @@ TEST(HudsonDeathTest, BlockBeyondTheEndStops) {
   std::vector<uint8_t> blocks = suite_test::ReadBytes("base/MSGTXT.BBS");
   blocks.resize(blocks.size() - 1);
   fixture::WriteBytes("base/MSGTXT.BBS", blocks);
-  fixture::TextBlockReader cut = fixture::TextBlockReader::Open("base");
+  TextBlockReader cut = TextBlockReader::Open("base");
   cut.Read(3);
   ExpectStop(100, [&] { cut.Read(4); });
   cut.Close();

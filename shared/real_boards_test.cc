@@ -16,7 +16,6 @@
 #include "shared/calendar.h"
 #include "shared/config_record.h"
 #include "shared/hudson.h"
-#include "tests/fixture_writer/base_readers.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -46,9 +45,9 @@ RealBoard ReadBoard(const std::string& name) {
   board.Manifest = fixture::LoadManifest(name);
   std::string base = (board.Folder / "msgbase").string();
   board.Info = ReadMessageInfo(base);
-  fixture::HeaderReader headers = fixture::HeaderReader::Open(base);
+  HeaderReader headers = HeaderReader::Open(base);
   board.HeaderCount = headers.HeaderCount();
-  fixture::TextBlockReader text = fixture::TextBlockReader::Open(base);
+  TextBlockReader text = TextBlockReader::Open(base);
   Message message;
   while (headers.ReadNext(message.Header)) {
     message.Blocks.clear();
@@ -252,7 +251,7 @@ TEST_P(RealBoardTest, ConfigurationFileDecodes) {
 TEST_P(RealBoardTest, BlockAfterTheLastStops) {
   std::string base = (Board().Folder / "msgbase").string();
   uint32_t end = static_cast<uint32_t>(Board().Manifest["text_blocks_in_file"].Int());
-  fixture::TextBlockReader text = fixture::TextBlockReader::Open(base);
+  TextBlockReader text = TextBlockReader::Open(base);
   EXPECT_GT(text.Read(end - 1).Text.Size(), 0u);
   ExpectStop(100, [&] { text.Read(end); });
   text.Close();

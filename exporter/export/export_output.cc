@@ -17,6 +17,7 @@ namespace exporter {
 
 void SetUpOutput() {
   dos::SetErrorLineWriter(WriteMessageLine);
+  dos::LeaveOutRuntimeErrorLine();
   dos::InstallOutOfMemoryStop();
   dos::InstallEndingSignalHandlers();
   // Standard output is the export itself: once nobody reads it, there is nothing left to do.

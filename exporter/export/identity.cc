@@ -29,7 +29,8 @@ const frame::ProgramIdentity kKorvastatProgram{
         "10 korvanex.cfg too short, 11 an interrupted KORVANEX run left korvan.int,\n"
         "12 no packet can be made of the tags file, the addresses or the folder,\n"
         "33 gave up waiting for another program of the suite, otherwise the number of\n"
-        "the run-time error.\n",
+        "the run-time error.\n"
+        "See korvastat(1).\n",
     .OnlyLongHelp = true,
     .HelpOutranksVersion = true};
 

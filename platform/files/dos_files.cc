@@ -13,6 +13,7 @@
 #include "platform/commit/commit_recovery.h"
 #include "platform/commit/pending_replacements.h"
 #include "platform/commit/temp_table.h"
+#include "platform/host/file_owner.h"
 #include "platform/host/folder_listings.h"
 #include "platform/host/host_io.h"
 #include "platform/host/host_paths.h"
@@ -71,7 +72,8 @@ internal::OpenResult internal::OpenExisting(std::string_view dosName, bool forWr
     result.ReadOnly = refusal < 0;
     return Refused(result, kAccessDenied, refusal > 0 ? refusal : 0);
   }
-  if (pending == nullptr) internal::NoteEntryMode(name.HostPath, info.st_mode);
+  if (pending == nullptr)
+    internal::NoteEntryOwnership(name.HostPath, {info.st_mode, info.st_uid, info.st_gid});
   file =
       File(std::move(fd), std::string(dosName), name.HostPath, static_cast<int64_t>(info.st_size));
   return result;
@@ -288,15 +290,15 @@ File Create(std::string_view dosName, const Site& where) {
   ResolvedName name = ResolveDosName(dosName);
   if (name.Error != 0)
     FileError(name.Error, internal::NameFault(HostOperation::Create, dosName, name), where);
-  std::optional<mode_t> oldMode = internal::KnownEntryMode(name.HostPath);
-  if (!oldMode && name.Exists) {
+  std::optional<internal::FileOwnership> old = internal::KnownEntryOwnership(name.HostPath);
+  if (!old && name.Exists) {
     struct stat info;
-    if (stat(name.HostPath.c_str(), &info) == 0) oldMode = info.st_mode;
+    if (stat(name.HostPath.c_str(), &info) == 0) old = {{info.st_mode, info.st_uid, info.st_gid}};
   }
-  if (oldMode && S_ISDIR(*oldMode))
+  if (old && S_ISDIR(old->Mode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name, EISDIR),
               where);
-  if (oldMode && ReadOnlyAttribute(*oldMode))
+  if (old && ReadOnlyAttribute(old->Mode))
     FileError(kAccessDenied, internal::NameFault(HostOperation::Create, dosName, name), where);
   internal::WatchTheEnd();
   std::string tempPath;
@@ -304,8 +306,11 @@ File Create(std::string_view dosName, const Site& where) {
   if (!fd.IsOpen())
     FileError(DosErrorFromHost(errno, HostOperation::Create),
               internal::NameFault(HostOperation::Create, dosName, name, errno), where);
-  // The new file keeps the old one's permission bits.
-  if (oldMode && (*oldMode & 07777) != CreatedMode()) fchmod(fd.Get(), *oldMode & 07777);
+  if (old) {
+    internal::KeepOwnership(fd.Get(), *old, CreatedMode());
+  } else {
+    internal::TakeFolderOwner(fd.Get(), internal::FolderOf(name.HostPath));
+  }
   const int slot = internal::PublishTemp(tempPath);
   return File(std::move(fd), std::string(dosName), name.HostPath,
               TemporaryFile(std::move(tempPath), slot));
@@ -341,6 +346,11 @@ int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno) {
 }
 
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
+  ReadExact(file, buffer, {}, where);
+}
+
+void ReadExact(File& file, std::span<uint8_t> buffer, std::string_view remedyWhenShort,
+               const Site& where) {
   const int64_t start = file.Position();
   size_t got = 0;
   const int hostErrno = file.ReadAtPosition(buffer, got);
@@ -348,8 +358,10 @@ void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where) {
   FileFault fault = FileFaultOf(HostOperation::Read, file, hostErrno);
   fault.Position = start;
   fault.Wanted = buffer.size();
-  FileError(hostErrno != 0 ? DosErrorFromHost(hostErrno, HostOperation::Read) : kReadPastEnd, fault,
-            where);
+  if (hostErrno != 0) FileError(DosErrorFromHost(hostErrno, HostOperation::Read), fault, where);
+  std::string report = FileErrorReport(kReadPastEnd, fault);
+  if (!remedyWhenShort.empty()) report += " -- " + std::string(remedyWhenShort);
+  RunTimeError(kReadPastEnd, report, where);
 }
 
 std::vector<uint8_t> ReadWholeFile(File& file, const Site& where) {

@@ -110,6 +110,10 @@ void StopReadingAhead(File& file);
 
 // Reads exactly buffer.size() bytes; fewer stops with 100.
 void ReadExact(File& file, std::span<uint8_t> buffer, const Site& where = Site::current());
+// The same, with what mends a file that ends early said after the cause: "... (damaged
+// or cut short?) -- run pinmark ...".
+void ReadExact(File& file, std::span<uint8_t> buffer, std::string_view remedyWhenShort,
+               const Site& where = Site::current());
 // The same, tested: 0, 100 or another DOS error; the position moves by what was read.
 // The host's error, where there was one, goes to `hostErrno` when it is given.
 [[nodiscard]] int TryReadExact(File& file, std::span<uint8_t> buffer, int* hostErrno = nullptr);

@@ -2,12 +2,15 @@
 // seeded, created or offered anew; the second stops the program before it changes a thing.
 #include "platform/files/file_presence.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/commit/pending_replacements.h"
 #include "platform/files/dos_files.h"
+#include "platform/host/host_paths.h"
 #include "platform/names/dos_names.h"
 #include "platform/stop/error_report.h"
 
@@ -40,6 +43,25 @@ bool FileIsPresent(std::string_view dosName, const Site& where) {
   if (!OpenIfPresent(dosName, file, where)) return false;
   Close(file, where);
   return true;
+}
+
+std::string FolderWriteTrouble(std::string_view dosFolder, std::string& hostFolder) {
+  // A name inside the folder, never created: its resolution finds the folder as a
+  // create there would, a missing folder included.
+  const std::string inside =
+      dosFolder.empty() ? "KORVAN.CHK" : std::string(dosFolder) + "\\KORVAN.CHK";
+  const ResolvedName name = ResolveDosName(inside);
+  hostFolder = ShownHostPath(name.Error != 0 ? name.HostPath : internal::FolderOf(name.HostPath));
+  if (name.Error != 0)
+    return FileErrorCause(name.Error, internal::NameFault(HostOperation::Create, inside, name));
+  if (faccessat(AT_FDCWD, internal::FolderOf(name.HostPath).c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+    return {};
+  FileFault fault;
+  fault.Operation = HostOperation::Create;
+  fault.DosName = inside;
+  fault.HostPath = name.HostPath;
+  fault.HostErrno = errno;
+  return FileErrorCause(DosErrorFromHost(fault.HostErrno, HostOperation::Create), fault);
 }
 
 }  // namespace dos

@@ -1,6 +1,7 @@
 // Telling a file that is not there from one that can't be reached.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/files/dos_files.h"
@@ -19,5 +20,12 @@ bool FileIsPresent(std::string_view dosName, const Site& where = Site::current()
 // the caller reads it without opening it again.
 [[nodiscard]] bool OpenIfPresent(std::string_view dosName, File& file,
                                  const Site& where = Site::current());
+
+// What keeps a program from making files in the folder that the directory setting
+// `dosFolder` names (empty: the working folder), in the words of the stop it would meet:
+// a folder on the way that is missing or no folder, a drive that is not there, a folder
+// this user may not write, a read-only file system. Empty when nothing does. Sets
+// `hostFolder` to the folder's path as the stop lines show it. Changes nothing.
+std::string FolderWriteTrouble(std::string_view dosFolder, std::string& hostFolder);
 
 }  // namespace dos

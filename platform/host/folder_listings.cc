@@ -20,8 +20,8 @@ namespace {
 
 struct Entry {
   unsigned char Type = DT_UNKNOWN;
-  std::optional<bool> IsFolder;  // known once looked at
-  std::optional<mode_t> Mode;    // known once opened
+  std::optional<bool> IsFolder;            // known once looked at
+  std::optional<FileOwnership> Ownership;  // known once opened
 };
 
 struct Listing {
@@ -175,20 +175,20 @@ void NoteEntryRemoved(const std::string& hostPath) {
   });
 }
 
-void NoteEntryMode(const std::string& hostPath, mode_t mode) {
-  ChangeListings(hostPath, [mode](Listing& listing, const std::string& name) {
+void NoteEntryOwnership(const std::string& hostPath, const FileOwnership& ownership) {
+  ChangeListings(hostPath, [&ownership](Listing& listing, const std::string& name) {
     auto found = listing.Entries.find(name);
-    if (found != listing.Entries.end()) found->second.Mode = mode;
+    if (found != listing.Entries.end()) found->second.Ownership = ownership;
   });
 }
 
-std::optional<mode_t> KnownEntryMode(const std::string& hostPath) {
+std::optional<FileOwnership> KnownEntryOwnership(const std::string& hostPath) {
   auto& listings = Listings();
   auto own = listings.find(ListingKey(FolderOf(hostPath)));
   if (own == listings.end()) return std::nullopt;
   auto found = own->second->Entries.find(BaseNameOf(hostPath));
   if (found == own->second->Entries.end()) return std::nullopt;
-  return found->second.Mode;
+  return found->second.Ownership;
 }
 
 std::optional<std::vector<std::string>> ListedNames(const std::string& folder) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/file_owner.h"
+
 namespace dos::internal {
 
 // Keeps the listings from now on (each folder listed afresh at its first lookup), or
@@ -52,9 +54,9 @@ std::optional<std::vector<std::string>> ListedNames(const std::string& folder);
 // What the layer did to an entry of a listed folder.
 void NoteEntryAdded(const std::string& hostPath);
 void NoteEntryRemoved(const std::string& hostPath);
-// The permission bits of an entry, as an open of it this run found them.
-void NoteEntryMode(const std::string& hostPath, mode_t mode);
-std::optional<mode_t> KnownEntryMode(const std::string& hostPath);
+// The permission bits, owner and group of an entry, as an open of it this run found them.
+void NoteEntryOwnership(const std::string& hostPath, const FileOwnership& ownership);
+std::optional<FileOwnership> KnownEntryOwnership(const std::string& hostPath);
 // Lists every folder afresh from the next lookup on (the directory search does).
 void ForgetFolderListings();
 

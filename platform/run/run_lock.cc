@@ -11,6 +11,7 @@
 
 #include "platform/commit/commit_recovery.h"
 #include "platform/files/dos_files.h"
+#include "platform/host/file_owner.h"
 #include "platform/names/dos_names.h"
 #include "platform/run/orphaned_temps.h"
 #include "platform/stop/dos_errors.h"
@@ -60,6 +61,7 @@ int OpenLockFile(bool& created, const Site& where) {
     int fd = open(kRunLockName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       created = true;
+      internal::TakeFolderOwner(fd, ".");
       return fd;
     }
     if (errno != EEXIST) LockFileError(HostOperation::Create, errno, where);

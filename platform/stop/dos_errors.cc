@@ -32,6 +32,7 @@ void WritePlainLine(std::string_view line) {
 }
 
 LineWriter errorLineWriter = WritePlainLine;
+bool runtimeErrorLineShown = true;
 bool stopping = false;
 
 std::string& ProgramNameStore() {
@@ -183,6 +184,8 @@ std::string ErrorNumberReport(int number) {
   }
 }
 
+void LeaveOutRuntimeErrorLine() { runtimeErrorLineShown = false; }
+
 void RunTimeError(int number, const Site& where) {
   RunTimeError(number, ErrorNumberReport(number), where);
 }
@@ -192,7 +195,7 @@ void RunTimeError(int number, std::string_view report, const Site& where) {
   if (stopping) std::_Exit(number);
   stopping = true;
   const std::string line = ReportLine(report);
-  errorLineWriter(RuntimeErrorLine(number, where));
+  if (runtimeErrorLineShown) errorLineWriter(RuntimeErrorLine(number, where));
   EndProcess(number, &line);
 }
 
@@ -210,6 +213,8 @@ void Exit(int exitCode, std::string_view report) {
 }
 
 void SetProgramName(std::string_view name) { ProgramNameStore() = name; }
+
+std::string ProgramName() { return ProgramNameStore(); }
 
 void SetErrorLineWriter(LineWriter writer) {
   errorLineWriter = writer != nullptr ? writer : WritePlainLine;

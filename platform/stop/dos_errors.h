@@ -50,6 +50,11 @@ std::string ErrorNumberReport(int number);
 [[noreturn]] void RunTimeError(int number, std::string_view report,
                                const Site& where = Site::current());
 
+// For a program of the suite's own on Linux (korvastat): from now on a stop writes no
+// "Runtime error NNN at SSSS:OOOO." line, only its one report line on standard error;
+// the exit code stays the error number.
+void LeaveOutRuntimeErrorLine();
+
 // Where a name that can't be resolved stops.
 enum class NameTrouble {
   None,
@@ -80,6 +85,7 @@ struct FileFault {
 // The name the report lines begin with; each program sets it first thing in main. Until
 // then it is the base name the process was started with.
 void SetProgramName(std::string_view name);
+std::string ProgramName();
 
 // Line output of the error stop. The console installs its own writer while it is active
 // so that the line lands at the cursor; the default writes a plain line to stdout.

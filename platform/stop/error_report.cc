@@ -2,6 +2,7 @@
 // the host found it, the cause in the operator's words and the remedy.
 #include "platform/stop/error_report.h"
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -92,6 +93,19 @@ std::string MissingDrive(const FileFault& fault) {
   return "path not found: there is no drive " + drive + remedy;
 }
 
+// " is a symbolic link to X, which is not there -- mend or remove the link" for a link
+// whose target is gone (a listing shows it as an entry all the same); empty otherwise.
+std::string DanglingLink(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return {};
+  char target[4096];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+  if (length <= 0) return {};
+  return ShownHostPath(path) + " is a symbolic link to " +
+         std::string(target, static_cast<size_t>(length)) +
+         ", which is not there -- mend or remove the link";
+}
+
 std::string PathNotFound(const FileFault& fault) {
   switch (fault.Trouble) {
     case NameTrouble::NoDrive:
@@ -101,6 +115,8 @@ std::string PathNotFound(const FileFault& fault) {
       return "path not found: " + NoSuchEntry("folder", fault.TroubleAt) +
              CutSettingHint(fault.DosName);
     case NameTrouble::NotAFolder:
+      if (std::string link = DanglingLink(std::string(fault.TroubleAt)); !link.empty())
+        return "path not found: " + link;
       return "path not found: " + ShownHostPath(fault.TroubleAt) +
              " is a file where a folder was expected" + CutSettingHint(fault.DosName);
     case NameTrouble::BadName:
@@ -114,6 +130,8 @@ std::string PathNotFound(const FileFault& fault) {
 std::string FileNotFound(const FileFault& fault) {
   if (fault.Trouble == NameTrouble::BadName)
     return "file not found: a file name of more than 255 bytes or with a NUL byte";
+  if (std::string link = DanglingLink(std::string(fault.HostPath)); !link.empty())
+    return "file not found: " + link;
   return "file not found: " + NoSuchEntry("file", fault.HostPath) + CutSettingHint(fault.DosName);
 }
 
@@ -133,6 +151,17 @@ bool OnReadOnlyFileSystem(std::string_view hostPath) {
   return statvfs(folder.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
+// "root (uid 0)", or "uid 1234" for a user the host has no name for.
+std::string UserText(uid_t uid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[1024];
+  const std::string number = "uid " + std::to_string(uid);
+  if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+    return number;
+  return std::string(found->pw_name) + " (" + number + ")";
+}
+
 std::string AccessDenied(const FileFault& fault) {
   const std::string path(fault.HostPath);
   struct stat info;
@@ -144,6 +173,13 @@ std::string AccessDenied(const FileFault& fault) {
   if (fault.Operation != HostOperation::Open && onDisk && (info.st_mode & 0222) == 0)
     return "access denied: the file is read-only (no write permission bits) -- chmod u+w it";
   if (fault.HostErrno == ETXTBSY) return "access denied: the file is a program that is running";
+  if (fault.Operation == HostOperation::OpenForWriting && onDisk && info.st_uid != geteuid() &&
+      (info.st_mode & 0022) == 0 && (fault.HostErrno == EACCES || fault.HostErrno == 0)) {
+    // As a rule a file left by a run as another user (root, by hand) in this user's folder.
+    return "access denied: the file belongs to " + UserText(info.st_uid) + ", and this user, " +
+           UserText(geteuid()) + ", may not write it -- give it back with chown, or run the " +
+           "program as its owner";
+  }
   if (fault.Operation == HostOperation::Create)
     return "access denied: this user may not create files in " +
            ShownHostPath(internal::FolderOf(path)) + " -- give it write permission there";

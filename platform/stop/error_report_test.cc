@@ -33,8 +33,9 @@ using suite_test::RunInChild;
 using suite_test::ScratchFolder;
 using suite_test::WithFolder;
 
-// present/file.dat (3 bytes), present/locked.dat (read-only), present/sub/, and a drive
-// D: whose dosdevices link leads nowhere.
+// present/file.dat (3 bytes), present/locked.dat (read-only), present/sub/, links in
+// present/ to a file and a folder that are gone, and a drive D: whose dosdevices link
+// leads nowhere.
 void WriteFixture() {
   PutFile("present/file.dat", "abc");
   PutFile("present/locked.dat", "x");
@@ -43,6 +44,8 @@ void WriteFixture() {
   fs::create_directories("present/sub");
   fs::create_directory("dosdevices");
   fs::create_directory_symlink("../nowhere", "dosdevices/d:");
+  fs::create_symlink("../gone/MESSAGES.RA", "present/linked.ra");
+  fs::create_directory_symlink("../gone", "present/linked");
 }
 
 void WriteByte(File& file) {
@@ -144,6 +147,19 @@ TEST(ErrorStopReport, NamesTheFileTheHostPathAndTheCause) {
        [] { OpenReadWrite("present\\file.dat\\inner.dat"); },
        kPathNotFound,
        {"path not found: @/present/file.dat is a file where a folder was expected"},
+       ""},
+      {"a link to a file that is gone",
+       [] { OpenReadOnly("present\\LINKED.RA"); },
+       kFileNotFound,
+       {"can't open present\\LINKED.RA (@/present/linked.ra): file not found: "
+        "@/present/linked.ra is a symbolic link to ../gone/MESSAGES.RA, which is not there "
+        "-- mend or remove the link"},
+       ""},
+      {"a link to a folder that is gone, on the way",
+       [] { OpenReadOnly("present\\linked\\MSGINFO.BBS"); },
+       kPathNotFound,
+       {"path not found: @/present/linked is a symbolic link to ../gone, which is not there "
+        "-- mend or remove the link"},
        ""},
       {"a directory setting cut at 25 characters",
        [] { OpenReadWrite("present\\a_long_folder_nam\\MSGHDR.BBS"); },

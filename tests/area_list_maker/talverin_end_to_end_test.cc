@@ -87,8 +87,24 @@ TEST_F(TalverinTest, WritesOneLinePerNamedBoardInBoardOrder) {
   fixture::ProgramResult result = Run();
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Output, kBannerOutput);
+  // A log ends with what was written; the screen shows no more than it did.
+  EXPECT_EQ(result.ClosingLine, "TALVERIN 1.40 done: lists/AREAS.RPT written, 2 areas.");
   EXPECT_EQ(ListOnDisk(), ListText("Test Board", {"  1 General_Chat", "  3 Sysop"}));
   EXPECT_EQ(EntriesOf(Lists()), (std::set<std::string>{"AREAS.RPT", "MESSAGES.RA"}));
+}
+
+// A link to a board file that is not there (a board without MESSAGES.RA) names its
+// target, where a listing shows the link as the file.
+TEST_F(TalverinTest, DanglingLinkNamesItsTarget) {
+  fs::create_symlink(Folder / "ra" / "MESSAGES.RA", MessagesRa());
+  fixture::ProgramResult result = Run();
+  EXPECT_EQ(result.ExitCode, 2);
+  const std::string here = fs::canonical(Folder).string();
+  EXPECT_EQ(result.Errors, "talverin: can't open lists/MESSAGES.RA (" + here +
+                               "/lists/MESSAGES.RA): file not found: " + here +
+                               "/lists/MESSAGES.RA is a symbolic link to " + Folder.string() +
+                               "/ra/MESSAGES.RA, which is not there -- mend or remove the link\n");
+  EXPECT_EQ(result.ClosingLine, "");
 }
 
 struct ListCase {

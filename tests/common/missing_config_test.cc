@@ -36,4 +36,25 @@ TEST(MissingConfiguration, ProgramLeavesNoLockFileBehind) {
   }
 }
 
+// Started in a folder this user may not write, the program still says first that there
+// is no korvanex.cfg here: the folder is no working folder, whatever its permissions.
+TEST(MissingConfiguration, FolderThatMayNotBeWrittenIsToldAsMissingConfiguration) {
+  for (const char* program : {"korvanex", "talverin", "pinmark"}) {
+    SCOPED_TRACE(program);
+    const fs::path folder = suite_test::ScratchFolderForThisTest("no-config-read-only");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const fixture::ProgramResult result = fixture::RunProgramUnprivileged(program, {}, folder);
+    EXPECT_EQ(result.ExitCode, 5) << result.Output << result.Errors;
+    EXPECT_EQ(result.Errors, std::string(program) +
+                                 ": KORVANEX.CFG not found: there is no korvanex.cfg in " +
+                                 fs::canonical(folder).string() +
+                                 " (the current directory) -- start the program in the folder "
+                                 "that holds it, or make one with korvacfg\n");
+    fs::permissions(folder, fs::perms::owner_all);
+    fs::remove_all(folder);
+  }
+}
+
 }  // namespace

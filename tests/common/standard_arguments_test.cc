@@ -39,17 +39,21 @@ const Program kPrograms[] = {
      "korvacfg: edits korvanex.cfg, the settings of the KORVANEX suite, in a full-screen form.\n"
      "It works in the current folder: korvanex.cfg is read there, and created or written\n"
      "there. It needs a terminal that can place the cursor, or keys piped in.\n"
-     "Usage: korvacfg [--help | --version]\n"},
+     "Usage: korvacfg [--print | --help | --version]\n"
+     "  --print    write the settings as text, one Name: value a line, and end\n"
+     "See korvacfg(1), and korvanex.cfg(5) for the settings.\n"},
     {"talverin", "TALVERIN",
      "talverin: builds the area list AREAS.RPT from the board definitions in MESSAGES.RA.\n"
      "It works in the current folder on korvanex.cfg, whose area list folder holds both.\n"
-     "Usage: talverin [--help | --version]\n"},
+     "Usage: talverin [--help | --version]\n"
+     "See talverin(1).\n"},
     {"pinmark", "Pinmark",
      "pinmark: sets KORVANEX's scan pointer korvan.num to the newest message of the\n"
      "message base, so that counting starts from now.\n"
      "It works in the current folder on korvanex.cfg, which names the message base;\n"
      "korvan.num is written there.\n"
-     "Usage: pinmark [--help | --version]\n"},
+     "Usage: pinmark [--help | --version]\n"
+     "See pinmark(1).\n"},
 };
 
 TEST(StandardArguments, HelpAndVersionEndAtOnceTouchingNoFile) {

@@ -248,8 +248,8 @@ TEST(KorvastatPacketTest, BadInputStopsWithItsLineAndWritesNothing) {
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err;
     EXPECT_EQ(run.Out, "") << c.Name;
     if (c.Lines.empty()) {
-      EXPECT_TRUE(std::regex_search(run.Err, std::regex("^Runtime error 002 at .*\n"
-                                                        "korvastat: can't open missing.tags")))
+      EXPECT_TRUE(
+          std::regex_match(run.Err, std::regex("korvastat: can't open missing.tags[^\n]*\n")))
           << c.Name << ": " << run.Err;
     } else {
       EXPECT_EQ(run.Err, c.Lines) << c.Name;

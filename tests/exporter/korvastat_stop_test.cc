@@ -1,6 +1,5 @@
-// korvastat's ways to stop: the suite's configuration lines and exit codes, the
-// run-time error line on standard error with nothing on standard output, and a page
-// that is written whole or not at all.
+// korvastat's ways to stop: one line on standard error and the exit codes of its manual
+// page, nothing on standard output, and a page that is written whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +11,7 @@
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/gtest_support.h"
+#include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 
@@ -20,12 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using korvastat_test::RunKorvastat;
 
-bool IsErrorLine(const std::string& text, int number) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", number);
-  return std::regex_match(text, std::regex(std::string("Runtime error ") + digits +
-                                           " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
-                                           "korvastat: [^\n]+\n"));
+// A stop of korvastat's own is one line: no DOS run-time error line before it.
+bool IsErrorLine(const std::string& text) {
+  return std::regex_match(text, std::regex("korvastat: (can't|invalid number in) [^\n]+\n"));
 }
 
 fs::path Board(std::string_view name) {
@@ -41,21 +38,21 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     void (*Damage)(const fs::path& folder);
     std::vector<std::string> Arguments;
     int ExitCode;
-    std::string Lines;  // empty: the run-time error line of ExitCode
+    std::string Lines;  // empty: one line of a file that can't be used
   };
   const Case cases[] = {
       {"no configuration",
        [](const fs::path& f) { fs::remove(f / "korvanex.cfg"); },
        {"--json"},
        5,
-       "\nKORVANEX.CFG Not found, exiting errorlevel 5\nkorvastat: KORVANEX.CFG not found: there "
+       "korvastat: KORVANEX.CFG not found: there "
        "is no korvanex.cfg in @ (the current directory) -- start the program in the folder "
        "that holds it, or make one with korvacfg\n"},
       {"short configuration",
        [](const fs::path& f) { fs::resize_file(f / "korvanex.cfg", 275); },
        {"--csv"},
        10,
-       "\nConfiguration Incorrect, exiting errorlevel 10\nkorvastat: configuration incorrect: "
+       "korvastat: configuration incorrect: "
        "korvanex.cfg in @ (the current directory) can't be read: it is shorter than the 276 "
        "bytes of a configuration record: it has 275 bytes -- make it anew with korvacfg\n"},
       {"no area list",
@@ -116,13 +113,48 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Name << ": " << run.Err;
     EXPECT_EQ(run.Out, "") << c.Name;
     if (c.Lines.empty()) {
-      EXPECT_TRUE(IsErrorLine(run.Err, c.ExitCode)) << c.Name << ": " << run.Err;
+      EXPECT_TRUE(IsErrorLine(run.Err)) << c.Name << ": " << run.Err;
     } else {
       EXPECT_EQ(run.Err, suite_test::WithFolder(c.Lines, fs::canonical(folder).string())) << c.Name;
     }
     EXPECT_EQ(suite_test::WholeSnapshotOf(folder), before) << c.Name;
     fs::remove_all(folder);
   }
+}
+
+// A user who may only read the working folder (korvanex.cfg included) exports it: the
+// export is the one the folder's owner gets.
+TEST(KorvastatStopTest, UserWhoMayOnlyReadTheFolderExportsIt) {
+  const fs::path folder = Board("korvastat-read-only");
+  const korvastat_test::Run owner = RunKorvastat({"--json"}, folder);
+  ASSERT_EQ(owner.ExitCode, 0) << owner.Err;
+  // Files of mode 444 in folders of mode 555: nobody may write, everybody may read.
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0555) : fs::perms(0444));
+  fs::permissions(folder, fs::perms(0555));
+  const fixture::ProgramResult reader =
+      fixture::RunProgramUnprivileged("korvastat", {"--json"}, folder);
+  EXPECT_EQ(reader.ExitCode, 0) << reader.Errors;
+  EXPECT_EQ(reader.Errors, "");
+  // The same export but for the moment it was made.
+  const std::regex moment("\"generated\":\"[^\"]*\"");
+  EXPECT_EQ(std::regex_replace(reader.Output, moment, ""),
+            std::regex_replace(owner.Out, moment, ""));
+  fs::permissions(folder, fs::perms::owner_all);
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all);
+}
+
+// A run that writes files ends with one line on standard output that says what it
+// wrote, for a cron log; JSON and CSV, whose standard output is the data, add none.
+TEST(KorvastatStopTest, RunThatWritesPagesSaysSoInOneLine) {
+  const fs::path folder = Board("korvastat-closing");
+  const korvastat_test::Run pages = RunKorvastat({"--html", "web.html"}, folder);
+  EXPECT_EQ(pages.ExitCode, 0) << pages.Err;
+  EXPECT_EQ(pages.Out, "korvastat: web.html and 2 area pages written, 2 messages in the period\n");
+  EXPECT_EQ(pages.Err, "");
+  const korvastat_test::Run json = RunKorvastat({"--json"}, folder);
+  EXPECT_TRUE(json.Out.starts_with("{") && json.Out.ends_with("}\n")) << json.Out;
 }
 
 TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {

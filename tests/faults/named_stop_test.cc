@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const time_t kDayTwo = ShimClockOfDay(2);
+// A day of the board's report period, which starts on Dec 1, 2026.
+const time_t kRunDay = ShimClockOfDay(340);
 
 // Two areas, tally files from an earlier run, MESSAGES.RA for TALVERIN.
 void WriteBoard(const fs::path& folder, bool withScanPointer) {
@@ -85,7 +86,7 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
     const fs::path reference = scratch / "reference";
     fs::remove_all(reference);
     WriteBoard(reference, p.WithScanPointer);
-    const ShimRun clean = RunUnderShim(p.Program, p.Arguments, reference, {}, kDayTwo, {}, p.Keys);
+    const ShimRun clean = RunUnderShim(p.Program, p.Arguments, reference, {}, kRunDay, {}, p.Keys);
     ASSERT_EQ(clean.Result.ExitCode, 0) << title << "\n" << clean.Result.Errors;
     ASSERT_EQ(clean.Result.Errors, "") << title;
     if (!p.Keys.empty()) {
@@ -105,7 +106,7 @@ TEST(NamedStopTest, EveryFailedCallOfEveryProgramNamesItsFile) {
           WriteBoard(board, p.WithScanPointer);
           const ShimFault fault{static_cast<Kind>(kind), at, action};
           const ShimRun run =
-              RunUnderShim(p.Program, p.Arguments, board, fault, kDayTwo, {}, p.Keys);
+              RunUnderShim(p.Program, p.Arguments, board, fault, kRunDay, {}, p.Keys);
           const std::string where =
               title + ", " + KindName(fault.Call) + " " + std::to_string(at) + " " + action;
           if (run.Result.ExitCode == 0) {

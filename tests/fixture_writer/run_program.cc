@@ -36,6 +36,11 @@ void MakePipe(int fds[2]) {
                              const std::vector<std::string>& arguments,
                              const std::filesystem::path& folder, int inputFd, int outputFd,
                              int errorFd, bool unprivileged) {
+  // Opened before the user changes: the build may lie below a folder only root may
+  // enter (a clone in /root, or in a folder of mode 700), which the program itself never
+  // needs. Started from the descriptor, it runs as that user all the same.
+  const int programFd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+  if (programFd < 0) _exit(127);
   if (unprivileged && geteuid() == 0 &&
       (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
        setuid(kUnprivilegedUser) != 0))
@@ -55,7 +60,7 @@ void MakePipe(int fds[2]) {
   std::vector<char*> argv;
   for (std::string& item : storage) argv.push_back(item.data());
   argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
+  fexecve(programFd, argv.data(), environ);
   _exit(127);
 }
 

@@ -139,6 +139,7 @@ const QuotedCase kQuotedCases[] = {
     {"TalverinVersion", "talverin", {"--version"}, Empty, QuotedCase::Output, kAll, 0},
     {"PinmarkVersion", "pinmark", {"--version"}, Empty, QuotedCase::Output, kAll, 0},
     {"KorvastatVersion", "korvastat", {"--version"}, Empty, QuotedCase::Output, kAll, 0},
+    {"KorvanexHelp", "korvanex", {"--help"}, Empty, QuotedCase::Output, kAll, 0},
     {"KorvacfgHelp", "korvacfg", {"--help"}, Empty, QuotedCase::Output, kAll, 0},
     {"TalverinHelp", "talverin", {"-?"}, Empty, QuotedCase::Output, kAll, 0},
     {"PinmarkHelp", "pinmark", {"/?"}, Empty, QuotedCase::Output, kAll, 0},

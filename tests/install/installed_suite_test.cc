@@ -29,7 +29,8 @@ TEST_F(InstalledSuite, PutsProgramsPagesAndReadmeInTheirPlaces) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / PageOf(program))) << program;
   }
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man5/korvanex.cfg.5.gz"));
-  for (const char* document : {"README.md", "copyright", "changelog.Debian.gz"})
+  for (const char* document :
+       {"README.md", "copyright", "changelog.Debian.gz", "examples/logrotate"})
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/korvanex" / document)) << document;
   // Nothing lands outside the prefix (an absolute destination would, and would break
   // the package too).

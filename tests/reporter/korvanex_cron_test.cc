@@ -148,4 +148,40 @@ TEST(KorvanexCronTest, BaseThatCantBeReadStopsNamingTheFile) {
   EXPECT_EQ(result.ClosingLine, "");
 }
 
+// A run as root in the statistics user's folder (a sysop trying a command by hand) leaves
+// every file it replaces or makes with that user's owner, group and mode, so the next
+// night's run as that user goes on as before.
+TEST(KorvanexCronTest, RunAsRootLeavesTheFilesToTheFoldersUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a program on another user's folder";
+  const fs::path folder = suite_test::ScratchFolderForThisTest("kvx-root-run");
+  WriteSmallFolder(folder, 6);
+  fixture::WriteMessagesRa(folder / "lists" / "MESSAGES.RA", {"General", "Sysop"});
+  fixture::WriteScanPointer(folder / "korvan.num", 2);
+  fixture::HandToUnprivilegedUser(folder);
+  ASSERT_EQ(chmod((folder / "korvan.num").c_str(), 0640), 0);
+  const struct Step {
+    const char* Program;
+    std::vector<std::string> Arguments;
+  } steps[] = {{"talverin", {}}, {"korvanex", {"/r"}}, {"korvanex", {"/r", "/n"}}, {"pinmark", {}}};
+  for (const Step& step : steps) {
+    const fixture::ProgramResult result = fixture::RunProgram(step.Program, step.Arguments, folder);
+    ASSERT_EQ(result.ExitCode, 0) << step.Program << result.Output << result.Errors;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat info;
+    ASSERT_EQ(lstat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u) << entry.path();
+    EXPECT_EQ(info.st_gid, 65534u) << entry.path();
+  }
+  struct stat pointer;
+  ASSERT_EQ(stat((folder / "korvan.num").c_str(), &pointer), 0);
+  EXPECT_EQ(pointer.st_mode & 07777, 0640u);
+  for (const Step& step : steps) {
+    const fixture::ProgramResult result =
+        fixture::RunProgramUnprivileged(step.Program, step.Arguments, folder);
+    EXPECT_EQ(result.ExitCode, 0) << step.Program << result.Output << result.Errors;
+    EXPECT_EQ(result.Errors, "") << step.Program;
+  }
+}
+
 }  // namespace

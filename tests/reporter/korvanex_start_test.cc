@@ -43,10 +43,8 @@ TEST(KorvanexStartTest, UsageScreenEndsBeforeTheConfigurationIsRead) {
     bool WithConfig;
   };
   const Case cases[] = {
-      {{"/h"}, true},  {{"/n", "/H", "/r"}, true},
-      {{"/h"}, false}, {{"--help"}, true},
-      {{"-h"}, true},  {{"-?"}, false},
-      {{"/?"}, true},  {{"/r", "/x", "--help", "/n"}, true},
+      {{"/h"}, true}, {{"/n", "/H", "/r"}, true},           {{"/h"}, false},
+      {{"/?"}, true}, {{"/r", "/x", "/h", "--help"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Arguments.front());
@@ -92,6 +90,28 @@ TEST(KorvanexStartTest, ArgumentsThatAreNoSwitchAreNamedAndIgnored) {
   EXPECT_EQ(switches.Errors, "");
   fs::remove_all(folder);
   fs::remove_all(plain);
+}
+
+// The Linux spellings of help give the help text, with the DOS switches, --check and
+// the manual page; no screen, no file touched.
+TEST(KorvanexStartTest, HelpTextEndsBeforeTheConfigurationIsRead) {
+  for (const char* help : {"--help", "-h", "-?"}) {
+    SCOPED_TRACE(help);
+    const fs::path folder = BoardFolder("kvx-help");
+    const auto before = suite_test::SnapshotFolder(folder);
+    const fixture::ProgramResult result = fixture::RunProgram("korvanex", {"/r", help}, folder);
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.RunLine, "");
+    EXPECT_TRUE(result.Output.starts_with("korvanex: counts, per message area")) << result.Output;
+    EXPECT_NE(result.Output.find("\n       korvanex --check | /h | --help | --version\n"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_TRUE(
+        result.Output.ends_with("See korvanex(1), and korvanex.cfg(5) for the settings.\n"));
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(suite_test::SnapshotFolder(folder), before);
+    fs::remove_all(folder);
+  }
 }
 
 TEST(KorvanexStartTest, VersionEndsAtOnceTouchingNoFile) {
