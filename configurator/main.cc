@@ -4,6 +4,7 @@
 #include "configurator/identity.h"
 #include "configurator/terminal_check.h"
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/stop/dos_errors.h"
 #include "program_frame/standard_arguments.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   frame::HandleStandardArguments(argc, argv, cfg::kKorvacfgProgram);
   cfg::AnswerPrint(argc, argv);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
+  history::JoinCommits(nullptr);
   con::Start();
   cfg::ConfigProgram program;
   cfg::StartScreen(program);

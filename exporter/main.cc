@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
+  exporter::ReadHistory(state.Board);
   exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

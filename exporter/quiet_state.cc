@@ -1,8 +1,11 @@
 #include "exporter/quiet_state.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/commit/commit_recovery.h"
+#include "history/history_reader.h"
+#include "platform/commit/intent_record.h"
 #include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"
 
@@ -14,6 +17,24 @@ void WaitForQuietState() {
     dos::WriteNoticeLine(std::string(kInterruptedRunLine));
     dos::Exit(kInterruptedRunExitCode);
   }
+}
+
+void ReadHistory(BoardTallies& board) {
+  std::optional<history::HistoryFacts> facts = history::ReadHistoryFacts();
+  if (!facts) return;
+  if (facts->JournalLeft) {
+    dos::WriteNoticeLine(std::string(kHistoryJournalLine));
+    dos::Exit(kInterruptedRunExitCode);
+  }
+  if (facts->UnsettledRun) {
+    dos::WriteNoticeLine(std::string(kUnsettledHistoryLine));
+    dos::Exit(kInterruptedRunExitCode);
+  }
+  board.HistoryKept = true;
+  board.ClosedPeriods = std::move(facts->ClosedPeriods);
+  for (history::DayCount& day : facts->CurrentDays)
+    for (AreaTallies& area : board.Areas)
+      if (area.Name == day.Area) area.Days.push_back(day);
 }
 
 }  // namespace exporter

@@ -9,12 +9,23 @@
 
 #include <string_view>
 
+#include "exporter/export/export_state.h"
+
 namespace exporter {
 
 // An interrupted KORVANEX run has left its intent record: nothing is read.
 constexpr int kInterruptedRunExitCode = 11;
 constexpr std::string_view kInterruptedRunLine =
     "korvastat: an interrupted KORVANEX run left korvan.int; run KORVANEX to complete it";
+
+// A run whose history in korvan.db was committed but not yet seen in place: the same.
+constexpr std::string_view kUnsettledHistoryLine =
+    "korvastat: an interrupted KORVANEX run left its history in korvan.db unsettled; run "
+    "KORVANEX to complete it";
+
+// A run that stopped left the history's rollback journal, which only a writer plays back.
+constexpr std::string_view kHistoryJournalLine =
+    "korvastat: an interrupted KORVANEX run left korvan.db-journal; run KORVANEX to complete it";
 
 // Waits, with one line, while another program of the suite holds the suite's run lock,
 // then holds it for reading until korvastat ends, so that no run replaces files while
@@ -23,5 +34,11 @@ constexpr std::string_view kInterruptedRunLine =
 // torn), writes kInterruptedRunLine and ends with kInterruptedRunExitCode before any
 // file of the board is read.
 void WaitForQuietState();
+
+// The history's closed periods and the current period's days into `board`, read under
+// the run lock; nothing without korvan.db. A run whose history is not yet settled, or a
+// journal a stopped run left, ends the program as an interrupted commit does (exit code
+// 11, kUnsettledHistoryLine or kHistoryJournalLine).
+void ReadHistory(BoardTallies& board);
 
 }  // namespace exporter

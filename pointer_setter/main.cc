@@ -1,5 +1,6 @@
 // Pinmark: sets KORVANEX's scan pointer to the newest message of the message base.
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/stop/dos_errors.h"
 #include "pointer_setter/identity.h"
 #include "pointer_setter/set_scan_pointer.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   dos::SetProgramName("pinmark");
   frame::HandleStandardArguments(argc, argv, pointer_setter::kPinmarkProgram);
   pointer_setter::PointerRun run;
+  history::JoinCommits(nullptr);
   con::Start();
   frame::StartWorkOnConfiguration("Pinmark");
   pointer_setter::SetScanPointer(run);

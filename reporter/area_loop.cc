@@ -1,7 +1,9 @@
 #include "reporter/area_loop.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "platform/files/replacements.h"
@@ -21,6 +23,19 @@ namespace reporter {
 
 namespace {
 
+// The switches of the run as the history keeps them: "/r /n /l", those given.
+std::string SwitchesText(const RunState& state) {
+  std::string text;
+  for (const auto& [given, name] :
+       {std::pair{state.WriteReports, "/r"}, std::pair{state.NewPeriod, "/n"},
+        std::pair{state.LocalPostersOnly, "/l"}}) {
+    if (!given) continue;
+    if (!text.empty()) text += ' ';
+    text += name;
+  }
+  return text;
+}
+
 bool IsNamed(const RunState& state, int areaNumber) {
   return !state.Areas[static_cast<size_t>(areaNumber - 1)].Name.empty();
 }
@@ -32,6 +47,9 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   ClearUsedPosters(state);
   FormFileBaseName(state);
   LoadTallyFile(state);
+  const AreaEntry& loaded = CurrentAreaEntry(state);
+  state.History->EnterArea(loaded.Name, loaded.BoardNumber, loaded.PeriodStart,
+                           std::span(state.Posters).first(loaded.PosterCount));
   ShowScanRows(state);
   // Opened once, where the first area's scan begins, and kept for the later areas.
   if (!base)
@@ -41,11 +59,15 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
   state.Outcome.NewMessages +=
       static_cast<uint16_t>(CurrentAreaEntry(state).MessageCount - countBefore);
   ++state.Outcome.AreasScanned;
+  const std::span<const PosterRecord> posters =
+      std::span(state.Posters).first(CurrentAreaEntry(state).PosterCount);
+  state.History->LeaveArea(posters);
   if (state.WriteReports && CurrentAreaEntry(state).MessageCount != 0) {
     WriteAreaReport(state);
     ++state.Outcome.AreaReports;
   }
   if (state.NewPeriod) {
+    state.History->ClosePeriod(posters, shared::TodayDayNumber());
     EmptyTallyFile(state);
   } else {
     SaveTallyFile(state);
@@ -81,6 +103,7 @@ void ProcessAreas(RunState& state) {
   ReadAreaList(state);
   LoadScanPointer(state);
   state.Outcome.PointerFrom = state.ScanPointer;
+  state.History->Begin({SwitchesText(state), state.ScanPointer, state.NewPeriod});
   const uint16_t newest = ScanAreas(state);
   if (newest < state.Outcome.PointerFrom) WarnOfRenumberedBase(state.Outcome.PointerFrom, newest);
   SaveScanPointer(state, newest);
@@ -89,6 +112,7 @@ void ProcessAreas(RunState& state) {
   con::WriteLn("Writing Summary Report.");
   WriteSummaryReport(state);
   if (state.NewPeriod) StartNewPeriod(state);
+  state.History->Finish(state.ScanPointer, state.Outcome.NewMessages);
   dos::CommitReplacements();
 }
 

@@ -1,5 +1,6 @@
 // KORVANEX: counts the new messages of every area per author and writes the reports.
 #include "console/console.h"
+#include "history/settle.h"
 #include "platform/stop/dos_errors.h"
 #include "program_frame/config_stop.h"
 #include "program_frame/standard_arguments.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   dos::InstallOutOfMemoryStop();
   reporter::RunState state;
   reporter::InitialiseRun(state);
+  history::JoinCommits(state.History.get());
   reporter::ExamineSwitches(state, reporter::ArgumentsOf(argc, argv));
   frame::StartWorkOnConfiguration("KORVANEX");
   reporter::ShowStartupScreen();

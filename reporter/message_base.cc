@@ -15,8 +15,13 @@ namespace {
 constexpr size_t kHeadersPerPiece =
     ((size_t{1} << 17) + shared::kHeaderSize - 1) / shared::kHeaderSize;
 
-BaseHeader Kept(const shared::MessageHeader& header, std::string& names) {
+BaseHeader Kept(const shared::MessageHeader& header,
+                std::span<const uint8_t, shared::kHeaderSize> bytes, std::string& names) {
   BaseHeader kept;
+  const shared::MessageStamp stamp = shared::DecodeMessageStamp(bytes);
+  kept.Day = stamp.Day;
+  kept.Hour = stamp.Hour;
+  kept.Reply = shared::IsReplySubject(bytes);
   kept.FirstBlock = header.FirstBlock;
   kept.BlockCount = header.BlockCount;
   kept.Board = header.Board;
@@ -49,10 +54,12 @@ void ReadHeaders(MessageBase& base, const CreditableHeaders& creditable) {
     const std::span<uint8_t> bytes(piece.get(), headers * shared::kHeaderSize);
     dos::ReadExact(base.HeaderFile, bytes);
     for (size_t k = 0; k < headers; ++k) {
-      const shared::MessageHeader header = shared::DecodeMessageHeader(
-          bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>());
+      const std::span<const uint8_t, shared::kHeaderSize> record =
+          bytes.subspan(k * shared::kHeaderSize).first<shared::kHeaderSize>();
+      const shared::MessageHeader header = shared::DecodeMessageHeader(record);
       base.LastMessageNumber = header.MessageNumber;
-      if (IsCreditable(header, creditable)) base.Headers.push_back(Kept(header, base.Names));
+      if (IsCreditable(header, creditable))
+        base.Headers.push_back(Kept(header, record, base.Names));
     }
   }
   base.WholeHeaders = count;

@@ -43,6 +43,9 @@ struct BaseHeader {
   uint8_t Board = 0;
   uint8_t NameLength = 0;  // 0 to 35
   uint32_t NameAt = 0;     // where the name starts in MessageBase::Names
+  int32_t Day = 0;         // as its date string says; shared::kUnknownDay
+  int8_t Hour = -1;        // as its time string says; -1 unknown
+  bool Reply = false;      // its subject begins with "Re:" or "Re^n:"
 };
 
 struct MessageBase {

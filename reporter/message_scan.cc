@@ -29,6 +29,10 @@ void ShowPosterCount(const AreaEntry& area) {
   con::RewriteRow(1, 19, std::string_view(row, static_cast<size_t>(at - row)));
 }
 
+void NoteInHistory(RunState& state, uint16_t record, const BaseHeader& header) {
+  state.History->NoteMessage(record, header.BlockCount, header.Reply, {header.Day, header.Hour});
+}
+
 void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
                      std::string_view author) {
   AreaEntry& area = CurrentAreaEntry(state);
@@ -37,13 +41,17 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
   ShowPosterCount(area);
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
-  if (tableFull) RemoveAuthor(state.Authors, state, area.PosterCount);
+  if (tableFull) {
+    state.History->RetireRecord(area.PosterCount, record.Name.View(), record.Address.View());
+    RemoveAuthor(state.Authors, state, area.PosterCount);
+  }
   record.Name.Assign(author);
   AddAuthor(state.Authors, state, area.PosterCount);
   record.TextBlocks = base.Headers[position].BlockCount;
   record.Posts = 1;
   CountMessage(state);
   TakeOriginAddressOf(base, position, record.Address);
+  NoteInHistory(state, area.PosterCount, base.Headers[position]);
 }
 
 }  // namespace
@@ -76,6 +84,7 @@ void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
     record.TextBlocks = static_cast<uint16_t>(record.TextBlocks + blocks);
     if (record.Address.Size() < 2) TakeOriginAddressOf(base, position, record.Address);
   }
+  NoteInHistory(state, first, base.Headers[position]);
 }
 
 CreditableHeaders CreditableHeadersOf(const RunState& state) {

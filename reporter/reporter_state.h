@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "history/run_log.h"
 #include "reporter/author_index.h"
 #include "shared/area_entry.h"
 #include "shared/config_record.h"
@@ -56,6 +58,8 @@ struct RunState {
   std::vector<char> ReportBytes;
   uint16_t ScanPointer = 0;
   RunOutcome Outcome;
+  // The run in the board's history, korvan.db.
+  std::unique_ptr<history::RunLog> History = std::make_unique<history::RunLog>();
 };
 
 AreaEntry& CurrentAreaEntry(RunState& state);

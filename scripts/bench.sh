@@ -9,13 +9,24 @@
 # one run of each (GNU time, %M %R %F); the instructions of one run of each (callgrind),
 # with KORVANEX's five costliest functions; then a table of all of it side by side, and
 # first runs (no tallies, no korvan.num) and repeat runs (nothing new) of KORVANEX.
-#   scripts/bench.sh [RUNS]     default 11
+# Then the costs of the board's history (korvan.db): daily runs, a run that finds the
+# whole base new and a /r /n that closes a full period, each against the same run of the
+# suite as it was before the history (built from the commit this branch started from),
+# and a simulated year of the largest board: its korvan.db's size and the time of each
+# example query of korvan.db(5).
+#   scripts/bench.sh [RUNS]            default 11
+#   scripts/bench.sh history [RUNS]    only the history's costs
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+only_history=false
+if [ "${1:-}" = history ]; then
+  only_history=true
+  shift
+fi
 runs=${1:-11}
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --preset release >/dev/null
 cmake --build build/release -j "${jobs}" --target korvanex make_board io_floor >/dev/null
 bin=${PWD}/build/release/bin
@@ -35,12 +46,20 @@ snapshot() {
   rm -rf "${work:?}/${state}.state"
   mkdir -p "${work}/${state}.state"
   cp -a "${work}/${name}"/{data,reports} "${work}/${state}.state/"
-  [ -e "${work}/${name}/korvan.num" ] && cp -a "${work}/${name}/korvan.num" "${work}/${state}.state/"
+  local kept
+  for kept in korvan.num korvan.db; do
+    [ -e "${work}/${name}/${kept}" ] && cp -a "${work}/${name}/${kept}" "${work}/${state}.state/"
+  done
   cat >"${work}/${state}.restore" <<EOF
-rm -rf '${work}/${name}/data' '${work}/${name}/reports' '${work}/${name}/korvan.num'
+rm -rf '${work}/${name}/data' '${work}/${name}/reports' '${work}/${name}/korvan.num' '${work}/${name}/korvan.db'
 cp -a '${work}/${state}.state/.' '${work}/${name}/'
 sync -f '${work}/${name}'
 EOF
+}
+
+# Writes korvan.num of board NAME with the scan pointer NUMBER.
+set_pointer() {
+  printf "\\x$(printf %02x $(($2 & 255)))\\x$(printf %02x $(($2 >> 8)))" >"${work}/$1/korvan.num"
 }
 
 # The floor's arguments for board NAME: every file the run reads, then every file it
@@ -210,6 +229,99 @@ print_table() {
   table_row "minor page faults" minor
 }
 
+# ---- the history's costs ------------------------------------------------------------
+
+# korvanex as it was before the history: the release build of the commit this branch
+# started from, made once in build/bench-before.
+build_before() {
+  local base source=${PWD}/build/bench-before/source
+  base=$(git merge-base HEAD main)
+  if [ "$(cat build/bench-before/commit 2>/dev/null)" != "${base}" ]; then
+    rm -rf build/bench-before
+    mkdir -p "${source}"
+    git archive "${base}" | tar -x -C "${source}"
+    cmake -S "${source}" -B build/bench-before/build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DSUITE_TESTS=OFF >/dev/null
+    echo "${base}" >build/bench-before/commit
+  fi
+  cmake --build build/bench-before/build -j "${jobs}" --target korvanex >/dev/null
+  before=${PWD}/build/bench-before/build/bin/korvanex
+}
+
+# "A ms against B ms before the history (+P%, +D ms)": the medians of RUNS rounds of this
+# korvanex and the one before the history, with SWITCHES, on board NAME from state STATE.
+against_before() {
+  local name=$1 state=$2 switches=$3 times
+  mapfile -t times < <(medians "${name}" "${state}" "${bin}/korvanex ${switches}" \
+    "${before} ${switches}")
+  awk -v a="${times[0]%% *}" -v b="${times[1]%% *}" 'BEGIN {
+    printf "%d ms against %d ms before the history (%+.0f%%, %+d ms)\n", a, b, (a / b - 1) * 100, a - b }'
+}
+
+# The example queries of korvan.db(5), one a line, from the page's EXAMPLES.
+example_queries() {
+  awk '/^\.SH EXAMPLES/ { on = 1; next } /^\.SH / { on = 0 }
+       on && /^\.EX/ { q = ""; inq = 1; next }
+       on && /^\.EE/ { print q; inq = 0; next }
+       on && inq { gsub(/\\-/, "-"); q = q " " $0 }' man/korvan.db.5
+}
+
+history_costs() {
+  build_before
+  cmake --build build/release -j "${jobs}" --target make_tally_board >/dev/null
+  echo "The history's costs (korvanex against the build before the history, ${runs} runs each):"
+  # The largest board with a history of one earlier run.
+  "${bin}/make_board" LARGEST "${work}/history" 200 >/dev/null
+  (cd "${work}/history" && "${bin}/korvanex" /r >/dev/null)
+  set_pointer history 32734
+  snapshot history daily
+  echo "  daily /r, 33 of 32,767 messages new (0.1%), 200 areas: $(against_before history daily /r)"
+  set_pointer history 0
+  snapshot history everything
+  echo "  /r with all 32,767 messages new, 200 areas:           $(against_before history everything /r)"
+  # 200 areas of 1,024 posters each: a /r /n closes 204,800 records.
+  "${bin}/make_tally_board" "${work}/full" 200 1024 32000 >/dev/null
+  set_pointer full 32000
+  (cd "${work}/full" && "${bin}/korvanex" /r >/dev/null)
+  snapshot full closing
+  echo "  /r /n closing 200 areas of 1,024 posters, nothing new:  $(against_before full closing '/r /n')"
+  # A year of that board: 365 daily runs of 32 new messages each, every 30th with /n over
+  # full tally files, 12 periods in all.
+  rm -rf "${work}/year" && cp -a "${work}/full" "${work}/year"
+  rm -f "${work}/year/korvan.db"
+  local day
+  for day in $(seq 1 365); do
+    set_pointer year 31968
+    if [ $((day % 30)) -eq 0 ]; then
+      # Full tally files, with the period start of those of the period that ends.
+      local full now
+      for full in "${work}"/closing.state/data/*; do
+        now=${work}/year/data/$(basename "${full}")
+        { head -c 4 "${now}"; tail -c +5 "${full}"; } >"${now}.full" && mv "${now}.full" "${now}"
+      done
+      (cd "${work}/year" && "${bin}/korvanex" /r /n >/dev/null)
+    else
+      (cd "${work}/year" && "${bin}/korvanex" /r >/dev/null)
+    fi
+  done
+  local db=${work}/year/korvan.db
+  echo "  a year (365 runs, $(sqlite3 "${db}" 'SELECT COUNT(*) FROM runs WHERE switches = "/r /n"') periods closed, $(sqlite3 "${db}" 'SELECT COUNT(*) FROM tally') tally records kept): korvan.db $(( $(stat -c %s "${db}") / 1048576 )) MB"
+  local query k=0 round TIMEFORMAT='%3R'
+  while IFS= read -r query; do
+    k=$((k + 1))
+    rm -f "${work}/query.times"
+    for round in $(seq 0 "${runs}"); do
+      { time sqlite3 "${db}" "${query}" >/dev/null; } 2>>"${work}/query.times"
+    done
+    echo "  example query ${k} of korvan.db(5): median $(tail -n +2 "${work}/query.times" | median_ms) ms"
+  done < <(example_queries)
+}
+
+if "${only_history}"; then
+  history_costs
+  exit 0
+fi
+
 write_board largest-200 200
 write_board largest-1 1
 board=${work}/largest-200
@@ -227,3 +339,4 @@ first=$(medians largest-200 first "${bin}/korvanex /r")
 again=$(medians largest-200 repeat "${bin}/korvanex /r")
 echo "200 areas, korvanex first run (no tally files, no korvan.num), median: ${first}"
 echo "200 areas, korvanex repeat run (nothing new), median:             ${again}"
+history_costs

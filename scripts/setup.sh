@@ -9,9 +9,10 @@
 # into run_packages, a tool only a test or the benchmark calls into test_packages.
 set -euo pipefail
 
-# Building and running: the compiler and build tools, the JSON library of korvastat, and
-# liburing (the commit's flushes through io_uring; a build without it uses threads).
-run_packages=(cmake ninja-build g++ nlohmann-json3-dev liburing-dev)
+# Building and running: the compiler and build tools, the JSON library of korvastat,
+# liburing (the commit's flushes through io_uring; a build without it uses threads) and
+# SQLite (the board's history, korvan.db).
+run_packages=(cmake ninja-build g++ nlohmann-json3-dev liburing-dev libsqlite3-dev)
 
 # The tests, the fuzz targets and the benchmark, on top of run_packages: GoogleTest, tmux
 # (the terminal tests), man-db (the manual page tests), dpkg-dev (the package's library

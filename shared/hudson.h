@@ -52,6 +52,21 @@ struct TextBlock {
   PascalString<255> Text;
 };
 
+// When a message was written as its header's own strings say: the date "MM-DD-YY" (a
+// year below 80 in the 2000s, else the 1900s) and the time "HH:MM". A string that is not
+// exactly such a date or time (another length or separator, a month 13, a 30 February,
+// 24:00) is unknown, never guessed.
+struct MessageStamp {
+  int32_t Day = 0;   // day number (calendar.h); 0: unknown
+  int8_t Hour = -1;  // 0 to 23; -1: unknown
+  bool operator==(const MessageStamp&) const = default;
+};
+constexpr int32_t kUnknownDay = 0;
+MessageStamp DecodeMessageStamp(std::span<const uint8_t, kHeaderSize> bytes);
+// Whether the subject is a reply's: "Re:" in any letter case at its start, or "Re^" with
+// a number and ":" ("Re^2:").
+bool IsReplySubject(std::span<const uint8_t, kHeaderSize> bytes);
+
 MessageInfo DecodeMessageInfo(std::span<const uint8_t, kMessageInfoSize> bytes);
 MessageHeader DecodeMessageHeader(std::span<const uint8_t, kHeaderSize> bytes);
 TextBlock DecodeTextBlock(std::span<const uint8_t, kTextBlockSize> bytes);

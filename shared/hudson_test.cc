@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -313,6 +316,79 @@ TEST(HudsonDeathTest, BlockBeyondTheEndStops) {
   cut.Read(3);
   ExpectStop(100, [&] { cut.Read(4); });
   cut.Close();
+}
+
+}  // namespace
+}  // namespace shared
+
+namespace shared {
+namespace {
+
+// A header whose time, date and subject fields hold exactly these texts (length byte and
+// characters, as a writer of the base stores them, cut to the field's size).
+std::array<uint8_t, kHeaderSize> HeaderWith(std::string_view time, std::string_view date,
+                                            std::string_view subject) {
+  fixture::Board board;
+  board.Messages.push_back({});
+  const std::vector<uint8_t> bytes = fixture::EncodeHeaders(board);
+  std::array<uint8_t, kHeaderSize> header{};
+  std::copy_n(bytes.begin(), kHeaderSize, header.begin());
+  const auto put = [&](size_t at, size_t size, std::string_view text) {
+    std::fill_n(header.begin() + static_cast<ptrdiff_t>(at), size + 1, uint8_t{0});
+    header[at] = static_cast<uint8_t>(std::min(text.size(), size));
+    std::copy_n(text.begin(), std::min(text.size(), size),
+                header.begin() + static_cast<ptrdiff_t>(at) + 1);
+  };
+  put(27, 5, time);
+  put(33, 8, date);
+  put(114, 72, subject);
+  return header;
+}
+
+TEST(HudsonStampTest, DateAndHourAsTheHeaderSaysThemOrUnknown) {
+  struct Case {
+    const char* Label;
+    const char* Time;
+    const char* Date;
+    int32_t Day;  // 0: unknown
+    int Hour;     // -1: unknown
+  };
+  const Case cases[] = {
+      {"an ordinary header", "08:15", "12-01-26", DayNumber(2026, 12, 1), 8},
+      {"the last minute of a year", "23:59", "12-31-99", DayNumber(1999, 12, 31), 23},
+      {"a year below 80 is in the 2000s", "00:00", "02-29-00", DayNumber(2000, 2, 29), 0},
+      {"a year from 80 on is in the 1900s", "12:00", "01-01-80", DayNumber(1980, 1, 1), 12},
+      {"29 February of a common year", "10:00", "02-29-27", 0, 10},
+      {"month 13", "10:00", "13-01-26", 0, 10},
+      {"day 0", "10:00", "12-00-26", 0, 10},
+      {"slashes instead of dashes", "10:00", "12/01/26", 0, 10},
+      {"a date of another length", "10:00", "12-1-26", 0, 10},
+      {"a letter in the year", "10:00", "12-01-2x", 0, 10},
+      {"hour 24", "24:00", "12-01-26", DayNumber(2026, 12, 1), -1},
+      {"minute 60", "10:60", "12-01-26", DayNumber(2026, 12, 1), -1},
+      {"a time without its colon", "10.15", "12-01-26", DayNumber(2026, 12, 1), -1},
+      {"empty fields", "", "", 0, -1},
+  };
+  for (const Case& c : cases) {
+    const MessageStamp stamp = DecodeMessageStamp(HeaderWith(c.Time, c.Date, "Hello"));
+    EXPECT_EQ(stamp.Day, c.Day) << c.Label;
+    EXPECT_EQ(stamp.Hour, c.Hour) << c.Label;
+  }
+}
+
+TEST(HudsonStampTest, RepliesByTheirSubject) {
+  struct Case {
+    const char* Subject;
+    bool Reply;
+  };
+  const Case cases[] = {
+      {"Re: hello", true},   {"RE:hello", true},    {"rE: x", true},       {"Re^2: hello", true},
+      {"Re^12:x", true},     {"Re:", true},         {"Re^: hello", false}, {"Re^2 hello", false},
+      {"Re hello", false},   {" Re: hello", false}, {"Reply", false},      {"", false},
+      {"Fwd: Re: x", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsReplySubject(HeaderWith("10:00", "12-01-26", c.Subject)), c.Reply) << c.Subject;
 }
 
 }  // namespace

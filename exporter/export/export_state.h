@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "history/history_reader.h"
 #include "shared/config_record.h"
 #include "shared/poster_record.h"
 
@@ -39,6 +40,9 @@ struct AreaTallies {
   uint32_t MessageTotal = 0;  // the posters' messages added up, never wrapped
   // Most active first, in the order of the area report.
   std::vector<shared::PosterRecord> Posters;
+  // The current period's messages per day, as the history has them (empty without one);
+  // an empty day is the messages whose header's date was unknown.
+  std::vector<history::DayCount> Days;
 };
 
 struct BoardTallies {
@@ -47,6 +51,8 @@ struct BoardTallies {
   std::string GeneratedAt;         // RFC 3339 local time with its offset
   std::string GeneratedZone;       // the zone's abbreviation at that time ("CET"), or empty
   std::vector<AreaTallies> Areas;  // in the order of the area list
+  bool HistoryKept = false;        // korvan.db was there
+  std::vector<history::ClosedPeriod> ClosedPeriods;
 };
 
 struct ExportState {

@@ -48,6 +48,15 @@ class JsonWriter {
     Key(key);
     Out += value ? Json(*value).dump() : "null";
   }
+  // An ISO date the history gave, or null for an empty one.
+  void IsoText(std::string_view key, std::string_view date) {
+    if (date.empty()) {
+      Key(key);
+      Out += "null";
+    } else {
+      Text(key, date);
+    }
+  }
   void Date(std::string_view key, int32_t dayNumber) {
     std::optional<std::string> date = IsoDate(dayNumber);
     if (date) {
@@ -89,6 +98,22 @@ void AppendPoster(JsonWriter& writer, const shared::PosterRecord& poster) {
   writer.Out += '}';
 }
 
+void AppendClosedPeriod(JsonWriter& writer, const history::ClosedPeriod& period) {
+  writer.Out += '{';
+  writer.Text("area", Utf8FromCp437(period.Area));
+  writer.Out += ',';
+  writer.Number("board", period.Board);
+  writer.Out += ',';
+  writer.IsoText("start", period.Start);
+  writer.Out += ',';
+  writer.IsoText("end", period.End);
+  writer.Out += ',';
+  writer.Number("messages", static_cast<uint64_t>(period.Messages));
+  writer.Out += ',';
+  writer.Number("posterCount", static_cast<uint64_t>(period.Posters));
+  writer.Out += '}';
+}
+
 void AppendArea(JsonWriter& writer, const AreaTallies& area) {
   writer.Out += '{';
   writer.Number("board", area.BoardNumber);
@@ -102,7 +127,16 @@ void AppendArea(JsonWriter& writer, const AreaTallies& area) {
   writer.Number("messages", area.MessageTotal);
   writer.Out += ',';
   writer.Number("posterCount", area.Posters.size());
-  writer.Out += ",\"posters\":[";
+  writer.Out += ",\"days\":[";
+  for (size_t k = 0; k < area.Days.size(); ++k) {
+    if (k != 0) writer.Out += ',';
+    writer.Out += '{';
+    writer.IsoText("day", area.Days[k].Day);
+    writer.Out += ',';
+    writer.Number("messages", static_cast<uint64_t>(area.Days[k].Messages));
+    writer.Out += '}';
+  }
+  writer.Out += "],\"posters\":[";
   for (size_t k = 0; k < area.Posters.size(); ++k) {
     if (k != 0) writer.Out += ',';
     AppendPoster(writer, area.Posters[k]);
@@ -130,7 +164,8 @@ std::string JsonDocument(const BoardTallies& board) {
              {{"start", DateOf(config.ReportStart)},
               {"end", DateOf(board.Today)},
               {"today", DateOf(board.Today)}}},
-            {"messages", messages}};
+            {"messages", messages},
+            {"history", board.HistoryKept}};
   std::string out = head.dump();
   out.pop_back();  // the closing brace: the areas come before it
   out += ",\"areas\":[";
@@ -138,6 +173,11 @@ std::string JsonDocument(const BoardTallies& board) {
   for (size_t k = 0; k < board.Areas.size(); ++k) {
     if (k != 0) out += ',';
     AppendArea(writer, board.Areas[k]);
+  }
+  out += "],\"closedPeriods\":[";
+  for (size_t k = 0; k < board.ClosedPeriods.size(); ++k) {
+    if (k != 0) out += ',';
+    AppendClosedPeriod(writer, board.ClosedPeriods[k]);
   }
   out += "]}\n";
   return out;

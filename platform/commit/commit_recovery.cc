@@ -196,6 +196,10 @@ void SyncFoldersAtOnce(const RenamedInto& folders, const Site& where) {
 
 }  // namespace
 
+bool TargetHoldsNewContent(const IntentEntry& entry, const Site& where) {
+  return HoldsNewContent(ContentOf(entry.TargetPath, where), entry);
+}
+
 namespace internal {
 
 void SyncFolder(const std::string& folder, std::string_view dosName, std::string_view hostPath,

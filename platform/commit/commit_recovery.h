@@ -31,6 +31,9 @@ IntentState InspectIntentRecord();
 // nothing. A rename that fails stops with the run-time error and leaves the record for
 // the next start.
 void RecoverInterruptedCommit();
+// Whether the file that `entry` replaces holds the entry's new content (its length and
+// CRC); a file that is not there does not. A failure to read it is the error stop.
+bool TargetHoldsNewContent(const IntentEntry& entry, const Site& where = Site::current());
 
 }  // namespace dos
 

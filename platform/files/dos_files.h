@@ -46,6 +46,8 @@ class File {
   bool IsOpen() const { return Fd.IsOpen(); }
   // Created anew, its new content in a temporary file until it is closed.
   bool IsCreated() const { return Temp.Holds(); }
+  // Where a created file's new content is until it is put in place.
+  const std::string& TemporaryPath() const { return Temp.Path(); }
   int64_t Size() const { return FileSize; }  // as the program sees it, writes included
   int64_t Position() const { return Offset; }
 

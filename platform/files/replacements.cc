@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/commit/commit_flush.h"
+#include "platform/commit/commit_participant.h"
 #include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
 #include "platform/commit/pending_replacements.h"
 #include "platform/commit/temp_table.h"
 #include "platform/files/replacements_testing.h"
+#include "platform/host/standard_output.h"
 #include "platform/host/test_seams.h"
 
 namespace dos {
@@ -47,14 +49,27 @@ class SignalHold {
 
 }  // namespace
 
-void CloseDeferred(File& file, const Site& where) {
+namespace {
+
+// A created file's temporary handed to the pending replacements; its content is read back
+// at the flush when it was `writtenElsewhere` (not through the File).
+void KeepPending(File& file, bool writtenElsewhere, const Site& where) {
   if (!file.IsCreated()) {
     Close(file, where);
     return;
   }
   HandedTemporary temp = file.HandOverTemporary();
   internal::AddPending({file.HostPath(), std::move(temp.Path), temp.Fd.Release(), temp.Slot,
-                        file.DosName(), temp.ContentCrc, temp.ContentLength, temp.ContentTorn});
+                        file.DosName(), temp.ContentCrc, temp.ContentLength,
+                        temp.ContentTorn || writtenElsewhere});
+}
+
+}  // namespace
+
+void CloseDeferred(File& file, const Site& where) { KeepPending(file, false, where); }
+
+void CloseDeferredWrittenElsewhere(File& file, const Site& where) {
+  KeepPending(file, true, where);
 }
 
 void CommitReplacements(const Site& where) {
@@ -72,6 +87,10 @@ void CommitReplacements(const Site& where) {
     dosNames.push_back(file.DosName);
   }
   SignalHold hold;
+  // What commits with the files is on the disk before the record that decides them; a
+  // stop here leaves the old files, and the next start gives that part up again.
+  const CommitParticipant& participant = CurrentCommitParticipant();
+  if (participant.BeforeRecord != nullptr) participant.BeforeRecord(record);
   internal::WriteIntentRecord(record, where);
   internal::ReachCommitStep(CommitStep::RecordWhole, 0);
   // The new state is decided: from here on the temporary files belong to the record, and
@@ -80,6 +99,7 @@ void CommitReplacements(const Site& where) {
   internal::ClearPendingFiles();
   internal::ApplyIntentEntries(record.Entries, /*skipRenamed=*/false, where, dosNames);
   internal::RemoveIntentRecord(where);
+  if (participant.AfterCommit != nullptr) participant.AfterCommit();
 }
 
 void DiscardReplacements() { internal::DiscardPending(); }

@@ -15,6 +15,9 @@ namespace dos {
 // sees the new content. RunTimeError, Exit and the end of the process remove pending
 // files that were not committed.
 void CloseDeferred(File& file, const Site& where = Site::current());
+// The same for a created file whose temporary another writer filled through its path
+// (TemporaryPath): its length and CRC are read back when the commit flushes it.
+void CloseDeferredWrittenElsewhere(File& file, const Site& where = Site::current());
 // Flushes every pending replacement to the disk, then renames them all into place.
 void CommitReplacements(const Site& where = Site::current());
 

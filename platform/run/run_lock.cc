@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/commit/commit_recovery.h"
+#include "platform/commit/commit_participant.h"
+#include "platform/commit/intent_record.h"
 #include "platform/files/dos_files.h"
 #include "platform/host/file_owner.h"
 #include "platform/names/dos_names.h"
@@ -208,6 +210,8 @@ void StartGuardedWork(std::string_view programName) {
   // serves the whole run.
   KeepFolderListings(true);
   RecoverInterruptedCommit();
+  if (const CommitParticipant& participant = CurrentCommitParticipant(); participant.AtStart)
+    participant.AtStart();
   RemoveOrphanedTemporaries(".");
 }
 

@@ -315,8 +315,12 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
     documents.push_back((work / (name + ".json")).string());
   };
   fixture::WriteDemoBoard(work / "demo");
-  ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, work / "demo").ExitCode, 0);
+  // Two runs with a new period between them: closed periods and days in the history.
+  for (const std::vector<std::string>& switches :
+       {std::vector<std::string>{"/r", "/n"}, std::vector<std::string>{"/r"}})
+    ASSERT_EQ(fixture::RunProgram("korvanex", switches, work / "demo").ExitCode, 0);
   keep(work / "demo", "demo");
+  ASSERT_FALSE(ParseExport(suite_test::FileText(work / "demo.json"))["closedPeriods"].empty());
   for (const char* name : {"mk-3000", "golded-120"}) {
     const fs::path folder = fixture::CopyRealBoard(name);
     ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
@@ -339,12 +343,14 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
   broken["areas"][0].erase("title");
   broken["areas"][1]["posters"] = json::array({{{"name", "x"}}});
   broken["generated"] = "2026-12-20 03:15";
+  broken["closedPeriods"] = json::array({{{"area", "General"}, {"board", 1}}});
   fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
   const fixture::ProgramResult bad = fixture::RunProgram(
       "/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
   EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
   for (const char* complaint :
-       {"'title' is a required property", "'address' is a required property", "does not match"})
+       {"'title' is a required property", "'address' is a required property", "does not match",
+        "'posterCount' is a required property"})
     EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
   fs::remove_all(work);
 }

@@ -7,13 +7,14 @@
 #include "tests/faults/sweep_board.h"
 
 namespace faults {
-namespace {
 
 namespace fs = std::filesystem;
 
 ShimRun CleanRun(const SweepReference& reference, const fs::path& board) {
   return RunUnderShim("korvanex", reference.Switches, board, {}, ShimClockOfDay(kSweptRunDay));
 }
+
+namespace {
 
 // The first few names, for the words of an outcome.
 std::string Joined(const std::vector<std::string>& names) {

@@ -21,6 +21,9 @@ struct SweepReference {
   ShimCounts Counts;            // what the first clean run did
 };
 
+// One clean run of the reference's switches on `board`, its clock that of the sweep.
+ShimRun CleanRun(const SweepReference& reference, const std::filesystem::path& board);
+
 // Runs the clean runs on copies made in `scratch`; stops the process when a clean run
 // fails or leaves temporaries.
 SweepReference MakeReference(const std::filesystem::path& board,

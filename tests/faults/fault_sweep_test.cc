@@ -39,12 +39,19 @@ TEST(FaultSweepTest, BoardsNeitherOldNorNewAreFound) {
   };
   const Case cases[] = {
       {"untouched", [](const fs::path&) {}, false, false},
-      {"one clean run", [&](const fs::path& b) { WriteFiles(b, reference.Clean); }, false, false},
+      {"one clean run", [&](const fs::path& b) { CleanRun(reference, b); }, false, false},
       {"an area's tally put in place alone: counted twice",
        [&](const fs::path& b) { WriteFiles(b, {{tally, reference.Clean.at(tally)}}); }, true, true},
       {"the scan pointer put in place alone: messages lost",
        [&](const fs::path& b) {
          WriteFiles(b, {{"korvan.num", reference.Clean.at("korvan.num")}});
+       },
+       true, true},
+      {"the history of the board before, beside the files of a clean run",
+       [&](const fs::path& b) {
+         CleanRun(reference, b);
+         fs::copy_file(reference.Board / "korvan.db", b / "korvan.db",
+                       fs::copy_options::overwrite_existing);
        },
        true, true},
       {"a torn tally file",

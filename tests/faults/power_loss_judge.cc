@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kInterruptedRunExit = 11;  // korvastat over a korvan.int
+constexpr int kInterruptedRunExit = 11;  // korvastat over a korvan.int or a history to settle
 
 // Every file of a board but the run lock (which holds the last holder's id).
 BoardFiles WithoutLock(const fs::path& board) {
@@ -48,6 +48,11 @@ bool JudgeStart(const PowerLossReference& reference, const CrashCase& crash, siz
   const int exit = run.Result.ExitCode;
   if (start == 2) {  // korvastat only reads
     if (exit == kInterruptedRunExit && fs::exists(work / dos::kIntentRecordName)) return true;
+    // Over a history that a stopped run left to settle (its journal, an unproven run).
+    if (exit == kInterruptedRunExit &&
+        (fs::exists(work / "korvan.db-journal") ||
+         run.Result.Errors.find("korvan.db unsettled") != std::string::npos))
+      return true;
     if (exit != 0)
       Note(outcome, start, "exit " + std::to_string(exit));
     else if (run.Result.Output != reference.FromOld.Output[start] &&

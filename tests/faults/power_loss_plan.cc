@@ -87,7 +87,7 @@ std::vector<CrashCase> PlanCrashCases(const PowerLossReference& reference, size_
   points.assign(kCaseFamilyCount, 0);
   states.assign(kCaseFamilyCount, 0);
   Planner planner{reference, index, {}, points, states, {}};
-  BoardModel model(suite_test::SnapshotFolder(reference.Old), BoardFolders(reference.Old));
+  BoardModel model(suite_test::BytesOfFolder(reference.Old), BoardFolders(reference.Old));
   bool committing = false;  // from the first flush on, every point is kept
   size_t point = 0, changed = 0, renamesAfterRecord = 0, halfOfTheRenames = 0;
   bool recordSeen = false;

@@ -30,6 +30,8 @@ TEST_F(InstalledPages, RenderWithoutWarningsAndAreFoundThroughManpath) {
   EXPECT_EQ(Man("-w korvanex").Output, (Prefix() / "share/man/man1/korvanex.1.gz").string() + "\n");
   EXPECT_EQ(Man("-w 5 korvanex.cfg").Output,
             (Prefix() / "share/man/man5/korvanex.cfg.5.gz").string() + "\n");
+  EXPECT_EQ(Man("-w 5 korvan.db").Output,
+            (Prefix() / "share/man/man5/korvan.db.5.gz").string() + "\n");
   unsetenv("MANPATH");
 }
 
@@ -45,7 +47,7 @@ TEST_F(InstalledPages, FootOfEveryPageNamesTheSuitesVersion) {
     EXPECT_EQ(lines.back().rfind(suite, 0), 0u) << lines.back();
     ++pages;
   }
-  EXPECT_EQ(pages, 6u);
+  EXPECT_EQ(pages, 7u);
 }
 
 // ---- the folders the cases run in -----------------------------------------------------

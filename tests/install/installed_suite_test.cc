@@ -29,6 +29,7 @@ TEST_F(InstalledSuite, PutsProgramsPagesAndReadmeInTheirPlaces) {
     EXPECT_TRUE(fs::is_regular_file(Prefix() / PageOf(program))) << program;
   }
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man5/korvanex.cfg.5.gz"));
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man5/korvan.db.5.gz"));
   for (const char* document :
        {"README.md", "copyright", "changelog.Debian.gz", "examples/logrotate"})
     EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/korvanex" / document)) << document;
@@ -57,7 +58,8 @@ TEST_F(InstalledSuite, CompressedFilesCarryNoNameOrTimeAndTheChangelogItsVersion
     EXPECT_EQ(bytes[8], '\x02') << "not the best compression";
     ++compressed;
   }
-  EXPECT_EQ(compressed, kPrograms.size() + 2);  // the pages, korvanex.cfg(5), the changelog
+  // the pages, korvanex.cfg(5), korvan.db(5), the changelog
+  EXPECT_EQ(compressed, kPrograms.size() + 3);
   const fs::path changelog = Prefix() / "share/doc/korvanex/changelog.Debian.gz";
   const fixture::ProgramResult text = fixture::RunProgram(
       "/bin/sh", {"-c", "gzip -dc \"$0\" | head -n 1", changelog.string()}, Folder);

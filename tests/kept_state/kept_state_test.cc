@@ -103,8 +103,8 @@ TEST(KeptState, RunKilledAtAnyStepOfItsCommitLeavesOldOrNewState) {
       EXPECT_TRUE(RunAndLook(folder, variant.Switches) == (decided ? afterTwoRuns : afterOneRun));
     }
     // Flushed, record, then one rename per file: korvan.num, SUMMARY.RPT, three tally
-    // files, three reports (and korvanex.cfg with /n).
-    EXPECT_EQ(killedRuns, 2u + 8u + (variant.Switches.size() > 1 ? 1u : 0u));
+    // files, three reports, the new korvan.db (and korvanex.cfg with /n).
+    EXPECT_EQ(killedRuns, 2u + 9u + (variant.Switches.size() > 1 ? 1u : 0u));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 
+#include "history/history_text.h"
 #include "platform/host/ascii_case.h"
 
 namespace suite_test {
@@ -19,6 +20,32 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kRunLockName = "korvan.lck";
+
+constexpr std::string_view kHistoryName = "korvan.db";
+
+// A history as what it says (its views), so that two that say the same compare equal.
+// With its journal beside it, it is read as the next program would find it, the journal
+// played back, from a copy of both: the folder looked at stays as it is.
+std::string ContentForComparison(const fs::path& file) {
+  if (file.filename() != kHistoryName) return FileText(file);
+  const fs::path journal = file.string() + "-journal";
+  std::error_code error;
+  if (!fs::exists(journal, error)) return "<korvan.db>\n" + history::HistoryText(file.string());
+  char place[] = "/tmp/history-look-XXXXXX";
+  if (mkdtemp(place) == nullptr) return "<korvan.db: no scratch folder to read it in>";
+  const fs::path copy = fs::path(place) / kHistoryName;
+  fs::copy_file(file, copy);
+  fs::copy_file(journal, copy.string() + "-journal");
+  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write);
+  std::string text = "<korvan.db>\n" + history::HistoryText(copy.string(), /*playJournal=*/true);
+  fs::remove_all(place);
+  return text;
+}
+
+// What a history's rollback journal holds says nothing once it is not hot.
+bool IsHistoryJournal(const fs::path& file) {
+  return file.filename() == std::string(kHistoryName) + "-journal";
+}
 
 std::set<std::string> Names(const fs::path& folder, bool withRunLock) {
   std::set<std::string> names;
@@ -71,6 +98,17 @@ fs::path FindCaseBlind(const fs::path& folder, std::string_view name) {
 }
 
 FolderSnapshot SnapshotFolder(const fs::path& folder) {
+  FolderSnapshot files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file() || entry.path().filename() == kRunLockName ||
+        IsHistoryJournal(entry.path()))
+      continue;
+    files.emplace(fs::relative(entry.path(), folder).string(), ContentForComparison(entry.path()));
+  }
+  return files;
+}
+
+FolderSnapshot BytesOfFolder(const fs::path& folder) {
   FolderSnapshot files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file() || entry.path().filename() == kRunLockName) continue;

@@ -42,9 +42,13 @@ std::set<std::string> AllEntriesOf(const std::filesystem::path& folder);
 std::filesystem::path FindCaseBlind(const std::filesystem::path& folder, std::string_view name);
 
 // Every regular file below `folder` (relative name -> content) but the run lock's, for
-// before/after comparisons of whole folders.
+// before/after comparisons of whole folders. korvan.db stands as what its views say
+// (history/history_text.h), not as its bytes, and its journal is left out.
 using FolderSnapshot = std::map<std::string, std::string>;
 FolderSnapshot SnapshotFolder(const std::filesystem::path& folder);
+// The same with every file as its bytes, korvan.db and its journal too: what a model of
+// the folder starts from.
+FolderSnapshot BytesOfFolder(const std::filesystem::path& folder);
 // Every entry below `folder`, the run lock's file too, and each folder as "<folder>": for
 // runs that must leave a folder exactly as they found it, adding nothing.
 FolderSnapshot WholeSnapshotOf(const std::filesystem::path& folder);

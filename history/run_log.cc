@@ -1,0 +1,307 @@
+#include "history/run_log.h"
+
+#include <ctime>
+#include <utility>
+
+#include "history/schema.h"
+#include "platform/files/replacements.h"
+#include "platform/host/ascii_case.h"
+
+namespace history {
+
+namespace {
+
+constexpr int kOpening = 0;
+constexpr int kClosing = 1;
+constexpr int64_t kRecordsPerSnapshot = 1024;
+
+// "2027-01-04T06:38:18Z"
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+dos::IntentRecord ProofOf(const dos::IntentRecord& record) {
+  dos::IntentRecord proof;
+  for (const dos::IntentEntry& entry : record.Entries) {
+    const std::string_view name = BaseName(entry.TargetPath);
+    if (ascii::EqualNoCase(name, "korvan.num") || EndsWithIgnoringCase(name, ".dat"))
+      proof.Entries.push_back(entry);
+  }
+  return proof;
+}
+
+RunLog::~RunLog() {
+  if (Database.IsOpen() && !Committed) Database.TryExecute("ROLLBACK");
+}
+
+void RunLog::Begin(const RunStart& start) {
+  if (HistoryIsPresent()) {
+    Database = OpenHistoryForWriting(start.ClosesPeriod ? HistoryCheck::Whole
+                                                        : HistoryCheck::WhatRunsWrite);
+  } else {
+    // A new history is one more file of the run's commit: none is there unless the run's
+    // tally files are.
+    NewHistory = true;
+    NewFile = dos::Create(kHistoryFileName);
+    Database = dos::Database::Open(NewFile.TemporaryPath(), kHistoryFileName,
+                                   dos::Database::Access::ReadWrite, true);
+    // The commit flushes the file; a run that stops removes it.
+    Database.Execute("PRAGMA journal_mode = MEMORY");
+    Database.Execute("PRAGMA synchronous = OFF");
+    CreateSchema(Database);
+  }
+  Database.Execute("PRAGMA cache_size = -65536");
+  Database.Execute("BEGIN IMMEDIATE");
+  FindText = Database.Prepare("SELECT id FROM text WHERE value = ?1");
+  InsertText = Database.Prepare("INSERT INTO text (value) VALUES (?1)");
+  FindArea = Database.Prepare("SELECT id, board FROM area WHERE name = ?1");
+  InsertArea = Database.Prepare("INSERT INTO area (name, board) VALUES (?1, ?2)");
+  SetBoard = Database.Prepare("UPDATE area SET board = ?2 WHERE id = ?1");
+  FindPeriod = Database.Prepare(
+      "SELECT id, start_day FROM period WHERE area = ?1 AND closed_by IS NULL"
+      " ORDER BY id DESC LIMIT 1");
+  InsertPeriod =
+      Database.Prepare("INSERT INTO period (area, start_day, opened_by) VALUES (?1, ?2, ?3)");
+  EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
+  InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
+  InsertTally = Database.Prepare(
+      "INSERT INTO tally (key, name, address, posts, blocks, replies)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  InsertFigures = Database.Prepare(
+      "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
+      " posters = excluded.posters");
+  PeriodReplies = Database.Prepare(
+      "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
+      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
+  InsertCredit = Database.Prepare(
+      "INSERT INTO credit (run, period, name, address, messages, blocks, replies)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (run, period, name) DO UPDATE SET"
+      " address = excluded.address, messages = messages + excluded.messages,"
+      " blocks = blocks + excluded.blocks, replies = replies + excluded.replies");
+  InsertHours = Database.Prepare(
+      "INSERT INTO hour_count (run, period, day, hour, messages) VALUES (?1, ?2, ?3, ?4, ?5)");
+  FinishRun = Database.Prepare(
+      "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
+  dos::Statement insertRun = Database.Prepare(
+      "INSERT INTO run (started, switches, pointer_before, proof) VALUES (?1, ?2, ?3, ?4)");
+  insertRun.Bind(1, UtcNow()).Bind(2, start.Switches).Bind(3, int64_t{start.PointerBefore});
+  // Until its commit, a run of a kept history is not proven in place.
+  if (NewHistory) {
+    insertRun.BindNull(4);
+  } else {
+    insertRun.BindBlob(4, {});
+  }
+  insertRun.Run();
+  Run = Database.LastInsertRowId();
+  ByRecord.assign(kRecordsPerSnapshot + 1, Credit{});
+}
+
+int64_t RunLog::TextId(std::string_view text) {
+  const std::string key(text);
+  if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  FindText.Bind(1, text);
+  int64_t id = 0;
+  if (FindText.Step()) {
+    id = FindText.Int(0);
+  } else {
+    InsertText.Bind(1, text).Run();
+    id = Database.LastInsertRowId();
+  }
+  FindText.Reset();
+  Texts.emplace(key, id);
+  return id;
+}
+
+int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
+  FindArea.Bind(1, name);
+  int64_t id = 0;
+  if (FindArea.Step()) {
+    id = FindArea.Int(0);
+    const bool moved = FindArea.Int(1) != board;
+    FindArea.Reset();
+    if (moved) SetBoard.Bind(1, id).Bind(2, int64_t{board}).Run();
+    return id;
+  }
+  FindArea.Reset();
+  InsertArea.Bind(1, name).Bind(2, int64_t{board}).Run();
+  return Database.LastInsertRowId();
+}
+
+void RunLog::WriteSnapshot(int64_t period, int kind,
+                           std::span<const shared::PosterRecord> posters) {
+  // A closed period's records carry the replies its runs credited to their authors, on
+  // the first record of each name.
+  std::unordered_map<int64_t, int64_t> replies;
+  if (kind == kClosing) {
+    PeriodReplies.Bind(1, period).Bind(2, Run);
+    while (PeriodReplies.Step()) replies[PeriodReplies.Int(0)] = PeriodReplies.Int(1);
+    PeriodReplies.Reset();
+  }
+  InsertSnapshot.Bind(1, period).Bind(2, int64_t{kind}).Bind(3, Run).Run();
+  const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
+  for (size_t k = 0; k < posters.size() && k < kRecordsPerSnapshot; ++k) {
+    const shared::PosterRecord& record = posters[k];
+    const int64_t name = TextId(record.Name.View());
+    InsertTally.Bind(1, first + static_cast<int64_t>(k))
+        .Bind(2, name)
+        .Bind(3, TextId(record.Address.View()))
+        .Bind(4, int64_t{record.Posts})
+        .Bind(5, int64_t{record.TextBlocks});
+    if (auto credited = replies.find(name); credited != replies.end()) {
+      InsertTally.Bind(6, credited->second);
+      replies.erase(credited);
+    } else {
+      InsertTally.BindNull(6);
+    }
+    InsertTally.Run();
+  }
+}
+
+void RunLog::EnterArea(std::string_view name, uint16_t board, int32_t periodStart,
+                       std::span<const shared::PosterRecord> loaded) {
+  if (!Database.IsOpen()) return;  // a run without its history (a test of one step)
+  const int64_t area = AreaId(name, board);
+  FindPeriod.Bind(1, area);
+  int64_t current = 0;
+  int64_t currentStart = 0;
+  if (FindPeriod.Step()) {
+    current = FindPeriod.Int(0);
+    currentStart = FindPeriod.Int(1);
+  }
+  FindPeriod.Reset();
+  if (current != 0 && currentStart == periodStart) {
+    Period = current;
+    return;
+  }
+  // A period the history has not seen: its tally file's records are where it stands. A
+  // current period that started on another day ended when this one began.
+  if (current != 0) EndPeriod.Bind(1, current).Bind(2, int64_t{periodStart}).Bind(3, Run).Run();
+  InsertPeriod.Bind(1, area).Bind(2, int64_t{periodStart}).Bind(3, Run).Run();
+  Period = Database.LastInsertRowId();
+  if (!loaded.empty()) WriteSnapshot(Period, kOpening, loaded);
+}
+
+void RunLog::NoteMessage(uint16_t record, uint16_t blocks, bool reply, shared::MessageStamp stamp) {
+  if (!Database.IsOpen()) return;
+  Credit& credit = ByRecord[record];
+  ++credit.Messages;
+  credit.Blocks += blocks;
+  credit.Replies += reply ? 1 : 0;
+  ++Hours[int64_t{stamp.Day} * 32 + stamp.Hour + 1];
+}
+
+void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_view address) {
+  if (!Database.IsOpen()) return;
+  Credit& credit = ByRecord[record];
+  if (credit.Messages == 0) return;
+  RetiredCredits.push_back({std::string(name), std::string(address), credit});
+  credit = Credit{};
+}
+
+void RunLog::WriteCredit(std::string_view name, std::string_view address, const Credit& counts) {
+  InsertCredit.Bind(1, Run)
+      .Bind(2, Period)
+      .Bind(3, TextId(name))
+      .Bind(4, TextId(address))
+      .Bind(5, counts.Messages)
+      .Bind(6, counts.Blocks)
+      .Bind(7, counts.Replies)
+      .Run();
+}
+
+void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
+  if (!Database.IsOpen()) return;
+  for (const Retired& retired : RetiredCredits)
+    WriteCredit(retired.Name, retired.Address, retired.Counts);
+  RetiredCredits.clear();
+  for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
+    Credit& credit = ByRecord[record];
+    if (credit.Messages == 0) continue;
+    WriteCredit(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
+    credit = Credit{};
+  }
+  for (const auto& [key, messages] : Hours) {
+    const int64_t day = key >> 5;
+    const int64_t hour = (key & 31) - 1;
+    InsertHours.Bind(1, Run).Bind(2, Period);
+    if (day == shared::kUnknownDay) {
+      InsertHours.BindNull(3);
+    } else {
+      InsertHours.Bind(3, day);
+    }
+    if (hour < 0) {
+      InsertHours.BindNull(4);
+    } else {
+      InsertHours.Bind(4, hour);
+    }
+    InsertHours.Bind(5, messages).Run();
+  }
+  Hours.clear();
+  // The period's figures as its tally records stand after this run.
+  int64_t messages = 0;
+  for (const shared::PosterRecord& record : posters) messages += record.Posts;
+  InsertFigures.Bind(1, Run)
+      .Bind(2, Period)
+      .Bind(3, messages)
+      .Bind(4, static_cast<int64_t>(posters.size()))
+      .Run();
+}
+
+void RunLog::ClosePeriod(std::span<const shared::PosterRecord> posters, int32_t endDay) {
+  if (!Database.IsOpen()) return;
+  WriteSnapshot(Period, kClosing, posters);
+  EndPeriod.Bind(1, Period).Bind(2, int64_t{endDay}).Bind(3, Run).Run();
+}
+
+void RunLog::Finish(uint16_t pointerAfter, int64_t messages) {
+  if (!Database.IsOpen()) return;
+  FinishRun.Bind(1, Run).Bind(2, int64_t{pointerAfter}).Bind(3, messages);
+  if (!NewHistory) {
+    FinishRun.BindBlob(4, {});
+    FinishRun.Run();
+    return;
+  }
+  FinishRun.BindNull(4);
+  FinishRun.Run();
+  Database.Execute("COMMIT");
+  Committed = true;
+  Database.Close();
+  dos::CloseDeferredWrittenElsewhere(NewFile);
+}
+
+void RunLog::BeforeRecord(const dos::IntentRecord& record) {
+  if (NewHistory || !Database.IsOpen() || Committed) return;
+  const std::vector<uint8_t> proof = dos::EncodeIntentRecord(ProofOf(record));
+  dos::Statement setProof = Database.Prepare("UPDATE run SET proof = ?2 WHERE id = ?1");
+  setProof.Bind(1, Run).BindBlob(2, proof).Run();
+  Database.Execute("COMMIT");
+  Committed = true;
+}
+
+void RunLog::AfterCommit() {
+  if (NewHistory || !Database.IsOpen() || !Committed) return;
+  // The files are in place. Should this fail, the next start finds them so and clears it.
+  dos::Statement settle = Database.Prepare("UPDATE run SET proof = NULL WHERE id = ?1");
+  settle.Bind(1, Run).TryRun();
+  Database.Close();
+}
+
+}  // namespace history

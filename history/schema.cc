@@ -1,0 +1,284 @@
+#include "history/schema.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/stop/dos_errors.h"
+#include "platform/stop/error_report.h"
+
+namespace history {
+
+namespace {
+
+// The exit code of a program that refuses korvan.db.
+constexpr int kHistoryRefusedExitCode = 12;
+
+// Schema 1. Names and addresses are kept once, in `text`, as the message base and the
+// tally files hold them (code page 437 bytes). Day numbers are integers; the views turn
+// them into ISO dates. A run whose `proof` is not NULL has not been seen in place yet:
+// its rows count nowhere until the next start finds its tally files and korvan.num
+// holding what the proof names (then it is cleared), or not (then the run goes).
+constexpr const char* kSchema = R"sql(
+CREATE TABLE text (
+  id INTEGER PRIMARY KEY,
+  value TEXT NOT NULL UNIQUE
+);
+CREATE TABLE run (
+  id INTEGER PRIMARY KEY,
+  started TEXT NOT NULL,
+  switches TEXT NOT NULL,
+  pointer_before INTEGER NOT NULL,
+  pointer_after INTEGER,
+  messages INTEGER,
+  proof BLOB
+);
+CREATE TABLE area (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE,
+  board INTEGER NOT NULL
+);
+CREATE TABLE period (
+  id INTEGER PRIMARY KEY,
+  area INTEGER NOT NULL,
+  start_day INTEGER NOT NULL,
+  end_day INTEGER,
+  opened_by INTEGER NOT NULL,
+  closed_by INTEGER
+);
+CREATE INDEX period_of_area ON period (area, closed_by);
+CREATE INDEX period_closed_by ON period (closed_by);
+CREATE INDEX period_opened_by ON period (opened_by);
+CREATE TABLE snapshot (
+  id INTEGER PRIMARY KEY,
+  period INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  run INTEGER NOT NULL
+);
+CREATE INDEX snapshot_of_period ON snapshot (period, kind);
+CREATE INDEX snapshot_of_run ON snapshot (run);
+CREATE TABLE tally (
+  key INTEGER PRIMARY KEY,
+  name INTEGER NOT NULL,
+  address INTEGER NOT NULL,
+  posts INTEGER NOT NULL,
+  blocks INTEGER NOT NULL,
+  replies INTEGER
+);
+CREATE TABLE period_figures (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  posters INTEGER NOT NULL,
+  PRIMARY KEY (period, run)
+) WITHOUT ROWID;
+CREATE INDEX period_figures_of_run ON period_figures (run);
+CREATE TABLE credit (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  name INTEGER NOT NULL,
+  address INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  blocks INTEGER NOT NULL,
+  replies INTEGER NOT NULL,
+  PRIMARY KEY (run, period, name)
+) WITHOUT ROWID;
+CREATE INDEX credit_of_period ON credit (period, name);
+CREATE TABLE hour_count (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  day INTEGER,
+  hour INTEGER,
+  messages INTEGER NOT NULL
+);
+CREATE INDEX hour_count_of_run ON hour_count (run);
+
+CREATE VIEW settled_run AS SELECT id FROM run WHERE proof IS NULL;
+
+CREATE VIEW runs AS
+  SELECT id AS run, started, switches, pointer_before, pointer_after, messages
+  FROM run WHERE proof IS NULL ORDER BY id;
+
+CREATE VIEW period_state AS
+  SELECT p.id AS period, p.area AS area, p.start_day AS start_day,
+         CASE WHEN p.closed_by IN (SELECT id FROM settled_run) THEN p.end_day END AS end_day,
+         (SELECT s.id FROM snapshot s WHERE s.period = p.id AND s.kind = 1
+            AND s.run IN (SELECT id FROM settled_run)) AS closing,
+         (SELECT s.id FROM snapshot s WHERE s.period = p.id AND s.kind = 0) AS opening
+  FROM period p WHERE p.opened_by IN (SELECT id FROM settled_run);
+
+CREATE VIEW periods AS
+  SELECT a.name AS area, a.board AS board,
+         date(ps.start_day + 1720981.5) AS period_start,
+         date(ps.end_day + 1720981.5) AS period_end,
+         IFNULL((SELECT f.messages FROM period_figures f WHERE f.period = ps.period
+                   AND +f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                0) AS messages,
+         IFNULL((SELECT f.posters FROM period_figures f WHERE f.period = ps.period
+                   AND +f.run IN (SELECT id FROM settled_run) ORDER BY f.run DESC LIMIT 1),
+                0) AS posters
+  FROM period_state ps JOIN area a ON a.id = ps.area
+  ORDER BY a.name, ps.start_day, ps.period;
+
+CREATE VIEW poster_periods AS
+  SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
+         ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
+         t.key - ps.closing * 1024 + 1 AS record
+  FROM period_state ps
+    JOIN tally t ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
+    JOIN area a ON a.id = ps.area
+    JOIN text n ON n.id = t.name
+    JOIN text ad ON ad.id = t.address
+  WHERE ps.closing IS NOT NULL
+  UNION ALL
+  SELECT a.name, date(ps.start_day + 1720981.5), n.value, ad.value, SUM(u.messages),
+         SUM(u.blocks), SUM(u.replies), NULL
+  FROM (
+    SELECT ps.period AS period, t.name AS name_id, t.address AS address_id,
+           t.posts AS messages, t.blocks AS blocks, NULL AS replies
+    FROM period_state ps JOIN tally t
+      ON t.key BETWEEN ps.opening * 1024 AND ps.opening * 1024 + 1023
+    WHERE ps.closing IS NULL AND ps.opening IS NOT NULL
+    UNION ALL
+    SELECT c.period, c.name, c.address, c.messages, c.blocks, c.replies
+    FROM credit c JOIN period_state ps ON ps.period = c.period
+    WHERE ps.closing IS NULL AND c.run IN (SELECT id FROM settled_run)) u
+    JOIN period_state ps ON ps.period = u.period
+    JOIN area a ON a.id = ps.area
+    JOIN text n ON n.id = u.name_id
+    JOIN text ad ON ad.id = u.address_id
+  GROUP BY u.period, u.name_id;
+
+CREATE VIEW poster_runs AS
+  SELECT c.run AS run, a.name AS area, n.value AS name, c.messages, c.blocks, c.replies
+  FROM credit c
+    JOIN period p ON p.id = c.period
+    JOIN area a ON a.id = p.area
+    JOIN text n ON n.id = c.name
+  WHERE c.run IN (SELECT id FROM settled_run)
+  ORDER BY c.run, a.name, n.value;
+
+CREATE VIEW area_hours AS
+  SELECT a.name AS area, date(h.day + 1720981.5) AS day, h.hour AS hour,
+         SUM(h.messages) AS messages
+  FROM hour_count h
+    JOIN period p ON p.id = h.period
+    JOIN area a ON a.id = p.area
+  WHERE h.run IN (SELECT id FROM settled_run)
+  GROUP BY a.name, h.day, h.hour
+  ORDER BY a.name, h.day, h.hour;
+)sql";
+
+std::string RefusalReport(const dos::Database& database, std::string_view why,
+                          std::string_view remedy) {
+  return "can't use " + database.DosName() + " (" + dos::ShownHostPath(database.HostPath()) +
+         "): " + std::string(why) + " -- nothing was changed; " + std::string(remedy) + "move " +
+         database.DosName() + " away to start a new history";
+}
+
+// A korvan.db of another program or of a newer suite is not a fault: the stop has an exit
+// code of its own and no "Runtime error" line.
+[[noreturn]] void Refuse(const dos::Database& database, std::string_view why,
+                         std::string_view remedy = "") {
+  dos::Exit(kHistoryRefusedExitCode, RefusalReport(database, why, remedy));
+}
+
+// Brings a database of an older schema (0: an empty one) up to this one, each step in a
+// transaction of its own.
+void Migrate(dos::Database& database, int64_t version) {
+  if (version < 1) CreateSchema(database);
+}
+
+}  // namespace
+
+bool HistoryIsPresent() { return access(kHistoryFileName, F_OK) == 0; }
+
+void CreateSchema(dos::Database& database) {
+  dos::Transaction transaction(database);
+  database.Execute(kSchema);
+  database.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
+  database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  transaction.Commit();
+}
+
+void UseDurableJournal(dos::Database& database) {
+  database.Execute("PRAGMA journal_mode = DELETE");
+  database.Execute("PRAGMA synchronous = FULL");
+}
+
+HistoryKind KindOf(dos::Database& database) {
+  const int64_t application = database.QueryInt("PRAGMA application_id");
+  const int64_t version = database.QueryInt("PRAGMA user_version");
+  if (application == 0 && version == 0 &&
+      database.QueryInt("SELECT COUNT(*) FROM sqlite_schema") == 0)
+    return HistoryKind::Ours;  // an empty database: the history starts in it
+  if (application != kApplicationId) return HistoryKind::Foreign;
+  return version > kSchemaVersion ? HistoryKind::Newer : HistoryKind::Ours;
+}
+
+namespace {
+
+// The tables a run without /n writes, and those korvastat reads.
+constexpr const char* kCheckedDaily[] = {
+    "PRAGMA quick_check(text)",       "PRAGMA quick_check(run)",
+    "PRAGMA quick_check(area)",       "PRAGMA quick_check(period)",
+    "PRAGMA quick_check(snapshot)",   "PRAGMA quick_check(credit)",
+    "PRAGMA quick_check(hour_count)", "PRAGMA quick_check(period_figures)",
+};
+
+void CheckUsable(dos::Database& database, HistoryCheck scope) {
+  switch (KindOf(database)) {
+    case HistoryKind::Foreign:
+      Refuse(database, "it is not a history of the KORVANEX suite (another application_id)");
+    case HistoryKind::Newer:
+      Refuse(database,
+             "it was written by a newer version of the suite (schema " +
+                 std::to_string(database.QueryInt("PRAGMA user_version")) + ", this one knows " +
+                 std::to_string(kSchemaVersion) + ")",
+             "run the newer version, or ");
+    case HistoryKind::Ours:
+      break;
+  }
+  if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return;  // brought up first
+  std::string check = "ok";
+  if (scope == HistoryCheck::Whole) {
+    check = database.QueryText("PRAGMA quick_check");
+  } else {
+    for (const char* part : kCheckedDaily) {
+      check = database.QueryText(part);
+      if (check != "ok") break;
+    }
+  }
+  if (check == "ok") return;
+  // A page that can't be read and one that reads wrong look alike to the check: both
+  // are the stop of a damaged file (162), as for any other file of the suite.
+  dos::RunTimeError(dos::kHardwareFailure,
+                    RefusalReport(database, "it is damaged (quick_check: " + check + ")", ""));
+}
+
+}  // namespace
+
+dos::Database OpenHistoryForWriting(HistoryCheck check) {
+  dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
+                                               dos::Database::Access::ReadWrite, false);
+  UseDurableJournal(database);
+  CheckUsable(database, check);
+  Migrate(database, database.QueryInt("PRAGMA user_version"));
+  return database;
+}
+
+std::optional<dos::Database> OpenHistoryForReading(bool& journalLeft) {
+  journalLeft = false;
+  if (!HistoryIsPresent()) return std::nullopt;
+  dos::Database database = dos::Database::Open(kHistoryFileName, kHistoryFileName,
+                                               dos::Database::Access::ReadOnly, false);
+  if (database.JournalAwaitsPlayback()) {
+    journalLeft = true;
+    return std::nullopt;
+  }
+  if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return std::nullopt;
+  CheckUsable(database, HistoryCheck::WhatRunsWrite);
+  return database;
+}
+
+}  // namespace history

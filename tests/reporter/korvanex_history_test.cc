@@ -1,0 +1,252 @@
+// The board's history in korvan.db over whole runs of KORVANEX: what each run, period,
+// poster and hour comes to in the views, the closed period against the tally files it
+// emptied, the settling of a run that was never seen in place, and the files refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/commit/content_crc.h"
+#include "platform/commit/intent_record.h"
+#include "platform/database/database.h"
+#include "shared/calendar.h"
+#include "shared/tally_file.h"
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kReportStart = 740394;    // Tue, Dec 1, 2026
+constexpr int32_t kOldTallyStart = 740300;  // Sun, Aug 29, 2026
+
+fixture::Message Post(std::string from, uint8_t board, std::string subject, std::string date,
+                      std::string time) {
+  fixture::Message message;
+  message.From = std::move(from);
+  message.Board = board;
+  message.Subject = std::move(subject);
+  message.Date = std::move(date);
+  message.Time = std::move(time);
+  return message;
+}
+
+// Two areas with messages, one without; General's tally file is from before the history.
+fixture::Board FirstMessages() {
+  fixture::Board board;
+  fixture::Message longer = Post("ANN", 1, "RE^2: again", "13-01-26", "25:00");
+  longer.Body = std::string(400, 'a') + "\r";  // two blocks; a month 13 and an hour 25
+  board.Messages = {Post("Ann", 1, "Re: hi", "12-01-26", "08:15"),
+                    Post("Bob", 1, "Hello", "12-01-26", "09:30"), longer,
+                    Post("Cid", 2, "re:x", "12-02-26", "23:59")};
+  return board;
+}
+
+fs::path HistoryBoard(std::string_view name) {
+  const fs::path folder = suite_test::MakeScratchFolder(name);
+  fixture::WriteTestFolder(folder, fixture::TestConfig("Test Board", "2:280/100", kReportStart),
+                           FirstMessages(), {{1, "General"}, {2, "Tech"}, {3, "Quiet"}});
+  fixture::WriteTallyFile(folder / "data" / "GENERAL.DAT", kOldTallyStart,
+                          {{"Zed", "3:3/3", 5, 9}});
+  return folder;
+}
+
+// The rows of `query` on the folder's korvan.db, one text a row, columns joined by "|".
+std::vector<std::string> Rows(const fs::path& folder, const std::string& query) {
+  dos::Database database = dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
+                                               dos::Database::Access::ReadOnly, false);
+  dos::Statement statement = database.Prepare(query);
+  std::vector<std::string> rows;
+  while (statement.Step()) {
+    std::string row;
+    for (int column = 0; column < statement.ColumnCount(); ++column) {
+      if (column > 0) row += '|';
+      row += statement.IsNull(column) ? std::string("NULL") : std::string(statement.Text(column));
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void RunKorvanex(const fs::path& folder, const std::vector<std::string>& switches) {
+  const fixture::ProgramResult result = fixture::RunProgram("korvanex", switches, folder);
+  ASSERT_EQ(result.ExitCode, 0) << result.Output << result.Errors;
+  ASSERT_EQ(result.Errors, "");
+}
+
+std::string IsoDate(int32_t day) {
+  const shared::CalendarDate date = shared::DayNumberToDate(day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+  return text;
+}
+
+// The tally file's records as poster_periods rows of its area and period.
+std::vector<std::string> TallyRows(const fs::path& file, const std::string& area) {
+  const std::vector<uint8_t> bytes = suite_test::ReadBytes(file);
+  std::vector<std::string> rows;
+  if (bytes.size() < shared::kPeriodStartSize) return rows;
+  const std::string start = IsoDate(shared::DecodePeriodStart(bytes));
+  for (const shared::PosterRecord& record : shared::DecodeTallyRecords(
+           std::span(bytes).subspan(shared::kPeriodStartSize), shared::kPosterCapacity))
+    rows.push_back(area + "|" + start + "|" + record.Name.Text() + "|" + record.Address.Text() +
+                   "|" + std::to_string(record.Posts) + "|" + std::to_string(record.TextBlocks));
+  return rows;
+}
+
+TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
+  const fs::path folder = HistoryBoard("kvx-history");
+  const std::string today = IsoDate(shared::TodayDayNumber());
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs"),
+            (std::vector<std::string>{"1|/r|0|4|4"}));
+  // ANN and Ann are one author; "RE^2:" and "re:" are replies, "Hello" is not.
+  EXPECT_EQ(
+      Rows(folder, "SELECT * FROM poster_runs"),
+      (std::vector<std::string>{"1|General|Ann|2|3|2", "1|General|Bob|1|1|0", "1|Tech|Cid|1|1|1"}));
+  // The header's own date and hour; a month 13 and an hour 25 are unknown.
+  EXPECT_EQ(Rows(folder, "SELECT * FROM area_hours"),
+            (std::vector<std::string>{"General|NULL|NULL|1", "General|2026-12-01|8|1",
+                                      "General|2026-12-01|9|1", "Tech|2026-12-02|23|1"}));
+  // General's period began before the history: its old tally is where it started.
+  EXPECT_EQ(Rows(folder, "SELECT * FROM periods"),
+            (std::vector<std::string>{"General|1|" + IsoDate(kOldTallyStart) + "|NULL|8|3",
+                                      "Quiet|3|" + today + "|NULL|0|0",
+                                      "Tech|2|" + today + "|NULL|1|1"}));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT name, messages, blocks, replies FROM poster_periods"
+                 " WHERE area = 'General' ORDER BY name"),
+            (std::vector<std::string>{"Ann|2|3|2", "Bob|1|1|0", "Zed|5|9|NULL"}));
+
+  // New messages, then a run that counts them.
+  fixture::Board more = FirstMessages();
+  more.Messages.push_back(Post("Dee", 2, "Re: Cid", "12-03-26", "00:05"));
+  more.Messages.push_back(Post("Bob", 1, "Hello again", "12-03-26", "10:00"));
+  fixture::WriteMessageBase(folder / "msgbase", more);
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder, "SELECT run, pointer_before, pointer_after, messages FROM runs"),
+            (std::vector<std::string>{"1|0|4|4", "2|4|6|2"}));
+  EXPECT_EQ(Rows(folder, "SELECT * FROM poster_runs WHERE run = 2"),
+            (std::vector<std::string>{"2|General|Bob|1|1|0", "2|Tech|Dee|1|1|1"}));
+
+  // The closed period holds exactly the records the run's tally files held before /n
+  // emptied them: those the same run without /n writes, in their order (the report's
+  // sort, ties and all), decoded.
+  const fs::path without = suite_test::MakeScratchFolder("kvx-history-without-n");
+  fs::copy(folder, without, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  RunKorvanex(without, {"/r"});
+  std::vector<std::string> tallies;
+  for (const auto& [file, area] : {std::pair{"GENERAL.DAT", "General"},
+                                   std::pair{"Quiet.DAT", "Quiet"}, std::pair{"Tech.DAT", "Tech"}})
+    for (const std::string& row : TallyRows(without / "data" / file, area)) tallies.push_back(row);
+  ASSERT_EQ(tallies.size(), 5u);
+  RunKorvanex(folder, {"/r", "/n"});
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, name, address, messages, blocks"
+                 " FROM poster_periods p WHERE period_start IN (SELECT period_start"
+                 " FROM periods WHERE area = p.area AND period_end IS NOT NULL)"
+                 " ORDER BY area, period_start, record"),
+            tallies);
+  EXPECT_EQ(Rows(folder, "SELECT area, period_end, messages FROM periods"),
+            (std::vector<std::string>{"General|" + today + "|9", "Quiet|" + today + "|0",
+                                      "Tech|" + today + "|2"}));
+
+  // The next run begins every area's next period.
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, period_end, messages FROM periods"
+                 " WHERE period_end IS NULL"),
+            (std::vector<std::string>{"General|" + today + "|NULL|0", "Quiet|" + today + "|NULL|0",
+                                      "Tech|" + today + "|NULL|0"}));
+  EXPECT_EQ(Rows(folder, "SELECT run, switches FROM runs"),
+            (std::vector<std::string>{"1|/r", "2|/r", "3|/r /n", "4|/r"}));
+}
+
+// A proof of korvan.num holding `bytes`.
+std::vector<uint8_t> ProofOfScanPointer(const std::vector<uint8_t>& bytes) {
+  dos::IntentRecord record;
+  record.Entries.push_back(
+      {".kvx~korvan.num.1.1", "korvan.num", bytes.size(), dos::ExtendContentCrc(0, bytes)});
+  return dos::EncodeIntentRecord(record);
+}
+
+void SetProof(const fs::path& folder, int64_t run, const std::vector<uint8_t>& proof) {
+  dos::Database database = dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
+                                               dos::Database::Access::ReadWrite, false);
+  database.Prepare("UPDATE run SET proof = ?2 WHERE id = ?1").Bind(1, run).BindBlob(2, proof).Run();
+}
+
+TEST(KorvanexHistoryTest, TheNextStartKeepsARunWhoseFilesAreInPlaceAndDropsOneWhoseAreNot) {
+  struct Case {
+    const char* Name;
+    bool InPlace;
+  };
+  for (const Case c : {Case{"its korvan.num in place", true}, Case{"another korvan.num", false}}) {
+    const fs::path folder = HistoryBoard("kvx-history-settle");
+    RunKorvanex(folder, {"/r"});
+    RunKorvanex(folder, {"/r", "/n"});
+    std::vector<uint8_t> pointer = suite_test::ReadBytes(folder / "korvan.num");
+    if (!c.InPlace) pointer[0] = static_cast<uint8_t>(pointer[0] + 1);
+    SetProof(folder, 2, ProofOfScanPointer(pointer));
+    // Unproven, the run counts nowhere yet.
+    EXPECT_EQ(Rows(folder, "SELECT run FROM runs"), (std::vector<std::string>{"1"})) << c.Name;
+    const fixture::ProgramResult next = fixture::RunProgram("korvacfg", {}, folder, "");
+    ASSERT_EQ(next.ExitCode, 0) << next.Output << next.Errors;
+    if (c.InPlace) {
+      EXPECT_EQ(Rows(folder, "SELECT run FROM runs"), (std::vector<std::string>{"1", "2"}));
+      EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM periods WHERE period_end IS NOT NULL"),
+                (std::vector<std::string>{"3"}));
+    } else {
+      // Gone with all it wrote: the periods it closed are current again.
+      EXPECT_EQ(Rows(folder, "SELECT run FROM runs"), (std::vector<std::string>{"1"}));
+      EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM periods WHERE period_end IS NOT NULL"),
+                (std::vector<std::string>{"0"}));
+      EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM run"), (std::vector<std::string>{"1"}));
+      EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM snapshot WHERE kind = 1"),
+                (std::vector<std::string>{"0"}));
+    }
+  }
+}
+
+TEST(KorvanexHistoryTest, AHistoryThatIsNotOursOrNewerOrDamagedStopsTheRunBeforeAnyChange) {
+  struct Case {
+    const char* Name;
+    const char* Change;  // SQL run on the history, or "" to spoil a page of it
+    int ExitCode;
+    const char* Said;
+  };
+  const Case cases[] = {
+      {"another program's database", "PRAGMA application_id = 7", 12,
+       "is not a history of the KORVANEX suite"},
+      {"a newer schema", "PRAGMA user_version = 99", 12, "newer version of the suite (schema 99"},
+      {"a damaged page", "", 162, "it is damaged"},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = HistoryBoard("kvx-history-refused");
+    RunKorvanex(folder, {"/r"});
+    if (*c.Change != '\0') {
+      dos::Database database = dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
+                                                   dos::Database::Access::ReadWrite, false);
+      database.Execute(c.Change);
+    } else {
+      std::vector<uint8_t> bytes = suite_test::ReadBytes(folder / "korvan.db");
+      ASSERT_GT(bytes.size(), 3 * 4096u);
+      for (size_t at = 2 * 4096; at < 3 * 4096; ++at) bytes[at] = 0x5A;
+      fixture::WriteBytes(folder / "korvan.db", bytes);
+    }
+    const suite_test::FolderSnapshot before = suite_test::BytesOfFolder(folder);
+    const fixture::ProgramResult refused = fixture::RunProgram("korvanex", {"/r"}, folder);
+    EXPECT_EQ(refused.ExitCode, c.ExitCode) << c.Name;
+    EXPECT_NE(refused.Errors.find("korvanex: can't use korvan.db ("), std::string::npos) << c.Name;
+    EXPECT_NE(refused.Errors.find(c.Said), std::string::npos) << c.Name << ": " << refused.Errors;
+    EXPECT_NE(refused.Errors.find("move korvan.db away to start a new history"), std::string::npos)
+        << c.Name;
+    EXPECT_EQ(suite_test::BytesOfFolder(folder), before) << c.Name;
+  }
+}
+
+}  // namespace
