@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/commit/commit_recovery.h"
 #include "history/history_reader.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
 #include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"

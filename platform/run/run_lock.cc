@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/commit/commit_recovery.h"
 #include "platform/commit/commit_participant.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
 #include "platform/files/dos_files.h"
 #include "platform/host/file_owner.h"

@@ -15,12 +15,12 @@
 
 namespace {
 
-using frame::ProgramIdentity;
+using area_list_maker::kTalverinProgram;
 using cfg::kKorvacfgProgram;
 using exporter::kKorvastatProgram;
+using frame::ProgramIdentity;
 using pointer_setter::kPinmarkProgram;
 using reporter::kKorvanexProgram;
-using area_list_maker::kTalverinProgram;
 
 // korvastat takes only --help, and a help anywhere wins over a version before it;
 // KORVANEX takes its switches, --check, and /h and /? for its usage screen.
@@ -64,8 +64,10 @@ TEST(ProgramIdentities, HelpNamesHelpVersionTheFolderAndThePage) {
   const struct {
     const ProgramIdentity* Program;
     const char* Version;
-  } programs[] = {{&kKorvanexProgram, "KORVANEX 1.40"}, {&kKorvacfgProgram, "KORVACFG 1.40"},
-                  {&kTalverinProgram, "TALVERIN 1.40"}, {&kPinmarkProgram, "Pinmark 1.40"},
+  } programs[] = {{&kKorvanexProgram, "KORVANEX 1.40"},
+                  {&kKorvacfgProgram, "KORVACFG 1.40"},
+                  {&kTalverinProgram, "TALVERIN 1.40"},
+                  {&kPinmarkProgram, "Pinmark 1.40"},
                   {&kKorvastatProgram, "korvastat 1.40"}};
   for (const auto& p : programs) {
     const std::string help(p.Program->HelpText);
