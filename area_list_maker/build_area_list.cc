@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "area_list_maker/board_record.h"
+#include "area_list_maker/identity.h"
 #include "console/console.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/text_file.h"
@@ -57,7 +58,7 @@ void BuildAreaList(AreaListRun& run) {
 }
 
 std::string ClosingLine(const AreaListRun& run) {
-  return frame::VersionText(frame::kTalverinProgram) + " done: " + run.ListName + " written, " +
+  return frame::VersionText(kTalverinProgram) + " done: " + run.ListName + " written, " +
          std::to_string(run.AreaLinesWritten) + (run.AreaLinesWritten == 1 ? " area." : " areas.");
 }
 

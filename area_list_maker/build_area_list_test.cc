@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/files/dos_files.h"
 #include "platform/host/test_seams.h"
 #include "tests/fixture_writer/fixture_writer.h"

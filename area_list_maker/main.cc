@@ -1,5 +1,6 @@
 // TALVERIN: writes the area list AREAS.RPT from the board definitions in MESSAGES.RA.
 #include "area_list_maker/build_area_list.h"
+#include "area_list_maker/identity.h"
 #include "console/console.h"
 #include "history/settle.h"
 #include "platform/stop/dos_errors.h"
@@ -8,7 +9,7 @@
 
 int main(int argc, char** argv) {
   dos::SetProgramName("talverin");
-  frame::HandleStandardArguments(argc, argv, frame::kTalverinProgram);
+  frame::HandleStandardArguments(argc, argv, area_list_maker::kTalverinProgram);
   area_list_maker::AreaListRun run;
   history::JoinCommits(nullptr);
   con::Start();

@@ -7,6 +7,7 @@
 #include "configurator/config_windows.h"
 #include "configurator/test_keys.h"
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
 

@@ -12,6 +12,7 @@
 
 #include "configurator/config_program.h"
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/file_reads.h"

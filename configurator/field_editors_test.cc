@@ -7,6 +7,7 @@
 
 #include "configurator/test_keys.h"
 #include "console/console.h"
+#include "console/console_testing.h"
 
 namespace cfg {
 namespace {

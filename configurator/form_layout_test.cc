@@ -7,6 +7,7 @@
 #include "configurator/directory_check.h"
 #include "configurator/test_keys.h"
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/host/ascii_case.h"
 
 namespace cfg {

@@ -1,6 +1,7 @@
 // KORVACFG: edits korvanex.cfg of the current directory in a full-screen form.
 #include "configurator/config_print.h"
 #include "configurator/config_program.h"
+#include "configurator/identity.h"
 #include "configurator/terminal_check.h"
 #include "console/console.h"
 #include "history/settle.h"
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvacfg");
-  frame::HandleStandardArguments(argc, argv, frame::kKorvacfgProgram);
+  frame::HandleStandardArguments(argc, argv, cfg::kKorvacfgProgram);
   cfg::AnswerPrint(argc, argv);
   if (con::OnTerminalWithoutCursorControl()) return cfg::RefuseTerminalWithoutCursorControl();
   history::JoinCommits(nullptr);

@@ -15,12 +15,15 @@
 
 namespace con {
 
+// The kinds of backend: the model only (tests), plain lines, a terminal.
+enum class BackendKind { Memory, Plain, Terminal };
+
 // Where a backend's bytes go: standard output, or a buffer that a test reads; a backend
 // with a buffer leaves the terminal alone.
 class ByteSink {
  public:
-  ByteSink() = default;  // standard output
-  explicit ByteSink(std::string* captured) : Captured(captured) {}
+  // Standard output, or with `captured` the buffer a test reads.
+  explicit ByteSink(std::string* captured = nullptr) : Captured(captured) {}
   void Send(std::string_view bytes) const;
   bool ToHost() const { return Captured == nullptr; }
 

@@ -9,6 +9,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "console/terminal_painter.h"
 #include "platform/stop/dos_errors.h"
 #include "shared/cp437_glyphs.h"
@@ -387,7 +388,7 @@ namespace {
 
 TEST(TerminalPainter, SmallerTerminalClipsTheScreen) {
   Screen screen;
-  ResetScreen(screen);
+  screen = Screen{};
   TerminalPainter painter;
   painter.SetTerminalSize(40, 10);
   std::string first = painter.Paint(screen);
@@ -421,7 +422,7 @@ TEST(TerminalPainter, EndPositionIsBelowTheLastRowDrawn) {
   };
   for (const Case& c : cases) {
     Screen screen;
-    ResetScreen(screen);
+    screen = Screen{};
     if (c.TextRow > 0) CellRef(screen, 1, c.TextRow) = Cell{'x', 0x07};
     if (c.ColourRow > 0) CellRef(screen, 80, c.ColourRow) = Cell{' ', 0x1F};
     TerminalPainter painter;

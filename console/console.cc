@@ -34,7 +34,7 @@ void CleanUpConsole() {
   // A held row goes out, except from a signal handler, which must not allocate.
   if (s.Running && !dos::InEndingSignal()) Settle();
   if (s.Running) s.Output->CleanUp();
-  if (!s.Capture) host::RestoreTerminal();
+  if (s.Sink.ToHost()) host::RestoreTerminal();
   s.Running = false;
 }
 
@@ -55,10 +55,13 @@ std::unique_ptr<Backend> MakeBackend(BackendKind kind, ByteSink sink, DisplayLoo
   return MakeMemoryBackend();
 }
 
-void Begin(BackendKind kind, bool capture, bool scripted, std::string_view keys, DisplayLook look) {
+}  // namespace
+
+void Begin(BackendKind kind, ByteSink sink, bool scripted, std::string_view keys,
+           DisplayLook look) {
   ConsoleState& s = State();
   s = ConsoleState{};
-  s.Capture = capture;
+  s.Sink = sink;
   s.ScriptedKeys = scripted;
   s.Keys.Feed(keys);
   static bool installed = false;
@@ -68,12 +71,10 @@ void Begin(BackendKind kind, bool capture, bool scripted, std::string_view keys,
     dos::AddCleanup(&CleanUpConsole);
     std::atexit(&CleanUpConsole);
   }
-  s.Output = MakeBackend(kind, capture ? ByteSink(&s.Captured) : ByteSink(), look);
+  s.Output = MakeBackend(kind, sink, look);
   s.Running = true;
   Sync();
 }
-
-}  // namespace
 
 void ByteSink::Send(std::string_view bytes) const {
   if (bytes.empty()) return;
@@ -115,74 +116,16 @@ void Sync() { Out().Show(State().Model); }
 
 void Start() {
   const BackendKind kind = ChooseBackend(host::StdoutIsTerminal(), std::getenv("TERM"));
-  Begin(kind, false, false, {}, LookFromEnvironment());
+  Begin(kind, ByteSink(), false, {}, LookFromEnvironment());
 }
-
-void StartMemory(std::string_view keys) { Begin(BackendKind::Memory, false, true, keys, {}); }
-
-void StartCapture(BackendKind kind, std::string_view keys, DisplayLook look) {
-  Begin(kind, true, true, keys, look);
-}
-
-std::string TakeCapturedOutput() {
-  Settle();
-  std::string out;
-  out.swap(State().Captured);
-  return out;
-}
-
-void FeedKeys(std::string_view keys) { State().Keys.Feed(keys); }
 
 void Finish() {
   ConsoleState& s = State();
   if (!s.Running) return;
   Settle();
   s.Output->Finish(s.Model);
-  if (!s.Capture) host::RestoreTerminal();
+  if (s.Sink.ToHost()) host::RestoreTerminal();
   s.Running = false;
-}
-
-// ---- the model, for tests -------------------------------------------------------------
-
-Cell CellAt(int column, int row) {
-  Settle();
-  if (!OnScreen(column, row)) return Cell{};
-  return CellRef(State().Model, column, row);
-}
-
-std::string RowText(int row) {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column) {
-    text += static_cast<char>(CellAt(column, row).Char);
-  }
-  return text;
-}
-
-std::string ScreenText() {
-  std::string text;
-  for (int row = 1; row <= kRows; ++row) {
-    if (row > 1) text += '\n';
-    text += RowText(row);
-  }
-  return text;
-}
-
-std::string AttrMap() {
-  std::string map;
-  char hex[3];
-  for (int row = 1; row <= kRows; ++row) {
-    if (row > 1) map += '\n';
-    for (int column = 1; column <= kColumns; ++column) {
-      std::snprintf(hex, sizeof hex, "%02X", CellAt(column, row).Attr);
-      map += hex;
-    }
-  }
-  return map;
-}
-
-CursorShape CurrentCursorShape() {
-  Settle();
-  return State().Model.Shape;
 }
 
 }  // namespace con

@@ -71,31 +71,9 @@ void WriteLogLine(std::string_view line);
 // environment. Installs the error-stop line writer and the restore-on-every-way-out
 // handlers. On a terminal, the cursor ends at the start of the row below the screen.
 void Start();
-// The in-memory backend for tests: nothing is sent anywhere; keys come from `keys`
-// (bytes decoded like terminal input, e.g. "\x1b[A" is Up), then kEndOfInput.
-void StartMemory(std::string_view keys = {});
 // Puts the terminal back as it was found (SGR 0, auto-wrap, cursor shape and
 // visibility, cursor at the model's cursor, input mode). Safe to call twice.
 void Finish();
-
-// The kinds of backend: the model only (tests), plain lines, a terminal.
-enum class BackendKind { Memory, Plain, Terminal };
-// Tests: the plain or terminal backend with what it would send kept in a buffer instead
-// of standard output, and keys from `keys` as with StartMemory. No terminal is touched.
-void StartCapture(BackendKind kind, std::string_view keys = {}, DisplayLook look = {});
-// What the captured backend has sent since the last call.
-std::string TakeCapturedOutput();
-// Tests: more keys behind the script of StartMemory or StartCapture.
-void FeedKeys(std::string_view keys);
-
-// ---- the model, for tests -------------------------------------------------------------
-
-Cell CellAt(int column, int row);  // whole-screen position
-std::string RowText(int row);      // the 80 characters of a row
-std::string ScreenText();          // 25 rows joined by '\n'
-CursorShape CurrentCursorShape();
-// 25 rows of 80 attributes, each as two hex digits, rows joined by '\n'.
-std::string AttrMap();
 
 // ---- console (line output at the cursor) ----------------------------------------------
 

@@ -37,16 +37,20 @@ struct ConsoleState {
   Screen Model;
   std::unique_ptr<Backend> Output;  // the backend of the last start, kept to the next
   bool Running = false;
-  bool Capture = false;      // the backend's bytes kept in Captured, the terminal untouched
+  ByteSink Sink{nullptr};    // where the backend's bytes go; the terminal is put back
+                             // at the end only when they go to standard output
   bool ScriptedKeys = true;  // keys from the script, not from standard input
   bool InputEnded = false;
-  std::string Captured;
   KeyDecoder Keys;
   std::vector<OpenedWindow> Windows;
   HeldRow Rewrite;
 };
 
 ConsoleState& State();
+
+// Starts the console afresh with a backend of `kind` sending to `sink`; with `scripted`,
+// the keys come from `keys` (then kEndOfInput), not from standard input.
+void Begin(BackendKind kind, ByteSink sink, bool scripted, std::string_view keys, DisplayLook look);
 
 // The backend while the console runs; once it has ended, one that takes no notice.
 Backend& Out();

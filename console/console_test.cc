@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console_testing.h"
+
 namespace con {
 namespace {
 

@@ -4,8 +4,6 @@
 
 namespace con {
 
-void ResetScreen(Screen& screen) { screen = Screen{}; }
-
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= kColumns && row >= 1 && row <= kRows;
 }

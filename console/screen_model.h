@@ -23,7 +23,6 @@ struct Screen {
 };
 
 // The fresh screen of a start: blanks in 0x07, cursor home, whole-screen window.
-void ResetScreen(Screen& screen);
 
 Cell& CellRef(Screen& screen, int column, int row);  // whole-screen, must be on it
 const Cell& CellRef(const Screen& screen, int column, int row);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 
 namespace con {
 namespace {

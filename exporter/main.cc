@@ -4,6 +4,7 @@
 #include "exporter/command_line.h"
 #include "exporter/export/board_reader.h"
 #include "exporter/export/export_output.h"
+#include "exporter/export/identity.h"
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
 #include "platform/stop/dos_errors.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   dos::SetProgramName("korvastat");
   exporter::ExportState state;
   exporter::SetUpOutput();
-  frame::AnswerHelpOrVersion(argc, argv, frame::kKorvastatProgram, &exporter::WriteStandardOutput);
+  frame::AnswerHelpOrVersion(argc, argv, exporter::kKorvastatProgram,
+                             &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/history_reader.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
 #include "platform/run/run_lock.h"
 #include "platform/stop/dos_errors.h"

@@ -10,7 +10,9 @@
 #include <iterator>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/host/test_seams.h"
 #include "platform/stop/dos_errors.h"
 

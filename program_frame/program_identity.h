@@ -1,8 +1,9 @@
-// Who each program of the suite is: its name and version, its help, and the arguments
-// that every program answers alike. --help (also -h, -? and /?) and --version end the
-// program at once with 0, touching no file; any other argument that the program does not
-// take is named on standard error and ignored. korvastat takes only --help, which wins
-// over --version wherever they stand, and names its own wrong arguments.
+// Who a program of the suite is: its name and version, its help, and the arguments that
+// every program answers alike. --help (also -h, -? and /?) and --version end the program
+// at once with 0, touching no file; any other argument that the program does not take is
+// named on standard error and ignored. Each program defines its own identity in its
+// folder (reporter/identity.h for KORVANEX, and so on); korvastat takes only --help,
+// which wins over --version wherever they stand, and names its own wrong arguments.
 #pragma once
 
 #include <span>
@@ -28,17 +29,6 @@ struct ProgramIdentity {
   bool OnlyLongHelp = false;         // --help alone, without -h, -? and /?
   bool HelpOutranksVersion = false;  // --help anywhere wins over --version
 };
-
-extern const ProgramIdentity kKorvanexProgram;
-extern const ProgramIdentity kKorvacfgProgram;
-extern const ProgramIdentity kTalverinProgram;
-extern const ProgramIdentity kPinmarkProgram;
-extern const ProgramIdentity kKorvastatProgram;
-
-// KORVANEX's switches, each a whole argument in either case: "/n", "/r", "/l" and "/h";
-// "/nr" or "-n" are none.
-enum class KorvanexSwitch { NewPeriod, Report, LocalPosters, Help, None };
-KorvanexSwitch KorvanexSwitchOf(std::string_view argument);
 
 // Help is the help text; UsageScreen the DOS usage screen of a program that has one,
 // for its DOS spellings (KORVANEX's /h, and /?).

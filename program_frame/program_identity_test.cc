@@ -5,11 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "program_frame/usage_screen.h"
-
 namespace frame {
 namespace {
+
+// Programs made up for the machinery: one with a help text only, one with switches of
+// its own and a help switch, the same with a DOS usage screen, one that takes --help
+// alone and lets it win.
+bool IsRunSwitch(std::string_view argument) { return argument == "/r"; }
+bool IsHelpSwitch(std::string_view argument) { return argument == "/h"; }
+void DrawNothing() {}
+const ProgramIdentity kPlain{"PLAIN", "plain", "help\n"};
+const ProgramIdentity kSwitched{"Switched", "switched", "help\n", &IsRunSwitch, &IsHelpSwitch};
+const ProgramIdentity kWithScreen{"Screen",     "screen",      "help\n",
+                                  &IsRunSwitch, &IsHelpSwitch, &DrawNothing};
+const ProgramIdentity kLongHelp{.Name = "long",
+                                .Command = "long",
+                                .HelpText = "help\n",
+                                .OnlyLongHelp = true,
+                                .HelpOutranksVersion = true};
 
 TEST(RunLineTest, IsoDateAndTimeWithLeadingZeros) {
   struct Case {
@@ -17,27 +30,27 @@ TEST(RunLineTest, IsoDateAndTimeWithLeadingZeros) {
     const char* Line;
   };
   const Case cases[] = {
-      {{2026, 1, 5, 3, 4, 9, 99}, "TALVERIN 1.40 run of 2026-01-05 03:04:09"},
-      {{2026, 12, 20, 23, 59, 59, 0}, "TALVERIN 1.40 run of 2026-12-20 23:59:59"},
-      {{1999, 10, 31, 0, 0, 0, 0}, "TALVERIN 1.40 run of 1999-10-31 00:00:00"},
+      {{2026, 1, 5, 3, 4, 9, 99}, "PLAIN 1.40 run of 2026-01-05 03:04:09"},
+      {{2026, 12, 20, 23, 59, 59, 0}, "PLAIN 1.40 run of 2026-12-20 23:59:59"},
+      {{1999, 10, 31, 0, 0, 0, 0}, "PLAIN 1.40 run of 1999-10-31 00:00:00"},
   };
-  for (const Case& c : cases) EXPECT_EQ(RunLine(kTalverinProgram, c.Now), c.Line);
+  for (const Case& c : cases) EXPECT_EQ(RunLine(kPlain, c.Now), c.Line);
 }
 
 TEST(ReviewArgumentsTest, FirstHelpOrVersionDecidesElseEveryArgumentIsIgnored) {
   const std::string_view none[] = {"a", "--versions", "-help", "/H", "--", "-v"};
-  ArgumentReview review = ReviewArguments(kPinmarkProgram, none);
+  ArgumentReview review = ReviewArguments(kPlain, none);
   EXPECT_EQ(review.Action, ArgumentAction::Run);
   EXPECT_EQ(review.Ignored, std::vector<std::string>(std::begin(none), std::end(none)));
   const std::string_view version[] = {"a", "--version", "-h"};
-  EXPECT_EQ(ReviewArguments(kPinmarkProgram, version).Action, ArgumentAction::Version);
+  EXPECT_EQ(ReviewArguments(kPlain, version).Action, ArgumentAction::Version);
   const std::string_view help[] = {"/?", "--version"};
-  EXPECT_EQ(ReviewArguments(kPinmarkProgram, help).Action, ArgumentAction::Help);
+  EXPECT_EQ(ReviewArguments(kPlain, help).Action, ArgumentAction::Help);
 }
 
-// Which argument decides, program by program: korvastat takes only --help, and a help
-// anywhere wins over a version before it; KORVANEX takes /h as help and its switches.
-TEST(ReviewArgumentsTest, EachProgramsSpellingsAndPrecedence) {
+// Which argument decides: a program that takes only --help lets a help anywhere win over
+// a version before it; a program's own switches and help switches are no ignored ones.
+TEST(ReviewArgumentsTest, EachKindOfProgramsSpellingsAndPrecedence) {
   using A = ArgumentAction;
   struct Case {
     const ProgramIdentity* Program;
@@ -46,20 +59,20 @@ TEST(ReviewArgumentsTest, EachProgramsSpellingsAndPrecedence) {
     std::vector<std::string> Ignored;
   };
   const Case cases[] = {
-      {&kKorvastatProgram, {"--csv", "--help"}, A::Help, {}},
-      {&kKorvastatProgram, {"--bogus", "--version"}, A::Version, {}},
-      {&kKorvastatProgram, {"--version", "--help"}, A::Help, {}},
-      {&kKorvastatProgram, {"-h", "-?", "/?"}, A::Run, {"-h", "-?", "/?"}},
-      {&kPinmarkProgram, {"--version", "--help"}, A::Version, {}},
-      {&kKorvanexProgram, {"/n", "/R", "/l", "/x"}, A::Run, {"/x"}},
-      {&kKorvanexProgram, {"/r", "/H", "--version"}, A::UsageScreen, {}},
-      {&kKorvanexProgram, {"/?"}, A::UsageScreen, {}},
-      {&kKorvanexProgram, {"/r", "--help", "/h"}, A::Help, {}},
-      {&kKorvanexProgram, {"-h"}, A::Help, {}},
-      {&kKorvanexProgram, {"--check", "/r"}, A::Run, {}},
-      {&kPinmarkProgram, {"/?"}, A::Help, {}},
-      {&kKorvacfgProgram, {"--print"}, A::Run, {}},
-      {&kKorvacfgProgram, {"/h"}, A::Run, {"/h"}},
+      {&kLongHelp, {"--csv", "--help"}, A::Help, {}},
+      {&kLongHelp, {"--bogus", "--version"}, A::Version, {}},
+      {&kLongHelp, {"--version", "--help"}, A::Help, {}},
+      {&kLongHelp, {"-h", "-?", "/?"}, A::Run, {"-h", "-?", "/?"}},
+      {&kPlain, {"--version", "--help"}, A::Version, {}},
+      {&kSwitched, {"/r", "/x"}, A::Run, {"/x"}},
+      {&kSwitched, {"/r", "/h", "--version"}, A::Help, {}},
+      {&kPlain, {"/h"}, A::Run, {"/h"}},
+      {&kPlain, {"/?"}, A::Help, {}},
+      // With a usage screen the DOS spellings show it; --help, -h and -? the help text.
+      {&kWithScreen, {"/r", "/h", "--version"}, A::UsageScreen, {}},
+      {&kWithScreen, {"/?"}, A::UsageScreen, {}},
+      {&kWithScreen, {"/r", "--help", "/h"}, A::Help, {}},
+      {&kWithScreen, {"-h"}, A::Help, {}},
   };
   for (const Case& c : cases) {
     std::string shown(c.Program->Command);
@@ -70,54 +83,9 @@ TEST(ReviewArgumentsTest, EachProgramsSpellingsAndPrecedence) {
   }
 }
 
-// Every program's help says how to ask for help and the version, where it works and
-// which manual page tells the rest.
-TEST(HelpTextTest, NamesHelpVersionTheFolderAndThePage) {
-  for (const ProgramIdentity* program : {&kKorvanexProgram, &kKorvacfgProgram, &kTalverinProgram,
-                                         &kPinmarkProgram, &kKorvastatProgram}) {
-    const std::string help(program->HelpText);
-    SCOPED_TRACE(program->Command);
-    EXPECT_NE(help.find("--help"), std::string::npos);
-    EXPECT_NE(help.find("--version"), std::string::npos);
-    EXPECT_TRUE(help.find("current folder") != std::string::npos ||
-                help.find("current directory") != std::string::npos);
-    EXPECT_NE(help.find("See " + std::string(program->Command) + "(1)"), std::string::npos);
-    EXPECT_TRUE(help.ends_with(".\n"));
-  }
-}
-
 TEST(VersionTextTest, NameAndTheSuitesVersion) {
-  EXPECT_EQ(VersionText(kKorvanexProgram), "KORVANEX 1.40");
-  EXPECT_EQ(VersionText(kPinmarkProgram), "Pinmark 1.40");
-  EXPECT_EQ(VersionText(kKorvastatProgram), "korvastat 1.40");
-}
-
-TEST(UsageScreenTest, ClearsInTheStartAttributeAndListsTheSwitches) {
-  con::StartMemory();
-  con::SetTextAttr(0x07);
-  con::Write("left over");
-  WriteKorvanexUsageScreen();
-  const std::vector<std::string> lines = {
-      "",
-      "Tavo Oskel's little Quillmar Hudson Messagebase Traffic report",
-      "",
-      "USAGE:",
-      "",
-      "KORVANEX     [switches] ",
-      "",
-      "   Switches:",
-      "        /n        Begin new report period",
-      "        /r        Write report.",
-      "        /l        Local posters only.",
-      "        /h        Display this screen.",
-      "",
-  };
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const int row = static_cast<int>(k) + 1;
-    EXPECT_EQ(con::RowText(row), lines[k] + std::string(80 - lines[k].size(), ' ')) << row;
-  }
-  EXPECT_EQ(con::CellAt(1, 1).Attr, 0x07);
-  EXPECT_EQ(con::WhereY(), 14);
+  EXPECT_EQ(VersionText(kPlain), "PLAIN 1.40");
+  EXPECT_EQ(VersionText(kSwitched), "Switched 1.40");
 }
 
 }  // namespace

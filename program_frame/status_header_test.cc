@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/host/free_memory.h"
 
 namespace {

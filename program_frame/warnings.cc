@@ -1,6 +1,7 @@
 #include "program_frame/warnings.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/stop/dos_errors.h"
 
@@ -29,7 +30,5 @@ void WriteWarnings() {
   std::fflush(stderr);
   kept.clear();
 }
-
-std::string KeptWarnings() { return Kept(); }
 
 }  // namespace frame

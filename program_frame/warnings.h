@@ -4,7 +4,6 @@
 // the terminal back, so that neither the screen nor a log changes; cron mails them.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace frame {
@@ -14,7 +13,5 @@ void Warn(std::string_view text);
 // Writes the kept warnings on standard error, each on a line of its own, and forgets
 // them. Called last, after the console has finished.
 void WriteWarnings();
-// The kept warnings' lines, for tests.
-std::string KeptWarnings();
 
 }  // namespace frame

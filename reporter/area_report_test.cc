@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/files/replacements.h"
 #include "platform/host/host_clock.h"
 #include "reporter/reporter_state.h"

@@ -6,12 +6,13 @@
 #include "program_frame/standard_arguments.h"
 #include "program_frame/warnings.h"
 #include "reporter/area_loop.h"
+#include "reporter/identity.h"
 #include "reporter/run_driver.h"
 #include "reporter/setup_check.h"
 
 int main(int argc, char** argv) {
   dos::SetProgramName("korvanex");
-  frame::HandleStandardArguments(argc, argv, frame::kKorvanexProgram);
+  frame::HandleStandardArguments(argc, argv, reporter::kKorvanexProgram);
   reporter::AnswerCheck(argc, argv);
   con::Start();
   dos::InstallOutOfMemoryStop();

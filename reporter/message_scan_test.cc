@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "reporter/origin_address.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"

@@ -12,6 +12,7 @@
 
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/text_block_reader.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -248,7 +249,7 @@ TEST_P(RealBoardTest, OriginMarkerFoundWhereTheManifestPlacesIt) {
   }
   std::string base = (folder / "msgbase").string();
   shared::HeaderReader headers = shared::HeaderReader::Open(base);
-  shared::TextBlockReader text = shared::TextBlockReader::Open(base);
+  fixture::TextBlockReader text = fixture::TextBlockReader::Open(base);
   MessageText mapped = OpenMessageText(base);
   std::set<int> found;
   shared::MessageHeader header;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "reporter/reporter_state.h"
 #include "reporter/tables.h"
 #include "shared/config_record.h"

@@ -6,6 +6,7 @@
 #include "program_frame/status_header.h"
 #include "program_frame/warnings.h"
 #include "reporter/elapsed_time.h"
+#include "reporter/identity.h"
 #include "reporter/switches.h"
 #include "reporter/tables.h"
 #include "shared/calendar.h"
@@ -30,7 +31,7 @@ void InitialiseRun(RunState& state) {
 }
 
 void ExamineSwitches(RunState& state, std::span<const std::string_view> arguments) {
-  if (ParseSwitches(state, arguments)) frame::EndWithUsageScreen(frame::kKorvanexProgram);
+  if (ParseSwitches(state, arguments)) frame::EndWithUsageScreen(kKorvanexProgram);
 }
 
 void ShowStartupScreen() {
@@ -89,7 +90,7 @@ std::string Counted(int64_t count, std::string_view unit) {
 
 std::string ClosingLine(const RunState& state) {
   const RunOutcome& done = state.Outcome;
-  return frame::VersionText(frame::kKorvanexProgram) +
+  return frame::VersionText(kKorvanexProgram) +
          " done: " + Counted(done.NewMessages, "new message") + " counted in " +
          Counted(done.AreasScanned, "area") + ", " + Counted(done.AreaReports, "area report") +
          " and SUMMARY.RPT written, scan pointer " + std::to_string(done.PointerFrom) + " to " +

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "reporter/tables.h"
 #include "shared/config_record.h"
 #include "tests/fixture_writer/fixture_writer.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/stop/dos_errors.h"
 #include "reporter/reporter_test_support.h"
 #include "tests/fixture_writer/fixture_writer.h"

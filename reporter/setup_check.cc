@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/commit/intent_record.h"
+#include "platform/files/dos_files.h"
 #include "platform/files/file_presence.h"
 #include "platform/names/dos_names.h"
 #include "platform/run/run_lock.h"
@@ -102,8 +103,8 @@ Finding CheckMessageBase(const shared::ConfigRecord& config) {
   return Probe([base] {
     const shared::MessageInfo info = shared::ReadMessageInfo(base);
     shared::HeaderReader headers = shared::HeaderReader::Open(base);
-    shared::TextBlockReader text = shared::TextBlockReader::Open(base);
-    text.Close();
+    dos::File text = dos::OpenReadOnly(shared::FileInDirectory(base, "\\MSGTXT.BBS"));
+    dos::Close(text);
     const int64_t count = headers.HeaderCount();
     headers.Close();
     return "message base " + base + ": " + std::to_string(count) + " message headers, " +

@@ -1,24 +1,30 @@
 #include "reporter/switches.h"
 
-#include "program_frame/program_identity.h"
-
 namespace reporter {
+
+Switch SwitchOf(std::string_view argument) {
+  if (argument == "/n" || argument == "/N") return Switch::NewPeriod;
+  if (argument == "/r" || argument == "/R") return Switch::Report;
+  if (argument == "/l" || argument == "/L") return Switch::LocalPosters;
+  if (argument == "/h" || argument == "/H") return Switch::Help;
+  return Switch::None;
+}
 
 bool ParseSwitches(RunState& state, std::span<const std::string_view> arguments) {
   for (std::string_view argument : arguments) {
-    switch (frame::KorvanexSwitchOf(argument)) {
-      case frame::KorvanexSwitch::NewPeriod:
+    switch (SwitchOf(argument)) {
+      case Switch::NewPeriod:
         state.NewPeriod = true;
         break;
-      case frame::KorvanexSwitch::Report:
+      case Switch::Report:
         state.WriteReports = true;
         break;
-      case frame::KorvanexSwitch::LocalPosters:
+      case Switch::LocalPosters:
         state.LocalPostersOnly = true;
         break;
-      case frame::KorvanexSwitch::Help:
+      case Switch::Help:
         return true;
-      case frame::KorvanexSwitch::None:
+      case Switch::None:
         break;
     }
   }

@@ -32,7 +32,7 @@ static_assert(kReserved274Offset + kWordSize == kConfigRecordSize,
               "the fields of the configuration record add up to 276 bytes");
 
 // The stamp of this configuration program: 1.40, "Version", 3 July 1992.
-constexpr Real6 kVersionNumber{{0x81, 0x33, 0x33, 0x33, 0x33, 0x33}};
+const Real6 kVersionNumber = DoubleToReal6(1.40);
 constexpr std::string_view kVersionLabel = "Version";
 constexpr int32_t kVersionDate = 727825;
 

@@ -96,25 +96,4 @@ class HeaderReader {
   int64_t ReadOffset = 0;  // bytes of the file read into the buffer so far
 };
 
-// MSGTXT.BBS read block by block; a block beyond the end stops with 100. The file is
-// read in windows of 4096 blocks, each at most once per run, and kept: every area's scan
-// reads the blocks of the same new messages.
-class TextBlockReader {
- public:
-  static TextBlockReader Open(std::string_view messageBasePath,
-                              const dos::Site& where = dos::Site::current());
-  TextBlock Read(uint32_t blockNumber, const dos::Site& where = dos::Site::current());
-  // Two consecutive blocks in one read.
-  void ReadPair(uint32_t firstBlockNumber, TextBlock& first, TextBlock& second,
-                const dos::Site& where = dos::Site::current());
-  void Close(const dos::Site& where = dos::Site::current());
-
- private:
-  // Copies `out.size()` bytes from `offset` on out of the windows.
-  void CopyOut(int64_t offset, std::span<uint8_t> out, const dos::Site& where);
-  dos::File File;
-  int64_t Size = 0;
-  std::vector<std::vector<uint8_t>> Windows;  // by window number; empty until read
-};
-
 }  // namespace shared

@@ -15,6 +15,7 @@
 
 #include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/text_block_reader.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -23,6 +24,7 @@ namespace shared {
 namespace {
 
 namespace fs = std::filesystem;
+using fixture::TextBlockReader;
 using suite_test::ExpectStop;
 using suite_test::ScratchFolder;
 

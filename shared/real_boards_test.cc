@@ -17,12 +17,14 @@
 #include "shared/config_record.h"
 #include "shared/hudson.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/text_block_reader.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
 
 namespace shared {
 namespace {
 
+using fixture::TextBlockReader;
 using suite_test::ExpectStop;
 
 struct Message {

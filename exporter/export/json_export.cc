@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/identity.h"
 #include "program_frame/program_identity.h"
 
 namespace exporter {
@@ -150,7 +151,7 @@ std::string JsonDocument(const BoardTallies& board) {
   uint64_t messages = 0;
   for (const AreaTallies& area : board.Areas) messages += area.MessageTotal;
   // The document's head is small and is built as a whole; the areas follow it in place.
-  Json head{{"program", frame::kKorvastatProgram.Command},
+  Json head{{"program", kKorvastatProgram.Command},
             {"version", shared::kSuiteVersion},
             {"schemaVersion", kJsonSchemaVersion},
             {"generated", board.GeneratedAt},

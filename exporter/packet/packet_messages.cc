@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "exporter/export/identity.h"
 #include "exporter/packet/packet_text.h"
 #include "program_frame/program_identity.h"
 
@@ -16,7 +17,7 @@ std::string SerialText(uint32_t serial) {
   return text;
 }
 
-std::string ProgramText() { return frame::VersionText(frame::kKorvastatProgram); }
+std::string ProgramText() { return frame::VersionText(kKorvastatProgram); }
 
 // The kludges of a message; `split` is its ^ASPLIT line or empty.
 std::string KludgesOf(const PacketSender& sender, std::string_view tag, uint32_t serial,

@@ -1,4 +1,5 @@
-// The style sheet and the one script of the web page, written into it inline.
+// The style sheet and the one script of the web page, written into it inline. They are
+// page_style.css and sort_script.js beside this file; the build makes their constants.
 #pragma once
 
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "exporter/page/html_frame.h"
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/identity.h"
 #include "exporter/page/html_assets.h"
 #include "exporter/page/html_text.h"
 #include "program_frame/program_identity.h"
@@ -38,13 +39,13 @@ std::string PageHead(std::string_view title, std::string_view description) {
   html += "<meta name=\"description\" content=\"" + EscapeHtml(description) + "\">\n";
   html += "<link rel=\"icon\" href=\"data:,\">\n";
   html += "<title>" + EscapeHtml(title) + "</title>\n";
-  return html + "<style>" + std::string(kPageStyle) + "</style>\n</head>\n<body>\n";
+  return html + "<style>\n" + std::string(kPageStyle) + "</style>\n</head>\n<body>\n";
 }
 
 std::string PageFoot(const BoardTallies& board) {
-  std::string html = "<footer>Written by " + frame::VersionText(frame::kKorvastatProgram) + " on " +
+  std::string html = "<footer>Written by " + frame::VersionText(kKorvastatProgram) + " on " +
                      GenerationHtml(board) + ".</footer>\n";
-  return html + "<script>" + std::string(kSortScript) + "</script>\n</body>\n</html>\n";
+  return html + "<script>\n" + std::string(kSortScript) + "</script>\n</body>\n</html>\n";
 }
 
 std::string DateHtml(int32_t dayNumber) {

@@ -16,6 +16,7 @@
 #include "platform/commit/intent_record.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/host/test_seams.h"
 #include "platform/run/orphaned_temps.h"
 #include "platform/stop/dos_errors.h"

@@ -3,7 +3,6 @@
 // thread takes jobs too, so that the jobs get done with no helper at all.
 #include "platform/commit/flushes_at_once.h"
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/commit/flush_ring.h"
+#include "platform/host/test_seams.h"
 
 namespace dos {
 namespace {
@@ -79,17 +79,13 @@ size_t FlushOnThreads(std::span<FlushJob> jobs) {
   return waiting;
 }
 
-// Test seam: a preloaded library that stands between the programs and the C library's
-// flush calls (tests/faults/fault_shim.cc) defines this symbol, and the flushes then go
-// through fdatasync and fsync where it sees them, not through the ring, which it can't.
-bool FlushCallsWatched() { return dlsym(RTLD_DEFAULT, "suite_flush_calls_watched") != nullptr; }
-
 }  // namespace
 
-FlushRoute FlushAtOnce(std::span<FlushJob> jobs, const FlushSettings& settings) {
+FlushRoute FlushAtOnce(std::span<FlushJob> jobs) {
+  const FlushSettings& settings = internal::CurrentFlushSettings();
   for (FlushJob& job : jobs) job.Error = kNotFlushed;
   const bool ring = !settings.RingRefused && jobs.size() >= settings.RingFrom &&
-                    !FlushCallsWatched() && FlushThroughRing(jobs, settings.RingEntries);
+                    FlushThroughRing(jobs, settings.RingEntries);
   const size_t left = FlushOnThreads(jobs);
   if (!ring) return FlushRoute::Threads;
   return left == 0 ? FlushRoute::Ring : FlushRoute::RingAndThreads;

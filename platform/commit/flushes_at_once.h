@@ -16,16 +16,10 @@ namespace dos {
 // through a ring that failed part-way and the threads for what it left.
 enum class FlushRoute { Ring, Threads, RingAndThreads };
 
-// The choices FlushAtOnce makes by itself, open to the tests. Setting up a ring costs
-// more than starting a few threads: below RingFrom jobs the threads take them.
-struct FlushSettings {
-  unsigned RingEntries = 1024;  // more jobs take more rounds of the ring
-  size_t RingFrom = 16;         // the fewest jobs that go through the ring
-  bool RingRefused = false;     // behave as on a kernel without the ring
-};
-
 // Runs every job's flush; returns once all are done. Signals stay with the calling
 // thread: the helper threads hold every signal blocked, the ring's workers take none.
-FlushRoute FlushAtOnce(std::span<FlushJob> jobs, const FlushSettings& settings = {});
+// Setting up a ring costs more than starting a few threads: below 16 jobs the threads
+// take them (FlushSettings, test_seams.h).
+FlushRoute FlushAtOnce(std::span<FlushJob> jobs);
 
 }  // namespace dos

@@ -4,10 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
 #include <linux/io_uring.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/test_seams.h"
+#include "tests/support/ring_refusal.h"
 #include "tests/support/scratch_folder.h"
 
 namespace dos {
@@ -34,20 +33,6 @@ bool KernelGivesRing() {
 #else
   return false;
 #endif
-}
-
-// From now on io_uring_setup fails with `error` in this process, as on a kernel without
-// the ring (ENOSYS) or under a filter that refuses it (EPERM).
-bool RefuseRingSetup(int error) {
-  sock_filter program[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & 0xffff)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 // Jobs written as letters: f a file with data to flush, d the current folder (fsync),
@@ -119,7 +104,9 @@ TEST(FlushesAtOnce, EveryResultIsItsOwnJobs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Label);
     JobsOf jobs(c.Letters);
-    const FlushRoute route = FlushAtOnce(jobs.Jobs, c.Settings);
+    SetFlushSettingsForTesting(c.Settings);
+    const FlushRoute route = FlushAtOnce(jobs.Jobs);
+    SetFlushSettingsForTesting({});
     const bool ringWanted = ring && c.Ring;
     EXPECT_EQ(route, ringWanted ? FlushRoute::Ring : FlushRoute::Threads);
     for (size_t k = 0; k < jobs.Jobs.size(); ++k)
@@ -135,9 +122,10 @@ TEST(FlushesAtOnce, ARingTheKernelRefusesLeavesTheJobsToTheThreads) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (!RefuseRingSetup(error)) _exit(2);
+      if (!suite_test::RefuseRingSetup(error)) _exit(2);
       JobsOf jobs("ffpfxfdf");
-      bool right = FlushAtOnce(jobs.Jobs, {1024, 1, false}) == FlushRoute::Threads;
+      SetFlushSettingsForTesting({1024, 1, false});
+      bool right = FlushAtOnce(jobs.Jobs) == FlushRoute::Threads;
       for (size_t k = 0; k < jobs.Jobs.size(); ++k)
         right = right && jobs.Jobs[k].Error == jobs.Expected[k];
       _exit(right ? 0 : 1);

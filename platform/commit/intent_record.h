@@ -65,26 +65,4 @@ std::optional<IntentRecord> DecodeIntentRecord(std::span<const uint8_t> bytes);
 // their temporary files can be removed; nothing is trusted beyond them. Safe on any bytes.
 std::vector<IntentEntry> SalvageIntentEntries(std::span<const uint8_t> bytes);
 
-// ---- on the disk ----------------------------------------------------------------------
-
-enum class IntentState { None, Whole, Torn };
-
-// Looks at korvan.int without changing anything: none there, a whole record (a commit
-// that the next start completes), or a torn one (a commit never begun). A failure to read
-// it other than its absence is the run-time error stop.
-IntentState InspectIntentRecord();
-
-// Run by every program before it reads any file, under the run lock: a whole record is
-// completed (each temporary file still there and whole is renamed into place, the
-// folders flushed, the record removed); a torn one is discarded with the temporary files
-// it names. An entry whose temporary is gone counts as renamed only when its target has
-// the new content's length and CRC. When the new content of an entry is lost (a power
-// loss, a temporary removed from outside): if no target has its new content yet, the
-// record and its temporaries are discarded and the old state stands; otherwise the
-// folders hold a mix of two states, and the program stops with the run-time error (2 for
-// a missing temporary, 162 for a damaged one) and a line naming the lost file, changing
-// nothing. A rename that fails stops with the run-time error and leaves the record for
-// the next start.
-void RecoverInterruptedCommit();
-
 }  // namespace dos

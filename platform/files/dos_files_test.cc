@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/files/text_file.h"
 #include "platform/host/test_seams.h"
 #include "platform/names/dos_names.h"
@@ -240,8 +241,7 @@ TEST(TextFiles, WrittenWithCrLfAndNoCtrlZ) {
   ScratchFolder folder;
   TextWriter writer = TextWriter::Create("OUT.TXT");
   writer.WriteLine("first");
-  writer.Write("second");
-  writer.WriteLine();
+  writer.WriteLine("second");
   writer.WriteLine(std::string(5000, 'x'));
   writer.Close();
   EXPECT_EQ(FileText("OUT.TXT"), "first\r\nsecond\r\n" + std::string(5000, 'x') + "\r\n");

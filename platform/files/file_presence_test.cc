@@ -10,6 +10,7 @@
 
 #include "platform/files/dos_files.h"
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/stop/dos_errors.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"

@@ -18,6 +18,7 @@
 #include "platform/commit/intent_record.h"
 #include "platform/commit/pending_replacements.h"
 #include "platform/commit/temp_table.h"
+#include "platform/files/replacements_testing.h"
 #include "platform/host/standard_output.h"
 #include "platform/host/test_seams.h"
 

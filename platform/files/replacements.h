@@ -20,8 +20,5 @@ void CloseDeferred(File& file, const Site& where = Site::current());
 void CloseDeferredWrittenElsewhere(File& file, const Site& where = Site::current());
 // Flushes every pending replacement to the disk, then renames them all into place.
 void CommitReplacements(const Site& where = Site::current());
-// Removes every pending replacement; the old files stay as they were.
-void DiscardReplacements();
-size_t PendingReplacementCount();
 
 }  // namespace dos

@@ -84,11 +84,6 @@ TextWriter TextWriter::Create(std::string_view dosName, const Site& where) {
   return writer;
 }
 
-void TextWriter::Write(std::string_view text, const Site& where) {
-  Buffer.append(text);
-  if (Buffer.size() >= kWriteBufferSize) Flush(where);
-}
-
 void TextWriter::WriteLine(std::string_view text, const Site& where) {
   Buffer.append(text);
   Buffer.append("\r\n");

@@ -48,7 +48,6 @@ class TextWriter {
  public:
   static TextWriter Create(std::string_view dosName, const Site& where = Site::current());
 
-  void Write(std::string_view text, const Site& where = Site::current());
   void WriteLine(std::string_view text = {}, const Site& where = Site::current());
   // Flushes and closes; the new file replaces the old one.
   void Close(const Site& where = Site::current());

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -39,10 +40,14 @@ std::unordered_map<std::string, std::unique_ptr<Listing>>& Listings() {
 
 std::string Folded(std::string_view name) { return ascii::LowerCopy(name); }
 
+// Of two names that match a lookup alike (neither spelled exactly as asked), the one it
+// takes: the first in byte order.
+bool TakenBefore(std::string_view candidate, std::string_view chosen) { return candidate < chosen; }
+
 void Index(Listing& listing, const std::string& name) {
   if (IsTempName(name)) return;
   auto [first, added] = listing.FirstByFolded.try_emplace(Folded(name), name);
-  if (!added && name < first->second) first->second = name;
+  if (!added && TakenBefore(name, first->second)) first->second = name;
 }
 
 // Reads the folder whole; nullptr when it can't be listed (the caller's own look then
@@ -111,6 +116,25 @@ ListedEntry LookUpListed(const std::string& folder, std::string_view name) {
   auto first = listing->FirstByFolded.find(Folded(name));
   if (first == listing->FirstByFolded.end()) return {ListedEntry::Answer::Absent, {}};
   return {ListedEntry::Answer::Found, first->second};
+}
+
+ScannedEntry ScanFolder(const std::string& folder, std::string_view name) {
+  ScannedEntry scanned;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    scanned.OpenErrno = errno;
+    return scanned;
+  }
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (IsTempName(candidate) || !ascii::EqualNoCase(candidate, name)) continue;
+    if (!scanned.Name || TakenBefore(candidate, *scanned.Name))
+      scanned.Name = std::string(candidate);
+  }
+  scanned.ReadErrno = errno;
+  closedir(dir);
+  return scanned;
 }
 
 std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::string& name) {

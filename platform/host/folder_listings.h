@@ -29,8 +29,21 @@ struct ListedEntry {
   std::string Name;
 };
 // The entry of `folder` named `name` from the folder's listing: exact first, else the
-// first case-insensitive match in byte order, temporary files passed over.
+// first case-insensitive match in byte order, temporary files passed over. This is the
+// rule of every lookup of a name; ScanFolder keeps to it without a listing.
 ListedEntry LookUpListed(const std::string& folder, std::string_view name);
+
+// What a scan of a folder found: the entry, or the host's errno of the open or of the
+// reading that failed.
+struct ScannedEntry {
+  std::optional<std::string> Name;
+  int OpenErrno = 0;
+  int ReadErrno = 0;
+};
+// The entry of `folder` named `name` without a listing, the folder read through once:
+// the first case-insensitive match in byte order, temporary files passed over. An exact
+// match is the caller's to look for first, by the name itself.
+ScannedEntry ScanFolder(const std::string& folder, std::string_view name);
 // Is the listed entry `name` of `folder` a folder (a link to one included)? nullopt when
 // the listing can't tell.
 std::optional<bool> ListedEntryIsFolder(const std::string& folder, const std::string& name);

@@ -9,6 +9,7 @@ ClockSource testClock = nullptr;
 int failingWrites = 0;
 int failingErrno = 0;
 CommitStepHook commitStepHook = nullptr;
+FlushSettings flushSettings;
 #ifdef SUITE_FUZZING
 StopHook stopHook = nullptr;
 #endif
@@ -23,6 +24,8 @@ void FailWritesForTesting(int hostErrno, int count) {
 }
 
 void SetCommitStepHookForTesting(CommitStepHook hook) { commitStepHook = hook; }
+
+void SetFlushSettingsForTesting(const FlushSettings& settings) { flushSettings = settings; }
 
 #ifdef SUITE_FUZZING
 void SetStopHookForFuzzing(StopHook hook) { stopHook = hook; }
@@ -42,6 +45,8 @@ bool WriteSeamFails(int& hostErrno) {
 void ReachCommitStep(CommitStep step, size_t renames) {
   if (commitStepHook != nullptr) commitStepHook(step, renames);
 }
+
+const FlushSettings& CurrentFlushSettings() { return flushSettings; }
 
 #ifdef SUITE_FUZZING
 StopHook FuzzingStopHook() { return stopHook; }

@@ -1,7 +1,8 @@
 // The seams through which tests and the fault tools reach into the platform layer: a
-// clock of their own, writes that fail, a look at each step of a commit and, in fuzz
-// builds, the stop handed to the harness. No program and no public header includes this
-// file; the units at each seam include it to ask whether a test has set it.
+// clock of their own, writes that fail, a look at each step of a commit, the choices of
+// the commit's flushes and, in fuzz builds, the stop handed to the harness. No program and no
+// public header includes this file; the units at each seam include it to ask whether a test has set
+// it.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,16 @@ enum class CommitStep { Flushed, RecordWhole, Renamed };
 using CommitStepHook = void (*)(CommitStep step, size_t renames);
 void SetCommitStepHookForTesting(CommitStepHook hook);
 
+// The choices FlushAtOnce (flushes_at_once.h) makes by itself. Setting up a ring costs
+// more than starting a few threads: below RingFrom jobs the threads take them.
+struct FlushSettings {
+  unsigned RingEntries = 1024;  // more jobs take more rounds of the ring
+  size_t RingFrom = 16;         // the fewest jobs that go through the ring
+  bool RingRefused = false;     // behave as on a kernel without the ring
+};
+// FlushAtOnce makes these choices from now on; FlushSettings{} puts the defaults back.
+void SetFlushSettingsForTesting(const FlushSettings& settings);
+
 #ifdef SUITE_FUZZING
 // Fuzz builds only: RunTimeError and Exit first call `hook` with their number. A hook
 // that throws hands the stop back to the harness as the ordinary end of one input; the
@@ -41,6 +52,7 @@ ClockSource TestClock();
 // Does the next host write fail? Then `hostErrno` is set to the error it fails with.
 bool WriteSeamFails(int& hostErrno);
 void ReachCommitStep(CommitStep step, size_t renames);
+const FlushSettings& CurrentFlushSettings();
 #ifdef SUITE_FUZZING
 StopHook FuzzingStopHook();
 #endif

@@ -2,7 +2,6 @@
 // matched without regard to ASCII case, drive letters through ./dosdevices.
 #include "platform/names/dos_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,8 +19,6 @@
 namespace dos {
 
 namespace {
-
-using ascii::EqualNoCase;
 
 std::string Join(const std::string& folder, std::string_view name) {
   if (folder == "/") return "/" + std::string(name);
@@ -81,20 +78,13 @@ int FindEntry(const std::string& folder, std::string_view name, std::optional<st
       return look;
     }
   }
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) {
-    if (hostErrno != nullptr) *hostErrno = errno;
-    return DosErrorFromHost(errno, HostOperation::Open);
+  internal::ScannedEntry scanned = internal::ScanFolder(folder, name);
+  if (scanned.OpenErrno != 0) {
+    if (hostErrno != nullptr) *hostErrno = scanned.OpenErrno;
+    return DosErrorFromHost(scanned.OpenErrno, HostOperation::Open);
   }
-  errno = 0;
-  while (dirent* entry = readdir(dir)) {
-    std::string_view candidate = entry->d_name;
-    if (internal::IsTempName(candidate) || !EqualNoCase(candidate, name)) continue;
-    if (!found || candidate < *found) found = std::string(candidate);
-  }
-  int listing = errno;
-  closedir(dir);
-  return listing == 0 ? 0 : DosErrorFromHost(listing, HostOperation::Read);
+  found = std::move(scanned.Name);
+  return scanned.ReadErrno == 0 ? 0 : DosErrorFromHost(scanned.ReadErrno, HostOperation::Read);
 }
 
 // The same where a missing entry is all the caller needs to know.

@@ -13,6 +13,7 @@
 
 #include "platform/files/dos_files.h"
 #include "platform/files/replacements.h"
+#include "platform/files/replacements_testing.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 

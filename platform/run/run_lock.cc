@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/commit/commit_participant.h"
+#include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
 #include "platform/files/dos_files.h"
 #include "platform/host/file_owner.h"

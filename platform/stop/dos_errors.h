@@ -94,8 +94,9 @@ void SetErrorLineWriter(LineWriter writer);
 // Writes a line of the platform's own (the run lock's wait) the same way.
 void WriteNoticeLine(std::string_view line);
 
-// Cleanup actions run (last added first) by RunTimeError and Exit, and by the console's
-// signal handlers. An action must be safe to run more than once.
+// Cleanup actions run (last added first) by RunTimeError and Exit; the handler of an
+// ending signal runs a list of its own (ending_signals.h). An action must be safe to run
+// more than once.
 using CleanupAction = void (*)();
 void AddCleanup(CleanupAction action);
 // The file layer's own cleanup (the temporary files of unfinished replacements removed),

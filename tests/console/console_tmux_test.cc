@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "shared/cp437_glyphs.h"
 #include "tests/console/demo_screen.h"
 #include "tests/console/test_shell.h"

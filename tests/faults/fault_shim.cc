@@ -15,9 +15,10 @@
 //   FAULT_SHIM_LOG     a file that gets a record of every open, write, flush, rename,
 //                      unlink and close of those files (shim_log.h)
 //
-// While it is loaded, the commit's flushes are plain fdatasync and fsync calls (see
-// suite_flush_calls_watched). Only async-signal-safe work happens in the wrappers (no
-// allocation): the programs remove files from their signal handlers.
+// While it is loaded, the kernel refuses the submission ring (io_uring_setup fails with
+// ENOSYS), so that the commit's flushes are plain fdatasync and fsync calls it sees. Only
+// async-signal-safe work happens in the wrappers (no allocation): the programs remove files from
+// their signal handlers.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,6 +37,7 @@
 
 #include "tests/faults/shim_kinds.h"
 #include "tests/faults/shim_log.h"
+#include "tests/support/ring_refusal.h"
 
 namespace {
 
@@ -280,9 +282,9 @@ int OnUnlink(int dirFd, const char* name, F real) {
 
 }  // namespace
 
-// Seen by the platform layer, which then issues the commit's flushes through fsync and
-// fdatasync below instead of the kernel's submission ring, which no shim can stand in.
-extern "C" __attribute__((visibility("default"))) const int suite_flush_calls_watched = 1;
+// No shim can stand in the kernel's submission ring: refused from the start, as a kernel
+// without it would, it leaves the commit's flushes to fsync and fdatasync below.
+__attribute__((constructor)) static void RefuseTheRing() { suite_test::RefuseRingSetup(ENOSYS); }
 
 #define SHIM_REAL(name, type) static auto real = Real<type>(#name)
 

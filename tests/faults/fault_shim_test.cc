@@ -1,8 +1,14 @@
 // The fault shim reaches the calls of a real KORVANEX run: it counts the files of its
 // folder only, fails the call it is told to with the errno it is told, kills the run at
-// a call, and pins the clock.
+// a call, pins the clock, and keeps the kernel's submission ring out of its way.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <linux/io_uring.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -122,6 +128,28 @@ TEST(FaultShimTest, CountsOnlyTheFilesBelowItsFolder) {
   for (int kind = 0; kind < kKindCount; ++kind)
     EXPECT_EQ(data.Counts.PerKind[static_cast<size_t>(kind)], 0)
         << KindName(static_cast<Kind>(kind));
+}
+
+// Flushes through the ring would pass the shim by: once it is loaded, the kernel refuses
+// to set one up, as a kernel without it does, however the call is made.
+TEST(FaultShimTest, TheKernelRefusesTheRingOnceTheShimIsLoaded) {
+  const auto ringSetUp = [] {
+    io_uring_params parameters{};
+    const long fd = syscall(__NR_io_uring_setup, 4, &parameters);
+    if (fd >= 0) close(static_cast<int>(fd));
+    return fd >= 0 ? 0 : errno;
+  };
+  if (ringSetUp() != 0) GTEST_SKIP() << "this kernel gives no ring to refuse";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (dlopen(ShimLibrary().c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) _exit(2);
+    _exit(ringSetUp() == ENOSYS ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the ring was set up, 2: the shim did not load";
 }
 
 TEST(FaultShimTest, ClockShowsItsDay) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/console_testing.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/test_seams.h"
 

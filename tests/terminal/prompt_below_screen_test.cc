@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_testing.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"

@@ -1,10 +1,10 @@
-#include "program_frame/usage_screen.h"
+#include "reporter/usage_screen.h"
 
 #include "console/console.h"
 
-namespace frame {
+namespace reporter {
 
-void WriteKorvanexUsageScreen() {
+void WriteUsageScreen() {
   con::ClrScr();
   con::WriteLn();
   con::WriteLn("Tavo Oskel's little Quillmar Hudson Messagebase Traffic report");
@@ -21,4 +21,4 @@ void WriteKorvanexUsageScreen() {
   con::WriteLn();
 }
 
-}  // namespace frame
+}  // namespace reporter

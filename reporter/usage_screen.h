@@ -1,9 +1,9 @@
 // KORVANEX's usage screen, its answer to /h and --help.
 #pragma once
 
-namespace frame {
+namespace reporter {
 
 // Clears the screen in the attribute in force and writes the usage lines.
-void WriteKorvanexUsageScreen();
+void WriteUsageScreen();
 
-}  // namespace frame
+}  // namespace reporter
