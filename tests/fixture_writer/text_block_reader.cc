@@ -48,15 +48,16 @@ void TextBlockReader::CopyOut(int64_t offset, std::span<uint8_t> out, const dos:
 
 shared::TextBlock TextBlockReader::Read(uint32_t blockNumber, const dos::Site& where) {
   std::array<uint8_t, shared::kTextBlockSize> bytes{};
-  CopyOut(static_cast<int64_t>(blockNumber) * static_cast<int64_t>(shared::kTextBlockSize), bytes, where);
+  CopyOut(static_cast<int64_t>(blockNumber) * static_cast<int64_t>(shared::kTextBlockSize), bytes,
+          where);
   return shared::DecodeTextBlock(bytes);
 }
 
-void TextBlockReader::ReadPair(uint32_t firstBlockNumber, shared::TextBlock& first, shared::TextBlock& second,
-                               const dos::Site& where) {
+void TextBlockReader::ReadPair(uint32_t firstBlockNumber, shared::TextBlock& first,
+                               shared::TextBlock& second, const dos::Site& where) {
   std::array<uint8_t, 2 * shared::kTextBlockSize> bytes{};
-  CopyOut(static_cast<int64_t>(firstBlockNumber) * static_cast<int64_t>(shared::kTextBlockSize), bytes,
-          where);
+  CopyOut(static_cast<int64_t>(firstBlockNumber) * static_cast<int64_t>(shared::kTextBlockSize),
+          bytes, where);
   std::span<const uint8_t> all(bytes);
   first = shared::DecodeTextBlock(all.first<shared::kTextBlockSize>());
   second = shared::DecodeTextBlock(all.last<shared::kTextBlockSize>());
