@@ -1,5 +1,5 @@
 // The board's texts as a packet carries them. Names, addresses and titles come from the
-// message base and from remote systems; in a packet a CR (or FTS-0001's soft CR 0x8D)
+// message base and from remote systems; in a packet a CR (or a soft CR, 0x8D)
 // inside one would end a line and let the rest pass for a kludge, a SEEN-BY line or an
 // origin line of its own, and other control bytes reach readers that show messages raw.
 // Only the packet's copy is cleaned; KORVANEX's reports keep their bytes.
