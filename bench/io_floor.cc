@@ -2,7 +2,7 @@
 // same durability, so that the benchmark can tell the run's own cost from the disk's.
 // It is started in the working folder, as korvanex is:
 //
-//   io_floor [--intent] INPUT... -- OUTPUT=SIZE...
+//   io_floor [--once] [--intent] INPUT... -- OUTPUT=SIZE...
 //
 // INPUT names a file to read: PATH reads it whole, PATH@OFFSET from byte OFFSET to its
 // end. Each is opened once and read front to back in reads of 1 MiB. OUTPUT=SIZE names a file to
@@ -11,7 +11,9 @@
 // every folder that received one is flushed once (fsync). With --intent, a record naming the
 // outputs is written into the working folder and flushed, with its folder, before the
 // first rename, and removed after the last folder flush: the cost of a commit that a
-// crash between two renames can't leave half done.
+// crash between two renames can't leave half done. With --once, each of those rounds of
+// flushes (the temporaries, the record, the folders) is one flush of the whole file system
+// (syncfs) instead: the least a run that flushes everything at once can wait for.
 //
 // Exit codes: 0 done, 1 a file operation failed (the host's message on stderr), 2 usage.
 #include <fcntl.h>
@@ -50,6 +52,7 @@ struct OutputFile {
 
 struct FloorPlan {
   bool Intent = false;
+  bool Once = false;
   std::vector<InputFile> Inputs;
   std::vector<OutputFile> Outputs;
 };
@@ -84,6 +87,8 @@ bool ParsePlan(int argc, char** argv, FloorPlan& plan) {
     const std::string_view argument = argv[i];
     if (!outputs && argument == "--intent" && plan.Inputs.empty()) {
       plan.Intent = true;
+    } else if (!outputs && argument == "--once" && plan.Inputs.empty()) {
+      plan.Once = true;
     } else if (!outputs && argument == "--") {
       outputs = true;
     } else if (!outputs) {
@@ -173,9 +178,18 @@ void WriteTemporaries(FloorPlan& plan) {
   }
 }
 
+// One flush of the file system that holds the working folder.
+void SyncWholeFileSystem() {
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("open folder", ".");
+  if (syncfs(fd) != 0) Fail("flush file system", ".");
+  close(fd);
+}
+
 void FlushTemporaries(FloorPlan& plan) {
+  if (plan.Once) SyncWholeFileSystem();
   for (OutputFile& output : plan.Outputs) {
-    if (fdatasync(output.Fd) != 0) Fail("flush", output.TempPath);
+    if (!plan.Once && fdatasync(output.Fd) != 0) Fail("flush", output.TempPath);
     if (close(output.Fd) != 0) Fail("close", output.TempPath);
     output.Fd = -1;
   }
@@ -196,9 +210,13 @@ void WriteIntent(const FloorPlan& plan) {
   const int fd = open(kIntentName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("create", kIntentName);
   WriteFully(fd, reinterpret_cast<const uint8_t*>(record.data()), record.size(), kIntentName);
-  if (fdatasync(fd) != 0) Fail("flush", kIntentName);
+  if (plan.Once) {
+    SyncWholeFileSystem();
+  } else {
+    if (fdatasync(fd) != 0) Fail("flush", kIntentName);
+    SyncFolder(".");
+  }
   if (close(fd) != 0) Fail("close", kIntentName);
-  SyncFolder(".");
 }
 
 void RenameAndSync(const FloorPlan& plan) {
@@ -206,6 +224,10 @@ void RenameAndSync(const FloorPlan& plan) {
   for (const OutputFile& output : plan.Outputs) {
     if (rename(output.TempPath.c_str(), output.Path.c_str()) != 0) Fail("rename", output.TempPath);
     folders.insert(FolderOf(output.Path));
+  }
+  if (plan.Once) {
+    SyncWholeFileSystem();
+    return;
   }
   for (const std::string& folder : folders) SyncFolder(folder);
 }
@@ -215,7 +237,8 @@ void RenameAndSync(const FloorPlan& plan) {
 int main(int argc, char** argv) {
   FloorPlan plan;
   if (!ParsePlan(argc, argv, plan)) {
-    std::fprintf(stderr, "usage: io_floor [--intent] INPUT[@OFFSET]... -- OUTPUT=SIZE...\n");
+    std::fprintf(stderr,
+                 "usage: io_floor [--once] [--intent] INPUT[@OFFSET]... -- OUTPUT=SIZE...\n");
     return 2;
   }
   ReadInputs(plan);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/fixture_writer/fixture_writer.h"
@@ -33,8 +34,10 @@ bool HoldsTemporaryFiles(const fs::path& folder) {
 }
 
 TEST(IoFloorTest, PutsEveryOutputInPlaceWithItsSize) {
-  for (bool intent : {false, true}) {
-    SCOPED_TRACE(intent ? "with intent record" : "without intent record");
+  for (const auto& [intent, once] : {std::pair{false, false}, std::pair{true, false},
+                                     std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(std::string(intent ? "with intent record" : "without intent record") +
+                 (once ? ", flushed once" : ", flushed file by file"));
     fs::path folder = FloorFolder("io-floor");
     std::vector<std::string> arguments = {"korvanex.cfg",
                                           "msgbase/MSGTXT.BBS@1048000",
@@ -44,6 +47,7 @@ TEST(IoFloorTest, PutsEveryOutputInPlaceWithItsSize) {
                                           "reports/SUMMARY.RPT=1731",
                                           "korvan.num=2"};
     if (intent) arguments.insert(arguments.begin(), "--intent");
+    if (once) arguments.insert(arguments.begin(), "--once");
     fixture::ProgramResult result = fixture::RunProgram("io_floor", arguments, folder);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_EQ(fs::file_size(folder / "data/ECHO001.DAT"), 52804u);

@@ -122,6 +122,11 @@ constexpr int kLargestMessages = 32767;
 constexpr uint16_t kLargestScanPointer = 16383;
 constexpr uint32_t kLargestKnownPosters = 800;
 void WriteLargestBoard(const std::filesystem::path& folder, int areaCount);
+// A board as crowded as the format allows: the same 32767 messages of two blocks each by
+// about 9000 authors (three in ten write their name in capitals) on boards 1 to
+// `areaCount`, the last 33 on different boards; korvan.num at 0, so that every message is
+// new; per area a tally file of the same 800 regulars, every tenth without an address.
+void WriteCrowdedBoard(const std::filesystem::path& folder, int areaCount);
 
 // Writes `bytes` as the whole file, making its folder first; stops the process when it
 // can't be written.

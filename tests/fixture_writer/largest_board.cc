@@ -5,6 +5,7 @@
 // area come from its known posters, so a run updates their records; the rest come from
 // newcomers, so a run also adds records and reads their origin lines.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,6 +102,56 @@ std::vector<TallyPoster> KnownPosters(int board, Dice& dice) {
   return posters;
 }
 
+// The crowded board's authors: 9000 names built from syllables by the digits of their
+// number; authors 0 to 799 are the regulars that every area's tally file knows, and
+// three authors in ten write their name in capitals.
+constexpr uint32_t kCrowdAuthors = 9000;
+constexpr uint32_t kCrowdRegulars = 800;
+constexpr int kCrowdDailyNew = 33;
+
+std::string CrowdName(uint32_t author) {
+  constexpr const char* kStarts[] = {"Al",   "Ber", "Car", "Dor", "El",
+                                     "Fran", "Gun", "Hel", "Ing", "Jo"};
+  constexpr const char* kEnds[] = {"an", "ette", "o", "ric", "a", "ulf", "is", "mund", "e", "hild"};
+  constexpr const char* kStems[] = {"Wester", "Hol",  "Brink", "Sand", "Mar",
+                                    "Oster",  "Lind", "Kalb",  "Ruh",  "Steen"};
+  constexpr const char* kTails[] = {"mann", "berg", "hof",  "kamp", "strom",
+                                    "feld", "er",   "stad", "ing"};
+  std::string name = std::string(kStarts[author % 10]) + kEnds[(author / 10) % 10] + " " +
+                     kStems[(author / 100) % 10] + kTails[(author / 1000) % 9];
+  if (author % 10 < 3)
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+Message CrowdedBoardMessage(Dice& dice, int index, int areaCount) {
+  Message m;
+  // The same messages whatever the area count; the last few go to different areas, so
+  // that a daily run finds one new message in each of as many areas.
+  const uint32_t spread = dice.Next(kBoardCount);
+  const int fromEnd = kLargestMessages - index;
+  m.Board = static_cast<uint8_t>(
+      1 + (fromEnd <= kCrowdDailyNew ? static_cast<uint32_t>(fromEnd - 1) * 6 : spread) %
+              static_cast<uint32_t>(areaCount));
+  const uint32_t author =
+      dice.Next(100) < 45 ? dice.Next(kCrowdRegulars) : dice.Next(kCrowdAuthors);
+  m.From = CrowdName(author);
+  m.OriginNet = AuthorNet(author);
+  m.OriginNode = AuthorNode(author);
+  char msgid[48];
+  std::snprintf(msgid, sizeof msgid, "MSGID: %s %08x", AuthorAddress(author).c_str(),
+                0x6c000000u + static_cast<unsigned>(index));
+  m.Kludges = {msgid, "CHRS: IBMPC 2"};
+  m.Subject = "Re: Busy echo";
+  m.Body = "Hello All,\r\r";
+  if (dice.Next(14) != 0) {
+    m.OriginLine =
+        " * Origin: Point " + std::to_string(author) + " (" + AuthorAddress(author) + ")";
+  }
+  FitTwoBlocks(m, dice);
+  return m;
+}
+
 // 1 to 200 as "001" to "200".
 std::string ThreeDigits(int number) {
   std::string digits = std::to_string(number);
@@ -125,6 +176,30 @@ void WriteLargestBoard(const std::filesystem::path& folder, int areaCount) {
   for (int area = 1; area <= areaCount; ++area) {
     WriteTallyFile(folder / "data" / ("ECHO" + ThreeDigits(area) + ".DAT"), 740394 + area % 7,
                    KnownPosters(area, dice));
+  }
+}
+
+void WriteCrowdedBoard(const std::filesystem::path& folder, int areaCount) {
+  Dice dice;
+  Board board;
+  board.Messages.reserve(kLargestMessages);
+  for (int i = 0; i < kLargestMessages; ++i)
+    board.Messages.push_back(CrowdedBoardMessage(dice, i, areaCount));
+  std::vector<AreaLine> areas;
+  for (int area = 1; area <= areaCount; ++area) areas.push_back({area, "Echo" + ThreeDigits(area)});
+  std::filesystem::create_directories(folder);
+  WriteTestFolder(folder, TestConfig("Crowded Board", "2:280/100", 740394), board, areas);
+  WriteScanPointer(folder / "korvan.num", 0);
+  // Every area knows the regulars; every tenth has no address yet.
+  std::vector<TallyPoster> regulars;
+  for (uint32_t author = 0; author < kCrowdRegulars; ++author) {
+    const uint16_t posts = static_cast<uint16_t>(1 + dice.Next(40));
+    regulars.push_back({CrowdName(author), author % 10 == 9 ? "" : AuthorAddress(author), posts,
+                        static_cast<uint16_t>(2 * posts)});
+  }
+  for (int area = 1; area <= areaCount; ++area) {
+    WriteTallyFile(folder / "data" / ("ECHO" + ThreeDigits(area) + ".DAT"), 740394 + area % 7,
+                   regulars);
   }
 }
 

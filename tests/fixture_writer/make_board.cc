@@ -4,6 +4,8 @@
 // (32000 messages over 200 areas unless told otherwise).
 // make_board LARGEST FOLDER [AREAS]: writes the largest board the format allows, as an
 // earlier run left it, with areas on boards 1 to AREAS (200 unless told otherwise).
+// make_board CROWDED FOLDER [AREAS]: writes the same base by about 9000 authors, every
+// message new, with areas on boards 1 to AREAS (200 unless told otherwise).
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -29,20 +31,26 @@ int main(int argc, char** argv) {
                 argv[2]);
     return 0;
   }
-  if (kind == "LARGEST" && argc <= 4) {
+  if ((kind == "LARGEST" || kind == "CROWDED") && argc <= 4) {
     int areas = argc >= 4 ? std::atoi(argv[3]) : 200;
     if (areas < 1 || areas > 200) {
       std::fprintf(stderr, "make_board: 1 to 200 areas\n");
       return 2;
     }
-    fixture::WriteLargestBoard(argv[2], areas);
-    std::printf("Largest board of %d messages in %d areas written to %s\n",
-                fixture::kLargestMessages, areas, argv[2]);
+    if (kind == "LARGEST") {
+      fixture::WriteLargestBoard(argv[2], areas);
+    } else {
+      fixture::WriteCrowdedBoard(argv[2], areas);
+    }
+    std::printf("%s board of %d messages in %d areas written to %s\n",
+                kind == "LARGEST" ? "Largest" : "Crowded", fixture::kLargestMessages, areas,
+                argv[2]);
     return 0;
   }
   std::fprintf(stderr,
                "usage: make_board DEMO FOLDER\n"
                "       make_board BENCH FOLDER [MESSAGES [AREAS]]\n"
-               "       make_board LARGEST FOLDER [AREAS]\n");
+               "       make_board LARGEST FOLDER [AREAS]\n"
+               "       make_board CROWDED FOLDER [AREAS]\n");
   return 2;
 }
