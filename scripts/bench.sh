@@ -14,21 +14,33 @@
 # suite as it was before the history (built from the commit this branch started from),
 # and a simulated year of the largest board: its korvan.db's size and the time of each
 # example query of korvan.db(5).
+# The hard boards (make_board CROWDED: the same base by about 9000 authors, every message
+# new): 1 area, 200 areas and the daily run of the 200 areas (33 new messages in 33
+# areas), and korvastat's four exports on the 200-area board of 1,024 posters per area
+# (make_tally_board); each beside its floors (io_floor file by file, io_floor --once, and
+# both on a copy in memory) in one interleaved run, with the instructions per credited
+# message and per area.
 #   scripts/bench.sh [RUNS]            default 11
 #   scripts/bench.sh history [RUNS]    only the history's costs
+#   scripts/bench.sh crowded [RUNS]    only the hard boards and the exports
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 only_history=false
+only_crowded=false
 if [ "${1:-}" = history ]; then
   only_history=true
+  shift
+elif [ "${1:-}" = crowded ]; then
+  only_crowded=true
   shift
 fi
 runs=${1:-11}
 jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake --preset release >/dev/null
-cmake --build build/release -j "${jobs}" --target korvanex make_board io_floor >/dev/null
+cmake --build build/release -j "${jobs}" --target korvanex korvastat make_board make_tally_board \
+  io_floor >/dev/null
 bin=${PWD}/build/release/bin
 work=${PWD}/build/bench
 rm -rf "${work}"
@@ -317,6 +329,186 @@ history_costs() {
   done < <(example_queries)
 }
 
+# ---- the hard boards and korvastat's exports ---------------------------------------
+
+# Copies of boards in memory (tmpfs), where a flush costs nothing.
+memory=/dev/shm/korvan-bench-${UID}
+rm -rf "${memory}"
+
+# A copy of board NAME in memory as board mem-NAME, with its state snapshot.
+memory_copy() {
+  local name=$1
+  mkdir -p "${memory}"
+  rm -rf "${memory:?}/${name}" "${work:?}/mem-${name}"
+  cp -a "${work}/${name}" "${memory}/${name}"
+  ln -s "${memory}/${name}" "${work}/mem-${name}"
+  snapshot "mem-${name}" "mem-${name}"
+}
+
+# RUNS rounds of STATE OUTPUT COMMAND triples, taking turns; each run in the folder of
+# its state's board, from a fresh copy of that state, its standard output into OUTPUT (in
+# that folder). A first round is not counted. Prints the median wall-clock milliseconds
+# of each, one a line.
+interleaved() {
+  local TIMEFORMAT='%3R' round k
+  local -a states=() outputs=() commands=()
+  while [ $# -gt 0 ]; do
+    states+=("$1")
+    outputs+=("$2")
+    commands+=("$3")
+    shift 3
+  done
+  rm -f "${work}"/times.*
+  for round in $(seq 0 "${runs}"); do
+    for k in "${!states[@]}"; do
+      bash "${work}/${states[k]}.restore"
+      (cd "${work}/$(cat "${work}/${states[k]}.board")" &&
+        time ${commands[k]} >"${outputs[k]}" 2>/dev/null) 2>"${work}/time.one"
+      [ "${round}" -gt 0 ] && cat "${work}/time.one" >>"${work}/times.${k}"
+    done
+  done
+  for k in "${!states[@]}"; do median_ms <"${work}/times.${k}"; echo; done
+}
+
+# The instructions of the history's part of a profile: its entry points' inclusive costs.
+history_instructions() {
+  callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
+    grep -E 'history::(RunLog::(Begin|EnterArea|LeaveArea|NoteMessage|RetireRecord|ClosePeriod|Finish|BeforeRecord|AfterCommit|~RunLog)|HistoryIsPresent|SettleUnprovenRuns)\(' |
+    awk '{ gsub(",", "", $1); s += $1 } END { print s + 0 }'
+}
+
+# The floor's arguments for korvastat on board NAME with COMMAND and its standard output
+# into OUTPUT: what it reads, then every file one run on a fresh copy wrote, with its size.
+export_floor_arguments() {
+  local name=$1 output=$2 command=$3 board=${work}/$1
+  bash "${work}/${name}.restore"
+  local inputs
+  inputs="korvanex.cfg lists/AREAS.BBS $(cd "${board}" && ls data/* | tr '\n' ' ')"
+  touch "${work}/marker"
+  sleep 0.01
+  (cd "${board}" && ${command} >"${output}")
+  local outputs
+  outputs=$(cd "${board}" && find . -type f -newer "${work}/marker" ! -name '*.lck' -printf '%P=%s ')
+  echo "${inputs} -- ${outputs}"
+}
+
+# One board of the hard ones: korvanex against its floors on the disk and in memory,
+# interleaved; then its system calls, peak memory and instructions.
+crowded_board() {
+  local name=$1 title=$2 arguments
+  arguments=$(floor_arguments "${name}")
+  memory_copy "${name}"
+  local -a times
+  mapfile -t times < <(interleaved \
+    "${name}" /dev/null "${bin}/korvanex /r" \
+    "${name}" /dev/null "${bin}/io_floor ${arguments}" \
+    "${name}" /dev/null "${bin}/io_floor --once ${arguments}" \
+    "mem-${name}" /dev/null "${bin}/korvanex /r" \
+    "mem-${name}" /dev/null "${bin}/io_floor ${arguments}")
+  figure[${name}.ms]=${times[0]}
+  figure[${name}.floor]=${times[1]}
+  figure[${name}.once]=${times[2]}
+  figure[${name}.mem]=${times[3]}
+  figure[${name}.memfloor]=${times[4]}
+  figure[${name}.calls]=$(syscalls "${name}" "${bin}/korvanex" /r | awk '{ print $1 }')
+  figure[${name}.kb]=$(memory_and_faults "${name}" "${bin}/korvanex" /r | awk '{ print $1 }')
+  figure[${name}.instructions]=$(instructions "${name}" korvanex "${bin}/korvanex" /r)
+  figure[${name}.history]=$(history_instructions "${work}/callgrind.${name}.korvanex")
+  figure[${name}.own]=$((figure[${name}.instructions] - figure[${name}.history]))
+  echo "${title}"
+  awk -v k="${times[0]}" -v f="${times[1]}" -v o="${times[2]}" -v m="${times[3]}" -v mf="${times[4]}" 'BEGIN {
+    printf "  median ms: korvanex %d, floor %d, floor flushed once %d; in memory: korvanex %d, floor %d\n", k, f, o, m, mf
+    printf "  korvanex / floor %.2f, / floor flushed once %.2f, in memory / floor in memory %.2f\n", k / f, k / o, m / mf }'
+  echo "  instructions ${figure[${name}.instructions]}, of them the history ${figure[${name}.history]}, the rest ${figure[${name}.own]}"
+  echo "  system calls ${figure[${name}.calls]}, peak memory ${figure[${name}.kb]} KB"
+  echo "  five costliest functions (instructions of their own):"
+  top_functions "${work}/callgrind.${name}.korvanex"
+}
+
+# One of korvastat's exports on the tally board, its standard output into OUTPUT: against
+# its floors, as above (the floors flush OUTPUT too, which korvastat leaves to the system).
+export_row() {
+  local label=$1 output=$2 command=$3 arguments
+  arguments=$(export_floor_arguments stat "${output}" "${command}")
+  local -a times
+  mapfile -t times < <(interleaved \
+    stat "${output}" "${command}" \
+    stat /dev/null "${bin}/io_floor ${arguments}" \
+    stat /dev/null "${bin}/io_floor --once ${arguments}" \
+    mem-stat "${output}" "${command}" \
+    mem-stat /dev/null "${bin}/io_floor ${arguments}")
+  bash "${work}/stat.restore"
+  local instructions kb calls
+  instructions=$(cd "${work}/stat" && valgrind --tool=callgrind \
+    --callgrind-out-file="${work}/callgrind.stat.${label}" ${command} 2>&1 >/dev/null |
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+  bash "${work}/stat.restore"
+  kb=$(cd "${work}/stat" && /usr/bin/time -f '%M' ${command} 2>&1 >/dev/null | tail -n 1)
+  bash "${work}/stat.restore"
+  calls=$(cd "${work}/stat" && strace -c -f -o "${work}/strace.txt" ${command} >/dev/null &&
+    awk '$1 ~ /^-/ { part++; next } part == 2 { print $4 }' "${work}/strace.txt")
+  awk -v l="${label}" -v k="${times[0]}" -v f="${times[1]}" -v o="${times[2]}" -v m="${times[3]}" \
+    -v mf="${times[4]}" -v i="${instructions}" -v kb="${kb}" -v c="${calls}" 'BEGIN {
+    printf "  %-8s %6d %6d %6d %5.2f %6d %6d %5.2f %12d %8d %7d\n", l, k, f, o, k / o, m, mf, m / mf, i, kb, c }'
+}
+
+crowded_costs() {
+  echo "The hard boards (make_board CROWDED: 32,767 messages by about 9,000 authors, all new), ${runs} rounds:"
+  "${bin}/make_board" CROWDED "${work}/crowded-1" 1 >/dev/null
+  snapshot crowded-1 crowded-1
+  echo crowded-1 >"${work}/crowded-1.board"
+  "${bin}/make_board" CROWDED "${work}/crowded-200" 200 >/dev/null
+  snapshot crowded-200 crowded-200
+  echo crowded-200 >"${work}/crowded-200.board"
+  # The daily run: the 200 areas after a whole run, the last 33 messages new again.
+  "${bin}/make_board" CROWDED "${work}/daily" 200 >/dev/null
+  (cd "${work}/daily" && "${bin}/korvanex" /r >/dev/null)
+  set_pointer daily 32734
+  snapshot daily daily
+  echo daily >"${work}/daily.board"
+  local name
+  for name in crowded-1 crowded-200 daily; do echo "mem-${name}" >"${work}/mem-${name}.board"; done
+  crowded_board crowded-1 "1 area holding all 32,767 messages, every one new:"
+  crowded_board crowded-200 "200 areas over the same messages, every one new:"
+  crowded_board daily "the same 200 areas, daily: 33 new messages in 33 areas:"
+  local kind
+  for kind in instructions own; do
+    awk -v one="${figure[crowded-1.${kind}]}" -v all="${figure[crowded-200.${kind}]}" \
+      -v daily="${figure[daily.${kind}]}" -v what="${kind/own/outside the history}" 'BEGIN {
+      area = (all - one) / 199; message = (all - daily) / (32767 - 33)
+      printf "fit (%s): %.1f M fixed + %.0f per credited message + %.0f K per area; daily / full run %.0f%%\n",
+        what, (one - 32767 * message - area) / 1e6, message, area / 1e3, 100 * daily / all }'
+  done
+  echo "korvastat on the 200-area board of 1,024 posters each (make_tally_board), ${runs} rounds:"
+  "${bin}/make_tally_board" "${work}/stat" 200 1024 32000 >/dev/null
+  mkdir -p "${work}/stat/inbound" "${work}/stat/site"
+  for name in $(seq 1 200); do echo "${name} ECHO${name}"; done >"${work}/stat/korvastat.tags"
+  snapshot stat stat
+  cp -a "${work}/stat"/{inbound,site,korvastat.tags} "${work}/stat.state/"
+  sed -i "1s|^|rm -rf '${work}/stat/inbound' '${work}/stat/site' '${work}/stat/korvastat.last' '${work}/stat/export.json' '${work}/stat/export.csv'\\n|" \
+    "${work}/stat.restore"
+  echo stat >"${work}/stat.board"
+  memory_copy stat
+  cp -a "${work}/stat"/{inbound,site,korvastat.tags} "${work}/mem-stat.state/"
+  sed -i "1s|^|rm -rf '${work}/mem-stat/inbound' '${work}/mem-stat/site' '${work}/mem-stat/korvastat.last' '${work}/mem-stat/export.json' '${work}/mem-stat/export.csv'\\n|" \
+    "${work}/mem-stat.restore"
+  echo mem-stat >"${work}/mem-stat.board"
+  echo "  (median ms; floor: file by file; once: flushed once; mem: on a copy in memory)"
+  echo "  export   korvastat floor  once  /once   mem memfloor /mem  instructions  peak KB   calls"
+  export_row json export.json "${bin}/korvastat --json"
+  export_row csv export.csv "${bin}/korvastat --csv"
+  export_row html /dev/null "${bin}/korvastat --html site/index.html"
+  export_row packet /dev/null "${bin}/korvastat --packet inbound --uplink 2:280/1 --summary STATS --again"
+  echo "  korvastat --html's five costliest functions (instructions of their own):"
+  top_functions "${work}/callgrind.stat.html"
+  rm -rf "${memory}"
+}
+
+if "${only_crowded}"; then
+  crowded_costs
+  exit 0
+fi
+
 if "${only_history}"; then
   history_costs
   exit 0
@@ -339,4 +531,5 @@ first=$(medians largest-200 first "${bin}/korvanex /r")
 again=$(medians largest-200 repeat "${bin}/korvanex /r")
 echo "200 areas, korvanex first run (no tally files, no korvan.num), median: ${first}"
 echo "200 areas, korvanex repeat run (nothing new), median:             ${again}"
+crowded_costs
 history_costs
