@@ -340,6 +340,7 @@ memory_copy() {
   local name=$1
   mkdir -p "${memory}"
   rm -rf "${memory:?}/${name}" "${work:?}/mem-${name}"
+  bash "${work}/${name}.restore"
   cp -a "${work}/${name}" "${memory}/${name}"
   ln -s "${memory}/${name}" "${work}/mem-${name}"
   snapshot "mem-${name}" "mem-${name}"
