@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/host/ascii_case.h"
 #include "reporter/reporter_state.h"
 
 namespace reporter {
@@ -61,35 +60,49 @@ void FreeSlot(AuthorIndex& index, size_t slot) {
 
 }  // namespace
 
-uint32_t FoldedNameHash(std::string_view name) {
-  uint64_t hash = 0x9E3779B97F4A7C15u ^ name.size();
-  const auto mix = [&hash](uint64_t word) {
-    hash = (hash ^ FoldedWord(word)) * 0xFF51AFD7ED558CCDu;
-    hash = (hash << 31) | (hash >> 33);
-  };
-  if (name.size() < 8) {
-    uint64_t word = 0;
-    for (size_t k = 0; k < name.size(); ++k)
-      word |= static_cast<uint64_t>(static_cast<uint8_t>(name[k])) << (8 * k);
-    mix(word);
-  } else {
-    // Whole words, then the last eight bytes, which may overlap the last word taken.
-    uint64_t word = 0;
-    for (size_t at = 0; at + 8 <= name.size(); at += 8) {
-      std::memcpy(&word, name.data() + at, 8);
-      mix(word);
-    }
-    std::memcpy(&word, name.data() + name.size() - 8, 8);
-    mix(word);
+// The first `count` (at most 8) bytes of `text` from `at` as one little-endian word, the
+// rest zero.
+uint64_t WordOf(std::string_view text, size_t at, size_t count) {
+  uint64_t word = 0;
+  if (count == 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    return word;
   }
-  // Every bit of every word reaches the low bits, which pick the slot.
-  hash ^= hash >> 33;
-  hash *= 0xC4CEB9FE1A85EC53u;
-  hash ^= hash >> 33;
-  return static_cast<uint32_t>(hash);
+  for (size_t k = 0; k < count; ++k)
+    word |= static_cast<uint64_t>(static_cast<uint8_t>(text[at + k])) << (8 * k);
+  return word;
 }
 
-bool FoldedNamesEqual(std::string_view a, std::string_view b) { return ascii::EqualNoCase(a, b); }
+uint32_t FoldedNameHash(std::string_view name) {
+  const size_t size = name.size();
+  // Each folded word is multiplied by a constant of its own and the products summed; the
+  // last eight bytes (which may overlap the word before) are taken for every length.
+  uint64_t hash = 0x9E3779B97F4A7C15u * (size + 1);
+  if (size < 8) {
+    hash += FoldedWord(WordOf(name, 0, size)) * 0xFF51AFD7ED558CCDu;
+  } else {
+    size_t at = 0;
+    for (; at + 8 < size; at += 8) {
+      hash = (hash + FoldedWord(WordOf(name, at, 8))) * 0xC4CEB9FE1A85EC53u;
+      hash ^= hash >> 29;
+    }
+    hash += FoldedWord(WordOf(name, size - 8, 8)) * 0xFF51AFD7ED558CCDu;
+  }
+  // Every bit of every word reaches the low bits, which pick the slot.
+  hash ^= hash >> 32;
+  hash *= 0xC4CEB9FE1A85EC53u;
+  return static_cast<uint32_t>(hash >> 32);
+}
+
+bool FoldedNamesEqual(std::string_view a, std::string_view b) {
+  const size_t size = a.size();
+  if (size != b.size()) return false;
+  if (size < 8) return FoldedWord(WordOf(a, 0, size)) == FoldedWord(WordOf(b, 0, size));
+  for (size_t at = 0; at + 8 < size; at += 8) {
+    if (FoldedWord(WordOf(a, at, 8)) != FoldedWord(WordOf(b, at, 8))) return false;
+  }
+  return FoldedWord(WordOf(a, size - 8, 8)) == FoldedWord(WordOf(b, size - 8, 8));
+}
 
 void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
   index.First.fill(0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/ascii_case.h"
@@ -116,14 +117,23 @@ TEST(AuthorIndexTest, RecordsChangingHandsKeepTheIndexWhole) {
 // the name apart from the one with that byte's bit 5 flipped.
 TEST(AuthorIndexTest, OnlyLettersAToZFoldInHashAndComparison) {
   for (int code = 1; code < 256; ++code) {
-    for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{12}}) {
-      std::string name(13, 'Q');
+    for (const auto& [size, at] : {std::pair<size_t, size_t>{13, 0},
+                                   {13, 7},
+                                   {13, 8},
+                                   {13, 12},
+                                   {5, 0},
+                                   {5, 4},
+                                   {8, 7},
+                                   {17, 16},
+                                   {17, 9}}) {
+      std::string name(size, 'Q');
       std::string other = name;
       name[at] = static_cast<char>(code);
       other[at] = static_cast<char>(code ^ 0x20);
       const bool letters = (code | 0x20) >= 'a' && (code | 0x20) <= 'z';
-      EXPECT_EQ(FoldedNamesEqual(name, other), letters) << code << " at " << at;
-      EXPECT_EQ(FoldedNameHash(name) == FoldedNameHash(other), letters) << code << " at " << at;
+      EXPECT_EQ(FoldedNamesEqual(name, other), letters) << code << " at " << at << " of " << size;
+      EXPECT_EQ(FoldedNameHash(name) == FoldedNameHash(other), letters)
+          << code << " at " << at << " of " << size;
     }
   }
 }

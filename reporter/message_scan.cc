@@ -102,7 +102,9 @@ CreditableHeaders CreditableHeadersOf(const RunState& state) {
 
 void ScanMessageBase(RunState& state, MessageBase& base) {
   const uint16_t board = CurrentAreaEntry(state).BoardNumber;
-  if (board + 1u < base.BoardStart.size()) {
+  // An area with nothing new needs neither the index of its authors nor the origins.
+  if (board + 1u < base.BoardStart.size() &&
+      base.BoardStart[board] != base.BoardStart[board + 1u]) {
     BuildAuthorIndex(state.Authors, state);
     if (!base.Origins.Prepared) PrepareOrigins(base);
     for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)

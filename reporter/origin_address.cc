@@ -3,6 +3,7 @@
 #include "reporter/origin_address.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -46,39 +47,67 @@ int FindMarker(std::string_view marker, std::string_view text) {
   return 0;
 }
 
-std::string KeepAddressCharacters(std::string_view text) {
-  std::string kept;
-  for (char c : text) {
-    if (c == '(' || c == ')' || c == '-') continue;
-    unsigned char code = static_cast<unsigned char>(c);
-    if ((code >= 1 && code <= 39) || code >= 59) continue;
-    kept.push_back(c);
+namespace {
+
+// The characters an address keeps: none of '(', ')', '-', 1 to 39 and 59 to 255.
+constexpr std::array<bool, 256> kKeptInAddress = [] {
+  std::array<bool, 256> kept{};
+  for (size_t code = 0; code < kept.size(); ++code)
+    kept[code] =
+        (code == 0 || (code >= 40 && code <= 58)) && code != '(' && code != ')' && code != '-';
+  return kept;
+}();
+
+}  // namespace
+
+size_t AppendAddressCharacters(std::string_view text, std::string& out, size_t limit) {
+  const size_t start = out.size();
+  out.resize(start + std::min(text.size(), limit));
+  char* at = out.data() + start;
+  char* const end = out.data() + out.size();
+  for (size_t k = 0; k < text.size() && at != end; ++k) {
+    if (kKeptInAddress[static_cast<unsigned char>(text[k])]) *at++ = text[k];
   }
+  const size_t kept = static_cast<size_t>(at - (out.data() + start));
+  out.resize(start + kept);
   return kept;
 }
 
-bool FindOriginText(std::string_view previousBlock, std::string_view finalBlock,
-                    std::string& originText) {
+std::string KeepAddressCharacters(std::string_view text) {
+  std::string kept;
+  AppendAddressCharacters(text, kept, text.size());
+  return kept;
+}
+
+std::optional<std::string_view> OriginTextIn(std::string_view previousBlock,
+                                             std::string_view finalBlock, std::string& joined) {
   std::string_view previous = AsBlockText(previousBlock);
   std::string_view last = AsBlockText(finalBlock);
   size_t lf = last.size();
   size_t p = static_cast<size_t>(FindMarker(kOriginMarker, last));
-  if (p > 0) {
-    // The block's last character (as a rule the line's CR) is left out.
-    originText.assign(Characters(last, p, lf - 1));
-    return true;
-  }
+  // The block's last character (as a rule the line's CR) is left out.
+  if (p > 0) return Characters(last, p, lf - 1);
   // The marker may start in the previous block and run into the final one. Only the
   // previous block's characters beyond the final block's length are joined, so the
   // text searched is as long as the longer of the two blocks.
-  originText.assign(Characters(previous, lf + 1, previous.size()));
-  originText.append(last);
-  if (FindMarker(kOriginMarker, originText) > 0) return true;
-  originText.clear();
-  return false;
+  joined.assign(Characters(previous, lf + 1, previous.size()));
+  joined.append(last);
+  if (FindMarker(kOriginMarker, joined) > 0) return std::string_view(joined);
+  return std::nullopt;
 }
 
-std::string AddressFromOriginText(std::string_view originText) {
+bool FindOriginText(std::string_view previousBlock, std::string_view finalBlock,
+                    std::string& originText) {
+  const std::optional<std::string_view> found = OriginTextIn(previousBlock, finalBlock, originText);
+  if (!found) {
+    originText.clear();
+    return false;
+  }
+  if (found->data() != originText.data()) originText.assign(*found);
+  return true;
+}
+
+std::string_view AddressPartOf(std::string_view originText) {
   size_t a = LastPosition(originText, '(');
   size_t b = LastPosition(originText, ')');
   std::string_view address;
@@ -89,10 +118,14 @@ std::string AddressFromOriginText(std::string_view originText) {
   } else if (a > 0) {
     address = Characters(originText, a + 1, originText.size());  // never closed
   }
-  // "(2:280/100@fidonet)": the domain goes; an '@' in front is cleaned away below.
+  // "(2:280/100@fidonet)": the domain goes; an '@' in front is cleaned away later.
   size_t at = address.find('@');
   if (at != std::string_view::npos && at >= 1) address = address.substr(0, at);
-  return KeepAddressCharacters(address);
+  return address;
+}
+
+std::string AddressFromOriginText(std::string_view originText) {
+  return KeepAddressCharacters(AddressPartOf(originText));
 }
 
 std::string OriginAddressFromBlocks(std::string_view previousBlock, std::string_view finalBlock) {

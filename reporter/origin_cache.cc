@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,12 +40,6 @@ int64_t WindowOf(const TextRange& range, int64_t fileSize) {
   return range.Start >= window * kWindow - kBlock ? window : -1;
 }
 
-void Keep(OriginCache& cache, uint32_t position, std::string_view address) {
-  cache.At[position] = static_cast<uint32_t>(cache.Addresses.size());
-  cache.Length[position] = static_cast<uint8_t>(std::min<size_t>(address.size(), 25));
-  cache.Addresses.append(address.substr(0, cache.Length[position]));
-}
-
 // A window with fewer candidates than this has each one's blocks read on their own: 64
 // reads of two blocks copy 32 KiB, a read of the whole window 1 MiB.
 constexpr uint32_t kFewestForAWholeRead = 64;
@@ -62,9 +57,11 @@ void TakeFrom(OriginCache& cache, uint32_t position, std::span<const uint8_t> ra
                                         ? BlockText(range.first<shared::kTextBlockSize>())
                                         : std::string_view();
   const std::string_view last = BlockText(range.last<shared::kTextBlockSize>());
-  // As OriginAddressFromBlocks, with the origin text in one string kept for the run.
-  const bool found = FindOriginText(previous, last, cache.OriginText);
-  Keep(cache, position, found ? AddressFromOriginText(cache.OriginText) : std::string());
+  // As OriginAddressFromBlocks, without a copy of the origin text or of the address.
+  const std::optional<std::string_view> origin = OriginTextIn(previous, last, cache.OriginText);
+  cache.At[position] = static_cast<uint32_t>(cache.Addresses.size());
+  cache.Length[position] = static_cast<uint8_t>(
+      origin ? AppendAddressCharacters(AddressPartOf(*origin), cache.Addresses, 25) : 0);
 }
 
 // Reads window `window`, whole or its candidates' blocks one by one, and takes the
