@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
 #include "platform/stop/dos_errors.h"
 #include "platform/stop/ending_signals.h"
 #include "platform/stop/error_report.h"
@@ -64,7 +65,9 @@ void WritePageFile(std::string_view dosName, std::string_view text) {
   dos::File file = dos::Create(dosName);
   dos::Write(file,
              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-  dos::Close(file);
+  dos::CloseDeferred(file);
 }
+
+void PlacePageFiles() { dos::PlaceReplacements(); }
 
 }  // namespace exporter

@@ -18,8 +18,13 @@ void WriteStandardOutput(std::string_view text);
 // One line on standard error.
 void WriteMessageLine(std::string_view line);
 
-// Creates `dosName` anew with `text` as its content: the old file stays until the new
-// one is complete, and a failure on the way leaves no temporary file.
+// Creates `dosName` anew with `text` as its content, kept pending (its temporary beside
+// it) until PlacePageFiles: the old file stays until then, and a failure on the way
+// leaves no temporary file.
 void WritePageFile(std::string_view dosName, std::string_view text);
+// Puts every page file written since in place, as KORVANEX puts its files: all flushed at
+// once, renamed in the order they were closed (so the one closed last, the index, goes
+// last), their folders flushed once. Each page is then either the old or the new one.
+void PlacePageFiles();
 
 }  // namespace exporter

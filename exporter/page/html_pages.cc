@@ -4,6 +4,7 @@
 
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/replacements.h"
 #include "platform/run/run_lock.h"
 
 namespace exporter {
@@ -80,14 +81,16 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
   const SiteLinks links = LinksOf(files);
   // The index's replacement is begun first, so that an index that can't be created
-  // (read-only, no such folder) stops the run before any area page is replaced.
+  // (read-only, no such folder) stops the run before any area page is written. It is
+  // closed last, so that it goes in place after every area page it links to.
   dos::File index = dos::Create(files.Index);
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
   const std::string html = IndexPage(board, links);
   dos::Write(index,
              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()), html.size()));
-  dos::Close(index);
+  dos::CloseDeferred(index);
+  PlacePageFiles();
 }
 
 }  // namespace exporter

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -236,9 +237,10 @@ void RemoveIntentRecord(const Site& where) {
 }
 
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
-                        const Site& where, const std::vector<std::string>& dosNames) {
+                        const Site& where, const std::vector<std::string>& dosNames,
+                        const std::function<void(size_t)>& renamed) {
   RenamedInto folders;
-  size_t renamed = 0;
+  size_t renames = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     const IntentEntry& entry = entries[k];
     const std::string dosName = k < dosNames.size() ? dosNames[k] : BaseNameOf(entry.TargetPath);
@@ -252,8 +254,9 @@ void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRename
     if (rename(entry.TempPath.c_str(), entry.TargetPath.c_str()) != 0)
       HostFileError(HostOperation::Rename, dosName, entry.TargetPath, errno, where);
     NoteEntryAdded(entry.TargetPath);
+    if (renamed) renamed(k);
     folders.try_emplace(FolderOf(entry.TargetPath), dosName, entry.TargetPath);
-    ReachCommitStep(CommitStep::Renamed, ++renamed);
+    ReachCommitStep(CommitStep::Renamed, ++renames);
   }
   SyncFoldersAtOnce(folders, where);
 }

@@ -3,6 +3,7 @@
 // a commit that a run left half-way (RecoverInterruptedCommit).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,10 @@ void RemoveIntentRecord(const Site& where);
 // Renames each entry into place, then flushes every folder that changed. With
 // `skipRenamed`, an entry whose temporary file is gone counts as renamed already.
 // `dosNames` names the entries for the error stop; an entry without one (a commit
-// finished by a later run) is named by its file name.
+// finished by a later run) is named by its file name. `renamed`, when given, is told the
+// index of each entry right after its rename.
 void ApplyIntentEntries(const std::vector<IntentEntry>& entries, bool skipRenamed,
-                        const Site& where, const std::vector<std::string>& dosNames = {});
+                        const Site& where, const std::vector<std::string>& dosNames = {},
+                        const std::function<void(size_t)>& renamed = {});
 
 }  // namespace dos::internal

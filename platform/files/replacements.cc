@@ -102,6 +102,26 @@ void CommitReplacements(const Site& where) {
   if (participant.AfterCommit != nullptr) participant.AfterCommit();
 }
 
+void PlaceReplacements(const Site& where) {
+  std::vector<internal::Pending>& pending = internal::PendingFiles();
+  if (pending.empty()) return;
+  internal::FlushPendingFiles(pending, where);
+  internal::ReachCommitStep(CommitStep::Flushed, 0);
+  std::vector<IntentEntry> entries;
+  std::vector<std::string> dosNames;
+  for (const internal::Pending& file : pending) {
+    entries.push_back({file.TempPath, file.TargetPath, static_cast<uint64_t>(file.ContentLength),
+                       file.ContentCrc});
+    dosNames.push_back(file.DosName);
+  }
+  SignalHold hold;
+  // A renamed temporary is no longer this run's to remove; the others still are.
+  internal::ApplyIntentEntries(entries, /*skipRenamed=*/false, where, dosNames, [&](size_t k) {
+    internal::WithdrawTemp(std::exchange(pending[k].TempSlot, -1));
+  });
+  internal::ClearPendingFiles();
+}
+
 void DiscardReplacements() { internal::DiscardPending(); }
 
 size_t PendingReplacementCount() { return internal::PendingFiles().size(); }

@@ -20,5 +20,12 @@ void CloseDeferred(File& file, const Site& where = Site::current());
 void CloseDeferredWrittenElsewhere(File& file, const Site& where = Site::current());
 // Flushes every pending replacement to the disk, then renames them all into place.
 void CommitReplacements(const Site& where = Site::current());
+// For files that each stand on their own, such as web pages: flushes every pending
+// replacement at once, renames them into place in the order they were closed (the last
+// closed goes last) and flushes their folders once, without an intent record. Each file
+// is then either its old or its new self; a stop or a kill between two renames leaves the
+// ones before it new and the rest old, their temporaries removed by the stop (after a
+// kill, by the next RemoveTemporariesOfEndedRuns of the folder).
+void PlaceReplacements(const Site& where = Site::current());
 
 }  // namespace dos

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,75 @@ TEST(KorvastatKillTest, TheNextRunLeavesNoTemporaryAndPostsTheWeekOnce) {
                 << " still had them after the next run";
       if (packet) std::cout << ", " << twice << " posted twice, " << none << " posted nothing";
       std::cout << "\n";
+    }
+  }
+  suite_test::RemoveScratchFolder(scratch);
+}
+
+// The pages of `site` by file name, temporaries left out.
+std::map<std::string, std::vector<uint8_t>> PagesOf(const fs::path& site) {
+  std::map<std::string, std::vector<uint8_t>> pages;
+  for (const std::string& name : suite_test::EntriesOf(site))
+    if (!name.starts_with(".kvx~")) pages[name] = suite_test::ReadBytes(site / name);
+  return pages;
+}
+
+// A board whose site holds the pages of an earlier period, then new tallies: killed or
+// failed at any write, flush, rename or close of the run that replaces the pages, every
+// page is whole, the old one or the new one, and a failed run leaves no temporary.
+TEST(KorvastatKillTest, EveryPageIsTheOldOrTheNewOne) {
+  const std::vector<std::string> arguments = {"--html", "site/index.html"};
+  const time_t day = ShimClockOfDay(40);
+  const fs::path scratch = suite_test::ScratchFolderForThisTest("korvastat-pages");
+  const auto writeOldBoard = [&](const fs::path& board) {
+    WriteBoard(board);
+    fixture::WriteTallyFile(board / "data" / "Trade.DAT", 740394,
+                            {{"Dora Old", "2:280/7", 4, 4}, {"Carl", "2:280/6", 1, 1}});
+    ASSERT_EQ(RunUnderShim("korvastat", arguments, board, {}, ShimClockOfDay(30)).Result.ExitCode,
+              0);
+    // The new tallies: General's change, Trade's lose a poster.
+    fixture::WriteTallyFile(board / "data" / "General.DAT", 740394,
+                            {{"Ann Example", "2:280/5", 3, 5}, {"Bob", "", 7, 9}});
+    fixture::WriteTallyFile(board / "data" / "Trade.DAT", 740394, {{"Carl", "2:280/6", 1, 1}});
+  };
+  const fs::path reference = scratch / "reference";
+  writeOldBoard(reference);
+  const auto oldPages = PagesOf(reference / "site");
+  const ShimRun counted = RunUnderShim("korvastat", arguments, reference, {}, day);
+  ASSERT_EQ(counted.Result.ExitCode, 0) << counted.Result.Errors;
+  const auto newPages = PagesOf(reference / "site");
+  ASSERT_EQ(newPages.size(), 3u);
+  for (const auto& [name, bytes] : newPages) ASSERT_NE(bytes, oldPages.at(name)) << name;
+  for (const char* action : {"KILL", "EIO"}) {
+    for (Kind kind : {Kind::Write, Kind::Flush, Kind::Rename, Kind::Close}) {
+      int mixed = 0;
+      for (long at = 1; at <= counted.Counts.Of(kind); ++at) {
+        SCOPED_TRACE(std::string(action) + " at " + KindName(kind) + " " + std::to_string(at));
+        const fs::path board = scratch / "board";
+        writeOldBoard(board);
+        const ShimRun run = RunUnderShim("korvastat", arguments, board, {kind, at, action}, day);
+        const auto pages = PagesOf(board / "site");
+        ASSERT_EQ(pages.size(), 3u);
+        size_t fresh = 0;
+        for (const auto& [name, bytes] : pages) {
+          EXPECT_TRUE(bytes == oldPages.at(name) || bytes == newPages.at(name)) << name;
+          if (bytes == newPages.at(name)) ++fresh;
+        }
+        if (fresh != 0 && fresh != pages.size()) ++mixed;
+        // The index goes last: a new index links only to new area pages.
+        if (pages.at("index.html") == newPages.at("index.html")) {
+          EXPECT_EQ(fresh, pages.size());
+        }
+        if (std::string(action) != "KILL") {
+          EXPECT_EQ(CountBelow(board, IsTemporary), 0);
+          if (run.Result.ExitCode == 0) {
+            EXPECT_EQ(pages, newPages);
+          }
+        }
+        fs::remove_all(board);
+      }
+      std::cout << action << " at each " << KindName(kind) << " of --html: " << mixed
+                << " runs left old and new pages side by side\n";
     }
   }
   suite_test::RemoveScratchFolder(scratch);
