@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <new>
 
 #include "platform/commit/flush_ring.h"
 #include "platform/host/test_seams.h"
@@ -35,33 +37,72 @@ void WorkQueue(Queue& queue) {
   }
 }
 
-void* Helper(void* queue) {
-  WorkQueue(*static_cast<Queue*>(queue));
-  return nullptr;
+// The helpers, once started, stay for the rest of the process: parked between rounds,
+// each round wakes them to take its jobs, so that the rounds of a commit after the first
+// start no thread. A round's queue lives on its caller's stack: the caller takes it away
+// and waits until no helper works on it before it returns.
+struct Pool {
+  pthread_mutex_t Lock = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t Wake = PTHREAD_COND_INITIALIZER;
+  pthread_cond_t Left = PTHREAD_COND_INITIALIZER;
+  Queue* Current = nullptr;  // the round's queue while it takes helpers
+  uint64_t Round = 0;
+  size_t Busy = 0;  // helpers working on the current queue
+  size_t Started = 0;
+};
+
+// Never destroyed, since parked helpers wait on it until the process ends. A child of
+// fork has none of the parent's helpers: its pool starts afresh in the same place.
+Pool* pool = nullptr;
+
+Pool& ThePool() {
+  if (pool == nullptr) {
+    pool = new Pool;
+    pthread_atfork(nullptr, nullptr, [] { new (pool) Pool; });
+  }
+  return *pool;
+}
+
+void* Helper(void* started) {
+  Pool& helpers = *static_cast<Pool*>(started);
+  uint64_t seen = 0;
+  pthread_mutex_lock(&helpers.Lock);
+  for (;;) {
+    while (helpers.Round == seen) pthread_cond_wait(&helpers.Wake, &helpers.Lock);
+    seen = helpers.Round;
+    Queue* queue = helpers.Current;
+    if (queue == nullptr) continue;  // woken too late: the round is over
+    ++helpers.Busy;
+    pthread_mutex_unlock(&helpers.Lock);
+    WorkQueue(*queue);
+    pthread_mutex_lock(&helpers.Lock);
+    if (--helpers.Busy == 0) pthread_cond_signal(&helpers.Left);
+  }
 }
 
 // The helpers' stacks: static, so that starting one maps no memory of its own.
 alignas(4096) char helperStacks[kMostHelpers][kHelperStack];
 
-// Starts up to `wanted` helpers on the queue, with every signal blocked in them; returns
-// how many started.
-size_t StartHelpers(Queue& queue, size_t wanted, pthread_t* helpers) {
-  if (wanted == 0) return 0;
+// Starts helpers, with every signal blocked in them, until the pool has `wanted` (as
+// many as it can); called with the pool's lock held. A helper started now sees the
+// current round as new.
+void StartHelpers(Pool& helpers, size_t wanted) {
+  if (helpers.Started >= wanted) return;
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  size_t started = 0;
-  for (; started < wanted; ++started) {
+  for (; helpers.Started < wanted; ++helpers.Started) {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0) break;
+    pthread_t helper;
     const bool made =
-        pthread_attr_setstack(&attributes, helperStacks[started], kHelperStack) == 0 &&
-        pthread_create(&helpers[started], &attributes, Helper, &queue) == 0;
+        pthread_attr_setstack(&attributes, helperStacks[helpers.Started], kHelperStack) == 0 &&
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0 &&
+        pthread_create(&helper, &attributes, Helper, &helpers) == 0;
     pthread_attr_destroy(&attributes);
     if (!made) break;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return started;
 }
 
 // The jobs still waiting for a flush, from the helpers and the calling thread; returns
@@ -71,11 +112,25 @@ size_t FlushOnThreads(std::span<FlushJob> jobs) {
   queue.Jobs = jobs;
   const auto waiting = static_cast<size_t>(std::count_if(
       jobs.begin(), jobs.end(), [](const FlushJob& job) { return job.Error == kNotFlushed; }));
-  pthread_t helpers[kMostHelpers];
-  const size_t wanted = std::min(kMostHelpers, waiting > 1 ? waiting - 1 : 0);
-  const size_t started = StartHelpers(queue, wanted, helpers);
+  if (waiting <= 1) {
+    WorkQueue(queue);
+    return waiting;
+  }
+  Pool& helpers = ThePool();
+  pthread_mutex_lock(&helpers.Lock);
+  helpers.Current = &queue;
+  ++helpers.Round;
+  // As many helpers as the round has jobs for beside this thread; the others sleep on.
+  const size_t wanted = std::min(kMostHelpers, waiting - 1);
+  const size_t parked = std::min(helpers.Started, wanted);
+  StartHelpers(helpers, wanted);
+  for (size_t k = 0; k < parked; ++k) pthread_cond_signal(&helpers.Wake);
+  pthread_mutex_unlock(&helpers.Lock);
   WorkQueue(queue);
-  for (size_t k = 0; k < started; ++k) pthread_join(helpers[k], nullptr);
+  pthread_mutex_lock(&helpers.Lock);
+  helpers.Current = nullptr;
+  while (helpers.Busy != 0) pthread_cond_wait(&helpers.Left, &helpers.Lock);
+  pthread_mutex_unlock(&helpers.Lock);
   return waiting;
 }
 

@@ -18,6 +18,7 @@ enum class FlushRoute { Ring, Threads, RingAndThreads };
 
 // Runs every job's flush; returns once all are done. Signals stay with the calling
 // thread: the helper threads hold every signal blocked, the ring's workers take none.
+// The helpers, once started, stay parked for the next call until the process ends.
 // Setting up a ring costs more than starting a few threads: below 16 jobs the threads
 // take them (FlushSettings, test_seams.h).
 FlushRoute FlushAtOnce(std::span<FlushJob> jobs);

@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,54 @@ TEST(FlushesAtOnce, ARingTheKernelRefusesLeavesTheJobsToTheThreads) {
     EXPECT_TRUE(WIFEXITED(status)) << error;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with " << error << " (2: no filter)";
   }
+}
+
+// The ids of this process's threads, from its task folder.
+std::set<std::string> Threads() {
+  std::set<std::string> ids;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ids.insert(task.path().filename().string());
+  return ids;
+}
+
+// The helpers started for one round take the next rounds too: rounds of every size after
+// the largest start no thread, and each result is still its own job's. A child of fork,
+// which has none of its parent's helpers, gets its jobs done all the same.
+TEST(FlushesAtOnce, HelpersStayForTheNextRounds) {
+  suite_test::ScratchFolder folder;
+  SetFlushSettingsForTesting({1024, 1, true});
+  {
+    JobsOf largest("ffffffffff");
+    EXPECT_EQ(FlushAtOnce(largest.Jobs), FlushRoute::Threads);
+  }
+  // Eight helpers stay parked beside this thread.
+  const std::set<std::string> threads = Threads();
+  EXPECT_EQ(threads.size(), 9u);
+  for (const char* letters : {"ff", "fpd", "ffpfxfdfff", "f", "dd", "fxfxfxfxfxfx"}) {
+    SCOPED_TRACE(letters);
+    JobsOf jobs(letters);
+    EXPECT_EQ(FlushAtOnce(jobs.Jobs), FlushRoute::Threads);
+    for (size_t k = 0; k < jobs.Jobs.size(); ++k)
+      EXPECT_EQ(jobs.Jobs[k].Error, jobs.Expected[k]) << "job " << k << " " << letters[k];
+    EXPECT_EQ(Threads(), threads);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool right = true;
+    for (const char* letters : {"ffpfxfdf", "fd", "ffpfxfdf"}) {
+      JobsOf jobs(letters);
+      right = right && FlushAtOnce(jobs.Jobs) == FlushRoute::Threads;
+      for (size_t k = 0; k < jobs.Jobs.size(); ++k)
+        right = right && jobs.Jobs[k].Error == jobs.Expected[k];
+    }
+    _exit(right ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  SetFlushSettingsForTesting({});
 }
 
 }  // namespace
