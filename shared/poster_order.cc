@@ -12,27 +12,45 @@ namespace {
 // in place of the 66-byte records themselves.
 using SortKeys = std::array<uint32_t, kPosterCapacity + 1>;
 
+// A range of two keys as the steps below leave it: the pivot is the first, so the two
+// are swapped unless the second has more posts.
+void SortKeyPair(uint32_t* key, int left) {
+  if ((key[left + 1] >> 16) <= (key[left] >> 16)) std::swap(key[left], key[left + 1]);
+}
+
 // The exact quicksort on the posts alone (the low halves never decide a comparison): the
 // order of equal counts depends on these exact steps. Positions stay within 0 to 1025,
 // so the 16-bit indices of the steps never wrap. The partition never leaves left to
-// right.
+// right. Ranges of two are finished in place, the right part by the loop.
 void SortKeyRange(SortKeys& keys, int left, int right) {
   uint32_t* key = keys.data();
-  int i = left;
-  int j = right;
-  const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;  // posts < x
-  const uint32_t above = below | 0xFFFFu;                        // posts > x
-  do {
-    while (key[i] < below) ++i;
-    while (key[j] > above) --j;
-    if (i <= j) {
-      std::swap(key[i], key[j]);
-      ++i;
-      --j;
+  for (;;) {
+    int i = left;
+    int j = right;
+    const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;  // posts < x
+    const uint32_t above = below | 0xFFFFu;                        // posts > x
+    do {
+      while (key[i] < below) ++i;
+      while (key[j] > above) --j;
+      if (i <= j) {
+        std::swap(key[i], key[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - left == 1) {
+      SortKeyPair(key, left);
+    } else if (left < j) {
+      SortKeyRange(keys, left, j);
     }
-  } while (i <= j);
-  if (left < j) SortKeyRange(keys, left, j);
-  if (i < right) SortKeyRange(keys, i, right);
+    if (right - i == 1) {
+      SortKeyPair(key, i);
+    } else if (i < right) {
+      left = i;
+      continue;
+    }
+    return;
+  }
 }
 
 uint16_t FromOf(const SortKeys& keys, size_t position) {

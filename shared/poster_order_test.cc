@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shared {
@@ -53,6 +55,47 @@ TEST(PosterOrderTest, SortsBySortOrderOfTheExactQuicksort) {
     std::vector<PosterRecord> records = Records(c.Input);
     SortPosters(records);
     EXPECT_EQ(Names(records), c.Expected);
+  }
+}
+
+// The quicksort's steps as they were first written, on (posts, name) pairs.
+void ReferenceSort(std::vector<std::pair<uint16_t, int>>& items, int left, int right) {
+  int i = left;
+  int j = right;
+  const uint16_t x = items[static_cast<size_t>((left + right) / 2)].first;
+  do {
+    while (items[static_cast<size_t>(i)].first < x) ++i;
+    while (items[static_cast<size_t>(j)].first > x) --j;
+    if (i <= j) {
+      std::swap(items[static_cast<size_t>(i)], items[static_cast<size_t>(j)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (left < j) ReferenceSort(items, left, j);
+  if (i < right) ReferenceSort(items, i, right);
+}
+
+// Tables of every size up to a full one, with few and many distinct counts: the records
+// end in the order of the steps as first written, equal counts included.
+TEST(PosterOrderTest, EndsInTheOrderOfTheStepsAsFirstWritten) {
+  std::mt19937 random(1776);
+  for (const size_t size : {2u, 3u, 4u, 5u, 7u, 16u, 100u, 999u, 1000u, 1024u}) {
+    for (const unsigned distinct : {1u, 2u, 3u, 40u, 1000u}) {
+      SCOPED_TRACE(std::to_string(size) + " records, " + std::to_string(distinct) + " counts");
+      std::vector<PosterRecord> records(size);
+      std::vector<std::pair<uint16_t, int>> items(size);
+      for (size_t k = 0; k < size; ++k) {
+        const auto posts = static_cast<uint16_t>(random() % distinct);
+        records[k].Posts = posts;
+        records[k].TextBlocks = static_cast<uint16_t>(k);
+        items[k] = {posts, static_cast<int>(k)};
+      }
+      SortPosters(records);
+      ReferenceSort(items, 0, static_cast<int>(size) - 1);
+      for (size_t k = 0; k < size; ++k)
+        ASSERT_EQ(records[k].TextBlocks, items[k].second) << "at " << k;
+    }
   }
 }
 
