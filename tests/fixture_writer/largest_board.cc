@@ -65,6 +65,30 @@ void FitTwoBlocks(Message& m, Dice& dice) {
   m.Body.resize(m.Body.size() - excess);
 }
 
+// What sets one echo's messages apart from another's.
+struct EchoStyle {
+  unsigned Serial;      // of the MSGID
+  const char* Subject;  // of every message
+  const char* Origin;   // the origin line's word before the author's number
+};
+
+// The header fields and text of author `author`'s message after its From: the origin net
+// and node, the kludges, a body of two blocks and, in 13 messages of 14, an origin line.
+void EchoText(Message& m, Dice& dice, uint32_t author, const EchoStyle& style) {
+  m.OriginNet = AuthorNet(author);
+  m.OriginNode = AuthorNode(author);
+  char msgid[48];
+  std::snprintf(msgid, sizeof msgid, "MSGID: %s %08x", AuthorAddress(author).c_str(), style.Serial);
+  m.Kludges = {msgid, "CHRS: IBMPC 2"};
+  m.Subject = style.Subject;
+  m.Body = "Hello All,\r\r";
+  if (dice.Next(14) != 0) {
+    m.OriginLine = std::string(" * Origin: ") + style.Origin + " " + std::to_string(author) + " (" +
+                   AuthorAddress(author) + ")";
+  }
+  FitTwoBlocks(m, dice);
+}
+
 Message LargestBoardMessage(Dice& dice, int index) {
   Message m;
   m.Board = static_cast<uint8_t>(1 + dice.Next(kBoardCount));
@@ -74,18 +98,8 @@ Message LargestBoardMessage(Dice& dice, int index) {
   const uint32_t author = AuthorOf(m.Board, slot);
   m.From = AuthorName(author);
   if (dice.Next(8) == 0) m.From = "AUTHOR NUMBER " + std::to_string(author);
-  m.OriginNet = AuthorNet(author);
-  m.OriginNode = AuthorNode(author);
-  char msgid[48];
-  std::snprintf(msgid, sizeof msgid, "MSGID: %s %08x", AuthorAddress(author).c_str(),
-                0x6b000000u + static_cast<unsigned>(index));
-  m.Kludges = {msgid, "CHRS: IBMPC 2"};
-  m.Subject = "Re: Echo traffic";
-  m.Body = "Hello All,\r\r";
-  if (dice.Next(14) != 0) {
-    m.OriginLine = " * Origin: Node " + std::to_string(author) + " (" + AuthorAddress(author) + ")";
-  }
-  FitTwoBlocks(m, dice);
+  EchoText(m, dice, author,
+           {0x6b000000u + static_cast<unsigned>(index), "Re: Echo traffic", "Node"});
   return m;
 }
 
@@ -136,19 +150,7 @@ Message CrowdedBoardMessage(Dice& dice, int index, int areaCount) {
   const uint32_t author =
       dice.Next(100) < 45 ? dice.Next(kCrowdRegulars) : dice.Next(kCrowdAuthors);
   m.From = CrowdName(author);
-  m.OriginNet = AuthorNet(author);
-  m.OriginNode = AuthorNode(author);
-  char msgid[48];
-  std::snprintf(msgid, sizeof msgid, "MSGID: %s %08x", AuthorAddress(author).c_str(),
-                0x6c000000u + static_cast<unsigned>(index));
-  m.Kludges = {msgid, "CHRS: IBMPC 2"};
-  m.Subject = "Re: Busy echo";
-  m.Body = "Hello All,\r\r";
-  if (dice.Next(14) != 0) {
-    m.OriginLine =
-        " * Origin: Point " + std::to_string(author) + " (" + AuthorAddress(author) + ")";
-  }
-  FitTwoBlocks(m, dice);
+  EchoText(m, dice, author, {0x6c000000u + static_cast<unsigned>(index), "Re: Busy echo", "Point"});
   return m;
 }
 
