@@ -424,6 +424,21 @@ crowded_board() {
   echo "  system calls ${figure[${name}.calls]}, peak memory ${figure[${name}.kb]} KB"
   echo "  five costliest functions (instructions of their own):"
   top_functions "${work}/callgrind.${name}.korvanex"
+  echo "  five costliest functions of korvanex's own code outside the history:"
+  callgrind_annotate "${work}/callgrind.${name}.korvanex" 2>/dev/null | sed -n '/file:function/,$p' |
+    grep 'bin/korvanex\]' | grep -v 'history::' | head -n 5 |
+    sed -E 's/^ *([0-9,]+) +\(([0-9. %]+)\) +/    \1 (\2) /; s/\[[^]]*\]$//' | cut -c1-140
+}
+
+# The instructions outside the history of one korvanex /r from state STATE of board NAME
+# (callgrind, not timed).
+own_instructions() {
+  local name=$1 state=$2 total
+  bash "${work}/${state}.restore"
+  (cd "${work}/${name}" && valgrind --tool=callgrind \
+    --callgrind-out-file="${work}/callgrind.${state}.own" "${bin}/korvanex" /r >/dev/null 2>"${work}/vg.txt")
+  total=$(sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "${work}/vg.txt")
+  echo $((total - $(history_instructions "${work}/callgrind.${state}.own")))
 }
 
 # One of korvastat's exports on the tally board, its standard output into OUTPUT: against
@@ -472,14 +487,27 @@ crowded_costs() {
   crowded_board crowded-1 "1 area holding all 32,767 messages, every one new:"
   crowded_board crowded-200 "200 areas over the same messages, every one new:"
   crowded_board daily "the same 200 areas, daily: 33 new messages in 33 areas:"
-  local kind
-  for kind in instructions own; do
-    awk -v one="${figure[crowded-1.${kind}]}" -v all="${figure[crowded-200.${kind}]}" \
-      -v daily="${figure[daily.${kind}]}" -v what="${kind/own/outside the history}" 'BEGIN {
-      area = (all - one) / 199; message = (all - daily) / (32767 - 33)
-      printf "fit (%s): %.1f M fixed + %.0f per credited message + %.0f K per area; daily / full run %.0f%%\n",
-        what, (one - 32767 * message - area) / 1e6, message, area / 1e3, 100 * daily / all }'
-  done
+  # Runs that find nothing new, in 1 area and in 200, for the fixed cost and the cost of
+  # an area with nothing new (both boards after their whole run, the pointer at the end).
+  (cd "${work}/crowded-1" && bash ../crowded-1.restore && "${bin}/korvanex" /r >/dev/null)
+  snapshot crowded-1 idle-1
+  (cd "${work}/daily" && bash ../daily.restore && "${bin}/korvanex" /r >/dev/null)
+  snapshot daily idle-200
+  local idle1 idle200
+  idle1=$(own_instructions crowded-1 idle-1)
+  idle200=$(own_instructions daily idle-200)
+  echo "Instructions outside the history (korvan.db's writer), per credited message and per area:"
+  awk -v one="${figure[crowded-1.own]}" -v all="${figure[crowded-200.own]}" \
+    -v daily="${figure[daily.own]}" -v idle1="${idle1}" -v idle200="${idle200}" 'BEGIN {
+    message = (one - idle1) / 32767; idle = (idle200 - idle1) / 199
+    area = (all - idle1 - 32767 * message) / 200
+    printf "  1 area, nothing new: %.1f M (the fixed cost); 200 areas, nothing new: %.1f M\n", idle1 / 1e6, idle200 / 1e6
+    printf "  per credited message (1 area, all new): %.0f\n", message
+    printf "  per area with nothing new: %.0f K\n", idle / 1e3
+    printf "  per area with new messages (200 areas of about 1,000 posters, all new): %.0f K\n", area / 1e3
+    printf "  the daily run: %.0f%% of the whole run'"'"'s\n", 100 * daily / all }'
+  awk -v all="${figure[crowded-200.instructions]}" -v daily="${figure[daily.instructions]}" 'BEGIN {
+    printf "  with the history: the daily run %.0f%% of the whole run'"'"'s\n", 100 * daily / all }' 
   echo "korvastat on the 200-area board of 1,024 posters each (make_tally_board), ${runs} rounds:"
   "${bin}/make_tally_board" "${work}/stat" 200 1024 32000 >/dev/null
   mkdir -p "${work}/stat/inbound" "${work}/stat/site"

@@ -25,19 +25,21 @@ void SortKeyPair(uint32_t* key, int left) {
 void SortKeyRange(SortKeys& keys, int left, int right) {
   uint32_t* key = keys.data();
   for (;;) {
-    int i = left;
-    int j = right;
     const uint32_t below = key[(left + right) / 2] & 0xFFFF0000u;  // posts < x
     const uint32_t above = below | 0xFFFFu;                        // posts > x
+    uint32_t* at = key + left;
+    uint32_t* back = key + right;
     do {
-      while (key[i] < below) ++i;
-      while (key[j] > above) --j;
-      if (i <= j) {
-        std::swap(key[i], key[j]);
-        ++i;
-        --j;
+      while (*at < below) ++at;
+      while (*back > above) --back;
+      if (at <= back) {
+        std::swap(*at, *back);
+        ++at;
+        --back;
       }
-    } while (i <= j);
+    } while (at <= back);
+    const int i = static_cast<int>(at - key);
+    const int j = static_cast<int>(back - key);
     if (j - left == 1) {
       SortKeyPair(key, left);
     } else if (left < j) {
