@@ -426,7 +426,7 @@ crowded_board() {
   top_functions "${work}/callgrind.${name}.korvanex"
   echo "  five costliest functions of korvanex's own code outside the history:"
   callgrind_annotate "${work}/callgrind.${name}.korvanex" 2>/dev/null | sed -n '/file:function/,$p' |
-    grep 'bin/korvanex\]' | grep -v 'history::' | head -n 5 |
+    grep 'bin/korvanex\]' | grep -Ev 'history::|dos::(Statement|Database|Transaction)' | sed -n 1,5p |
     sed -E 's/^ *([0-9,]+) +\(([0-9. %]+)\) +/    \1 (\2) /; s/\[[^]]*\]$//' | cut -c1-140
 }
 
