@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -139,11 +140,16 @@ TEST(FlushesAtOnce, ARingTheKernelRefusesLeavesTheJobsToTheThreads) {
   }
 }
 
-// The ids of this process's threads, from its task folder.
+// The ids of this process's own threads, from its task folder; the kernel's workers of a
+// ring (named iou-...), which come and go by themselves, are left out.
 std::set<std::string> Threads() {
   std::set<std::string> ids;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    ids.insert(task.path().filename().string());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (!name.starts_with("iou-")) ids.insert(task.path().filename().string());
+  }
   return ids;
 }
 
