@@ -26,6 +26,19 @@ uint64_t FoldedWord(uint64_t bytes) {
   return bytes - (lower >> 2);
 }
 
+// The first `count` (at most 8) bytes of `text` from `at` as one little-endian word, the
+// rest zero.
+uint64_t WordOf(std::string_view text, size_t at, size_t count) {
+  uint64_t word = 0;
+  if (count == 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    return word;
+  }
+  for (size_t k = 0; k < count; ++k)
+    word |= static_cast<uint64_t>(static_cast<uint8_t>(text[at + k])) << (8 * k);
+  return word;
+}
+
 std::string_view NameOfRecord(const RunState& state, uint16_t number) {
   return state.Posters[number - 1u].Name.View();
 }
@@ -60,23 +73,10 @@ void FreeSlot(AuthorIndex& index, size_t slot) {
 
 }  // namespace
 
-// The first `count` (at most 8) bytes of `text` from `at` as one little-endian word, the
-// rest zero.
-uint64_t WordOf(std::string_view text, size_t at, size_t count) {
-  uint64_t word = 0;
-  if (count == 8) {
-    std::memcpy(&word, text.data() + at, 8);
-    return word;
-  }
-  for (size_t k = 0; k < count; ++k)
-    word |= static_cast<uint64_t>(static_cast<uint8_t>(text[at + k])) << (8 * k);
-  return word;
-}
-
 uint32_t FoldedNameHash(std::string_view name) {
   const size_t size = name.size();
-  // Each folded word is multiplied by a constant of its own and the products summed; the
-  // last eight bytes (which may overlap the word before) are taken for every length.
+  // The folded words one after another into a chain of multiplies; a name of eight bytes
+  // or more ends with its last eight, which may overlap the word before.
   uint64_t hash = 0x9E3779B97F4A7C15u * (size + 1);
   if (size < 8) {
     hash += FoldedWord(WordOf(name, 0, size)) * 0xFF51AFD7ED558CCDu;
