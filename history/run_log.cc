@@ -84,8 +84,8 @@ void RunLog::Begin(const RunStart& start) {
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
   InsertTally = Database.Prepare(
-      "INSERT INTO tally (key, name, address, posts, blocks, replies, place)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+      "INSERT INTO tally (key, name, address, posts, blocks, replies, place, position)"
+      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   InsertFirstSeen = Database.Prepare(
       "INSERT INTO first_seen (area, name, period) VALUES (?1, ?2, ?3)"
       " ON CONFLICT (area, name) DO NOTHING");
@@ -164,17 +164,24 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
   const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
   const std::span<const shared::PosterRecord> records =
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
-  // Each record's place by its posts, as RANK() gives it: equal posts share one.
+  // Each record's position by its posts, ties by name, then address (their bytes, as
+  // SQLite orders text), then record; and its place, as RANK() gives it: equal posts
+  // share one.
   std::vector<size_t> byPosts(records.size());
   std::iota(byPosts.begin(), byPosts.end(), size_t{0});
-  std::sort(byPosts.begin(), byPosts.end(),
-            [&](size_t a, size_t b) { return records[a].Posts > records[b].Posts; });
-  std::vector<int64_t> places(records.size());
+  std::stable_sort(byPosts.begin(), byPosts.end(), [&](size_t a, size_t b) {
+    if (records[a].Posts != records[b].Posts) return records[a].Posts > records[b].Posts;
+    if (records[a].Name.View() != records[b].Name.View())
+      return records[a].Name.View() < records[b].Name.View();
+    return records[a].Address.View() < records[b].Address.View();
+  });
+  std::vector<int64_t> places(records.size()), positions(records.size());
   for (size_t position = 0; position < byPosts.size(); ++position) {
     const bool tied =
         position > 0 && records[byPosts[position]].Posts == records[byPosts[position - 1]].Posts;
     places[byPosts[position]] =
         tied ? places[byPosts[position - 1]] : static_cast<int64_t>(position) + 1;
+    positions[byPosts[position]] = static_cast<int64_t>(position) + 1;
   }
   for (size_t k = 0; k < records.size(); ++k) {
     const shared::PosterRecord& record = records[k];
@@ -184,7 +191,8 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
         .Bind(3, TextId(record.Address.View()))
         .Bind(4, int64_t{record.Posts})
         .Bind(5, int64_t{record.TextBlocks})
-        .Bind(7, places[k]);
+        .Bind(7, places[k])
+        .Bind(8, positions[k]);
     if (auto credited = replies.find(name); credited != replies.end()) {
       InsertTally.Bind(6, credited->second);
       replies.erase(credited);
