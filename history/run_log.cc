@@ -83,12 +83,11 @@ void RunLog::Begin(const RunStart& start) {
       Database.Prepare("INSERT INTO period (area, start_day, opened_by) VALUES (?1, ?2, ?3)");
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
-  InsertTally = Database.Prepare(
-      "INSERT INTO tally (key, name, address, posts, blocks, replies, place, position)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-  InsertFirstSeen = Database.Prepare(
-      "INSERT INTO first_seen (area, name, period) VALUES (?1, ?2, ?3)"
-      " ON CONFLICT (area, name) DO NOTHING");
+  Tallies = dos::BatchInsert(
+      Database, "INSERT INTO tally (key, name, address, posts, blocks, replies, place, position)",
+      8);
+  FirstSeen = dos::BatchInsert(Database, "INSERT INTO first_seen (area, name, period)", 3,
+                               "ON CONFLICT (area, name) DO NOTHING");
   InsertFigures = Database.Prepare(
       "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
@@ -96,13 +95,13 @@ void RunLog::Begin(const RunStart& start) {
   PeriodReplies = Database.Prepare(
       "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
       " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
-  InsertCredit = Database.Prepare(
-      "INSERT INTO credit (run, period, name, address, messages, blocks, replies)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (run, period, name) DO UPDATE SET"
-      " address = excluded.address, messages = messages + excluded.messages,"
-      " blocks = blocks + excluded.blocks, replies = replies + excluded.replies");
-  InsertHours = Database.Prepare(
-      "INSERT INTO hour_count (run, period, day, hour, messages) VALUES (?1, ?2, ?3, ?4, ?5)");
+  Credits = dos::BatchInsert(
+      Database, "INSERT INTO credit (run, period, name, address, messages, blocks, replies)", 7,
+      "ON CONFLICT (period, name, run) DO UPDATE SET address = excluded.address,"
+      " messages = messages + excluded.messages, blocks = blocks + excluded.blocks,"
+      " replies = replies + excluded.replies");
+  Hours =
+      dos::BatchInsert(Database, "INSERT INTO hour_count (run, period, day, hour, messages)", 5);
   FinishRun = Database.Prepare(
       "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
   dos::Statement insertRun = Database.Prepare(
@@ -117,11 +116,20 @@ void RunLog::Begin(const RunStart& start) {
   insertRun.Run();
   Run = Database.LastInsertRowId();
   ByRecord.assign(kRecordsPerSnapshot + 1, Credit{});
+  TextsBefore = Database.QueryInt("SELECT IFNULL(MAX(id), 0) FROM text");
 }
 
 int64_t RunLog::TextId(std::string_view text) {
   const std::string key(text);
   if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  // A text looked up alone costs about what ten to twenty read in one go do: once a run
+  // has missed a sixteenth of the texts there are, it reads them all.
+  if (!AllTextsRead && ++TextMisses * 16 > TextsBefore) {
+    AllTextsRead = true;
+    dos::Statement all = Database.Prepare("SELECT id, value FROM text");
+    while (all.Step()) Texts.emplace(all.Text(1), all.Int(0));
+    if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  }
   FindText.Bind(1, text);
   int64_t id = 0;
   if (FindText.Step()) {
@@ -186,23 +194,19 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
   for (size_t k = 0; k < records.size(); ++k) {
     const shared::PosterRecord& record = records[k];
     const int64_t name = TextId(record.Name.View());
-    InsertTally.Bind(1, first + static_cast<int64_t>(k))
-        .Bind(2, name)
-        .Bind(3, TextId(record.Address.View()))
-        .Bind(4, int64_t{record.Posts})
-        .Bind(5, int64_t{record.TextBlocks})
-        .Bind(7, places[k])
-        .Bind(8, positions[k]);
+    std::optional<int64_t> creditedReplies;
     if (auto credited = replies.find(name); credited != replies.end()) {
-      InsertTally.Bind(6, credited->second);
+      creditedReplies = credited->second;
       replies.erase(credited);
-    } else {
-      InsertTally.BindNull(6);
     }
-    InsertTally.Run();
+    Tallies.Add({first + static_cast<int64_t>(k), name, TextId(record.Address.View()),
+                 int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies, places[k],
+                 positions[k]});
     // The area's posters with the first closed period that held them.
-    if (kind == kClosing) InsertFirstSeen.Bind(1, Area).Bind(2, name).Bind(3, period).Run();
+    if (kind == kClosing) FirstSeen.Add({Area, name, period});
   }
+  Tallies.Flush();
+  FirstSeen.Flush();
 }
 
 void RunLog::EnterArea(std::string_view name, uint16_t board, int32_t periodStart,
@@ -236,7 +240,7 @@ void RunLog::NoteMessage(uint16_t record, uint16_t blocks, bool reply, shared::M
   ++credit.Messages;
   credit.Blocks += blocks;
   credit.Replies += reply ? 1 : 0;
-  ++Hours[int64_t{stamp.Day} * 32 + stamp.Hour + 1];
+  ++HourCounts[int64_t{stamp.Day} * 32 + stamp.Hour + 1];
 }
 
 void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_view address) {
@@ -247,45 +251,37 @@ void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_vi
   credit = Credit{};
 }
 
-void RunLog::WriteCredit(std::string_view name, std::string_view address, const Credit& counts) {
-  InsertCredit.Bind(1, Run)
-      .Bind(2, Period)
-      .Bind(3, TextId(name))
-      .Bind(4, TextId(address))
-      .Bind(5, counts.Messages)
-      .Bind(6, counts.Blocks)
-      .Bind(7, counts.Replies)
-      .Run();
-}
-
 void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
+  Pending.clear();
   for (const Retired& retired : RetiredCredits)
-    WriteCredit(retired.Name, retired.Address, retired.Counts);
+    Pending.push_back({TextId(retired.Name), TextId(retired.Address), retired.Counts});
   RetiredCredits.clear();
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
-    WriteCredit(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
+    Pending.push_back({TextId(posters[record - 1].Name.View()),
+                       TextId(posters[record - 1].Address.View()), credit});
     credit = Credit{};
   }
-  for (const auto& [key, messages] : Hours) {
+  // In the order of the table's key, so that each row goes in beside the one before; a
+  // retired record's credit before that of the record that has its name now, whose
+  // address is the one kept.
+  std::stable_sort(Pending.begin(), Pending.end(),
+                   [](const PendingCredit& a, const PendingCredit& b) { return a.Name < b.Name; });
+  for (const PendingCredit& credit : Pending) {
+    Credits.Add({Run, Period, credit.Name, credit.Address, credit.Counts.Messages,
+                 credit.Counts.Blocks, credit.Counts.Replies});
+  }
+  Credits.Flush();
+  for (const auto& [key, messages] : HourCounts) {
     const int64_t day = key >> 5;
     const int64_t hour = (key & 31) - 1;
-    InsertHours.Bind(1, Run).Bind(2, Period);
-    if (day == shared::kUnknownDay) {
-      InsertHours.BindNull(3);
-    } else {
-      InsertHours.Bind(3, day);
-    }
-    if (hour < 0) {
-      InsertHours.BindNull(4);
-    } else {
-      InsertHours.Bind(4, hour);
-    }
-    InsertHours.Bind(5, messages).Run();
+    Hours.Add({Run, Period, day == shared::kUnknownDay ? std::nullopt : std::optional(day),
+               hour < 0 ? std::nullopt : std::optional(hour), messages});
   }
-  Hours.clear();
+  Hours.Flush();
+  HourCounts.clear();
   // The period's figures as its tally records stand after this run.
   int64_t messages = 0;
   for (const shared::PosterRecord& record : posters) messages += record.Posts;

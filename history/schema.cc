@@ -25,6 +25,20 @@ constexpr int kHistoryRefusedExitCode = 12;
 // reads those alone. `first_seen` holds each area's authors with the first period whose
 // closing records named them, so that new posters need not be looked for in every closed
 // record.
+// What each run credited to each author of an area, keyed by period, name and run (the
+// views and /n read a period's credits; only the settling of a run reads a run's). Its
+// columns, after the table's name.
+constexpr const char* kCreditColumns = R"sql( (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  name INTEGER NOT NULL,
+  address INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  blocks INTEGER NOT NULL,
+  replies INTEGER NOT NULL,
+  PRIMARY KEY (period, name, run)
+) WITHOUT ROWID)sql";
+
 constexpr const char* kTables = R"sql(
 CREATE TABLE text (
   id INTEGER PRIMARY KEY,
@@ -88,17 +102,6 @@ CREATE TABLE period_figures (
   PRIMARY KEY (period, run)
 ) WITHOUT ROWID;
 CREATE INDEX period_figures_of_run ON period_figures (run);
-CREATE TABLE credit (
-  run INTEGER NOT NULL,
-  period INTEGER NOT NULL,
-  name INTEGER NOT NULL,
-  address INTEGER NOT NULL,
-  messages INTEGER NOT NULL,
-  blocks INTEGER NOT NULL,
-  replies INTEGER NOT NULL,
-  PRIMARY KEY (run, period, name)
-) WITHOUT ROWID;
-CREATE INDEX credit_of_period ON credit (period, name);
 CREATE TABLE hour_count (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -216,7 +219,8 @@ std::string RefusalReport(const dos::Database& database, std::string_view why,
 }
 
 // Schema 1 to 2: every record kept so far gets its position, by the order WriteSnapshot
-// gives it, and the index of the first ten goes from places to positions.
+// gives it, and the index of the first ten goes from places to positions; the credits are
+// keyed by period, name and run, without an index by period of their own.
 constexpr const char* kToSchema2 = R"sql(
 ALTER TABLE tally ADD COLUMN position INTEGER;
 UPDATE tally SET position = ordered.position FROM (
@@ -226,6 +230,13 @@ UPDATE tally SET position = ordered.position FROM (
 WHERE tally.key = ordered.key;
 DROP INDEX tally_top_ten;
 CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
+)sql";
+
+// Schema 1 to 2, the credits' part: their new table, filled from the old one.
+constexpr const char* kCreditsToSchema2 = R"sql(
+INSERT INTO credit_by_period SELECT * FROM credit;
+DROP TABLE credit;
+ALTER TABLE credit_by_period RENAME TO credit;
 )sql";
 
 // Brings a database of an older schema (0: an empty one) up to this one, each step in a
@@ -239,6 +250,8 @@ void Migrate(dos::Database& database, int64_t version) {
     dos::Transaction transaction(database);
     for (const char* view : kViewNames) database.Execute(std::string("DROP VIEW ") + view);
     database.Execute(kToSchema2);
+    database.Execute(std::string("CREATE TABLE credit_by_period") + kCreditColumns);
+    database.Execute(kCreditsToSchema2);
     database.Execute(kViews);
     database.Execute("PRAGMA user_version = 2");
     transaction.Commit();
@@ -252,6 +265,7 @@ bool HistoryIsPresent() { return access(kHistoryFileName, F_OK) == 0; }
 void CreateSchema(dos::Database& database) {
   dos::Transaction transaction(database);
   database.Execute(kTables);
+  database.Execute(std::string("CREATE TABLE credit") + kCreditColumns);
   database.Execute(kViews);
   database.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
   database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));

@@ -317,6 +317,8 @@ TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
   const std::vector<std::string> runs =
       Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs");
   ASSERT_EQ(runs.size(), 3u);
+  const std::vector<std::string> credited = Rows(folder, "SELECT * FROM poster_runs");
+  ASSERT_GT(credited.size(), 50u);
   ASSERT_GT(closed.size(), 100u);
   // Until KORVANEX runs, korvastat reads the old schema's views as they are.
   const fixture::ProgramResult exported = fixture::RunProgram("korvastat", {"--json"}, folder);
@@ -328,6 +330,10 @@ TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
   EXPECT_EQ(Rows(folder, "PRAGMA quick_check"), (std::vector<std::string>{"ok"}));
   EXPECT_EQ(Rows(folder, kClosed), closed);
   EXPECT_EQ(Rows(folder, "SELECT * FROM periods WHERE period_end IS NOT NULL"), periods);
+  EXPECT_EQ(Rows(folder, "SELECT * FROM poster_runs WHERE run < 4"), credited);
+  // The run after the migration credited the last quarter's 90 messages.
+  EXPECT_EQ(Rows(folder, "SELECT SUM(messages) FROM poster_runs WHERE run = 4"),
+            (std::vector<std::string>{"90"}));
   std::vector<std::string> after = runs;
   after.push_back("4|/r|270|360|90");
   EXPECT_EQ(Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs"),
