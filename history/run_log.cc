@@ -84,10 +84,12 @@ void RunLog::Begin(const RunStart& start) {
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
   Tallies = dos::BatchInsert(
-      Database, "INSERT INTO tally (key, name, address, posts, blocks, replies, place, position)",
-      8);
+      Database, "INSERT INTO tally (key, name, address, posts, blocks, replies, tie, position)", 8);
   FirstSeen = dos::BatchInsert(Database, "INSERT INTO first_seen (area, name, period)", 3,
                                "ON CONFLICT (area, name) DO NOTHING");
+  LastFigures = Database.Prepare(
+      "SELECT messages, posters FROM period_figures WHERE period = ?1"
+      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) ORDER BY run DESC LIMIT 1");
   InsertFigures = Database.Prepare(
       "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
@@ -200,8 +202,8 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
       replies.erase(credited);
     }
     Tallies.Add({first + static_cast<int64_t>(k), name, TextId(record.Address.View()),
-                 int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies, places[k],
-                 positions[k]});
+                 int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies,
+                 positions[k] - places[k], positions[k]});
     // The area's posters with the first closed period that held them.
     if (kind == kClosing) FirstSeen.Add({Area, name, period});
   }
@@ -282,14 +284,17 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   }
   Hours.Flush();
   HourCounts.clear();
-  // The period's figures as its tally records stand after this run.
+  // The period's figures as its tally records stand after this run, where they are not
+  // what its last run left (the periods view takes the latest).
   int64_t messages = 0;
   for (const shared::PosterRecord& record : posters) messages += record.Posts;
-  InsertFigures.Bind(1, Run)
-      .Bind(2, Period)
-      .Bind(3, messages)
-      .Bind(4, static_cast<int64_t>(posters.size()))
-      .Run();
+  const auto posterCount = static_cast<int64_t>(posters.size());
+  LastFigures.Bind(1, Period).Bind(2, Run);
+  const bool unchanged =
+      LastFigures.Step() && LastFigures.Int(0) == messages && LastFigures.Int(1) == posterCount;
+  LastFigures.Reset();
+  if (unchanged) return;
+  InsertFigures.Bind(1, Run).Bind(2, Period).Bind(3, messages).Bind(4, posterCount).Run();
 }
 
 void RunLog::ClosePeriod(std::span<const shared::PosterRecord> posters, int32_t endDay) {

@@ -98,7 +98,7 @@ class RunLog {
   bool AllTextsRead = false;
   std::vector<PendingCredit> Pending;  // the current area's credits, as LeaveArea writes them
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, InsertFigures, PeriodReplies, FinishRun;
+      EndPeriod, InsertSnapshot, LastFigures, InsertFigures, PeriodReplies, FinishRun;
   dos::BatchInsert Tallies, FirstSeen, Credits, Hours;
   bool Committed = false;
 };

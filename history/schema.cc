@@ -19,15 +19,15 @@ constexpr int kHistoryRefusedExitCode = 12;
 // views turn them into ISO dates. A run whose `proof` is not NULL has not been seen in
 // place yet: its rows count nowhere until the next start finds its tally files and
 // korvan.num holding what the proof names (then it is cleared), or not (then the run goes).
-// A closed period's records keep their place by posts (RANK()) and their position (the
-// same order, ties by name, then address, then record: 1, 2, 3, ...), and
-// `tally_first_ten` holds the records of the first ten positions: korvan.db(5)'s top 10
-// reads those alone. `first_seen` holds each area's authors with the first period whose
-// closing records named them, so that new posters need not be looked for in every closed
-// record.
-// What each run credited to each author of an area, keyed by period, name and run (the
-// views and /n read a period's credits; only the settling of a run reads a run's). Its
-// columns, after the table's name.
+// A closed period's records keep their position by posts (ties by name, then address,
+// then record: 1, 2, 3, ...) and, in `tie`, how many records of the same posts come
+// before them in that order: their place by posts (RANK()) is position - tie, kept so
+// because a tie takes less room than a place. `tally_first_ten` holds the records of
+// the first ten positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each area's
+// authors with the first period whose closing records named them, so that new posters need not be
+// looked for in every closed record. What each run credited to each author of an area, keyed by
+// period, name and run (the views and /n read a period's credits; only the settling of a run reads
+// a run's). Its columns, after the table's name.
 constexpr const char* kCreditColumns = R"sql( (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -84,7 +84,7 @@ CREATE TABLE tally (
   posts INTEGER NOT NULL,
   blocks INTEGER NOT NULL,
   replies INTEGER,
-  place INTEGER NOT NULL,
+  tie INTEGER NOT NULL,
   position INTEGER
 );
 CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
@@ -101,7 +101,6 @@ CREATE TABLE period_figures (
   posters INTEGER NOT NULL,
   PRIMARY KEY (period, run)
 ) WITHOUT ROWID;
-CREATE INDEX period_figures_of_run ON period_figures (run);
 CREATE TABLE hour_count (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -147,7 +146,7 @@ CREATE VIEW periods AS
 CREATE VIEW poster_periods AS
   SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
          ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
-         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.place AS place,
+         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.position - t.tie AS place,
          (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
             ON fp.id = f.period WHERE f.area = ps.area AND f.name = t.name
             AND fp.closed_by IN (SELECT id FROM settled_run)) AS first_closed,
@@ -219,17 +218,21 @@ std::string RefusalReport(const dos::Database& database, std::string_view why,
 }
 
 // Schema 1 to 2: every record kept so far gets its position, by the order WriteSnapshot
-// gives it, and the index of the first ten goes from places to positions; the credits are
-// keyed by period, name and run, without an index by period of their own.
+// gives it, and its place becomes its tie (position - place); the index of the first ten
+// goes from places to positions; the credits are keyed by period, name and run, without
+// an index by period of their own, and the period figures lose their index by run (only
+// a run's settling asks so).
 constexpr const char* kToSchema2 = R"sql(
+DROP INDEX tally_top_ten;
+ALTER TABLE tally RENAME COLUMN place TO tie;
 ALTER TABLE tally ADD COLUMN position INTEGER;
-UPDATE tally SET position = ordered.position FROM (
+UPDATE tally SET position = ordered.position, tie = ordered.position - tally.tie FROM (
   SELECT t.key AS key, ROW_NUMBER() OVER (PARTITION BY t.key / 1024
     ORDER BY t.posts DESC, n.value, ad.value, t.key) AS position
   FROM tally t JOIN text n ON n.id = t.name JOIN text ad ON ad.id = t.address) AS ordered
 WHERE tally.key = ordered.key;
-DROP INDEX tally_top_ten;
 CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
+DROP INDEX period_figures_of_run;
 )sql";
 
 // Schema 1 to 2, the credits' part: their new table, filled from the old one.
