@@ -88,8 +88,8 @@ void RunLog::Begin(const RunStart& start) {
   FirstSeen = dos::BatchInsert(Database, "INSERT INTO first_seen (area, name, period)", 3,
                                "ON CONFLICT (area, name) DO NOTHING");
   LastFigures = Database.Prepare(
-      "SELECT messages, posters FROM period_figures WHERE period = ?1"
-      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) ORDER BY run DESC LIMIT 1");
+      "SELECT f.messages, f.posters FROM period_figures f JOIN run r ON r.id = f.run"
+      " WHERE f.period = ?1 AND (r.proof IS NULL OR r.id = ?2) ORDER BY f.run DESC LIMIT 1");
   InsertFigures = Database.Prepare(
       "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"

@@ -273,10 +273,14 @@ std::string InsertOfRows(std::string_view head, int columns, int rows, std::stri
 
 BatchInsert::BatchInsert(Database& database, std::string_view head, int columns,
                          std::string_view tail)
-    : Many(database.Prepare(InsertOfRows(head, columns, kRowsAtOnce, tail))),
-      One(database.Prepare(InsertOfRows(head, columns, 1, tail))),
-      Columns(columns) {
+    : Owner(&database), Head(head), Tail(tail), Columns(columns) {
   Values.reserve(static_cast<size_t>(columns) * kRowsAtOnce);
+}
+
+Statement& BatchInsert::Prepared(Statement& statement, int rows, const Site& where) {
+  if (statement.Handle == nullptr)
+    statement = Owner->Prepare(InsertOfRows(Head, Columns, rows, Tail), where);
+  return statement;
 }
 
 void BatchInsert::BindRows(Statement& statement, size_t firstValue, size_t rows) {
@@ -294,7 +298,7 @@ void BatchInsert::BindRows(Statement& statement, size_t firstValue, size_t rows)
 void BatchInsert::Add(std::initializer_list<Value> row, const Site& where) {
   Values.insert(Values.end(), row.begin(), row.end());
   if (Values.size() < static_cast<size_t>(Columns) * kRowsAtOnce) return;
-  BindRows(Many, 0, kRowsAtOnce);
+  BindRows(Prepared(Many, kRowsAtOnce, where), 0, kRowsAtOnce);
   Many.Run(where);
   Values.clear();
 }
@@ -302,7 +306,7 @@ void BatchInsert::Add(std::initializer_list<Value> row, const Site& where) {
 void BatchInsert::Flush(const Site& where) {
   const size_t rows = Values.size() / static_cast<size_t>(Columns);
   for (size_t row = 0; row < rows; ++row) {
-    BindRows(One, row * static_cast<size_t>(Columns), 1);
+    BindRows(Prepared(One, 1, where), row * static_cast<size_t>(Columns), 1);
     One.Run(where);
   }
   Values.clear();

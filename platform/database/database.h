@@ -56,6 +56,7 @@ class Statement {
 
  private:
   friend class Database;
+  friend class BatchInsert;
   Statement(Database* owner, sqlite3_stmt* statement) : Owner(owner), Handle(statement) {}
   Database* Owner = nullptr;
   sqlite3_stmt* Handle = nullptr;
@@ -122,7 +123,8 @@ class Transaction {
 
 // Rows of integers (or NULL) into one table, many rows to one statement: a long run of
 // rows costs one statement for every kRowsAtOnce of them instead of one each. A row is
-// only in the table once Flush has run or its batch was full.
+// only in the table once Flush has run or its batch was full. Each of its two statements
+// is prepared when it is first needed.
 class BatchInsert {
  public:
   static constexpr int kRowsAtOnce = 32;
@@ -138,6 +140,9 @@ class BatchInsert {
 
  private:
   void BindRows(Statement& statement, size_t firstValue, size_t rows);
+  Statement& Prepared(Statement& statement, int rows, const Site& where);
+  Database* Owner = nullptr;
+  std::string Head, Tail;
   Statement Many, One;
   int Columns = 0;
   std::vector<Value> Values;
