@@ -179,11 +179,13 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
   // share one.
   std::vector<size_t> byPosts(records.size());
   std::iota(byPosts.begin(), byPosts.end(), size_t{0});
-  std::stable_sort(byPosts.begin(), byPosts.end(), [&](size_t a, size_t b) {
+  std::sort(byPosts.begin(), byPosts.end(), [&](size_t a, size_t b) {
     if (records[a].Posts != records[b].Posts) return records[a].Posts > records[b].Posts;
     if (records[a].Name.View() != records[b].Name.View())
       return records[a].Name.View() < records[b].Name.View();
-    return records[a].Address.View() < records[b].Address.View();
+    if (records[a].Address.View() != records[b].Address.View())
+      return records[a].Address.View() < records[b].Address.View();
+    return a < b;
   });
   std::vector<int64_t> places(records.size()), positions(records.size());
   for (size_t position = 0; position < byPosts.size(); ++position) {
@@ -257,20 +259,22 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
   Pending.clear();
   for (const Retired& retired : RetiredCredits)
-    Pending.push_back({TextId(retired.Name), TextId(retired.Address), retired.Counts});
+    Pending.push_back(
+        {TextId(retired.Name), TextId(retired.Address), retired.Counts, Pending.size()});
   RetiredCredits.clear();
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
     Pending.push_back({TextId(posters[record - 1].Name.View()),
-                       TextId(posters[record - 1].Address.View()), credit});
+                       TextId(posters[record - 1].Address.View()), credit, Pending.size()});
     credit = Credit{};
   }
   // In the order of the table's key, so that each row goes in beside the one before; a
   // retired record's credit before that of the record that has its name now, whose
   // address is the one kept.
-  std::stable_sort(Pending.begin(), Pending.end(),
-                   [](const PendingCredit& a, const PendingCredit& b) { return a.Name < b.Name; });
+  std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
+    return a.Name != b.Name ? a.Name < b.Name : a.Order < b.Order;
+  });
   for (const PendingCredit& credit : Pending) {
     Credits.Add({Run, Period, credit.Name, credit.Address, credit.Counts.Messages,
                  credit.Counts.Blocks, credit.Counts.Replies});

@@ -81,6 +81,7 @@ class RunLog {
   struct PendingCredit {
     int64_t Name = 0, Address = 0;
     Credit Counts;
+    size_t Order = 0;  // the order it was noted in
   };
 
   dos::Database Database;
