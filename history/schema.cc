@@ -14,20 +14,9 @@ namespace {
 // The exit code of a program that refuses korvan.db.
 constexpr int kHistoryRefusedExitCode = 12;
 
-// The tables of schema 2. Names and addresses are kept once, in `text`, as the message
-// base and the tally files hold them (code page 437 bytes). Day numbers are integers; the
-// views turn them into ISO dates. A run whose `proof` is not NULL has not been seen in
-// place yet: its rows count nowhere until the next start finds its tally files and
-// korvan.num holding what the proof names (then it is cleared), or not (then the run goes).
-// A closed period's records keep their position by posts (ties by name, then address,
-// then record: 1, 2, 3, ...) and, in `tie`, how many records of the same posts come
-// before them in that order: their place by posts (RANK()) is position - tie, kept so
-// because a tie takes less room than a place. `tally_first_ten` holds the records of
-// the first ten positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each area's
-// authors with the first period whose closing records named them, so that new posters need not be
-// looked for in every closed record. What each run credited to each author of an area, keyed by
-// period, name and run (the views and /n read a period's credits; only the settling of a run reads
-// a run's). Its columns, after the table's name.
+// What each run credited to each author of an area, keyed by period, name and run (the
+// views and /n read a period's credits; only the settling of a run reads a run's): the
+// columns, after the table's name.
 constexpr const char* kCreditColumns = R"sql( (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -39,6 +28,19 @@ constexpr const char* kCreditColumns = R"sql( (
   PRIMARY KEY (period, name, run)
 ) WITHOUT ROWID)sql";
 
+// The tables of schema 2. Names and addresses are kept once, in `text`, as the message
+// base and the tally files hold them (code page 437 bytes). Day numbers are integers; the
+// views turn them into ISO dates. A run whose `proof` is not NULL has not been seen in
+// place yet: its rows count nowhere until the next start finds its tally files and
+// korvan.num holding what the proof names (then it is cleared), or not (then the run goes).
+// A closed period's records keep their position by posts (ties by name, then address,
+// then record: 1, 2, 3, ...) and, in `tie`, how many records of the same posts come
+// before them in that order: their place by posts (RANK()) is position - tie, kept so
+// because a tie takes less room than a place. `tally_first_ten` holds the records of the
+// first ten positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each
+// area's authors with the first period whose closing records named them, so that new
+// posters need not be looked for in every closed record. The credits are created from
+// kCreditColumns.
 constexpr const char* kTables = R"sql(
 CREATE TABLE text (
   id INTEGER PRIMARY KEY,
