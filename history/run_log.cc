@@ -83,12 +83,13 @@ void RunLog::Begin(const RunStart& start) {
       Database.Prepare("INSERT INTO period (area, start_day, opened_by) VALUES (?1, ?2, ?3)");
   EndPeriod = Database.Prepare("UPDATE period SET end_day = ?2, closed_by = ?3 WHERE id = ?1");
   InsertSnapshot = Database.Prepare("INSERT INTO snapshot (period, kind, run) VALUES (?1, ?2, ?3)");
-  InsertTally = Database.Prepare(
-      "INSERT INTO tally (key, name, address, posts, blocks, replies, place)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  InsertFirstSeen = Database.Prepare(
-      "INSERT INTO first_seen (area, name, period) VALUES (?1, ?2, ?3)"
-      " ON CONFLICT (area, name) DO NOTHING");
+  Tallies = dos::BatchInsert(
+      Database, "INSERT INTO tally (key, name, address, posts, blocks, replies, tie, position)", 8);
+  FirstSeen = dos::BatchInsert(Database, "INSERT INTO first_seen (area, name, period)", 3,
+                               "ON CONFLICT (area, name) DO NOTHING");
+  LastFigures = Database.Prepare(
+      "SELECT f.messages, f.posters FROM period_figures f JOIN run r ON r.id = f.run"
+      " WHERE f.period = ?1 AND (r.proof IS NULL OR r.id = ?2) ORDER BY f.run DESC LIMIT 1");
   InsertFigures = Database.Prepare(
       "INSERT INTO period_figures (run, period, messages, posters) VALUES (?1, ?2, ?3, ?4)"
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
@@ -96,13 +97,13 @@ void RunLog::Begin(const RunStart& start) {
   PeriodReplies = Database.Prepare(
       "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
       " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
-  InsertCredit = Database.Prepare(
-      "INSERT INTO credit (run, period, name, address, messages, blocks, replies)"
-      " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT (run, period, name) DO UPDATE SET"
-      " address = excluded.address, messages = messages + excluded.messages,"
-      " blocks = blocks + excluded.blocks, replies = replies + excluded.replies");
-  InsertHours = Database.Prepare(
-      "INSERT INTO hour_count (run, period, day, hour, messages) VALUES (?1, ?2, ?3, ?4, ?5)");
+  Credits = dos::BatchInsert(
+      Database, "INSERT INTO credit (run, period, name, address, messages, blocks, replies)", 7,
+      "ON CONFLICT (period, name, run) DO UPDATE SET address = excluded.address,"
+      " messages = messages + excluded.messages, blocks = blocks + excluded.blocks,"
+      " replies = replies + excluded.replies");
+  Hours =
+      dos::BatchInsert(Database, "INSERT INTO hour_count (run, period, day, hour, messages)", 5);
   FinishRun = Database.Prepare(
       "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
   dos::Statement insertRun = Database.Prepare(
@@ -117,11 +118,20 @@ void RunLog::Begin(const RunStart& start) {
   insertRun.Run();
   Run = Database.LastInsertRowId();
   ByRecord.assign(kRecordsPerSnapshot + 1, Credit{});
+  TextsBefore = Database.QueryInt("SELECT IFNULL(MAX(id), 0) FROM text");
 }
 
 int64_t RunLog::TextId(std::string_view text) {
   const std::string key(text);
   if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  // A text looked up alone costs about what ten to twenty read in one go do: once a run
+  // has missed a sixteenth of the texts there are, it reads them all.
+  if (!AllTextsRead && ++TextMisses * 16 > TextsBefore) {
+    AllTextsRead = true;
+    dos::Statement all = Database.Prepare("SELECT id, value FROM text");
+    while (all.Step()) Texts.emplace(all.Text(1), all.Int(0));
+    if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  }
   FindText.Bind(1, text);
   int64_t id = 0;
   if (FindText.Step()) {
@@ -164,37 +174,43 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
   const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
   const std::span<const shared::PosterRecord> records =
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
-  // Each record's place by its posts, as RANK() gives it: equal posts share one.
+  // Each record's position by its posts, ties by name, then address (their bytes, as
+  // SQLite orders text), then record; and its place, as RANK() gives it: equal posts
+  // share one.
   std::vector<size_t> byPosts(records.size());
   std::iota(byPosts.begin(), byPosts.end(), size_t{0});
-  std::sort(byPosts.begin(), byPosts.end(),
-            [&](size_t a, size_t b) { return records[a].Posts > records[b].Posts; });
-  std::vector<int64_t> places(records.size());
+  std::sort(byPosts.begin(), byPosts.end(), [&](size_t a, size_t b) {
+    if (records[a].Posts != records[b].Posts) return records[a].Posts > records[b].Posts;
+    if (records[a].Name.View() != records[b].Name.View())
+      return records[a].Name.View() < records[b].Name.View();
+    if (records[a].Address.View() != records[b].Address.View())
+      return records[a].Address.View() < records[b].Address.View();
+    return a < b;
+  });
+  std::vector<int64_t> places(records.size()), positions(records.size());
   for (size_t position = 0; position < byPosts.size(); ++position) {
     const bool tied =
         position > 0 && records[byPosts[position]].Posts == records[byPosts[position - 1]].Posts;
     places[byPosts[position]] =
         tied ? places[byPosts[position - 1]] : static_cast<int64_t>(position) + 1;
+    positions[byPosts[position]] = static_cast<int64_t>(position) + 1;
   }
   for (size_t k = 0; k < records.size(); ++k) {
     const shared::PosterRecord& record = records[k];
     const int64_t name = TextId(record.Name.View());
-    InsertTally.Bind(1, first + static_cast<int64_t>(k))
-        .Bind(2, name)
-        .Bind(3, TextId(record.Address.View()))
-        .Bind(4, int64_t{record.Posts})
-        .Bind(5, int64_t{record.TextBlocks})
-        .Bind(7, places[k]);
+    std::optional<int64_t> creditedReplies;
     if (auto credited = replies.find(name); credited != replies.end()) {
-      InsertTally.Bind(6, credited->second);
+      creditedReplies = credited->second;
       replies.erase(credited);
-    } else {
-      InsertTally.BindNull(6);
     }
-    InsertTally.Run();
+    Tallies.Add({first + static_cast<int64_t>(k), name, TextId(record.Address.View()),
+                 int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies,
+                 positions[k] - places[k], positions[k]});
     // The area's posters with the first closed period that held them.
-    if (kind == kClosing) InsertFirstSeen.Bind(1, Area).Bind(2, name).Bind(3, period).Run();
+    if (kind == kClosing) FirstSeen.Add({Area, name, period});
   }
+  Tallies.Flush();
+  FirstSeen.Flush();
 }
 
 void RunLog::EnterArea(std::string_view name, uint16_t board, int32_t periodStart,
@@ -228,7 +244,7 @@ void RunLog::NoteMessage(uint16_t record, uint16_t blocks, bool reply, shared::M
   ++credit.Messages;
   credit.Blocks += blocks;
   credit.Replies += reply ? 1 : 0;
-  ++Hours[int64_t{stamp.Day} * 32 + stamp.Hour + 1];
+  ++HourCounts[int64_t{stamp.Day} * 32 + stamp.Hour + 1];
 }
 
 void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_view address) {
@@ -239,53 +255,50 @@ void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_vi
   credit = Credit{};
 }
 
-void RunLog::WriteCredit(std::string_view name, std::string_view address, const Credit& counts) {
-  InsertCredit.Bind(1, Run)
-      .Bind(2, Period)
-      .Bind(3, TextId(name))
-      .Bind(4, TextId(address))
-      .Bind(5, counts.Messages)
-      .Bind(6, counts.Blocks)
-      .Bind(7, counts.Replies)
-      .Run();
-}
-
 void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
+  Pending.clear();
   for (const Retired& retired : RetiredCredits)
-    WriteCredit(retired.Name, retired.Address, retired.Counts);
+    Pending.push_back(
+        {TextId(retired.Name), TextId(retired.Address), retired.Counts, Pending.size()});
   RetiredCredits.clear();
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
-    WriteCredit(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
+    Pending.push_back({TextId(posters[record - 1].Name.View()),
+                       TextId(posters[record - 1].Address.View()), credit, Pending.size()});
     credit = Credit{};
   }
-  for (const auto& [key, messages] : Hours) {
+  // In the order of the table's key, so that each row goes in beside the one before; a
+  // retired record's credit before that of the record that has its name now, whose
+  // address is the one kept.
+  std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
+    return a.Name != b.Name ? a.Name < b.Name : a.Order < b.Order;
+  });
+  for (const PendingCredit& credit : Pending) {
+    Credits.Add({Run, Period, credit.Name, credit.Address, credit.Counts.Messages,
+                 credit.Counts.Blocks, credit.Counts.Replies});
+  }
+  Credits.Flush();
+  for (const auto& [key, messages] : HourCounts) {
     const int64_t day = key >> 5;
     const int64_t hour = (key & 31) - 1;
-    InsertHours.Bind(1, Run).Bind(2, Period);
-    if (day == shared::kUnknownDay) {
-      InsertHours.BindNull(3);
-    } else {
-      InsertHours.Bind(3, day);
-    }
-    if (hour < 0) {
-      InsertHours.BindNull(4);
-    } else {
-      InsertHours.Bind(4, hour);
-    }
-    InsertHours.Bind(5, messages).Run();
+    Hours.Add({Run, Period, day == shared::kUnknownDay ? std::nullopt : std::optional(day),
+               hour < 0 ? std::nullopt : std::optional(hour), messages});
   }
-  Hours.clear();
-  // The period's figures as its tally records stand after this run.
+  Hours.Flush();
+  HourCounts.clear();
+  // The period's figures as its tally records stand after this run, where they are not
+  // what its last run left (the periods view takes the latest).
   int64_t messages = 0;
   for (const shared::PosterRecord& record : posters) messages += record.Posts;
-  InsertFigures.Bind(1, Run)
-      .Bind(2, Period)
-      .Bind(3, messages)
-      .Bind(4, static_cast<int64_t>(posters.size()))
-      .Run();
+  const auto posterCount = static_cast<int64_t>(posters.size());
+  LastFigures.Bind(1, Period).Bind(2, Run);
+  const bool unchanged =
+      LastFigures.Step() && LastFigures.Int(0) == messages && LastFigures.Int(1) == posterCount;
+  LastFigures.Reset();
+  if (unchanged) return;
+  InsertFigures.Bind(1, Run).Bind(2, Period).Bind(3, messages).Bind(4, posterCount).Run();
 }
 
 void RunLog::ClosePeriod(std::span<const shared::PosterRecord> posters, int32_t endDay) {

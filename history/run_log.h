@@ -78,7 +78,11 @@ class RunLog {
   int64_t TextId(std::string_view text);
   int64_t AreaId(std::string_view name, uint16_t board);
   void WriteSnapshot(int64_t period, int kind, std::span<const shared::PosterRecord> posters);
-  void WriteCredit(std::string_view name, std::string_view address, const Credit& counts);
+  struct PendingCredit {
+    int64_t Name = 0, Address = 0;
+    Credit Counts;
+    size_t Order = 0;  // the order it was noted in
+  };
 
   dos::Database Database;
   dos::File NewFile;  // the temporary of a new korvan.db
@@ -88,11 +92,15 @@ class RunLog {
   int64_t Period = 0;  // the current area's
   std::vector<Credit> ByRecord;
   std::vector<Retired> RetiredCredits;
-  std::unordered_map<int64_t, int64_t> Hours;  // day * 32 + hour + 1 -> messages
+  std::unordered_map<int64_t, int64_t> HourCounts;  // day * 32 + hour + 1 -> messages
   std::unordered_map<std::string, int64_t> Texts;
+  int64_t TextsBefore = 0;  // the texts the history held when the run began, about
+  int64_t TextMisses = 0;   // texts not in Texts when asked for
+  bool AllTextsRead = false;
+  std::vector<PendingCredit> Pending;  // the current area's credits, as LeaveArea writes them
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, InsertTally, InsertFirstSeen, InsertCredit, InsertHours,
-      InsertFigures, PeriodReplies, FinishRun;
+      EndPeriod, InsertSnapshot, LastFigures, InsertFigures, PeriodReplies, FinishRun;
+  dos::BatchInsert Tallies, FirstSeen, Credits, Hours;
   bool Committed = false;
 };
 

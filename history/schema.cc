@@ -14,16 +14,34 @@ namespace {
 // The exit code of a program that refuses korvan.db.
 constexpr int kHistoryRefusedExitCode = 12;
 
-// Schema 1. Names and addresses are kept once, in `text`, as the message base and the
-// tally files hold them (code page 437 bytes). Day numbers are integers; the views turn
-// them into ISO dates. A run whose `proof` is not NULL has not been seen in place yet:
-// its rows count nowhere until the next start finds its tally files and korvan.num
-// holding what the proof names (then it is cleared), or not (then the run goes).
-// A closed period's records keep their place by posts (RANK()), and `tally_top_ten`
-// holds the records of the first ten places: korvan.db(5)'s top 10 reads those alone.
-// `first_seen` holds each area's authors with the first period whose closing records
-// named them, so that new posters need not be looked for in every closed record.
-constexpr const char* kSchema = R"sql(
+// What each run credited to each author of an area, keyed by period, name and run (the
+// views and /n read a period's credits; only the settling of a run reads a run's): the
+// columns, after the table's name.
+constexpr const char* kCreditColumns = R"sql( (
+  run INTEGER NOT NULL,
+  period INTEGER NOT NULL,
+  name INTEGER NOT NULL,
+  address INTEGER NOT NULL,
+  messages INTEGER NOT NULL,
+  blocks INTEGER NOT NULL,
+  replies INTEGER NOT NULL,
+  PRIMARY KEY (period, name, run)
+) WITHOUT ROWID)sql";
+
+// The tables of schema 2. Names and addresses are kept once, in `text`, as the message
+// base and the tally files hold them (code page 437 bytes). Day numbers are integers; the
+// views turn them into ISO dates. A run whose `proof` is not NULL has not been seen in
+// place yet: its rows count nowhere until the next start finds its tally files and
+// korvan.num holding what the proof names (then it is cleared), or not (then the run goes).
+// A closed period's records keep their position by posts (ties by name, then address,
+// then record: 1, 2, 3, ...) and, in `tie`, how many records of the same posts come
+// before them in that order: their place by posts (RANK()) is position - tie, kept so
+// because a tie takes less room than a place. `tally_first_ten` holds the records of the
+// first ten positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each
+// area's authors with the first period whose closing records named them, so that new
+// posters need not be looked for in every closed record. The credits are created from
+// kCreditColumns.
+constexpr const char* kTables = R"sql(
 CREATE TABLE text (
   id INTEGER PRIMARY KEY,
   value TEXT NOT NULL UNIQUE
@@ -68,9 +86,10 @@ CREATE TABLE tally (
   posts INTEGER NOT NULL,
   blocks INTEGER NOT NULL,
   replies INTEGER,
-  place INTEGER NOT NULL
+  tie INTEGER NOT NULL,
+  position INTEGER
 );
-CREATE INDEX tally_top_ten ON tally (key) WHERE place <= 10;
+CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
 CREATE TABLE first_seen (
   area INTEGER NOT NULL,
   name INTEGER NOT NULL,
@@ -84,18 +103,6 @@ CREATE TABLE period_figures (
   posters INTEGER NOT NULL,
   PRIMARY KEY (period, run)
 ) WITHOUT ROWID;
-CREATE INDEX period_figures_of_run ON period_figures (run);
-CREATE TABLE credit (
-  run INTEGER NOT NULL,
-  period INTEGER NOT NULL,
-  name INTEGER NOT NULL,
-  address INTEGER NOT NULL,
-  messages INTEGER NOT NULL,
-  blocks INTEGER NOT NULL,
-  replies INTEGER NOT NULL,
-  PRIMARY KEY (run, period, name)
-) WITHOUT ROWID;
-CREATE INDEX credit_of_period ON credit (period, name);
 CREATE TABLE hour_count (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -104,7 +111,13 @@ CREATE TABLE hour_count (
   messages INTEGER NOT NULL
 );
 CREATE INDEX hour_count_of_run ON hour_count (run);
+)sql";
 
+// The views, as every schema since the first has them; a migration drops and makes them
+// anew, so that they always read this build's tables.
+constexpr const char* kViewNames[] = {"settled_run",    "runs",        "period_state", "periods",
+                                      "poster_periods", "poster_runs", "area_hours"};
+constexpr const char* kViews = R"sql(
 CREATE VIEW settled_run AS SELECT id FROM run WHERE proof IS NULL;
 
 CREATE VIEW runs AS
@@ -135,10 +148,11 @@ CREATE VIEW periods AS
 CREATE VIEW poster_periods AS
   SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
          ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
-         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.place AS place,
+         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.position - t.tie AS place,
          (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
             ON fp.id = f.period WHERE f.area = ps.area AND f.name = t.name
-            AND fp.closed_by IN (SELECT id FROM settled_run)) AS first_closed
+            AND fp.closed_by IN (SELECT id FROM settled_run)) AS first_closed,
+         t.position AS position
   FROM period_state ps
     JOIN tally t ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
     JOIN area a ON a.id = ps.area
@@ -152,7 +166,9 @@ CREATE VIEW poster_periods AS
          RANK() OVER (PARTITION BY u.period ORDER BY SUM(u.messages) DESC),
          (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
             ON fp.id = f.period WHERE f.area = ps.area AND f.name = u.name_id
-            AND fp.closed_by IN (SELECT id FROM settled_run))
+            AND fp.closed_by IN (SELECT id FROM settled_run)),
+         ROW_NUMBER() OVER (PARTITION BY u.period ORDER BY SUM(u.messages) DESC, n.value,
+                            ad.value)
   FROM (
     SELECT ps.period AS period, t.name AS name_id, t.address AS address_id,
            t.posts AS messages, t.blocks AS blocks, NULL AS replies
@@ -203,10 +219,48 @@ std::string RefusalReport(const dos::Database& database, std::string_view why,
   dos::Exit(kHistoryRefusedExitCode, RefusalReport(database, why, remedy));
 }
 
+// Schema 1 to 2: every record kept so far gets its position, by the order WriteSnapshot
+// gives it, and its place becomes its tie (position - place); the index of the first ten
+// goes from places to positions; the credits are keyed by period, name and run, without
+// an index by period of their own, and the period figures lose their index by run (only
+// a run's settling asks so).
+constexpr const char* kToSchema2 = R"sql(
+DROP INDEX tally_top_ten;
+ALTER TABLE tally RENAME COLUMN place TO tie;
+ALTER TABLE tally ADD COLUMN position INTEGER;
+UPDATE tally SET position = ordered.position, tie = ordered.position - tally.tie FROM (
+  SELECT t.key AS key, ROW_NUMBER() OVER (PARTITION BY t.key / 1024
+    ORDER BY t.posts DESC, n.value, ad.value, t.key) AS position
+  FROM tally t JOIN text n ON n.id = t.name JOIN text ad ON ad.id = t.address) AS ordered
+WHERE tally.key = ordered.key;
+CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
+DROP INDEX period_figures_of_run;
+)sql";
+
+// Schema 1 to 2, the credits' part: their new table, filled from the old one.
+constexpr const char* kCreditsToSchema2 = R"sql(
+INSERT INTO credit_by_period SELECT * FROM credit;
+DROP TABLE credit;
+ALTER TABLE credit_by_period RENAME TO credit;
+)sql";
+
 // Brings a database of an older schema (0: an empty one) up to this one, each step in a
-// transaction of its own.
+// transaction of its own that ends with the views made anew and user_version raised.
 void Migrate(dos::Database& database, int64_t version) {
-  if (version < 1) CreateSchema(database);
+  if (version < 1) {
+    CreateSchema(database);
+    return;
+  }
+  if (version < 2) {
+    dos::Transaction transaction(database);
+    for (const char* view : kViewNames) database.Execute(std::string("DROP VIEW ") + view);
+    database.Execute(kToSchema2);
+    database.Execute(std::string("CREATE TABLE credit_by_period") + kCreditColumns);
+    database.Execute(kCreditsToSchema2);
+    database.Execute(kViews);
+    database.Execute("PRAGMA user_version = 2");
+    transaction.Commit();
+  }
 }
 
 }  // namespace
@@ -215,7 +269,9 @@ bool HistoryIsPresent() { return access(kHistoryFileName, F_OK) == 0; }
 
 void CreateSchema(dos::Database& database) {
   dos::Transaction transaction(database);
-  database.Execute(kSchema);
+  database.Execute(kTables);
+  database.Execute(std::string("CREATE TABLE credit") + kCreditColumns);
+  database.Execute(kViews);
   database.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
   database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   transaction.Commit();
@@ -259,7 +315,7 @@ void CheckUsable(dos::Database& database, HistoryCheck scope) {
     case HistoryKind::Ours:
       break;
   }
-  if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return;  // brought up first
+  if (database.QueryInt("PRAGMA user_version") == 0) return;  // empty: nothing to check yet
   std::string check = "ok";
   if (scope == HistoryCheck::Whole) {
     check = database.QueryText("PRAGMA quick_check");
@@ -296,7 +352,9 @@ std::optional<dos::Database> OpenHistoryForReading(bool& journalLeft) {
     journalLeft = true;
     return std::nullopt;
   }
-  if (database.QueryInt("PRAGMA user_version") < kSchemaVersion) return std::nullopt;
+  // Every schema's views answer what a reader asks; a history of an older one is brought
+  // up to date by the next run of KORVANEX.
+  if (database.QueryInt("PRAGMA user_version") < 1) return std::nullopt;
   CheckUsable(database, HistoryCheck::WhatRunsWrite);
   return database;
 }

@@ -249,4 +249,67 @@ void Transaction::Commit(const Site& where) {
   Open = false;
 }
 
+// ---- BatchInsert --------------------------------------------------------------------
+
+namespace {
+
+// "head VALUES (?1, ?2), (?3, ?4) tail": the statement of `rows` rows of `columns`.
+std::string InsertOfRows(std::string_view head, int columns, int rows, std::string_view tail) {
+  std::string sql(head);
+  sql += " VALUES ";
+  int parameter = 0;
+  for (int row = 0; row < rows; ++row) {
+    sql += row == 0 ? "(" : ", (";
+    for (int column = 0; column < columns; ++column)
+      sql += (column == 0 ? "?" : ", ?") + std::to_string(++parameter);
+    sql += ')';
+  }
+  sql += ' ';
+  sql += tail;
+  return sql;
+}
+
+}  // namespace
+
+BatchInsert::BatchInsert(Database& database, std::string_view head, int columns,
+                         std::string_view tail)
+    : Owner(&database), Head(head), Tail(tail), Columns(columns) {
+  Values.reserve(static_cast<size_t>(columns) * kRowsAtOnce);
+}
+
+Statement& BatchInsert::Prepared(Statement& statement, int rows, const Site& where) {
+  if (statement.Handle == nullptr)
+    statement = Owner->Prepare(InsertOfRows(Head, Columns, rows, Tail), where);
+  return statement;
+}
+
+void BatchInsert::BindRows(Statement& statement, size_t firstValue, size_t rows) {
+  const size_t count = rows * static_cast<size_t>(Columns);
+  for (size_t k = 0; k < count; ++k) {
+    const int parameter = static_cast<int>(k) + 1;
+    if (const Value& value = Values[firstValue + k]) {
+      statement.Bind(parameter, *value);
+    } else {
+      statement.BindNull(parameter);
+    }
+  }
+}
+
+void BatchInsert::Add(std::initializer_list<Value> row, const Site& where) {
+  Values.insert(Values.end(), row.begin(), row.end());
+  if (Values.size() < static_cast<size_t>(Columns) * kRowsAtOnce) return;
+  BindRows(Prepared(Many, kRowsAtOnce, where), 0, kRowsAtOnce);
+  Many.Run(where);
+  Values.clear();
+}
+
+void BatchInsert::Flush(const Site& where) {
+  const size_t rows = Values.size() / static_cast<size_t>(Columns);
+  for (size_t row = 0; row < rows; ++row) {
+    BindRows(Prepared(One, 1, where), row * static_cast<size_t>(Columns), 1);
+    One.Run(where);
+  }
+  Values.clear();
+}
+
 }  // namespace dos

@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/stop/dos_errors.h"
 
@@ -53,6 +56,7 @@ class Statement {
 
  private:
   friend class Database;
+  friend class BatchInsert;
   Statement(Database* owner, sqlite3_stmt* statement) : Owner(owner), Handle(statement) {}
   Database* Owner = nullptr;
   sqlite3_stmt* Handle = nullptr;
@@ -115,6 +119,33 @@ class Transaction {
  private:
   Database* Owner;
   bool Open = true;
+};
+
+// Rows of integers (or NULL) into one table, many rows to one statement: a long run of
+// rows costs one statement for every kRowsAtOnce of them instead of one each. A row is
+// only in the table once Flush has run or its batch was full. Each of its two statements
+// is prepared when it is first needed.
+class BatchInsert {
+ public:
+  static constexpr int kRowsAtOnce = 32;
+  using Value = std::optional<int64_t>;  // nullopt is NULL
+
+  BatchInsert() = default;
+  // `head` names the table and its columns ("INSERT INTO t (a, b)"), `tail` what follows
+  // the values (an ON CONFLICT clause, or nothing); `columns` the values a row.
+  BatchInsert(Database& database, std::string_view head, int columns, std::string_view tail = "");
+  void Add(std::initializer_list<Value> row, const Site& where = Site::current());
+  // Writes the rows added since the last full batch.
+  void Flush(const Site& where = Site::current());
+
+ private:
+  void BindRows(Statement& statement, size_t firstValue, size_t rows);
+  Statement& Prepared(Statement& statement, int rows, const Site& where);
+  Database* Owner = nullptr;
+  std::string Head, Tail;
+  Statement Many, One;
+  int Columns = 0;
+  std::vector<Value> Values;
 };
 
 // The DOS error number of SQLite's result `result` with the host's errno `hostErrno`.

@@ -70,6 +70,7 @@ SweepReference MakeReference(const fs::path& board, const std::vector<std::strin
                              const fs::path& scratch) {
   SweepReference reference;
   reference.Switches = switches;
+  reference.Label = RunLabel(board, switches);
   reference.Board = board;
   reference.Before = SnapshotBoard(board);
   const fs::path copy = scratch / "reference";

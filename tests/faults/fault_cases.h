@@ -14,6 +14,7 @@ namespace faults {
 // A board and what clean runs with one set of switches make of it.
 struct SweepReference {
   std::vector<std::string> Switches;
+  std::string Label;            // RunLabel: the switches, "new-db" without korvan.db
   std::filesystem::path Board;  // the untouched board; never written
   BoardFiles Before;            // its files
   BoardFiles Clean;             // after one clean run on a copy

@@ -101,8 +101,13 @@ PowerLossReference MakePowerLossReference(const fs::path& board,
                                           const fs::path& scratch) {
   PowerLossReference reference;
   reference.Switches = switches;
+  reference.Label = RunLabel(board, switches);
   reference.Old = board;
-  const std::string tag = switches.size() > 1 ? "rn" : "r";
+  // The label as a name of the scratch folders: "/r new-db" gives "r-new-db".
+  std::string tag;
+  for (const char c : reference.Label) {
+    if (c != '/') tag += c == ' ' ? '-' : c;
+  }
   reference.New = scratch / ("new-" + tag);
   CopyBoard(board, reference.New);
   const ShimRun clean = RunCounted("korvanex", switches, reference.New);

@@ -37,6 +37,7 @@ struct StartOutcomes {
 
 struct PowerLossReference {
   std::vector<std::string> Switches;
+  std::string Label;          // RunLabel: the switches, "new-db" without korvan.db
   std::filesystem::path Old;  // the board before the run; never written
   std::filesystem::path New;  // after one clean run; never written
   StartOutcomes FromOld, FromNew;

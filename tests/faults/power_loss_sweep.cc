@@ -96,12 +96,6 @@ std::vector<CrashOutcome> RunInParallel(const PowerLossSweep& sweep, int workers
   return outcomes;
 }
 
-std::string SwitchText(const std::vector<std::string>& switches) {
-  std::string text;
-  for (const std::string& s : switches) text += (text.empty() ? "" : " ") + s;
-  return text;
-}
-
 }  // namespace
 
 PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
@@ -110,9 +104,8 @@ PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
   const fs::path board = scratch / "board";
   WriteSweepBoard(board, full ? kFullBoard : kSmallBoard);
   PowerLossSweep sweep;
-  for (const std::vector<std::string>& switches :
-       {std::vector<std::string>{"/r"}, std::vector<std::string>{"/r", "/n"}}) {
-    sweep.References.push_back(MakePowerLossReference(board, switches, scratch));
+  for (const SweptRun& run : SweptRuns(board, scratch)) {
+    sweep.References.push_back(MakePowerLossReference(run.Board, run.Switches, scratch));
     std::vector<size_t> points, states;
     std::vector<CrashCase> cases = PlanCrashCases(
         sweep.References.back(), sweep.References.size() - 1, full ? 1 : stride, points, states);
@@ -127,7 +120,7 @@ PowerLossSweep RunPowerLossSweep(bool full, size_t stride, int workers) {
 std::string PowerLossSummary(const PowerLossSweep& sweep) {
   char line[256];
   std::string text =
-      "switches  family                       points  states distinct"
+      "switches    family                       points  states distinct"
       "  wrong: korvanex pinmark korvastat  stopped\n";
   for (size_t r = 0; r < sweep.References.size(); ++r) {
     for (size_t f = 0; f < kCaseFamilyCount; ++f) {
@@ -141,10 +134,10 @@ std::string PowerLossSummary(const PowerLossSweep& sweep) {
           stopped += sweep.Outcomes[i].Stopped[s];
         }
       }
-      std::snprintf(line, sizeof line, "%-8s  %-27s %6zu %7zu %8zu  %15zu %7zu %9zu %8zu\n",
-                    SwitchText(sweep.References[r].Switches).c_str(),
-                    CaseFamilyName(static_cast<CaseFamily>(f)), sweep.Points[r][f],
-                    sweep.States[r][f], distinct, wrong[0], wrong[1], wrong[2], stopped);
+      std::snprintf(line, sizeof line, "%-10s  %-27s %6zu %7zu %8zu  %15zu %7zu %9zu %8zu\n",
+                    sweep.References[r].Label.c_str(), CaseFamilyName(static_cast<CaseFamily>(f)),
+                    sweep.Points[r][f], sweep.States[r][f], distinct, wrong[0], wrong[1], wrong[2],
+                    stopped);
       text += line;
     }
   }
@@ -152,9 +145,9 @@ std::string PowerLossSummary(const PowerLossSweep& sweep) {
   for (size_t i = 0; i < sweep.Cases.size() && shown < 30; ++i) {
     if (!sweep.Outcomes[i].AnyWrong()) continue;
     const CrashCase& crash = sweep.Cases[i];
-    text += SwitchText(sweep.References[crash.Reference].Switches) + ", " +
-            CaseFamilyName(crash.Family) + ", after operation " + std::to_string(crash.Point) +
-            ": " + sweep.Outcomes[i].Detail + "\n";
+    text += sweep.References[crash.Reference].Label + ", " + CaseFamilyName(crash.Family) +
+            ", after operation " + std::to_string(crash.Point) + ": " + sweep.Outcomes[i].Detail +
+            "\n";
     ++shown;
   }
   return text;

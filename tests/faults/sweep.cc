@@ -15,9 +15,8 @@ Sweep RunSweep(bool full, int workers) {
   const fs::path board = scratch / "board";
   WriteSweepBoard(board, full ? kFullBoard : kSmallBoard);
   Sweep sweep;
-  for (const std::vector<std::string>& switches :
-       {std::vector<std::string>{"/r"}, std::vector<std::string>{"/r", "/n"}})
-    sweep.References.push_back(MakeReference(board, switches, scratch));
+  for (const SweptRun& run : SweptRuns(board, scratch))
+    sweep.References.push_back(MakeReference(run.Board, run.Switches, scratch));
   sweep.Cases = ExpandPlan(full ? FullPlan() : SpreadPlan(), sweep.References);
   sweep.Outcomes = RunCasesInParallel(sweep.References, sweep.Cases, workers, scratch);
   return sweep;
@@ -26,9 +25,7 @@ Sweep RunSweep(bool full, int workers) {
 std::string SweepSummary(const Sweep& sweep) {
   std::string text;
   for (const SweepReference& reference : sweep.References) {
-    text += "clean run";
-    for (const std::string& s : reference.Switches) text += " " + s;
-    text += ":";
+    text += "clean run " + reference.Label + ":";
     for (int kind = 0; kind < kKindCount; ++kind) {
       text += std::string(" ") + KindName(static_cast<Kind>(kind)) + " " +
               std::to_string(reference.Counts.PerKind[static_cast<size_t>(kind)]);

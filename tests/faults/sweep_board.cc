@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/faults/board_state.h"
 #include "tests/faults/shim_run.h"
 #include "tests/fixture_writer/fixture_writer.h"
 
@@ -72,6 +73,24 @@ void WriteSweepBoard(const std::filesystem::path& folder, const SweepBoardShape&
   fixture::WriteMessageBase(folder / "msgbase", now);
   // One more area, new to this board: its tally file is created by the next run.
   fixture::WriteAreaList(folder / "lists" / "AREAS.BBS", SweepAreas(shape.Areas + 1));
+}
+
+void CopyWithoutHistory(const std::filesystem::path& board, const std::filesystem::path& folder) {
+  CopyBoard(board, folder);
+  std::filesystem::remove(folder / "korvan.db");
+}
+
+std::string RunLabel(const std::filesystem::path& board, const std::vector<std::string>& switches) {
+  std::string text;
+  for (const std::string& s : switches) text += (text.empty() ? "" : " ") + s;
+  return std::filesystem::exists(board / "korvan.db") ? text : text + " new-db";
+}
+
+std::vector<SweptRun> SweptRuns(const std::filesystem::path& board,
+                                const std::filesystem::path& scratch) {
+  const std::filesystem::path first = scratch / "board-without-history";
+  CopyWithoutHistory(board, first);
+  return {{board, {"/r"}}, {board, {"/r", "/n"}}, {first, {"/r"}}};
 }
 
 }  // namespace faults

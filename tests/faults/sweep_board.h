@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace faults {
 
@@ -25,5 +27,22 @@ constexpr int kSweptRunDay = 2;
 // Writes the board into `folder` (created when missing) and runs the earlier
 // `korvanex /r` on it; stops the process when that run fails.
 void WriteSweepBoard(const std::filesystem::path& folder, const SweepBoardShape& shape);
+
+// A copy of the sweep board in `folder` without its korvan.db: a board with tally files
+// whose next run starts the history.
+void CopyWithoutHistory(const std::filesystem::path& board, const std::filesystem::path& folder);
+
+// What the sweeps' tables call the run of `switches` on `board`: the switches, and
+// "new-db" where the board has no korvan.db yet.
+std::string RunLabel(const std::filesystem::path& board, const std::vector<std::string>& switches);
+
+// The boards and switches that both sweeps run: /r and /r /n on the sweep board, and /r
+// on its copy without korvan.db (in `scratch`, written here).
+struct SweptRun {
+  std::filesystem::path Board;
+  std::vector<std::string> Switches;
+};
+std::vector<SweptRun> SweptRuns(const std::filesystem::path& board,
+                                const std::filesystem::path& scratch);
 
 }  // namespace faults

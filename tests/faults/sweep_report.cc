@@ -8,15 +8,9 @@
 namespace faults {
 namespace {
 
-std::string SwitchText(const std::vector<std::string>& switches) {
-  std::string text;
-  for (const std::string& s : switches) text += (text.empty() ? "" : " ") + s;
-  return text;
-}
-
 std::string Row(const std::string& switches, const std::string& kind, const SweepFigures& f) {
   char line[200];
-  std::snprintf(line, sizeof line, "%-8s %-7s %6ld %7ld %7ld %6ld %11ld %10ld %9ld %12ld\n",
+  std::snprintf(line, sizeof line, "%-10s %-7s %6ld %7ld %7ld %6ld %11ld %10ld %9ld %12ld\n",
                 switches.c_str(), kind.c_str(), f.Cases, f.OperationsFailed, f.KillPoints, f.Mixed,
                 f.Miscounted, f.Leftovers, f.BadExits, f.PassedOver);
   return line;
@@ -35,7 +29,7 @@ void SweepFigures::Add(const CaseOutcome& outcome, bool kill) {
 }
 
 std::string CaseName(const std::vector<SweepReference>& references, const FaultCase& c) {
-  return SwitchText(references[c.Reference].Switches) + " " + KindName(c.Fault.Call) + " " +
+  return references[c.Reference].Label + " " + KindName(c.Fault.Call) + " " +
          std::to_string(c.Fault.At) + " " + c.Fault.Action;
 }
 
@@ -48,13 +42,12 @@ std::string SweepTable(const std::vector<SweepReference>& references,
         outcomes[i], cases[i].Fault.Action == "KILL");
   }
   char head[200];
-  std::snprintf(head, sizeof head, "%-8s %-7s %6s %7s %7s %6s %11s %10s %9s %12s\n", "switches",
+  std::snprintf(head, sizeof head, "%-10s %-7s %6s %7s %7s %6s %11s %10s %9s %12s\n", "switches",
                 "kind", "cases", "failed", "killed", "mixed", "miscounted", "leftovers", "bad-exit",
                 "passed-over");
   std::string table = head;
   for (const auto& [key, figures] : rows)
-    table += Row(SwitchText(references[key.first].Switches),
-                 KindName(static_cast<Kind>(key.second)), figures);
+    table += Row(references[key.first].Label, KindName(static_cast<Kind>(key.second)), figures);
   return table + Row("all", "", TotalFigures(cases, outcomes));
 }
 

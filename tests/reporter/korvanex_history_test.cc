@@ -13,6 +13,7 @@
 #include "shared/calendar.h"
 #include "shared/tally_file.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/real_boards.h"
 #include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
@@ -166,6 +167,28 @@ TEST(KorvanexHistoryTest, RunsPeriodsPostersAndHoursThroughANewPeriod) {
             (std::vector<std::string>{"1|/r", "2|/r", "3|/r /n", "4|/r"}));
 }
 
+// Every row's position against the order korvan.db(5) gives it, asked of the rows
+// themselves: per area and period by messages, most first, ties by name, then address,
+// then record, numbered from 1 with none left out or shared; and the first ten positions
+// are at most ten rows a period.
+void ExpectPositionsInTheirOrder(const fs::path& folder) {
+  EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM poster_periods WHERE position IS NULL"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, period_end, name, address, record, position"
+                 " FROM poster_periods ORDER BY 1, 2, 3, 7"),
+            Rows(folder,
+                 "SELECT area, period_start, period_end, name, address, record, ROW_NUMBER()"
+                 " OVER (PARTITION BY area, period_start, period_end ORDER BY messages DESC,"
+                 " name, address, record) FROM poster_periods ORDER BY 1, 2, 3, 7"));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT area, period_start, period_end, COUNT(*) FROM poster_periods"
+                 " WHERE position <= 10 GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"),
+            Rows(folder,
+                 "SELECT area, period_start, period_end, MIN(COUNT(*), 10) FROM poster_periods"
+                 " GROUP BY 1, 2, 3 ORDER BY 1, 2, 3"));
+}
+
 // korvan.db(5)'s new posters and top places over two closed periods and the current one,
 // each against the same question asked of the records themselves: the first closed
 // period kept per author and the places kept per record must give what the records say.
@@ -175,6 +198,22 @@ TEST(KorvanexHistoryTest, TheExampleQueriesAnswerWhatTheRecordsSay) {
   // start and an end; its ties are kept in the closed records' places.
   fixture::WriteTallyFile(folder / "data" / "Tech.DAT", kOldTallyStart + 1,
                           {{"Hal", "", 3, 4}, {"Ivy", "", 1, 1}, {"Cid", "", 3, 3}});
+  // Quiet's posters tie on 2 but one: their places are all 2, their positions go by
+  // the bytes of the name (capitals first), then the address.
+  fixture::WriteTallyFile(folder / "data" / "Quiet.DAT", kOldTallyStart + 2,
+                          {{"Uma", "", 3, 3},
+                           {"Kim", "2:1/1", 2, 2},
+                           {"amy", "", 2, 2},
+                           {"Bea", "", 2, 2},
+                           {"Kim", "1:1/1", 2, 2},
+                           {"Dan", "", 2, 2},
+                           {"Lou", "", 2, 2},
+                           {"Fay", "", 2, 2},
+                           {"Gil", "", 2, 2},
+                           {"Hap", "", 2, 2},
+                           {"Ike", "", 2, 2},
+                           {"Jon", "", 2, 2},
+                           {"Abe", "", 1, 1}});
   fixture::Board board = FirstMessages();
   RunKorvanex(folder, {"/r", "/n"});
   board.Messages.push_back(Post("Eve", 1, "Hi", "12-03-26", "10:00"));
@@ -229,6 +268,18 @@ TEST(KorvanexHistoryTest, TheExampleQueriesAnswerWhatTheRecordsSay) {
     EXPECT_FALSE(top.empty()) << c.Example;
     EXPECT_EQ(top, Rows(folder, c.Ranked)) << c.Example;
   }
+  ExpectPositionsInTheirOrder(folder);
+  // The top 10 as korvan.db(5) asks for it: ten rows of Quiet's closed period, where its
+  // places would give twelve.
+  EXPECT_EQ(Rows(folder,
+                 "SELECT name, address, messages, place, position FROM poster_periods"
+                 " WHERE area = 'Quiet' AND position <= 10 ORDER BY position"),
+            (std::vector<std::string>{"Uma||3|1|1", "Bea||2|2|2", "Dan||2|2|3", "Fay||2|2|4",
+                                      "Gil||2|2|5", "Hap||2|2|6", "Ike||2|2|7", "Jon||2|2|8",
+                                      "Kim|1:1/1|2|2|9", "Kim|2:1/1|2|2|10"}));
+  EXPECT_EQ(
+      Rows(folder, "SELECT COUNT(*) FROM poster_periods WHERE area = 'Quiet' AND place <= 10"),
+      (std::vector<std::string>{"12"}));
   // Tech's first period: Hal and Cid tie on 3 (Cid's message came after the file was
   // written, so 4), Ivy 1.
   EXPECT_EQ(Rows(folder,
@@ -236,6 +287,61 @@ TEST(KorvanexHistoryTest, TheExampleQueriesAnswerWhatTheRecordsSay) {
                  " AND record IS NOT NULL AND period_start = '" +
                      IsoDate(kOldTallyStart + 1) + "' ORDER BY place, name"),
             (std::vector<std::string>{"Cid|4|1", "Hal|3|2", "Ivy|1|3"}));
+}
+
+// A history of schema 1, written by KORVANEX 1.40 before the records kept their
+// positions (tests/fixtures/history-schema-1: the demo board's files after its runs),
+// is brought up to date by the next run: every view answers for the runs before it as
+// it did, each record has its position, and the run is kept as any other.
+TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-history-schema-1");
+  fixture::WriteDemoBoard(folder);
+  const fs::path kept = fixture::RealBoardsFolder().parent_path() / "history-schema-1";
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kept)) {
+    const fs::path copy = folder / fs::relative(entry.path(), kept);
+    if (entry.is_directory()) {
+      fs::create_directories(copy);
+    } else {
+      fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
+      fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+  ASSERT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"1"}));
+  constexpr const char* kClosed =
+      "SELECT area, period_start, period_end, name, address, messages, blocks, replies, record,"
+      " place, first_closed FROM poster_periods WHERE period_end IS NOT NULL"
+      " ORDER BY 1, 2, 3, record";
+  const std::vector<std::string> closed = Rows(folder, kClosed);
+  const std::vector<std::string> periods =
+      Rows(folder, "SELECT * FROM periods WHERE period_end IS NOT NULL");
+  const std::vector<std::string> runs =
+      Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs");
+  ASSERT_EQ(runs.size(), 3u);
+  const std::vector<std::string> credited = Rows(folder, "SELECT * FROM poster_runs");
+  ASSERT_GT(credited.size(), 50u);
+  ASSERT_GT(closed.size(), 100u);
+  // Until KORVANEX runs, korvastat reads the old schema's views as they are.
+  const fixture::ProgramResult exported = fixture::RunProgram("korvastat", {"--json"}, folder);
+  EXPECT_EQ(exported.ExitCode, 0) << exported.Errors;
+  EXPECT_NE(exported.Output.find("\"closedPeriods\":[{"), std::string::npos);
+
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Rows(folder, "PRAGMA quick_check"), (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(Rows(folder, kClosed), closed);
+  EXPECT_EQ(Rows(folder, "SELECT * FROM periods WHERE period_end IS NOT NULL"), periods);
+  EXPECT_EQ(Rows(folder, "SELECT * FROM poster_runs WHERE run < 4"), credited);
+  // The run after the migration credited the last quarter's 90 messages.
+  EXPECT_EQ(Rows(folder, "SELECT SUM(messages) FROM poster_runs WHERE run = 4"),
+            (std::vector<std::string>{"90"}));
+  std::vector<std::string> after = runs;
+  after.push_back("4|/r|270|360|90");
+  EXPECT_EQ(Rows(folder, "SELECT run, switches, pointer_before, pointer_after, messages FROM runs"),
+            after);
+  ExpectPositionsInTheirOrder(folder);
+  // The closed periods' ties are many: their places give more than ten rows a period.
+  EXPECT_GT(Rows(folder, "SELECT 1 FROM poster_periods WHERE place <= 10").size(),
+            Rows(folder, "SELECT 1 FROM poster_periods WHERE position <= 10").size());
 }
 
 // A proof of korvan.num holding `bytes`.
