@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exporter/export/trends.h"
 #include "history/history_reader.h"
 #include "shared/config_record.h"
 #include "shared/poster_record.h"
@@ -43,6 +44,7 @@ struct AreaTallies {
   // The current period's messages per day, as the history has them (empty without one);
   // an empty day is the messages whose header's date was unknown.
   std::vector<history::DayCount> Days;
+  Trends Trend;  // the area over time; empty without a history
 };
 
 struct BoardTallies {
@@ -53,6 +55,8 @@ struct BoardTallies {
   std::vector<AreaTallies> Areas;  // in the order of the area list
   bool HistoryKept = false;        // korvan.db was there
   std::vector<history::ClosedPeriod> ClosedPeriods;
+  BoardTrends Trend;                      // the whole board over time; empty without a history
+  std::vector<ClosedBoard> ClosedBoards;  // oldest first
 };
 
 struct ExportState {
