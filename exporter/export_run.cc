@@ -1,6 +1,8 @@
 #include "exporter/export_run.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,22 @@ std::string Counted(size_t count, std::string_view unit) {
   return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
 }
 
+// The board as the page shows it: without the areas korvastat.names keeps private; nothing
+// when there are none (the page then takes the board as it is).
+std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
+  if (std::none_of(board.Areas.begin(), board.Areas.end(),
+                   [](const AreaTallies& area) { return area.Private; }))
+    return std::nullopt;
+  BoardTallies published = board;
+  std::erase_if(published.Areas, [](const AreaTallies& area) { return area.Private; });
+  std::erase_if(published.ClosedPeriods, [&](const history::ClosedPeriod& period) {
+    return std::any_of(board.Areas.begin(), board.Areas.end(), [&](const AreaTallies& area) {
+      return area.Private && area.Name == period.Area;
+    });
+  });
+  return published;
+}
+
 }  // namespace
 
 std::string WriteExport(const ExportState& state) {
@@ -32,12 +50,13 @@ std::string WriteExport(const ExportState& state) {
       WriteStandardOutput(CsvDocument(state.Board));
       return {};
     case ExportFormat::Html: {
-      WriteHtmlPages(state.Options.HtmlFile, state.Board);
+      std::optional<BoardTallies> published = WithoutPrivateAreas(state.Board);
+      const BoardTallies& board = published ? *published : state.Board;
+      WriteHtmlPages(state.Options.HtmlFile, board);
       uint64_t messages = 0;
-      for (const AreaTallies& area : state.Board.Areas) messages += area.MessageTotal;
-      return Done(state.Options.HtmlFile + " and " +
-                  Counted(state.Board.Areas.size(), "area page") + " written, " +
-                  Counted(messages, "message") + " in the period");
+      for (const AreaTallies& area : board.Areas) messages += area.MessageTotal;
+      return Done(state.Options.HtmlFile + " and " + Counted(board.Areas.size(), "area page") +
+                  " written, " + Counted(messages, "message") + " in the period");
     }
     case ExportFormat::Packet:
       WritePacket(state);  // its own line names the packet

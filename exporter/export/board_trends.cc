@@ -404,6 +404,7 @@ void TrendBuilder::FillBoard() {
 void TrendBuilder::Build() {
   CountSpellings();
   for (AreaTallies& area : Board.Areas) {
+    area.Private = Rules.IsPrivate(area.Name, area.BoardNumber);
     area.MessageTotal = 0;
     for (const shared::PosterRecord& poster : area.Posters)
       if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
@@ -417,7 +418,7 @@ void TrendBuilder::Build() {
     auto area = std::find_if(Areas.begin(), Areas.end(), [&](const HistoryRows::AreaRows& a) {
       return a.Name == tallies.Name;
     });
-    if (Rules.IsPrivate(tallies.Name, tallies.BoardNumber)) continue;
+    if (tallies.Private) continue;
     std::vector<ScopePeriod> periods;
     std::vector<const HistoryRows::AreaRows*> hours;
     if (area != Areas.end()) {

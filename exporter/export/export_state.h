@@ -35,6 +35,8 @@ struct AreaTallies {
   std::string Name;   // 1 to 15 letters and digits
   std::string Title;  // the area list's text for the area; Name where none
   uint16_t BoardNumber = 0;
+  // korvastat.names leaves the area out of the page and the packet (not JSON and CSV).
+  bool Private = false;
   // Day number of the tally file's start; 0 (no date) when the area has no tallies yet.
   int32_t PeriodStart = 0;
   bool HasTallyFile = false;

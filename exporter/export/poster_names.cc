@@ -106,7 +106,8 @@ std::string NameProblem(std::string_view name) {
   if (name.size() > kLongestName)
     return Quoted(name) + " is longer than the 35 characters of a name";
   for (char c : name) {
-    if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return "a name holds a control character";
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F || byte == 0xFF) return "a name holds a control character";
   }
   return "";
 }
@@ -158,6 +159,10 @@ std::string PrivateProblem(std::string_view rest, NameRules& rules) {
   }
   if (rest.size() > kLongestAreaName)
     return Quoted(rest) + " is longer than the 15 characters of an area name";
+  if (!std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      }))
+    return Quoted(rest) + " is no board number and no area name (letters and digits)";
   rules.PrivateAreas.insert(FoldedName(rest));
   return "";
 }

@@ -75,6 +75,12 @@ std::vector<PostedReport> ReportsToPost(const ExportOptions& options, const Boar
     if (area == nullptr)
       StopPacketInput(options.TagsFile + ": board " + std::to_string(tag.BoardNumber) +
                       " is not in the area list");
+    if (area->Private) {
+      WriteMessageLine("korvastat: area " + area->Name + " (board " +
+                       std::to_string(tag.BoardNumber) + ") is private in korvastat.names; " +
+                       "nothing is posted into " + tag.Tag);
+      continue;
+    }
     if (!area->HasTallyFile) {
       WriteMessageLine("korvastat: area " + area->Name + " (board " +
                        std::to_string(tag.BoardNumber) +
@@ -94,6 +100,7 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
   std::vector<shared::AreaEntry> entries;
   uint16_t total = 0;
   for (const AreaTallies& area : board.Areas) {
+    if (area.Private) continue;
     entries.push_back(EntryOf(area));
     total = static_cast<uint16_t>(total + entries.back().MessageCount);
   }
