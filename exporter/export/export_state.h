@@ -32,8 +32,10 @@ struct ExportOptions {
 
 // One area of the area list with its tallies. Names are code page 437 bytes as stored.
 struct AreaTallies {
-  std::string Name;   // 1 to 15 letters and digits
-  std::string Title;  // the area list's text for the area; Name where none
+  std::string Name;  // 1 to 15 letters and digits
+  // The board's name in MESSAGES.RA where the file is there and names the board, else the
+  // area list's text for the area (ShownListTitle), else Name.
+  std::string Title;
   uint16_t BoardNumber = 0;
   // korvastat.names leaves the area out of the page and the packet (not JSON and CSV).
   bool Private = false;

@@ -251,8 +251,11 @@ TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
     const fixture::Json& board = manifest["boards"].Items[k];
     const json& area = document["areas"][k];
     EXPECT_EQ(area["name"], board["area_name_per_part_1_4"].String);
-    const std::string line = board["area_list_line"].String;
-    EXPECT_EQ(area["title"], line.substr(line.find(' ') + 1));
+    // The list's lines hold no blank in a title: each "_" is shown as one.
+    std::string title = board["area_list_line"].String;
+    title.erase(0, title.find(' ') + 1);
+    if (title.find(' ') == std::string::npos) std::replace(title.begin(), title.end(), '_', ' ');
+    EXPECT_EQ(area["title"], title);
     EXPECT_EQ(area["board"], board["board"].Int());
     EXPECT_EQ(area["messages"], board["messages"].Int());
     // The DOS program folds only a to z; korvastat also the code page's letters with accent.
