@@ -296,7 +296,12 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
   ExpectExportAgreesWithKorvanex(ParseExport(before.Out), csv.Out, folder);
   // And after the report run, whose tally files are sorted, still the same order.
   const korvastat_test::Run after = RunKorvastat({"--json"}, folder);
-  EXPECT_EQ(ParseExport(after.Out)["areas"], ParseExport(before.Out)["areas"]);
+  // (The run began a history: the areas now have their trends.)
+  json areasAfter = ParseExport(after.Out)["areas"];
+  json areasBefore = ParseExport(before.Out)["areas"];
+  for (json* areas : {&areasAfter, &areasBefore})
+    for (json& area : *areas) area.erase("trend");
+  EXPECT_EQ(areasAfter, areasBefore);
   fs::remove_all(folder);
 }
 
@@ -360,7 +365,10 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
        {std::vector<std::string>{"/r", "/n"}, std::vector<std::string>{"/r"}})
     ASSERT_EQ(fixture::RunProgram("korvanex", switches, work / "demo").ExitCode, 0);
   keep(work / "demo", "demo");
-  ASSERT_FALSE(ParseExport(suite_test::FileText(work / "demo.json"))["closedPeriods"].empty());
+  const json demo = ParseExport(suite_test::FileText(work / "demo.json"));
+  ASSERT_FALSE(demo["closedPeriods"].empty());
+  ASSERT_FALSE(demo["closedBoards"].empty());
+  ASSERT_TRUE(demo["trends"].is_object());
   for (const char* name : {"mk-3000", "golded-120"}) {
     const fs::path folder = fixture::CopyRealBoard(name);
     ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
@@ -385,12 +393,22 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
   broken["generated"] = "2026-12-20 03:15";
   broken["closedPeriods"] = json::array({{{"area", "General"}, {"board", 1}}});
   fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
+  json brokenTrends = demo;
+  brokenTrends["trends"]["board"].erase("weeks");
+  brokenTrends["areas"][0]["trend"]["heat"].erase(0);
+  brokenTrends["areas"][1]["trend"]["tops"][0]["places"][0]["previousPlace"] = 0;
+  brokenTrends["closedBoards"][0]["areas"][0].erase("messages");
+  fixture::WriteBytes(work / "broken-trends.json", suite_test::BytesOf(brokenTrends.dump()));
   const fixture::ProgramResult bad = fixture::RunProgram(
-      "/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
+      "/usr/bin/python3",
+      {validator, schema, (work / "broken.json").string(), (work / "broken-trends.json").string()},
+      work);
   EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
   for (const char* complaint :
        {"'title' is a required property", "'address' is a required property", "does not match",
-        "'posterCount' is a required property"})
+        "'posterCount' is a required property", "broken-trends.json: trends: ",
+        "broken-trends.json: areas/0/trend: ", "broken-trends.json: areas/1/trend: ",
+        "broken-trends.json: closedBoards/0/areas/0: 'messages' is a required property"})
     EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
   fs::remove_all(work);
 }
