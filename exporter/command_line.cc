@@ -9,7 +9,7 @@
 namespace exporter {
 namespace {
 
-constexpr std::string_view kForms = "--json, --csv, --html FILE and --packet FOLDER";
+constexpr std::string_view kForms = "--json, --csv, --csv-periods, --html FILE and --packet FOLDER";
 
 struct FormChoice {
   int Count = 0;
@@ -70,9 +70,11 @@ std::string TakeArgument(std::span<const std::string_view> arguments, size_t& k,
     choice.PacketOnlyGiven = true;
     return "";
   }
-  if (argument == "--json" || argument == "--csv") {
+  if (argument == "--json" || argument == "--csv" || argument == "--csv-periods") {
     ++choice.Count;
-    choice.Options.Format = argument == "--json" ? ExportFormat::Json : ExportFormat::Csv;
+    choice.Options.Format = argument == "--json"  ? ExportFormat::Json
+                            : argument == "--csv" ? ExportFormat::Csv
+                                                  : ExportFormat::CsvPeriods;
     return "";
   }
   std::string value, problem;

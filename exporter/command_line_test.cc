@@ -18,14 +18,19 @@ TEST(CommandLineTest, OneFormElseWhatIsWrong) {
   };
   using R = CommandLineRequest;
   using F = ExportFormat;
-  const std::string onlyOne = "name only one of --json, --csv, --html FILE and --packet FOLDER";
+  const std::string onlyOne =
+      "name only one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER";
   const Case cases[] = {
       {{"--json"}, R::Export, F::Json, "", ""},
       {{"--csv"}, R::Export, F::Csv, "", ""},
       {{"--html", "/srv/www/stats.html"}, R::Export, F::Html, "/srv/www/stats.html", ""},
       {{"--html=stats.html"}, R::Export, F::Html, "stats.html", ""},
       {{"--html", "--json"}, R::Export, F::Html, "--json", ""},  // the value, taken as given
-      {{}, R::Wrong, F::Json, "", "name one of --json, --csv, --html FILE and --packet FOLDER"},
+      {{},
+       R::Wrong,
+       F::Json,
+       "",
+       "name one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER"},
       {{"--json", "--csv"}, R::Wrong, F::Json, "", onlyOne},
       {{"--json", "--json"}, R::Wrong, F::Json, "", onlyOne},
       {{"--html"}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
@@ -75,7 +80,7 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
        "--tags, --uplink, --from, --password, --summary and --again go with --packet"},
       {{"--packet", "in", "--uplink", "2:280/1", "--again=yes"}, "unknown argument '--again=yes'"},
       {{"--packet", "in", "--csv", "--uplink", "2:280/1"},
-       "name only one of --json, --csv, --html FILE and --packet FOLDER"},
+       "name only one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER"},
       {{"--packets", "in"}, "unknown argument '--packets'"},
   };
   for (const Case& c : cases) {

@@ -26,11 +26,20 @@ std::string Counted(size_t count, std::string_view unit) {
 // The board as the page shows it: without the areas korvastat.names keeps private; nothing
 // when there are none (the page then takes the board as it is).
 std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
-  if (std::none_of(board.Areas.begin(), board.Areas.end(),
-                   [](const AreaTallies& area) { return area.Private; }))
+  const bool anyClosed = std::any_of(
+      board.ClosedBoards.begin(), board.ClosedBoards.end(), [](const ClosedBoard& closed) {
+        return std::any_of(closed.Areas.begin(), closed.Areas.end(),
+                           [](const ClosedAreaTallies& area) { return area.Private; });
+      });
+  if (!anyClosed && std::none_of(board.Areas.begin(), board.Areas.end(),
+                                 [](const AreaTallies& area) { return area.Private; }))
     return std::nullopt;
   BoardTallies published = board;
   std::erase_if(published.Areas, [](const AreaTallies& area) { return area.Private; });
+  for (ClosedBoard& closed : published.ClosedBoards)
+    std::erase_if(closed.Areas, [](const ClosedAreaTallies& area) { return area.Private; });
+  std::erase_if(published.ClosedBoards,
+                [](const ClosedBoard& closed) { return closed.Areas.empty(); });
   std::erase_if(published.ClosedPeriods, [&](const history::ClosedPeriod& period) {
     return std::any_of(board.Areas.begin(), board.Areas.end(), [&](const AreaTallies& area) {
       return area.Private && area.Name == period.Area;
@@ -48,6 +57,9 @@ std::string WriteExport(const ExportState& state) {
       return {};
     case ExportFormat::Csv:
       WriteStandardOutput(CsvDocument(state.Board));
+      return {};
+    case ExportFormat::CsvPeriods:
+      WriteStandardOutput(CsvPeriodsDocument(state.Board));
       return {};
     case ExportFormat::Html: {
       std::optional<BoardTallies> published = WithoutPrivateAreas(state.Board);

@@ -338,16 +338,17 @@ ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
     record.TextBlocks = static_cast<uint16_t>(std::clamp<int64_t>(row.Blocks, 0, 0xFFFF));
     records.push_back(record);
   }
-  return {area.Name, TitleOf(area.Name), MergedPosters(records, Rules, AreaShown(area.Name))};
+  return {area.Name,    TitleOf(area.Name), period.Board,
+          period.Start, !IsPublished(area), MergedPosters(records, Rules, AreaShown(area.Name))};
 }
 
 void TrendBuilder::FillBoard() {
-  // Every published area's periods, placed on the board's periods.
+  // Every area's periods, placed on the board's periods; the private areas are only in
+  // the closed periods' tallies.
   std::map<BoardKey, std::vector<std::pair<const HistoryRows::AreaRows*, size_t>>> keyed;
   std::vector<const HistoryRows::AreaRows*> published;
   for (const HistoryRows::AreaRows& area : Areas) {
-    if (!IsPublished(area)) continue;
-    published.push_back(&area);
+    if (IsPublished(area)) published.push_back(&area);
     std::map<std::string, size_t> laterOnDay;
     for (size_t k = area.Periods.size(); k-- > 0;) {
       const std::string& end = area.Periods[k].End;
@@ -367,23 +368,26 @@ void TrendBuilder::FillBoard() {
     };
     std::sort(members.begin(), members.end(),
               [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    bool shown = false;
     for (const auto& [area, index] : members) {
-      const ScopePeriod scope = ScopeOf(area->Periods[index]);
+      const HistoryRows::AreaPeriod& period = area->Periods[index];
+      if (closed.Start.empty() || period.Start < closed.Start) closed.Start = period.Start;
+      if (!key.End.empty()) closed.Areas.push_back(ClosedAreaOf(*area, period));
+      if (!IsPublished(*area)) continue;
+      shown = true;
+      const ScopePeriod scope = ScopeOf(period);
       Add(board, scope);
       if (key.End.empty()) {
         for (const auto& [person, tally] : scope.People)
           currentAreas[person].push_back({tally.Messages, area->Name});
-      } else {
-        closed.Areas.push_back(ClosedAreaOf(*area, area->Periods[index]));
       }
     }
     board.End = key.End;
     if (!key.End.empty()) {
-      closed.Start = board.Start;
-      closed.End = board.End;
+      closed.End = key.End;
       Board.ClosedBoards.push_back(std::move(closed));
     }
-    periods.push_back(std::move(board));
+    if (shown) periods.push_back(std::move(board));
   }
   ShowNames(periods, BoardShown);
   Board.Trend.Board = TrendsOf(periods, published);

@@ -13,7 +13,7 @@
 
 namespace exporter {
 
-enum class ExportFormat { Json, Csv, Html, Packet };
+enum class ExportFormat { Json, Csv, CsvPeriods, Html, Packet };
 
 struct ExportOptions {
   ExportFormat Format = ExportFormat::Json;

@@ -231,6 +231,8 @@ void AppendClosedBoard(JsonWriter& writer, const ClosedBoard& closed) {
     writer.Number("messages", messages);
     writer.Out += ',';
     writer.Number("posterCount", area.Posters.size());
+    writer.Out += ",\"private\":";
+    writer.Out += area.Private ? "true" : "false";
     writer.Out += '}';
   }
   writer.Out += "]}";

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "exporter/export/export_test_support.h"
+
 namespace exporter {
 namespace {
+
+using test_support::Poster;
 
 TEST(PosterNamesTest, LetterCaseFoldsTheCodePagesLettersThatHaveBothCases) {
   // "JüRGEN MüLLER" and "JÜRGEN MÜLLER" in code page 437 (ü 0x81, Ü 0x9A).
@@ -71,24 +75,14 @@ TEST(PosterNamesTest, TheFirstBadLineIsNamedWithItsProblem) {
   }
 }
 
-shared::PosterRecord Record(const char* name, const char* address, uint16_t posts,
-                            uint16_t blocks) {
-  shared::PosterRecord record;
-  record.Name.Assign(name);
-  record.Address.Assign(address);
-  record.Posts = posts;
-  record.TextBlocks = blocks;
-  return record;
-}
-
 TEST(PosterNamesTest, AnAreasRecordsBecomeOnePosterPerPersonInKorvastatsOrder) {
   const NameRules rules = ParseNames("same Joe Miller = J. Miller\nrobot Stats Bot\n").Rules;
   ShownNames shown(rules);
   const std::vector<shared::PosterRecord> records = {
-      Record("Cy", "1:1/3", 3, 3),           Record("J. Miller", "1:1/9", 2, 4),
-      Record("stats bot", "", 9, 9),         Record("joe miller", "1:1/1", 1, 1),
-      Record("Bo", "1:1/2", 3, 5),           Record("J\x81RGEN", "2:2/2", 40000, 1),
-      Record("J\x9ARGEN", "2:2/1", 30000, 2)};
+      Poster("Cy", "1:1/3", 3, 3),           Poster("J. Miller", "1:1/9", 2, 4),
+      Poster("stats bot", "", 9, 9),         Poster("joe miller", "1:1/1", 1, 1),
+      Poster("Bo", "1:1/2", 3, 5),           Poster("J\x81RGEN", "2:2/2", 40000, 1),
+      Poster("J\x9ARGEN", "2:2/1", 30000, 2)};
   for (const shared::PosterRecord& record : records) shown.Count(record.Name.View(), record.Posts);
   const std::vector<shared::PosterRecord> merged = MergedPosters(records, rules, shown);
   ASSERT_EQ(merged.size(), 4u);

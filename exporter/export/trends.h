@@ -74,10 +74,14 @@ struct BoardTrends {
 struct ClosedAreaTallies {
   std::string Name;
   std::string Title;
+  uint16_t Board = 0;
+  std::string Start;     // the area's own period start (ISO date); the board's is the earliest
+  bool Private = false;  // korvastat.names keeps it off the page (it is in the CSV)
   std::vector<shared::PosterRecord> Posters;  // most messages first, ties by name then address
 };
 
-// A closed period of the whole board: the areas that /n closed together.
+// A closed period of the whole board: the areas that /n closed together, private ones
+// included (the page is handed the board without them).
 struct ClosedBoard {
   std::string Start, End;  // ISO dates
   std::vector<ClosedAreaTallies> Areas;
