@@ -172,9 +172,14 @@ TEST(BoardTrendsTest, RulesMergeSpellingsLeaveOutRobotsAndPrivateAreas) {
   EXPECT_EQ(whole.Periods[0].Messages, 6);
   EXPECT_EQ(whole.Periods[0].Posters, 1);
   EXPECT_EQ(Names(whole.Tops[0].Places), std::vector<std::string>{"Joe Miller 6 1<0"});
+  // The closed period's tallies hold the private area too, marked (for the CSV).
   ASSERT_EQ(board.Tallies.ClosedBoards.size(), 1u);
-  ASSERT_EQ(board.Tallies.ClosedBoards[0].Areas.size(), 1u);
-  EXPECT_EQ(board.Tallies.ClosedBoards[0].Areas[0].Posters.size(), 1u);
+  const ClosedBoard& closed = board.Tallies.ClosedBoards[0];
+  ASSERT_EQ(closed.Areas.size(), 2u);
+  EXPECT_FALSE(closed.Areas[0].Private);
+  EXPECT_EQ(closed.Areas[0].Posters.size(), 1u);
+  EXPECT_TRUE(closed.Areas[1].Private);
+  EXPECT_EQ(closed.Areas[1].Board, 2);
   EXPECT_TRUE(board.Tallies.Areas[1].Trend.Periods.empty());
 }
 
