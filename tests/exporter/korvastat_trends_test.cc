@@ -1,0 +1,292 @@
+// Every figure of korvastat's trends against the history's views: a board counted by
+// KORVANEX in four periods (three runs with /n between the messages), its figures worked
+// out here in SQL from the runs and what each run credited (runs, poster_runs) and from
+// area_hours, and compared with what --json and --csv-periods say. The runs' credits
+// are a way to the periods' figures of their own: korvastat reads the periods' records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/database/database.h"
+#include "tests/exporter/korvastat_runner.h"
+#include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
+#include "tests/support/file_reads.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr int kClosedPeriods = 3;
+
+fixture::Message Post(std::string from, uint8_t board, std::string date, std::string time) {
+  fixture::Message message;
+  message.From = std::move(from);
+  message.Board = board;
+  message.Date = std::move(date);
+  message.Time = std::move(time);
+  return message;
+}
+
+// The messages of each period; "Ann", "ANN" and "Annie" are one person (letter case,
+// and the names file), the robot is left out. Some dates fall before the 26 weeks, one
+// is no date and one time no time.
+const std::vector<std::vector<fixture::Message>> kPeriods = {
+    {Post("Ann", 1, "12-28-26", "08:15"), Post("Ann", 1, "12-29-26", "09:30"),
+     Post("Ann", 1, "06-01-26", "10:00"), Post("Bob", 1, "12-30-26", "23:59"),
+     Post("Bob", 1, "13-01-26", "11:00"), Post("Stats Robot", 1, "12-31-26", "00:00"),
+     Post("ANN", 2, "11-02-26", "12:00"), Post("Cid", 2, "11-03-26", "25:00"),
+     Post("Cid", 2, "11-04-26", "13:00")},
+    {Post("Bob", 1, "12-01-26", "14:00"), Post("Dee", 1, "12-02-26", "15:00"),
+     Post("Dee", 1, "12-02-26", "15:30"), Post("Cid", 2, "12-03-26", "16:00"),
+     Post("Annie", 2, "12-04-26", "17:00"), Post("Stats Robot", 2, "12-05-26", "00:00")},
+    {Post("Ann", 1, "12-14-26", "07:00"), Post("Ann", 1, "12-15-26", "07:30"),
+     Post("Eve", 1, "12-16-26", "20:00")},
+    {Post("Dee", 1, "01-02-27", "06:00"), Post("Fay", 1, "01-03-27", "06:10"),
+     Post("Cid", 2, "01-02-27", "21:00"), Post("Cid", 2, "01-03-27", "21:00"),
+     Post("Cid", 2, "01-03-27", "22:00"), Post("Bob", 2, "01-04-27", "05:00")},
+};
+
+// Each credit of the runs with its period (the /n runs before its run) and its person.
+constexpr const char* kCredits =
+    "WITH c AS (SELECT p.area AS area, p.messages AS messages,"
+    " (SELECT COUNT(*) FROM runs n WHERE instr(n.switches, '/n') > 0 AND n.run < p.run)"
+    "   AS period,"
+    " CASE upper(p.name) WHEN 'ANNIE' THEN 'ANN' ELSE upper(p.name) END AS person"
+    " FROM poster_runs p WHERE upper(p.name) <> 'STATS ROBOT') ";
+
+// A period's number bound as text, compared as the number it is.
+constexpr const char* kPeriodOf2 = " CAST(?2 AS INTEGER)";
+
+class History {
+ public:
+  explicit History(const fs::path& folder)
+      : Database(dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
+                                     dos::Database::Access::ReadOnly, false)) {}
+
+  // The rows of `query` with `values` bound in turn, columns joined by "|".
+  std::vector<std::string> Rows(const std::string& query,
+                                const std::vector<std::string>& values = {}) {
+    dos::Statement statement = Database.Prepare(query);
+    for (size_t k = 0; k < values.size(); ++k) statement.Bind(static_cast<int>(k + 1), values[k]);
+    std::vector<std::string> rows;
+    while (statement.Step()) {
+      std::string row;
+      for (int column = 0; column < statement.ColumnCount(); ++column) {
+        if (column > 0) row += '|';
+        row += statement.IsNull(column) ? "NULL" : std::string(statement.Text(column));
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::string One(const std::string& query, const std::vector<std::string>& values = {}) {
+    const std::vector<std::string> rows = Rows(query, values);
+    return rows.empty() ? "" : rows[0];
+  }
+
+ private:
+  dos::Database Database;
+};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> Persons(const json& names) {
+  std::vector<std::string> persons;
+  for (const json& name : names) persons.push_back(Upper(name.get<std::string>()));
+  return persons;
+}
+
+std::string Period(int period) { return std::to_string(period); }
+
+// The figures of one trend (an area's, or the board's with `area` empty) against SQL.
+void ExpectTrendAsTheViewsSay(History& history, const json& trend, const std::string& area,
+                              const std::string& today) {
+  SCOPED_TRACE(area.empty() ? "board" : area);
+  // Over one area or over all of them.
+  const std::string where = area.empty() ? " WHERE ?1 = ?1" : " WHERE area = ?1";
+  const std::vector<std::string> bound = {area};
+  ASSERT_EQ(trend["periods"].size(), static_cast<size_t>(kClosedPeriods + 1));
+  for (int k = 0; k <= kClosedPeriods; ++k) {
+    const json& period = trend["periods"][static_cast<size_t>(k)];
+    EXPECT_EQ(period["end"].is_null(), k == kClosedPeriods);
+    const std::string figures = history.One(
+        std::string(kCredits) + "SELECT IFNULL(SUM(messages), 0), COUNT(DISTINCT person) FROM c" +
+            where + " AND period =" + std::string(kPeriodOf2),
+        {area, Period(k)});
+    EXPECT_EQ(std::to_string(period["messages"].get<int>()) + "|" +
+                  std::to_string(period["posters"].get<int>()),
+              figures)
+        << "period " << k;
+    // The top ten: most messages first, equal ones by name.
+    std::vector<std::string> places;
+    for (const json& place : trend["tops"][static_cast<size_t>(k)]["places"])
+      places.push_back(Upper(place["name"].get<std::string>()) + "|" +
+                       std::to_string(place["messages"].get<int>()));
+    EXPECT_EQ(places,
+              history.Rows(std::string(kCredits) + "SELECT person, SUM(messages) AS m FROM c" +
+                               where + " AND period =" + std::string(kPeriodOf2) +
+                               " GROUP BY person"
+                               " ORDER BY m DESC, person LIMIT 10",
+                           {area, Period(k)}))
+        << "top ten of period " << k;
+    // Each place's place in the period before.
+    if (k > 0) {
+      const json& earlier = trend["tops"][static_cast<size_t>(k - 1)]["places"];
+      for (const json& place : trend["tops"][static_cast<size_t>(k)]["places"]) {
+        json before = nullptr;
+        for (const json& other : earlier)
+          if (Upper(other["name"].get<std::string>()) == Upper(place["name"].get<std::string>()))
+            before = other["place"];
+        EXPECT_EQ(place["previousPlace"], before) << place["name"];
+      }
+    }
+  }
+  const std::vector<std::string> now = {area, Period(kClosedPeriods)};
+  const std::string people = std::string(kCredits) + "SELECT DISTINCT person FROM c" + where;
+  EXPECT_EQ(Persons(trend["newPosters"]),
+            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " EXCEPT " +
+                             "SELECT person FROM c" + where + " AND period <" +
+                             std::string(kPeriodOf2) + " ORDER BY 1",
+                         now));
+  EXPECT_EQ(Persons(trend["returningPosters"]),
+            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " INTERSECT " +
+                             "SELECT person FROM c" + where + " AND period <" +
+                             std::string(kPeriodOf2) + " ORDER BY 1",
+                         now));
+  EXPECT_EQ(Persons(trend["quietPosters"]),
+            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " - 1 EXCEPT " +
+                             "SELECT person FROM c" + where +
+                             " AND period =" + std::string(kPeriodOf2) + " ORDER BY 1",
+                         now));
+  // The weeks up to this one, by the headers' days; the hours over the whole history.
+  ASSERT_EQ(trend["weeks"].size(), 26u);
+  EXPECT_EQ(trend["weeks"].back()["monday"],
+            history.One("SELECT date(?1, '-6 days', 'weekday 1')", {today}));
+  for (const json& week : trend["weeks"]) {
+    EXPECT_EQ(std::to_string(week["messages"].get<int>()),
+              history.One("SELECT IFNULL(SUM(messages), 0) FROM area_hours" + where +
+                              " AND day >= ?2 AND day < date(?2, '+7 days')",
+                          {area, week["monday"].get<std::string>()}))
+        << week["monday"];
+  }
+  std::vector<std::string> heat;
+  for (size_t day = 0; day < 7; ++day)
+    for (size_t hour = 0; hour < 24; ++hour)
+      if (trend["heat"][day][hour].get<int>() != 0)
+        heat.push_back(std::to_string(day) + "|" + std::to_string(hour) + "|" +
+                       std::to_string(trend["heat"][day][hour].get<int>()));
+  EXPECT_EQ(heat, history.Rows("SELECT (strftime('%w', day) + 6) % 7 AS weekday, hour,"
+                               " SUM(messages) FROM area_hours" +
+                                   where +
+                                   " AND day IS NOT NULL AND hour IS NOT NULL"
+                                   " GROUP BY weekday, hour ORDER BY weekday, hour",
+                               bound));
+  EXPECT_EQ(std::to_string(trend["unplaced"].get<int>()),
+            history.One("SELECT IFNULL(SUM(messages), 0) FROM area_hours" + where +
+                            " AND (day IS NULL OR hour IS NULL)",
+                        bound));
+}
+
+TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-trends");
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {},
+                           {{1, "General"}, {2, "Tech"}, {3, "Quiet"}});
+  fixture::WriteBytes(folder / "korvastat.names",
+                      suite_test::BytesOf("same Ann = Annie\nrobot Stats Robot\n"));
+  fixture::Board board;
+  for (size_t k = 0; k < kPeriods.size(); ++k) {
+    board.Messages.insert(board.Messages.end(), kPeriods[k].begin(), kPeriods[k].end());
+    fixture::WriteMessageBase(folder / "msgbase", board);
+    const bool closes = k + 1 < kPeriods.size();
+    const fixture::ProgramResult run = fixture::RunProgram(
+        "korvanex", closes ? std::vector<std::string>{"/r", "/n"} : std::vector<std::string>{"/r"},
+        folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << run.Errors;
+  }
+  const korvastat_test::Run exported = korvastat_test::RunKorvastat({"--json"}, folder);
+  ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
+  const json document = korvastat_test::ParseExport(exported.Out);
+  History history(folder);
+  const std::string today = document["period"]["today"].get<std::string>();
+  for (const json& area : document["areas"]) {
+    if (area["name"] == "Quiet") continue;
+    ExpectTrendAsTheViewsSay(history, area["trend"], area["name"].get<std::string>(), today);
+  }
+  ExpectTrendAsTheViewsSay(history, document["trends"]["board"], "", today);
+
+  // The quiet areas: those with three periods or more and no message in the last three.
+  std::vector<std::string> quiet;
+  for (const json& name : document["trends"]["quietAreas"]) quiet.push_back(name);
+  EXPECT_EQ(quiet,
+            history.Rows(
+                std::string(kCredits) +
+                    "SELECT area FROM periods GROUP BY area HAVING COUNT(*) >= 3"
+                    " AND area NOT IN (SELECT area FROM c WHERE period >= CAST(?1 AS INTEGER) - 2)"
+                    " ORDER BY area",
+                {Period(kClosedPeriods)}));
+  EXPECT_EQ(quiet, std::vector<std::string>{"Quiet"});
+
+  // The board's top posters this period, with the areas each writes in.
+  std::vector<std::string> top;
+  for (const json& poster : document["trends"]["topPosters"]) {
+    std::string areas;
+    for (const json& name : poster["areas"])
+      areas += (areas.empty() ? "" : ",") + name.get<std::string>();
+    top.push_back(Upper(poster["name"].get<std::string>()) + "|" +
+                  std::to_string(poster["messages"].get<int>()) + "|" + areas);
+  }
+  EXPECT_EQ(top, history.Rows(std::string(kCredits) +
+                                  ", p AS (SELECT person, area, SUM(messages) AS m FROM c"
+                                  "  WHERE period = CAST(?1 AS INTEGER) GROUP BY person, area)"
+                                  " SELECT person, SUM(m), (SELECT group_concat(area, ',') FROM"
+                                  "  (SELECT area FROM p q WHERE q.person = p.person"
+                                  "   ORDER BY m DESC, area)) FROM p GROUP BY person"
+                                  " ORDER BY SUM(m) DESC, person",
+                              {Period(kClosedPeriods)}));
+
+  // The closed periods of the board, and the same periods' rows of --csv-periods.
+  const korvastat_test::Run csv = korvastat_test::RunKorvastat({"--csv-periods"}, folder);
+  ASSERT_EQ(csv.ExitCode, 0) << csv.Err;
+  std::map<std::string, std::vector<int>> csvMessages;  // by area, a sum per period
+  const std::vector<std::vector<std::string>> rows = korvastat_test::ParseCsv(csv.Out);
+  for (size_t k = 1; k < rows.size(); ++k) {
+    std::vector<int>& sums = csvMessages[rows[k][1]];
+    if (rows[k][4] == "1" || rows[k][4].empty()) sums.push_back(0);
+    if (!rows[k][7].empty()) sums.back() += std::stoi(rows[k][7]);
+  }
+  ASSERT_EQ(document["closedBoards"].size(), static_cast<size_t>(kClosedPeriods));
+  for (int k = 0; k < kClosedPeriods; ++k) {
+    std::vector<std::string> figures;
+    for (const json& area : document["closedBoards"][static_cast<size_t>(k)]["areas"]) {
+      figures.push_back(area["name"].get<std::string>() + "|" +
+                        std::to_string(area["messages"].get<int>()) + "|" +
+                        std::to_string(area["posterCount"].get<int>()));
+      EXPECT_EQ(csvMessages[area["name"].get<std::string>()].at(static_cast<size_t>(k)),
+                area["messages"].get<int>());
+    }
+    EXPECT_EQ(
+        figures,
+        history.Rows(std::string(kCredits) +
+                         "SELECT a.area, IFNULL(SUM(c.messages), 0),"
+                         " COUNT(DISTINCT c.person) FROM (SELECT DISTINCT area FROM periods)"
+                         " a LEFT JOIN c ON c.area = a.area AND c.period = CAST(?1 AS INTEGER)"
+                         " GROUP BY a.area ORDER BY a.area = 'Quiet', a.area",
+                     {Period(k)}))
+        << "closed period " << k;
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
