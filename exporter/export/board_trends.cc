@@ -139,7 +139,8 @@ class TrendBuilder {
                   const std::vector<const HistoryRows::AreaRows*>& areas) const;
   std::vector<TopPlace> TopTen(const ScopePeriod& period) const;
   std::vector<std::string> NamesOf(const std::set<int32_t>& people) const;
-  std::vector<int32_t> Ranked(const ScopePeriod& period) const;
+  // The period's first `most` people.
+  std::vector<int32_t> Ranked(const ScopePeriod& period, size_t most) const;
   void FillBoard();
   ClosedAreaTallies ClosedAreaOf(const HistoryRows::AreaRows& area,
                                  const HistoryRows::AreaPeriod& period);
@@ -188,15 +189,20 @@ void TrendBuilder::CountSpellings() {
       BoardShown.Count(poster.Name.View(), poster.Posts);
     }
   }
+  // The history's rows added up by spelling first: a spelling is counted once per area.
+  std::vector<int64_t> board(Rows.TextCount());
   for (const HistoryRows::AreaRows& area : Areas) {
+    std::unordered_map<uint32_t, int64_t> spellings;
+    for (const HistoryRows::AreaPeriod& period : area.Periods)
+      for (const HistoryRows::PosterRow& row : period.Rows) spellings[row.Name] += row.Messages;
     ShownNames& shown = AreaShown(area.Name);
-    for (const HistoryRows::AreaPeriod& period : area.Periods) {
-      for (const HistoryRows::PosterRow& row : period.Rows) {
-        shown.Count(Rows.Text(row.Name), row.Messages);
-        BoardShown.Count(Rows.Text(row.Name), row.Messages);
-      }
+    for (const auto& [text, messages] : spellings) {
+      shown.Count(Rows.Text(text), messages);
+      board[text] += messages;
     }
   }
+  for (size_t text = 0; text < board.size(); ++text)
+    if (board[text] != 0) BoardShown.Count(Rows.Text(static_cast<uint32_t>(text)), board[text]);
 }
 
 bool TrendBuilder::IsPublished(const HistoryRows::AreaRows& area) const {
@@ -229,24 +235,33 @@ void TrendBuilder::Add(ScopePeriod& into, const ScopePeriod& from) const {
 }
 
 // The period's people, most messages first, equal ones by the name shown, then address.
-std::vector<int32_t> TrendBuilder::Ranked(const ScopePeriod& period) const {
+std::vector<int32_t> TrendBuilder::Ranked(const ScopePeriod& period, size_t most) const {
+  struct Entry {
+    int64_t Messages;
+    const std::string* Name;
+    const std::string* Address;
+    int32_t Person;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(period.People.size());
+  for (const auto& [person, tally] : period.People)
+    entries.push_back({tally.Messages, &NameOf(person), &Rows.Text(tally.Address), person});
+  const size_t first = std::min(most, entries.size());
+  std::partial_sort(entries.begin(), entries.begin() + static_cast<ptrdiff_t>(first), entries.end(),
+                    [](const Entry& a, const Entry& b) {
+                      if (a.Messages != b.Messages) return a.Messages > b.Messages;
+                      if (*a.Name != *b.Name) return *a.Name < *b.Name;
+                      return *a.Address < *b.Address;
+                    });
   std::vector<int32_t> people;
-  people.reserve(period.People.size());
-  for (const auto& [person, tally] : period.People) people.push_back(person);
-  std::sort(people.begin(), people.end(), [&](int32_t a, int32_t b) {
-    const Tally& x = period.People.at(a);
-    const Tally& y = period.People.at(b);
-    if (x.Messages != y.Messages) return x.Messages > y.Messages;
-    if (NameOf(a) != NameOf(b)) return NameOf(a) < NameOf(b);
-    return Rows.Text(x.Address) < Rows.Text(y.Address);
-  });
+  people.reserve(first);
+  for (size_t k = 0; k < first; ++k) people.push_back(entries[k].Person);
   return people;
 }
 
 std::vector<TopPlace> TrendBuilder::TopTen(const ScopePeriod& period) const {
   std::vector<TopPlace> places;
-  for (int32_t person : Ranked(period)) {
-    if (places.size() == kTopPlaces) break;
+  for (int32_t person : Ranked(period, kTopPlaces)) {
     places.push_back({static_cast<int>(places.size() + 1), NameOf(person),
                       period.People.at(person).Messages, 0});
   }
@@ -392,8 +407,7 @@ void TrendBuilder::FillBoard() {
   ShowNames(periods, BoardShown);
   Board.Trend.Board = TrendsOf(periods, published);
   if (!periods.empty() && periods.back().End.empty()) {
-    for (int32_t person : Ranked(periods.back())) {
-      if (Board.Trend.TopPosters.size() == kBoardTopPosters) break;
+    for (int32_t person : Ranked(periods.back(), kBoardTopPosters)) {
       BoardPoster poster{NameOf(person), periods.back().People.at(person).Messages, {}};
       auto& areas = currentAreas[person];
       std::sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) {
