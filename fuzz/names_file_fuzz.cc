@@ -18,7 +18,7 @@ void CheckRules(const exporter::NameRules& rules) {
   }
   for (const auto& [person, written] : rules.Written) {
     fuzz::Check(exporter::FoldedName(written) == person, "a person is his first spelling");
-    fuzz::Check(!written.empty() && written.size() <= exporter::kLongestName,
+    fuzz::Check(!written.empty() && written.size() <= exporter::kLongestPosterName,
                 "names of 1 to 35 characters");
   }
   for (uint16_t board : rules.PrivateBoards)

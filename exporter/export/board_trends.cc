@@ -59,7 +59,9 @@ void HistoryRows::Period(const history::PeriodRow& row) {
 // A closed period's records count from 1 in their order, so a record 1 begins the next
 // of several periods that began and ended on the same days.
 void HistoryRows::PosterPeriod(const history::PosterPeriodRow& row) {
-  const uint32_t area = static_cast<uint32_t>(&AreaNamed(row.Area) - Areas.data());
+  // AreaNamed may grow Areas: the place is taken once it has.
+  const AreaRows& named = AreaNamed(row.Area);
+  const auto area = static_cast<uint32_t>(&named - Areas.data());
   const bool sameGroup = !Groups.empty() && Groups.back().Area == area &&
                          Groups.back().Start == row.Start && Groups.back().End == row.End &&
                          (row.Record == 0 || row.Record > LastRecord);
@@ -427,7 +429,6 @@ void TrendBuilder::Build() {
     for (const shared::PosterRecord& poster : area.Posters)
       if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
     area.Records = area.Posters;
-    std::sort(area.Records.begin(), area.Records.end(), ComesBefore);
     area.Posters = MergedPosters(area.Posters, Rules, AreaShown(area.Name));
   }
   if (!Board.HistoryKept) return;

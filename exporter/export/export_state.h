@@ -46,7 +46,9 @@ struct AreaTallies {
   // The people of the tally file as korvastat shows them (korvastat.names and letter case
   // applied, robots left out), most messages first, equal ones by name, then address.
   std::vector<shared::PosterRecord> Posters;
-  // The tally file's records as they are, in the same order: the packet's area report.
+  // The tally file's records as they are, in the order of the area report: what the
+  // packet's report lists (in korvastat's order) and what korvastat.last's checksum of
+  // the posted tallies is taken over.
   std::vector<shared::PosterRecord> Records;
   // The current period's messages per day, as the history has them (empty without one);
   // an empty day is the messages whose header's date was unknown.

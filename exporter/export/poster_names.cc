@@ -103,7 +103,7 @@ std::string Quoted(std::string_view cp437) { return "'" + Utf8FromCp437(cp437) +
 
 std::string NameProblem(std::string_view name) {
   if (name.empty()) return "a name is missing";
-  if (name.size() > kLongestName)
+  if (name.size() > kLongestPosterName)
     return Quoted(name) + " is longer than the 35 characters of a name";
   for (char c : name) {
     const auto byte = static_cast<uint8_t>(c);

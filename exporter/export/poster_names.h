@@ -21,7 +21,7 @@ constexpr std::string_view kNamesFileName = "korvastat.names";
 constexpr int kNamesFileExitCode = 12;
 
 // Longest name a tally record holds, in bytes of the code page.
-constexpr size_t kLongestName = 35;
+constexpr size_t kLongestPosterName = 35;
 
 // A name (code page 437 bytes) with its letters in one case: 'a' to 'z' as 'A' to 'Z',
 // and the code page's letters that it holds in both cases as their capitals (ç Ç, ü Ü,

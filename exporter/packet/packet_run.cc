@@ -1,9 +1,11 @@
 #include "exporter/packet/packet_run.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "exporter/export/export_output.h"
+#include "exporter/export/poster_names.h"
 #include "exporter/packet/fidonet_address.h"
 #include "exporter/packet/packet_file.h"
 #include "exporter/packet/packet_messages.h"
@@ -89,9 +91,12 @@ std::vector<PostedReport> ReportsToPost(const ExportOptions& options, const Boar
                        tag.Tag);
       continue;
     }
-    reports.push_back(WithHeading(
-        {tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
-         shared::AreaReportLines(board.Config, EntryOf(*area), area->Records, board.Today)}));
+    // The report's records, equal counts by name, then address.
+    std::vector<shared::PosterRecord> records = area->Records;
+    std::sort(records.begin(), records.end(), ComesBefore);
+    reports.push_back(
+        WithHeading({tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
+                     shared::AreaReportLines(board.Config, EntryOf(*area), records, board.Today)}));
   }
   return reports;
 }
