@@ -44,7 +44,8 @@ struct Trends {
   // The last 12 periods, oldest first, the current one last.
   std::vector<PeriodTotals> Periods;
   // The last 26 weeks up to the day of generation, oldest first, empty weeks included,
-  // by the day each header's own date names.
+  // by the day each header's own date names. The weeks and Heat count every message,
+  // robots' too: the history keeps them per area, day and hour, not per author.
   std::vector<WeekTotals> Weeks;
   // This period's posters never seen in an earlier period; this period's posters seen in
   // an earlier one; the previous period's posters with no message this period. Each list
