@@ -305,6 +305,44 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
   fs::remove_all(folder);
 }
 
+// A /r that counts nothing new sorts the tally files again with the DOS sort, which may
+// swap posters of equal counts; korvastat's outputs stay the same bytes (but for the time
+// of generation), on the demo board and on the real board whose areas have most ties.
+TEST(KorvastatExportTest, ARunWithNothingNewLeavesEveryExportAsItWas) {
+  const fs::path demo = suite_test::ScratchFolderForThisTest("korvastat");
+  fixture::WriteDemoBoard(demo);
+  const fs::path real = fixture::CopyRealBoard("mk-3000");
+  bool tiesMoved = false;
+  for (const fs::path& folder : {demo, real}) {
+    SCOPED_TRACE(folder.string());
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    auto exports = [&] {
+      std::vector<std::string> outputs;
+      for (const char* form : {"--json", "--csv", "--csv-periods"}) {
+        const korvastat_test::Run run = RunKorvastat({form}, folder);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        std::string out = run.Out;
+        if (std::string_view(form) == "--json") {
+          json document = ParseExport(out);
+          document.erase("generated");
+          out = document.dump();
+        }
+        outputs.push_back(out);
+      }
+      return outputs;
+    };
+    const suite_test::FolderSnapshot tallies = suite_test::WholeSnapshotOf(folder / "data");
+    const std::vector<std::string> before = exports();
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    tiesMoved = tiesMoved || suite_test::WholeSnapshotOf(folder / "data") != tallies;
+    EXPECT_EQ(exports(), before);
+  }
+  // The DOS sort did move some: the case this is about.
+  EXPECT_TRUE(tiesMoved);
+  fs::remove_all(demo);
+  fs::remove_all(real.parent_path());
+}
+
 // Names that try to break the document: quotes, commas, control bytes.
 TEST(KorvastatExportTest, AwkwardNamesSurviveJsonAndCsvAndAreaWithoutTalliesIsNotCreated) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
