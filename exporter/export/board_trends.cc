@@ -431,6 +431,13 @@ void TrendBuilder::Build() {
     area.Records = area.Posters;
     area.Posters = MergedPosters(area.Posters, Rules, AreaShown(area.Name));
   }
+  std::set<std::string> people;
+  for (const AreaTallies& area : Board.Areas) {
+    if (area.Private) continue;
+    for (const shared::PosterRecord& poster : area.Posters)
+      people.insert(Rules.PersonOf(poster.Name.View()));
+  }
+  Board.People = static_cast<int64_t>(people.size());
   if (!Board.HistoryKept) return;
 
   for (AreaTallies& tallies : Board.Areas) {

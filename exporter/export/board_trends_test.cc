@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exporter/export/export_test_support.h"
 #include "shared/calendar.h"
 
 namespace exporter {
@@ -181,6 +182,25 @@ TEST(BoardTrendsTest, RulesMergeSpellingsLeaveOutRobotsAndPrivateAreas) {
   EXPECT_TRUE(closed.Areas[1].Private);
   EXPECT_EQ(closed.Areas[1].Board, 2);
   EXPECT_TRUE(board.Tallies.Areas[1].Trend.Periods.empty());
+}
+
+// The board's people: each person once over the areas, a private area's not among them,
+// with or without a history.
+TEST(BoardTrendsTest, ThePeopleOfTheBoardCountEachPersonOnce) {
+  for (bool history : {false, true}) {
+    SCOPED_TRACE(history);
+    Board board;
+    board.Tallies.Areas = {
+        test_support::Area(
+            "A", 1, {test_support::Poster("Ann", "", 2, 2), test_support::Poster("Bob", "", 1, 1)}),
+        test_support::Area(
+            "B", 2, {test_support::Poster("ANN", "", 1, 1), test_support::Poster("Cy", "", 1, 1)}),
+        test_support::Area("C", 3, {test_support::Poster("Dee", "", 1, 1)})};
+    board.Tallies.HistoryKept = history;
+    FillTrends(board.Tallies, board.Rows, ParseNames("private C\n").Rules);
+    EXPECT_EQ(board.Tallies.People, 3);
+    EXPECT_EQ(board.Tallies.Areas[1].Posters[0].Name.Text(), "ANN");  // the area's own spelling
+  }
 }
 
 // Three periods without a message make an area quiet; two do not.

@@ -62,7 +62,11 @@ struct BoardTallies {
   std::string GeneratedAt;         // RFC 3339 local time with its offset
   std::string GeneratedZone;       // the zone's abbreviation at that time ("CET"), or empty
   std::vector<AreaTallies> Areas;  // in the order of the area list
-  bool HistoryKept = false;        // korvan.db was there
+  // The people among the posters of the areas that are not private: a person who writes
+  // in several areas counts once (korvastat.names and letter case merge spellings,
+  // robots are not among them).
+  int64_t People = 0;
+  bool HistoryKept = false;  // korvan.db was there
   std::vector<history::ClosedPeriod> ClosedPeriods;
   BoardTrends Trend;                      // the whole board over time; empty without a history
   std::vector<ClosedBoard> ClosedBoards;  // oldest first

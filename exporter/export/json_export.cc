@@ -296,6 +296,7 @@ std::string JsonDocument(const BoardTallies& board) {
               {"end", DateOf(board.Today)},
               {"today", DateOf(board.Today)}}},
             {"messages", messages},
+            {"people", board.People},
             {"history", board.HistoryKept}};
   std::string out = head.dump();
   out.pop_back();  // the closing brace: the areas come before it

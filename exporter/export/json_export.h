@@ -3,6 +3,7 @@
 //     "board":  { "name", "operator", "netAddress", "city" },
 //     "period": { "start", "end", "today" },                ISO dates (null: no date)
 //     "messages": total over all areas,
+//     "people": the posters of the areas that are not private, each person once,
 //     "history": whether korvan.db was there,
 //     "areas": [ { "board", "name", "title", "periodStart" (null: no tallies yet),
 //                  "messages", "posterCount",
