@@ -46,6 +46,11 @@ int32_t DayOfIso(std::string_view iso) {
                            static_cast<uint16_t>(day));
 }
 
+// A count of the history as the trends add it up: a file that holds a negative or an
+// absurd one (it passed the checks, but nothing of the suite writes such) counts as 0 or
+// as 2^32 at most, so that no sum over a whole history can overflow.
+int64_t Count(int64_t value) { return std::clamp<int64_t>(value, 0, int64_t{1} << 32); }
+
 // 0 for Monday to 6 for Sunday. Day 728007, 1 January 1993, was a Friday.
 int WeekdayOf(int32_t day) { return ((day - 728007 + 4) % 7 + 7) % 7; }
 
@@ -53,7 +58,7 @@ int WeekdayOf(int32_t day) { return ((day - 728007 + 4) % 7 + 7) % 7; }
 
 void HistoryRows::Period(const history::PeriodRow& row) {
   AreaNamed(row.Area).Periods.push_back(
-      {row.Board, std::string(row.Start), std::string(row.End), row.Posters, {}});
+      {row.Board, std::string(row.Start), std::string(row.End), Count(row.Posters), {}});
 }
 
 // A closed period's records count from 1 in their order, so a record 1 begins the next
@@ -68,11 +73,11 @@ void HistoryRows::PosterPeriod(const history::PosterPeriodRow& row) {
   if (!sameGroup) Groups.push_back({area, std::string(row.Start), std::string(row.End), {}});
   LastRecord = row.Record;
   Groups.back().Rows.push_back(
-      {TextId(row.Name), TextId(row.Address), std::max<int64_t>(row.Messages, 0), row.Blocks});
+      {TextId(row.Name), TextId(row.Address), Count(row.Messages), Count(row.Blocks)});
 }
 
 void HistoryRows::Hour(const history::HourRow& row) {
-  AreaNamed(row.Area).Hours.push_back({DayOfIso(row.Day), row.Hour, row.Messages});
+  AreaNamed(row.Area).Hours.push_back({DayOfIso(row.Day), row.Hour, Count(row.Messages)});
 }
 
 // Each group goes to the first period of its area with its days that has no rows yet and
