@@ -33,6 +33,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--from", "the address the packet comes from", true, &ExportOptions::From},
     {"--password", "the packet's password", true, &ExportOptions::Password},
     {"--summary", "the echo tag of the summary", true, &ExportOptions::SummaryTag},
+    {"--trends", "the echo tag of the trends", true, &ExportOptions::TrendsTag},
 };
 
 CommandLine Wrong(std::string problem) {
@@ -99,9 +100,11 @@ std::string PacketProblem(const ExportOptions& options) {
   if (!options.From.empty() && !ParseFidoAddress(options.From))
     return "--from '" + options.From + "' is no zone:net/node address";
   if (options.Password.size() > kPasswordSize) return "--password has more than 8 characters";
-  if (!options.SummaryTag.empty()) {
-    const std::string problem = TagProblem(options.SummaryTag);
-    if (!problem.empty()) return "--summary: " + problem;
+  for (const auto& [name, tag] :
+       {std::pair{"--summary", &options.SummaryTag}, std::pair{"--trends", &options.TrendsTag}}) {
+    if (tag->empty()) continue;
+    const std::string problem = TagProblem(*tag);
+    if (!problem.empty()) return std::string(name) + ": " + problem;
   }
   return "";
 }
@@ -118,7 +121,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   if (choice.Count > 1) return Wrong("name only one of " + std::string(kForms));
   const bool packet = choice.Options.Format == ExportFormat::Packet;
   if (choice.PacketOnlyGiven && !packet)
-    return Wrong("--tags, --uplink, --from, --password, --summary and --again go with --packet");
+    return Wrong(
+        "--tags, --uplink, --from, --password, --summary, --trends and --again go with "
+        "--packet");
   if (packet) {
     std::string problem = PacketProblem(choice.Options);
     if (!problem.empty()) return Wrong(std::move(problem));

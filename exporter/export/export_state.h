@@ -28,6 +28,7 @@ struct ExportOptions {
   std::string From;
   std::string Password;
   std::string SummaryTag;
+  std::string TrendsTag;  // --trends: the echo the board's trends are posted into
 };
 
 // One area of the area list with its tallies. Names are code page 437 bytes as stored.

@@ -8,7 +8,7 @@ const frame::ProgramIdentity kKorvastatProgram{
     .HelpText =
         "Usage: korvastat --json | --csv | --csv-periods | --html FILE\n"
         "       korvastat --packet FOLDER --uplink ADDRESS [--tags FILE] [--from ADDRESS]\n"
-        "                 [--password WORD] [--summary TAG] [--again]\n"
+        "                 [--password WORD] [--summary TAG] [--trends TAG] [--again]\n"
         "Exports the tallies of the current report period of the KORVANEX working folder\n"
         "(the current directory, with korvanex.cfg) without changing any file of KORVANEX.\n"
         "\n"
@@ -23,6 +23,7 @@ const frame::ProgramIdentity kKorvastatProgram{
         "    --from ADDRESS    the address it comes from (korvanex.cfg's net address)\n"
         "    --password WORD   the packet's password (none)\n"
         "    --summary TAG     also post SUMMARY.RPT into the echo TAG\n"
+        "    --trends TAG      also post the board's trends into the echo TAG\n"
         "    --again           post tallies that were posted already once more\n"
         "  --help       show this text and end\n"
         "  --version    show the version and end\n"

@@ -1,6 +1,7 @@
 #include "exporter/packet/packet_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "exporter/packet/packet_stop.h"
 #include "exporter/packet/packet_tags.h"
 #include "exporter/packet/packet_text.h"
+#include "exporter/packet/packet_trends.h"
 #include "platform/names/dos_names.h"
 #include "platform/run/run_lock.h"
 #include "shared/area_entry.h"
@@ -55,9 +57,9 @@ const AreaTallies* FindArea(const BoardTallies& board, uint16_t number) {
 }
 
 // The tags file's lines; none when the file korvastat.tags is missing and only the
-// summary is posted.
+// summary or the trends are posted.
 std::vector<AreaTag> TagsToPost(const ExportOptions& options) {
-  if (!options.TagsFileNamed && !options.SummaryTag.empty()) {
+  if (!options.TagsFileNamed && (!options.SummaryTag.empty() || !options.TrendsTag.empty())) {
     const dos::ResolvedName name = dos::ResolveDosName(options.TagsFile);
     if (name.Error == 0 && !name.Exists) return {};
   }
@@ -113,6 +115,16 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
   return WithHeading(
       {tag, "Summary, " + PeriodText(start, board.Today),
        shared::SummaryReportLines(board.Config, start, entries, total, board.Today)});
+}
+
+// The trends' message, or none when there is no history yet to make it of.
+std::optional<PostedReport> TrendsToPost(const BoardTallies& board, const std::string& tag) {
+  if (!HasTrends(board)) {
+    WriteMessageLine("korvastat: no history in korvan.db yet; no trends are posted into " + tag);
+    return std::nullopt;
+  }
+  return WithHeading({tag, "Trends, " + PeriodText(board.Config.ReportStart, board.Today),
+                      TrendsReportLines(board)});
 }
 
 FidoAddress SenderAddress(const ExportOptions& options, const BoardTallies& board) {
@@ -178,6 +190,10 @@ void WritePacket(const ExportState& state) {
   PacketSender sender = SenderOf(options, board);
   std::vector<PostedReport> reports = ReportsToPost(options, board);
   if (!options.SummaryTag.empty()) reports.push_back(SummaryToPost(board, options.SummaryTag));
+  if (!options.TrendsTag.empty()) {
+    if (std::optional<PostedReport> trends = TrendsToPost(board, options.TrendsTag))
+      reports.push_back(std::move(*trends));
+  }
   if (reports.empty()) {
     WriteMessageLine("korvastat: nothing to post; no packet is written");
     return;

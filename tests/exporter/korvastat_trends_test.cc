@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,21 +113,58 @@ std::vector<std::string> Persons(const json& names) {
 
 std::string Period(int period) { return std::to_string(period); }
 
+// Over one area, or over all of them with `area` empty: the condition that starts a query.
+std::string Where(const std::string& area) {
+  return area.empty() ? " WHERE ?1 = ?1" : " WHERE area = ?1";
+}
+
+// What the runs credited in period `period`: "messages|people".
+std::string PeriodFigures(History& history, const std::string& area, int period) {
+  return history.One(std::string(kCredits) +
+                         "SELECT IFNULL(SUM(messages), 0), COUNT(DISTINCT person) FROM c" +
+                         Where(area) + " AND period =" + std::string(kPeriodOf2),
+                     {area, Period(period)});
+}
+
+// The top ten of period `period`, "PERSON|messages": most messages first, equal ones by name.
+std::vector<std::string> TopTen(History& history, const std::string& area, int period) {
+  return history.Rows(std::string(kCredits) + "SELECT person, SUM(messages) AS m FROM c" +
+                          Where(area) + " AND period =" + std::string(kPeriodOf2) +
+                          " GROUP BY person ORDER BY m DESC, person LIMIT 10",
+                      {area, Period(period)});
+}
+
+// The people of period `period` whom `relation` ("EXCEPT" or "INTERSECT") holds against
+// the periods before it: the new posters, or the returning ones; by name.
+std::vector<std::string> AgainstEarlier(History& history, const std::string& area, int period,
+                                        const char* relation) {
+  return history.Rows(std::string(kCredits) + "SELECT DISTINCT person FROM c" + Where(area) +
+                          " AND period =" + std::string(kPeriodOf2) + " " + relation +
+                          " SELECT person FROM c" + Where(area) + " AND period <" +
+                          std::string(kPeriodOf2) + " ORDER BY 1",
+                      {area, Period(period)});
+}
+
+// The people of the period before `period` without a message in it; by name.
+std::vector<std::string> GoneQuiet(History& history, const std::string& area, int period) {
+  return history.Rows(std::string(kCredits) + "SELECT DISTINCT person FROM c" + Where(area) +
+                          " AND period =" + std::string(kPeriodOf2) + " - 1 EXCEPT " +
+                          "SELECT person FROM c" + Where(area) +
+                          " AND period =" + std::string(kPeriodOf2) + " ORDER BY 1",
+                      {area, Period(period)});
+}
+
 // The figures of one trend (an area's, or the board's with `area` empty) against SQL.
 void ExpectTrendAsTheViewsSay(History& history, const json& trend, const std::string& area,
                               const std::string& today) {
   SCOPED_TRACE(area.empty() ? "board" : area);
-  // Over one area or over all of them.
-  const std::string where = area.empty() ? " WHERE ?1 = ?1" : " WHERE area = ?1";
+  const std::string where = Where(area);
   const std::vector<std::string> bound = {area};
   ASSERT_EQ(trend["periods"].size(), static_cast<size_t>(kClosedPeriods + 1));
   for (int k = 0; k <= kClosedPeriods; ++k) {
     const json& period = trend["periods"][static_cast<size_t>(k)];
     EXPECT_EQ(period["end"].is_null(), k == kClosedPeriods);
-    const std::string figures = history.One(
-        std::string(kCredits) + "SELECT IFNULL(SUM(messages), 0), COUNT(DISTINCT person) FROM c" +
-            where + " AND period =" + std::string(kPeriodOf2),
-        {area, Period(k)});
+    const std::string figures = PeriodFigures(history, area, k);
     EXPECT_EQ(std::to_string(period["messages"].get<int>()) + "|" +
                   std::to_string(period["posters"].get<int>()),
               figures)
@@ -134,13 +174,7 @@ void ExpectTrendAsTheViewsSay(History& history, const json& trend, const std::st
     for (const json& place : trend["tops"][static_cast<size_t>(k)]["places"])
       places.push_back(Upper(place["name"].get<std::string>()) + "|" +
                        std::to_string(place["messages"].get<int>()));
-    EXPECT_EQ(places,
-              history.Rows(std::string(kCredits) + "SELECT person, SUM(messages) AS m FROM c" +
-                               where + " AND period =" + std::string(kPeriodOf2) +
-                               " GROUP BY person"
-                               " ORDER BY m DESC, person LIMIT 10",
-                           {area, Period(k)}))
-        << "top ten of period " << k;
+    EXPECT_EQ(places, TopTen(history, area, k)) << "top ten of period " << k;
     // Each place's place in the period before.
     if (k > 0) {
       const json& earlier = trend["tops"][static_cast<size_t>(k - 1)]["places"];
@@ -153,23 +187,10 @@ void ExpectTrendAsTheViewsSay(History& history, const json& trend, const std::st
       }
     }
   }
-  const std::vector<std::string> now = {area, Period(kClosedPeriods)};
-  const std::string people = std::string(kCredits) + "SELECT DISTINCT person FROM c" + where;
-  EXPECT_EQ(Persons(trend["newPosters"]),
-            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " EXCEPT " +
-                             "SELECT person FROM c" + where + " AND period <" +
-                             std::string(kPeriodOf2) + " ORDER BY 1",
-                         now));
+  EXPECT_EQ(Persons(trend["newPosters"]), AgainstEarlier(history, area, kClosedPeriods, "EXCEPT"));
   EXPECT_EQ(Persons(trend["returningPosters"]),
-            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " INTERSECT " +
-                             "SELECT person FROM c" + where + " AND period <" +
-                             std::string(kPeriodOf2) + " ORDER BY 1",
-                         now));
-  EXPECT_EQ(Persons(trend["quietPosters"]),
-            history.Rows(people + " AND period =" + std::string(kPeriodOf2) + " - 1 EXCEPT " +
-                             "SELECT person FROM c" + where +
-                             " AND period =" + std::string(kPeriodOf2) + " ORDER BY 1",
-                         now));
+            AgainstEarlier(history, area, kClosedPeriods, "INTERSECT"));
+  EXPECT_EQ(Persons(trend["quietPosters"]), GoneQuiet(history, area, kClosedPeriods));
   // The weeks up to this one, by the headers' days; the hours over the whole history.
   ASSERT_EQ(trend["weeks"].size(), 26u);
   EXPECT_EQ(trend["weeks"].back()["monday"],
@@ -199,8 +220,18 @@ void ExpectTrendAsTheViewsSay(History& history, const json& trend, const std::st
                         bound));
 }
 
-TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
-  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-trends");
+// The areas with three periods or more and no message in the last three.
+std::vector<std::string> QuietAreas(History& history) {
+  return history.Rows(
+      std::string(kCredits) +
+          "SELECT area FROM periods GROUP BY area HAVING COUNT(*) >= 3"
+          " AND area NOT IN (SELECT area FROM c WHERE period >= CAST(?1 AS INTEGER) - 2)"
+          " ORDER BY area",
+      {Period(kClosedPeriods)});
+}
+
+// The board of kPeriods in `folder`, counted by KORVANEX period by period.
+void WriteCountedBoard(const fs::path& folder) {
   fixture::WriteTestFolder(folder, fixture::TestConfig(), {},
                            {{1, "General"}, {2, "Tech"}, {3, "Quiet"}});
   fixture::WriteBytes(folder / "korvastat.names",
@@ -215,6 +246,11 @@ TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
         folder);
     ASSERT_EQ(run.ExitCode, 0) << run.Output << run.Errors;
   }
+}
+
+TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-trends");
+  ASSERT_NO_FATAL_FAILURE(WriteCountedBoard(folder));
   const korvastat_test::Run exported = korvastat_test::RunKorvastat({"--json"}, folder);
   ASSERT_EQ(exported.ExitCode, 0) << exported.Err;
   const json document = korvastat_test::ParseExport(exported.Out);
@@ -229,13 +265,7 @@ TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
   // The quiet areas: those with three periods or more and no message in the last three.
   std::vector<std::string> quiet;
   for (const json& name : document["trends"]["quietAreas"]) quiet.push_back(name);
-  EXPECT_EQ(quiet,
-            history.Rows(
-                std::string(kCredits) +
-                    "SELECT area FROM periods GROUP BY area HAVING COUNT(*) >= 3"
-                    " AND area NOT IN (SELECT area FROM c WHERE period >= CAST(?1 AS INTEGER) - 2)"
-                    " ORDER BY area",
-                {Period(kClosedPeriods)}));
+  EXPECT_EQ(quiet, QuietAreas(history));
   EXPECT_EQ(quiet, std::vector<std::string>{"Quiet"});
 
   // The board's top posters this period, with the areas each writes in.
@@ -290,3 +320,147 @@ TEST(KorvastatTrendsTest, EveryTrendFigureIsWhatTheHistorysViewsSay) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The message posted into `tag` of the packet `bytes`: its text's lines, split at CR.
+std::vector<std::string> MessageLines(const std::string& bytes, const std::string& tag) {
+  const size_t start = bytes.find("AREA:" + tag + "\r");
+  if (start == std::string::npos) return {};
+  const std::string text = bytes.substr(start, bytes.find('\0', start) - start);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find('\r', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+// The indented lines after the line `at`.
+std::vector<std::string> Below(const std::vector<std::string>& lines, size_t at) {
+  std::vector<std::string> below;
+  for (++at; at < lines.size() && lines[at].rfind("  ", 0) == 0; ++at) below.push_back(lines[at]);
+  return below;
+}
+
+// The indented lines after the first line that starts with `heading`.
+std::vector<std::string> Below(const std::vector<std::string>& lines, const std::string& heading) {
+  size_t at = 0;
+  while (at < lines.size() && lines[at].rfind(heading, 0) != 0) ++at;
+  EXPECT_LT(at, lines.size()) << heading;
+  return Below(lines, at);
+}
+
+// A short list's names as the message wraps them: its lines joined, in capitals.
+std::string ListedPersons(const std::vector<std::string>& lines, const std::string& heading) {
+  std::string joined;
+  for (const std::string& line : Below(lines, heading))
+    joined += (joined.empty() ? "" : " ") + line.substr(2);
+  return Upper(joined);
+}
+
+std::string Joined(const std::vector<std::string>& persons) {
+  std::string joined;
+  for (const std::string& person : persons) joined += (joined.empty() ? "" : ", ") + person;
+  return persons.empty() ? "(NONE)" : joined;
+}
+
+}  // namespace
+
+// korvastat --packet --trends on the board of four periods: its message's figures against
+// the same SQL over the history's views, every line within 79 characters.
+TEST(KorvastatTrendsTest, TheTrendsMessageSaysWhatTheHistorysViewsSay) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-trends-packet");
+  ASSERT_NO_FATAL_FAILURE(WriteCountedBoard(folder));
+  fs::create_directory(folder / "inbound");
+  const korvastat_test::Run run = korvastat_test::RunKorvastat(
+      {"--packet", "inbound", "--uplink", "2:280/1", "--trends", "BBS.TRENDS"}, folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");  // no tags file: the trends alone
+  std::string bytes;
+  for (const auto& entry : fs::directory_iterator(folder / "inbound"))
+    bytes += suite_test::FileText(entry.path());
+  const std::vector<std::string> lines = MessageLines(bytes, "BBS.TRENDS");
+  ASSERT_FALSE(lines.empty()) << run.Out;
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+  History history(folder);
+
+  // This period against the last, over all areas.
+  for (const auto& [what, column] : {std::pair{"  Messages", 0}, std::pair{"  Posters", 1}}) {
+    std::vector<std::string> row;
+    for (const std::string& line : lines)
+      if (line.rfind(what, 0) == 0) row = Words(line);
+    ASSERT_EQ(row.size(), 4u) << what;
+    auto figure = [&](int period) {
+      return std::stoi(
+          Words(std::regex_replace(PeriodFigures(history, "", period), std::regex("\\|"),
+                                   " "))[static_cast<size_t>(column)]);
+    };
+    const int now = figure(kClosedPeriods), before = figure(kClosedPeriods - 1);
+    EXPECT_EQ(row[1], std::to_string(now)) << what;
+    EXPECT_EQ(row[2], std::to_string(before)) << what;
+    EXPECT_EQ(row[3], (now > before ? "+" : "") + std::to_string(now - before)) << what;
+  }
+  EXPECT_EQ(ListedPersons(lines, "New posters"),
+            Joined(AgainstEarlier(history, "", kClosedPeriods, "EXCEPT")));
+  EXPECT_EQ(ListedPersons(lines, "Gone quiet"), Joined(GoneQuiet(history, "", kClosedPeriods)));
+  EXPECT_EQ(ListedPersons(lines, "Quiet areas"), Upper(Joined(QuietAreas(history))));
+
+  // Each period's top ten, newest first, each place's movement against the SQL's places of
+  // the period before; the history's first period shows none.
+  std::vector<std::vector<std::string>> blocks;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (lines[k].rfind("This period, since ", 0) == 0 ||
+        std::regex_match(lines[k], std::regex("\\d{4}-\\d\\d-\\d\\d to \\d{4}-\\d\\d-\\d\\d")))
+      blocks.push_back(Below(lines, k));
+  }
+  ASSERT_EQ(blocks.size(), static_cast<size_t>(kClosedPeriods + 1));
+  for (int period = kClosedPeriods; period >= 0; --period) {
+    SCOPED_TRACE("period " + std::to_string(period));
+    const std::vector<std::string>& block = blocks[static_cast<size_t>(kClosedPeriods - period)];
+    const std::vector<std::string> expected = TopTen(history, "", period);
+    const std::vector<std::string> before =
+        period > 0 ? TopTen(history, "", period - 1) : std::vector<std::string>{};
+    ASSERT_EQ(block.size(), expected.size() + 1);
+    for (size_t k = 0; k < expected.size(); ++k) {
+      const std::string& row = block[k + 1];
+      ASSERT_GT(row.size(), 21u) << row;  // the name begins in column 22
+      EXPECT_EQ(Words(row)[0], std::to_string(k + 1));
+      const std::string person = Upper(Trimmed(row.substr(21, 35)));
+      EXPECT_EQ(person + "|" + Words(row)[1], expected[k]);
+      std::string movement = "new";
+      for (size_t b = 0; b < before.size(); ++b) {
+        if (before[b].substr(0, before[b].find('|')) != person) continue;
+        const int by = static_cast<int>(b) - static_cast<int>(k);
+        movement = by == 0 ? "same" : (by > 0 ? "up " : "down ") + std::to_string(std::abs(by));
+      }
+      EXPECT_EQ(row.size() > 58 ? row.substr(58) : "", period == 0 ? "" : movement) << row;
+    }
+  }
+
+  // Posted with the packet: nothing counted since, nothing posted, unless --again.
+  const std::vector<std::string> post = {"--packet", "inbound",  "--uplink",
+                                         "2:280/1",  "--trends", "BBS.TRENDS"};
+  EXPECT_EQ(korvastat_test::RunKorvastat(post, folder).Out, "");
+  std::vector<std::string> again = post;
+  again.push_back("--again");
+  ASSERT_EQ(korvastat_test::RunKorvastat(again, folder).ExitCode, 0);
+  std::vector<std::vector<std::string>> posted;
+  for (const auto& entry : fs::directory_iterator(folder / "inbound"))
+    posted.push_back(MessageLines(suite_test::FileText(entry.path()), "BBS.TRENDS"));
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_NE(posted[0][1], posted[1][1]);  // a MSGID of its own
+  EXPECT_EQ(std::vector<std::string>(posted[0].begin() + 2, posted[0].end()),
+            std::vector<std::string>(posted[1].begin() + 2, posted[1].end()));
+  fs::remove_all(folder);
+}

@@ -1,0 +1,166 @@
+#include "exporter/packet/packet_trends.h"
+
+#include <cstdint>
+
+#include "exporter/export/board_trends.h"
+#include "shared/calendar.h"
+
+namespace exporter {
+namespace {
+
+constexpr size_t kWidth = kLongestTrendsLine;
+constexpr size_t kListIndent = 2;
+constexpr size_t kNameWidth = 35;  // the longest name of a tally record
+
+// `text` at the right of a field of `width`.
+std::string Right(const std::string& text, size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string Left(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+// A line of the box, its text cut to the box and centred in it.
+std::string Boxed(const std::string& text) {
+  const size_t inner = kWidth - 2;
+  const std::string cut = text.substr(0, inner);
+  const size_t left = (inner - cut.size()) / 2;
+  return "*" + std::string(left, ' ') + cut + std::string(inner - left - cut.size(), ' ') + "*";
+}
+
+std::string Signed(int64_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
+
+// The rows of the period against the last; `before` is null when there is none.
+void AddComparison(std::vector<std::string>& lines, const PeriodTotals& now,
+                   const PeriodTotals* before) {
+  lines.push_back(Left("", 16) + Right("This period", 15) + Right("Last period", 16) +
+                  Right("Change", 12));
+  auto row = [&](const char* what, int64_t PeriodTotals::* figure) {
+    const int64_t value = now.*figure;
+    std::string line = Left(std::string("  ") + what, 16) + Right(std::to_string(value), 15);
+    if (before == nullptr) {
+      line += Right("-", 16) + Right("-", 12);
+    } else {
+      line +=
+          Right(std::to_string(before->*figure), 16) + Right(Signed(value - before->*figure), 12);
+    }
+    lines.push_back(line);
+  };
+  row("Messages", &PeriodTotals::Messages);
+  row("Posters", &PeriodTotals::Posters);
+}
+
+// `heading`, then the items joined by ", " in lines of at most kWidth characters, each
+// indented; an item longer than a line goes on over the next ones.
+void AddList(std::vector<std::string>& lines, const std::string& heading,
+             const std::vector<std::string>& items) {
+  lines.push_back(heading.substr(0, kWidth));
+  const std::string indent(kListIndent, ' ');
+  if (items.empty()) {
+    lines.push_back(indent + "(none)");
+    return;
+  }
+  std::string line = indent;
+  for (size_t k = 0; k < items.size(); ++k) {
+    const std::string item = items[k] + (k + 1 < items.size() ? "," : "");
+    const bool first = line.size() == indent.size();
+    if (!first && line.size() + 1 + item.size() > kWidth) {
+      lines.push_back(line);
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    for (size_t at = 0; at < item.size();) {
+      if (line.size() == kWidth) {
+        lines.push_back(line);
+        line = indent;
+      }
+      const size_t take = std::min(kWidth - line.size(), item.size() - at);
+      line += item.substr(at, take);
+      at += take;
+    }
+  }
+  lines.push_back(line);
+}
+
+std::string Counted(size_t count, const char* what) {
+  return std::string(what) + " (" + std::to_string(count) + ")";
+}
+
+// How a place moved against the period before; empty where no period came before.
+std::string Movement(const TopPlace& place, bool firstOfHistory) {
+  if (firstOfHistory) return "";
+  if (place.PreviousPlace == 0) return "new";
+  if (place.PreviousPlace == place.Place) return "same";
+  const int by = place.PreviousPlace - place.Place;
+  return (by > 0 ? "up " : "down ") + std::to_string(by > 0 ? by : -by);
+}
+
+std::string PeriodLabel(const PeriodTop& top) {
+  return top.End.empty() ? "This period, since " + top.Start : top.Start + " to " + top.End;
+}
+
+void AddTops(std::vector<std::string>& lines, const Trends& trend) {
+  lines.push_back("Top " + std::to_string(kTopPlaces) + " of the last " +
+                  std::to_string(trend.Tops.size()) +
+                  " periods, newest first, against the period before");
+  // With fewer periods than the trends look back, the oldest is the history's first.
+  const bool wholeHistory = trend.Tops.size() < kTrendPeriods;
+  for (size_t k = trend.Tops.size(); k-- > 0;) {
+    const PeriodTop& top = trend.Tops[k];
+    lines.push_back("");
+    lines.push_back(PeriodLabel(top));
+    if (top.Places.empty()) {
+      lines.push_back(std::string(kListIndent, ' ') + "(no message)");
+      continue;
+    }
+    lines.push_back("  Place    Messages  " + Left("Name", kNameWidth) + "  Movement");
+    for (const TopPlace& place : top.Places) {
+      std::string line = Right(std::to_string(place.Place), 7) + "  " +
+                         Right(std::to_string(place.Messages), 10) + "  " +
+                         Left(place.Name.substr(0, kNameWidth), kNameWidth) + "  " +
+                         Movement(place, wholeHistory && k == 0);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+}
+
+}  // namespace
+
+bool HasTrends(const BoardTallies& board) {
+  return board.HistoryKept && !board.Trend.Board.Periods.empty();
+}
+
+std::vector<std::string> TrendsReportLines(const BoardTallies& board) {
+  const Trends& trend = board.Trend.Board;
+  std::vector<std::string> lines;
+  lines.push_back(std::string(kWidth, '*'));
+  lines.push_back(Boxed("Trends of " + std::string(board.Config.BoardName.Text())));
+  lines.push_back(Boxed("From: " + shared::DateText(board.Config.ReportStart) + " to " +
+                        shared::DateText(board.Today)));
+  lines.push_back(std::string(kWidth, '~'));
+  lines.push_back("");
+  const std::vector<PeriodTotals>& periods = trend.Periods;
+  AddComparison(lines, periods.back(), periods.size() > 1 ? &periods[periods.size() - 2] : nullptr);
+  lines.push_back("");
+  AddList(lines, Counted(trend.NewPosters.size(), "New posters") + ", never seen before:",
+          trend.NewPosters);
+  AddList(lines,
+          Counted(trend.QuietPosters.size(), "Gone quiet") + ", posted last period, not this one:",
+          trend.QuietPosters);
+  std::vector<std::string> quietAreas;
+  for (const std::string& name : board.Trend.QuietAreas)
+    for (const AreaTallies& area : board.Areas)
+      if (area.Name == name) quietAreas.push_back(area.Title);
+  AddList(lines,
+          Counted(quietAreas.size(), "Quiet areas") + ", no message for " +
+              std::to_string(kQuietAreaPeriods) + " periods:",
+          quietAreas);
+  lines.push_back("");
+  AddTops(lines, trend);
+  return lines;
+}
+
+}  // namespace exporter
