@@ -1,7 +1,9 @@
 #include "exporter/packet/packet_trends.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "exporter/export/board_reader_titles.h"
 #include "exporter/export/board_trends.h"
 #include "shared/calendar.h"
 
@@ -52,36 +54,24 @@ void AddComparison(std::vector<std::string>& lines, const PeriodTotals& now,
   row("Posters", &PeriodTotals::Posters);
 }
 
-// `heading`, then the items joined by ", " in lines of at most kWidth characters, each
-// indented; an item longer than a line goes on over the next ones.
+// `heading`, then the items in columns `width` wide, two blanks between them, as many to a
+// line as fit in kWidth characters: a name never shares a line with a piece of another.
 void AddList(std::vector<std::string>& lines, const std::string& heading,
-             const std::vector<std::string>& items) {
+             const std::vector<std::string>& items, size_t width) {
   lines.push_back(heading.substr(0, kWidth));
   const std::string indent(kListIndent, ' ');
   if (items.empty()) {
     lines.push_back(indent + "(none)");
     return;
   }
-  std::string line = indent;
-  for (size_t k = 0; k < items.size(); ++k) {
-    const std::string item = items[k] + (k + 1 < items.size() ? "," : "");
-    const bool first = line.size() == indent.size();
-    if (!first && line.size() + 1 + item.size() > kWidth) {
-      lines.push_back(line);
-      line = indent;
-    }
-    if (line.size() > indent.size()) line += ' ';
-    for (size_t at = 0; at < item.size();) {
-      if (line.size() == kWidth) {
-        lines.push_back(line);
-        line = indent;
-      }
-      const size_t take = std::min(kWidth - line.size(), item.size() - at);
-      line += item.substr(at, take);
-      at += take;
-    }
+  const size_t perLine = std::max<size_t>(1, (kWidth - kListIndent + 2) / (width + 2));
+  for (size_t k = 0; k < items.size(); k += perLine) {
+    std::string line = indent;
+    for (size_t column = k; column < items.size() && column < k + perLine; ++column)
+      line += (column > k ? "  " : "") + Left(items[column].substr(0, width), width);
+    while (line.back() == ' ') line.pop_back();
+    lines.push_back(line);
   }
-  lines.push_back(line);
 }
 
 std::string Counted(size_t count, const char* what) {
@@ -146,10 +136,10 @@ std::vector<std::string> TrendsReportLines(const BoardTallies& board) {
   AddComparison(lines, periods.back(), periods.size() > 1 ? &periods[periods.size() - 2] : nullptr);
   lines.push_back("");
   AddList(lines, Counted(trend.NewPosters.size(), "New posters") + ", never seen before:",
-          trend.NewPosters);
+          trend.NewPosters, kNameWidth);
   AddList(lines,
           Counted(trend.QuietPosters.size(), "Gone quiet") + ", posted last period, not this one:",
-          trend.QuietPosters);
+          trend.QuietPosters, kNameWidth);
   std::vector<std::string> quietAreas;
   for (const std::string& name : board.Trend.QuietAreas)
     for (const AreaTallies& area : board.Areas)
@@ -157,7 +147,7 @@ std::vector<std::string> TrendsReportLines(const BoardTallies& board) {
   AddList(lines,
           Counted(quietAreas.size(), "Quiet areas") + ", no message for " +
               std::to_string(kQuietAreaPeriods) + " periods:",
-          quietAreas);
+          quietAreas, kAreaTitleLength);
   lines.push_back("");
   AddTops(lines, trend);
   return lines;

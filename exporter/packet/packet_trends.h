@@ -4,7 +4,8 @@
 //   a box with the board's name and the report period, a rule of '~' under it
 //   the period against the last: messages and posters, each with its change
 //   the new posters (never seen before) and those gone quiet (posted last period, not
-//   this one), the areas without a message for three periods, each list wrapped
+//   this one), the areas without a message for three periods (by title), each list in
+//   columns: two names to a line, one title
 //   the top ten of each of the last 12 periods, newest first, every place with its
 //   movement against the period before
 //

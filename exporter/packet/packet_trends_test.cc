@@ -21,23 +21,15 @@ std::vector<std::string> Following(const std::vector<std::string>& lines,
   return following;
 }
 
-// A wrapped list's items again: its lines joined (a line full to the last column goes on
-// in the next one), then split at ", ".
-std::vector<std::string> ItemsOf(const std::vector<std::string>& listLines) {
-  std::string joined;
-  for (const std::string& line : listLines) {
-    std::string text = line.substr(2);
-    if (!joined.empty() && joined.back() != '\x1f') joined += ' ';
-    joined += text;
-    if (line.size() == kLongestTrendsLine) joined += '\x1f';
-  }
-  std::erase(joined, '\x1f');
+// A list's items again, read from its columns of `width` characters.
+std::vector<std::string> ItemsOf(const std::vector<std::string>& listLines, size_t width) {
   std::vector<std::string> items;
-  for (size_t at = 0;;) {
-    const size_t comma = joined.find(", ", at);
-    items.push_back(joined.substr(at, comma == std::string::npos ? comma : comma - at));
-    if (comma == std::string::npos) break;
-    at = comma + 2;
+  for (const std::string& line : listLines) {
+    for (size_t at = 2; at < line.size(); at += width + 2) {
+      std::string item = line.substr(at, width);
+      while (item.back() == ' ') item.pop_back();
+      items.push_back(item);
+    }
   }
   return items;
 }
@@ -62,7 +54,7 @@ BoardTallies LongestBoard() {
     trend.Tops.push_back(top);
   }
   for (int k = 0; k < 40; ++k) {
-    trend.NewPosters.push_back(k % 3 == 0 ? std::string(35, 'N') : "New " + std::to_string(k));
+    trend.NewPosters.push_back(k % 3 == 0 ? std::string(35, 'N') : "New, " + std::to_string(k));
     trend.QuietPosters.push_back(std::string(35, static_cast<char>('A' + k % 26)));
   }
   for (int k = 0; k < 5; ++k) {
@@ -81,12 +73,14 @@ TEST(PacketTrendsTest, EveryLineFitsAndEveryNameAndTitleIsWhole) {
   for (const std::string& line : lines)
     EXPECT_LE(line.size(), kLongestTrendsLine) << "'" << line << "'";
   const Trends& trend = board.Trend.Board;
-  EXPECT_EQ(ItemsOf(Following(lines, "New posters (40), never seen before:")), trend.NewPosters);
-  EXPECT_EQ(ItemsOf(Following(lines, "Gone quiet (40), posted last period, not this one:")),
+  EXPECT_EQ(ItemsOf(Following(lines, "New posters (40), never seen before:"), 35),
+            trend.NewPosters);
+  EXPECT_EQ(Following(lines, "Gone quiet (40), posted last period, not this one:").size(), 20u);
+  EXPECT_EQ(ItemsOf(Following(lines, "Gone quiet (40), posted last period, not this one:"), 35),
             trend.QuietPosters);
   std::vector<std::string> titles;
   for (const AreaTallies& area : board.Areas) titles.push_back(area.Title);
-  EXPECT_EQ(ItemsOf(Following(lines, "Quiet areas (5), no message for 3 periods:")), titles);
+  EXPECT_EQ(ItemsOf(Following(lines, "Quiet areas (5), no message for 3 periods:"), 60), titles);
   EXPECT_EQ(lines[1], "*" + std::string(21, ' ') + "Trends of " + std::string(25, 'B') +
                           std::string(21, ' ') + "*");
   // The period against the last, the change signed.
@@ -125,7 +119,8 @@ TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {
       Following(lines, std::string(20, ' ') + "This period"),
       (std::vector<std::string>{"  Messages                    3               -           -",
                                 "  Posters                     2               -           -"}));
-  EXPECT_EQ(Following(lines, "New posters (2)"), std::vector<std::string>{"  Ann, Bob"});
+  EXPECT_EQ(Following(lines, "New posters (2)"),
+            std::vector<std::string>{"  Ann" + std::string(34, ' ') + "Bob"});
   EXPECT_EQ(Following(lines, "Gone quiet (0)"), std::vector<std::string>{"  (none)"});
   // The history's first period: no movement at all.
   EXPECT_EQ(

@@ -361,18 +361,14 @@ std::vector<std::string> Below(const std::vector<std::string>& lines, const std:
   return Below(lines, at);
 }
 
-// A short list's names as the message wraps them: its lines joined, in capitals.
-std::string ListedPersons(const std::vector<std::string>& lines, const std::string& heading) {
-  std::string joined;
+// A list's names in capitals, each in a column of 35 characters, two blanks between.
+std::vector<std::string> ListedPersons(const std::vector<std::string>& lines,
+                                       const std::string& heading) {
+  std::vector<std::string> persons;
   for (const std::string& line : Below(lines, heading))
-    joined += (joined.empty() ? "" : " ") + line.substr(2);
-  return Upper(joined);
-}
-
-std::string Joined(const std::vector<std::string>& persons) {
-  std::string joined;
-  for (const std::string& person : persons) joined += (joined.empty() ? "" : ", ") + person;
-  return persons.empty() ? "(NONE)" : joined;
+    for (size_t at = 2; at < line.size(); at += 37)
+      if (line.substr(at) != "(none)") persons.push_back(Upper(Trimmed(line.substr(at, 35))));
+  return persons;
 }
 
 }  // namespace
@@ -412,9 +408,10 @@ TEST(KorvastatTrendsTest, TheTrendsMessageSaysWhatTheHistorysViewsSay) {
     EXPECT_EQ(row[3], (now > before ? "+" : "") + std::to_string(now - before)) << what;
   }
   EXPECT_EQ(ListedPersons(lines, "New posters"),
-            Joined(AgainstEarlier(history, "", kClosedPeriods, "EXCEPT")));
-  EXPECT_EQ(ListedPersons(lines, "Gone quiet"), Joined(GoneQuiet(history, "", kClosedPeriods)));
-  EXPECT_EQ(ListedPersons(lines, "Quiet areas"), Upper(Joined(QuietAreas(history))));
+            AgainstEarlier(history, "", kClosedPeriods, "EXCEPT"));
+  EXPECT_EQ(ListedPersons(lines, "Gone quiet"), GoneQuiet(history, "", kClosedPeriods));
+  EXPECT_EQ(Below(lines, "Quiet areas"), std::vector<std::string>{"  Quiet"});
+  EXPECT_EQ(QuietAreas(history), std::vector<std::string>{"Quiet"});
 
   // Each period's top ten, newest first, each place's movement against the SQL's places of
   // the period before; the history's first period shows none.
