@@ -34,11 +34,24 @@ std::string Boxed(const std::string& text) {
 
 std::string Signed(int64_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
 
-// The rows of the period against the last; `before` is null when there is none.
+// A period by its dates: "this period, since 2026-12-01", "2026-11-02 to 2026-11-30".
+std::string Label(const std::string& start, const std::string& end) {
+  return end.empty() ? "this period, since " + start : start + " to " + end;
+}
+
+std::string Capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
+
+// The newest period against the one before; `before` is null when there is none.
 void AddComparison(std::vector<std::string>& lines, const PeriodTotals& now,
                    const PeriodTotals* before) {
-  lines.push_back(Left("", 16) + Right("This period", 15) + Right("Last period", 16) +
-                  Right("Change", 12));
+  const std::string newest = Capitalised(Label(now.Start, now.End));
+  lines.push_back(before == nullptr
+                      ? newest + ", the history's first:"
+                      : newest + " against " + Label(before->Start, before->End) + ":");
+  lines.push_back(Left("", 16) + Right("Newest", 15) + Right("Before", 16) + Right("Change", 12));
   auto row = [&](const char* what, int64_t PeriodTotals::* figure) {
     const int64_t value = now.*figure;
     std::string line = Left(std::string("  ") + what, 16) + Right(std::to_string(value), 15);
@@ -87,20 +100,15 @@ std::string Movement(const TopPlace& place, bool firstOfHistory) {
   return (by > 0 ? "up " : "down ") + std::to_string(by > 0 ? by : -by);
 }
 
-std::string PeriodLabel(const PeriodTop& top) {
-  return top.End.empty() ? "This period, since " + top.Start : top.Start + " to " + top.End;
-}
-
 void AddTops(std::vector<std::string>& lines, const Trends& trend) {
-  lines.push_back("Top " + std::to_string(kTopPlaces) + " of the last " +
-                  std::to_string(trend.Tops.size()) +
-                  " periods, newest first, against the period before");
+  lines.push_back("The last " + std::to_string(trend.Tops.size()) + " periods' top " +
+                  std::to_string(kTopPlaces) + ", newest first, against the period before");
   // With fewer periods than the trends look back, the oldest is the history's first.
   const bool wholeHistory = trend.Tops.size() < kTrendPeriods;
   for (size_t k = trend.Tops.size(); k-- > 0;) {
     const PeriodTop& top = trend.Tops[k];
     lines.push_back("");
-    lines.push_back(PeriodLabel(top));
+    lines.push_back("Top " + std::to_string(kTopPlaces) + " of " + Label(top.Start, top.End));
     if (top.Places.empty()) {
       lines.push_back(std::string(kListIndent, ' ') + "(no message)");
       continue;
@@ -135,11 +143,17 @@ std::vector<std::string> TrendsReportLines(const BoardTallies& board) {
   const std::vector<PeriodTotals>& periods = trend.Periods;
   AddComparison(lines, periods.back(), periods.size() > 1 ? &periods[periods.size() - 2] : nullptr);
   lines.push_back("");
-  AddList(lines, Counted(trend.NewPosters.size(), "New posters") + ", never seen before:",
-          trend.NewPosters, kNameWidth);
-  AddList(lines,
-          Counted(trend.QuietPosters.size(), "Gone quiet") + ", posted last period, not this one:",
-          trend.QuietPosters, kNameWidth);
+  if (periods.back().End.empty()) {
+    AddList(lines, Counted(trend.NewPosters.size(), "New posters") + ", never seen before:",
+            trend.NewPosters, kNameWidth);
+    AddList(
+        lines,
+        Counted(trend.QuietPosters.size(), "Gone quiet") + ", posted last period, not this one:",
+        trend.QuietPosters, kNameWidth);
+  } else {
+    // Right after a /n the history holds no count of the new period yet.
+    lines.push_back("New posters and those gone quiet come with the first count of this period.");
+  }
   std::vector<std::string> quietAreas;
   for (const std::string& name : board.Trend.QuietAreas)
     for (const AreaTallies& area : board.Areas)

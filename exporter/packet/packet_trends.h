@@ -2,10 +2,12 @@
 // Its lines, at most kLongestTrendsLine characters each, code page 437:
 //
 //   a box with the board's name and the report period, a rule of '~' under it
-//   the period against the last: messages and posters, each with its change
+//   the newest period of the history against the one before: messages and posters, each
+//   with its change
 //   the new posters (never seen before) and those gone quiet (posted last period, not
-//   this one), the areas without a message for three periods (by title), each list in
-//   columns: two names to a line, one title
+//   this one), while the history holds a count of the current period; the areas
+//   without a message for three periods (by title); each list in columns, two names to
+//   a line or one title
 //   the top ten of each of the last 12 periods, newest first, every place with its
 //   movement against the period before
 //

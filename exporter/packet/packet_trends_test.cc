@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,23 +85,25 @@ TEST(PacketTrendsTest, EveryLineFitsAndEveryNameAndTitleIsWhole) {
   EXPECT_EQ(lines[1], "*" + std::string(21, ' ') + "Trends of " + std::string(25, 'B') +
                           std::string(21, ' ') + "*");
   // The period against the last, the change signed.
-  EXPECT_EQ(Following(lines, std::string(20, ' ') + "This period").size(), 2u);
   const std::vector<std::string> compared = {
+      std::string(25, ' ') + "Newest" + std::string(10, ' ') + "Before      Change",
       "  Messages           2147483648      1073741824 +1073741824",
       "  Posters                  1011            1010          +1"};
-  EXPECT_EQ(Following(lines, std::string(20, ' ') + "This period"), compared);
+  EXPECT_EQ(Following(lines, "This period, since 2026-12-01 against 2026-11-01 to 2026-11-28:"),
+            compared);
   // Every place of every period, newest first, its name whole and its movement.
-  const std::vector<std::string> current = Following(lines, "This period, since 2026-12-01");
+  const std::vector<std::string> current =
+      Following(lines, "Top 10 of this period, since 2026-12-01");
   ASSERT_EQ(current.size(), 11u);
   EXPECT_EQ(current[0], "  Place    Messages  Name" + std::string(31, ' ') + "  Movement");
   EXPECT_EQ(current[1], "      1  3999999999  " + std::string(34, 'b') + "Z  up 9");
   EXPECT_EQ(current[5], "      5  3999999995  " + std::string(34, 'f') + "Z  up 1");
   EXPECT_EQ(current[6], "      6  3999999994  " + std::string(34, 'g') + "Z  down 1");
   EXPECT_EQ(current[10], "     10  3999999990  " + std::string(34, 'k') + "Z  new");
-  EXPECT_EQ(Following(lines, "2026-11-01 to 2026-11-28").size(), 11u);
-  EXPECT_EQ(Following(lines, "2026-01-01 to 2026-01-28").size(), 11u);
+  EXPECT_EQ(Following(lines, "Top 10 of 2026-11-01 to 2026-11-28").size(), 11u);
+  EXPECT_EQ(Following(lines, "Top 10 of 2026-01-01 to 2026-01-28").size(), 11u);
   // A full twelve may have had a period before it: its movement is shown.
-  EXPECT_EQ(Following(lines, "2026-01-01 to 2026-01-28")[10].substr(58), "new");
+  EXPECT_EQ(Following(lines, "Top 10 of 2026-01-01 to 2026-01-28")[10].substr(58), "new");
 }
 
 TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {
@@ -115,22 +118,48 @@ TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {
   EXPECT_FALSE(HasTrends(board));
   board.HistoryKept = true;
   const std::vector<std::string> lines = TrendsReportLines(board);
-  EXPECT_EQ(
-      Following(lines, std::string(20, ' ') + "This period"),
-      (std::vector<std::string>{"  Messages                    3               -           -",
-                                "  Posters                     2               -           -"}));
+  EXPECT_EQ(Following(lines, "This period, since 2026-12-01, the history's first:"),
+            (std::vector<std::string>{
+                std::string(25, ' ') + "Newest" + std::string(10, ' ') + "Before      Change",
+                "  Messages                    3               -           -",
+                "  Posters                     2               -           -"}));
   EXPECT_EQ(Following(lines, "New posters (2)"),
             std::vector<std::string>{"  Ann" + std::string(34, ' ') + "Bob"});
   EXPECT_EQ(Following(lines, "Gone quiet (0)"), std::vector<std::string>{"  (none)"});
   // The history's first period: no movement at all.
   EXPECT_EQ(
-      Following(lines, "This period, since 2026-12-01"),
+      Following(lines, "Top 10 of this period, since 2026-12-01"),
       (std::vector<std::string>{"  Place    Messages  Name" + std::string(31, ' ') + "  Movement",
                                 "      1           2  Ann", "      2           1  Bob"}));
   // A period without a message says so.
   board.Trend.Board.Tops.insert(board.Trend.Board.Tops.begin(), {"2026-11-01", "2026-11-30", {}});
-  EXPECT_EQ(Following(TrendsReportLines(board), "2026-11-01 to 2026-11-30"),
+  EXPECT_EQ(Following(TrendsReportLines(board), "Top 10 of 2026-11-01 to 2026-11-30"),
             std::vector<std::string>{"  (no message)"});
+}
+
+// Right after a /n the history's newest period is the closed one: it is named by its
+// dates, and no lists of new or quiet posters are made up for a period not counted yet.
+TEST(PacketTrendsTest, ANewestPeriodThatIsClosedIsNamedByItsDates) {
+  BoardTallies board;
+  board.HistoryKept = true;
+  board.Trend.Board.Periods = {{"2026-11-02", "2026-11-30", 7, 3},
+                               {"2026-12-01", "2027-01-04", 9, 4}};
+  board.Trend.Board.Tops = {{"2026-11-02", "2026-11-30", {}}, {"2026-12-01", "2027-01-04", {}}};
+  const std::vector<std::string> lines = TrendsReportLines(board);
+  EXPECT_EQ(Following(lines, "2026-12-01 to 2027-01-04 against 2026-11-02 to 2026-11-30:"),
+            (std::vector<std::string>{
+                std::string(25, ' ') + "Newest" + std::string(10, ' ') + "Before      Change",
+                "  Messages                    9               7          +2",
+                "  Posters                     4               3          +1"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "New posters and those gone quiet come with the first count of this "
+                       "period."),
+            1);
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.starts_with("New posters (")) << line;
+    EXPECT_FALSE(line.starts_with("Gone quiet (")) << line;
+    EXPECT_EQ(line.find("this period, since"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -417,9 +417,7 @@ TEST(KorvastatTrendsTest, TheTrendsMessageSaysWhatTheHistorysViewsSay) {
   // the period before; the history's first period shows none.
   std::vector<std::vector<std::string>> blocks;
   for (size_t k = 0; k < lines.size(); ++k) {
-    if (lines[k].rfind("This period, since ", 0) == 0 ||
-        std::regex_match(lines[k], std::regex("\\d{4}-\\d\\d-\\d\\d to \\d{4}-\\d\\d-\\d\\d")))
-      blocks.push_back(Below(lines, k));
+    if (lines[k].rfind("Top 10 of ", 0) == 0) blocks.push_back(Below(lines, k));
   }
   ASSERT_EQ(blocks.size(), static_cast<size_t>(kClosedPeriods + 1));
   for (int period = kClosedPeriods; period >= 0; --period) {
