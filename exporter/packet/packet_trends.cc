@@ -101,8 +101,11 @@ std::string Movement(const TopPlace& place, bool firstOfHistory) {
 }
 
 void AddTops(std::vector<std::string>& lines, const Trends& trend) {
-  lines.push_back("The last " + std::to_string(trend.Tops.size()) + " periods' top " +
-                  std::to_string(kTopPlaces) + ", newest first, against the period before");
+  const size_t count = trend.Tops.size();
+  lines.push_back(
+      "The top " + std::to_string(kTopPlaces) + " of " +
+      (count == 1 ? "the one period" : "the last " + std::to_string(count) + " periods") +
+      ", newest first, against the period before");
   // With fewer periods than the trends look back, the oldest is the history's first.
   const bool wholeHistory = trend.Tops.size() < kTrendPeriods;
   for (size_t k = trend.Tops.size(); k-- > 0;) {

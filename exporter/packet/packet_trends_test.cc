@@ -131,6 +131,9 @@ TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {
       Following(lines, "Top 10 of this period, since 2026-12-01"),
       (std::vector<std::string>{"  Place    Messages  Name" + std::string(31, ' ') + "  Movement",
                                 "      1           2  Ann", "      2           1  Bob"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "The top 10 of the one period, newest first, against the period before"),
+            1);
   // A period without a message says so.
   board.Trend.Board.Tops.insert(board.Trend.Board.Tops.begin(), {"2026-11-01", "2026-11-30", {}});
   EXPECT_EQ(Following(TrendsReportLines(board), "Top 10 of 2026-11-01 to 2026-11-30"),
