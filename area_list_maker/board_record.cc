@@ -1,16 +1,8 @@
 #include "area_list_maker/board_record.h"
 
-#include <algorithm>
-
 #include "shared/text_layout.h"
 
 namespace area_list_maker {
-
-std::string DecodeBoardName(std::span<const uint8_t, kBoardRecordSize> record) {
-  size_t length = std::min<size_t>(record[0], kBoardNameCapacity);
-  auto name = record.subspan(1, length);
-  return std::string(name.begin(), name.end());
-}
 
 // A blank would split the name field, and a control byte (CR, LF, Ctrl-Z, ...) the line
 // or the list itself, so each is written as "_".

@@ -9,7 +9,7 @@
 namespace exporter {
 namespace {
 
-constexpr std::string_view kForms = "--json, --csv, --html FILE and --packet FOLDER";
+constexpr std::string_view kForms = "--json, --csv, --csv-periods, --html FILE and --packet FOLDER";
 
 struct FormChoice {
   int Count = 0;
@@ -33,6 +33,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--from", "the address the packet comes from", true, &ExportOptions::From},
     {"--password", "the packet's password", true, &ExportOptions::Password},
     {"--summary", "the echo tag of the summary", true, &ExportOptions::SummaryTag},
+    {"--trends", "the echo tag of the trends", true, &ExportOptions::TrendsTag},
 };
 
 CommandLine Wrong(std::string problem) {
@@ -70,9 +71,11 @@ std::string TakeArgument(std::span<const std::string_view> arguments, size_t& k,
     choice.PacketOnlyGiven = true;
     return "";
   }
-  if (argument == "--json" || argument == "--csv") {
+  if (argument == "--json" || argument == "--csv" || argument == "--csv-periods") {
     ++choice.Count;
-    choice.Options.Format = argument == "--json" ? ExportFormat::Json : ExportFormat::Csv;
+    choice.Options.Format = argument == "--json"  ? ExportFormat::Json
+                            : argument == "--csv" ? ExportFormat::Csv
+                                                  : ExportFormat::CsvPeriods;
     return "";
   }
   std::string value, problem;
@@ -97,9 +100,11 @@ std::string PacketProblem(const ExportOptions& options) {
   if (!options.From.empty() && !ParseFidoAddress(options.From))
     return "--from '" + options.From + "' is no zone:net/node address";
   if (options.Password.size() > kPasswordSize) return "--password has more than 8 characters";
-  if (!options.SummaryTag.empty()) {
-    const std::string problem = TagProblem(options.SummaryTag);
-    if (!problem.empty()) return "--summary: " + problem;
+  for (const auto& [name, tag] :
+       {std::pair{"--summary", &options.SummaryTag}, std::pair{"--trends", &options.TrendsTag}}) {
+    if (tag->empty()) continue;
+    const std::string problem = TagProblem(*tag);
+    if (!problem.empty()) return std::string(name) + ": " + problem;
   }
   return "";
 }
@@ -116,7 +121,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   if (choice.Count > 1) return Wrong("name only one of " + std::string(kForms));
   const bool packet = choice.Options.Format == ExportFormat::Packet;
   if (choice.PacketOnlyGiven && !packet)
-    return Wrong("--tags, --uplink, --from, --password, --summary and --again go with --packet");
+    return Wrong(
+        "--tags, --uplink, --from, --password, --summary, --trends and --again go with "
+        "--packet");
   if (packet) {
     std::string problem = PacketProblem(choice.Options);
     if (!problem.empty()) return Wrong(std::move(problem));

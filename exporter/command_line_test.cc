@@ -18,14 +18,19 @@ TEST(CommandLineTest, OneFormElseWhatIsWrong) {
   };
   using R = CommandLineRequest;
   using F = ExportFormat;
-  const std::string onlyOne = "name only one of --json, --csv, --html FILE and --packet FOLDER";
+  const std::string onlyOne =
+      "name only one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER";
   const Case cases[] = {
       {{"--json"}, R::Export, F::Json, "", ""},
       {{"--csv"}, R::Export, F::Csv, "", ""},
       {{"--html", "/srv/www/stats.html"}, R::Export, F::Html, "/srv/www/stats.html", ""},
       {{"--html=stats.html"}, R::Export, F::Html, "stats.html", ""},
       {{"--html", "--json"}, R::Export, F::Html, "--json", ""},  // the value, taken as given
-      {{}, R::Wrong, F::Json, "", "name one of --json, --csv, --html FILE and --packet FOLDER"},
+      {{},
+       R::Wrong,
+       F::Json,
+       "",
+       "name one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER"},
       {{"--json", "--csv"}, R::Wrong, F::Json, "", onlyOne},
       {{"--json", "--json"}, R::Wrong, F::Json, "", onlyOne},
       {{"--html"}, R::Wrong, F::Json, "", "--html needs the name of the page's file"},
@@ -69,13 +74,19 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
        "--summary: the tag holds a control character"},
       {{"--packet", "in", "--uplink", "2:280/1", "--summary", longTag},
        "--summary: the tag " + longTag + " has more than 35 characters"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--trends", "BBS STATS"},
+       "--trends: the tag holds a blank"},
+      {{"--packet", "in", "--uplink", "2:280/1", "--trends="},
+       "--trends needs the echo tag of the trends"},
+      {{"--html", "x.html", "--trends", "STATS"},
+       "--tags, --uplink, --from, --password, --summary, --trends and --again go with --packet"},
       {{"--json", "--uplink", "2:280/1"},
-       "--tags, --uplink, --from, --password, --summary and --again go with --packet"},
+       "--tags, --uplink, --from, --password, --summary, --trends and --again go with --packet"},
       {{"--csv", "--again"},
-       "--tags, --uplink, --from, --password, --summary and --again go with --packet"},
+       "--tags, --uplink, --from, --password, --summary, --trends and --again go with --packet"},
       {{"--packet", "in", "--uplink", "2:280/1", "--again=yes"}, "unknown argument '--again=yes'"},
       {{"--packet", "in", "--csv", "--uplink", "2:280/1"},
-       "name only one of --json, --csv, --html FILE and --packet FOLDER"},
+       "name only one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER"},
       {{"--packets", "in"}, "unknown argument '--packets'"},
   };
   for (const Case& c : cases) {
@@ -88,8 +99,9 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
         << shown;
   }
   const std::vector<std::string_view> all = {
-      "--packet=in", "--uplink=2:280/1", "--tags", "t",      "--from", "2:280/100.5", "--password",
-      "PW",          "--summary",        "STATS",  "--again"};
+      "--packet=in", "--uplink=2:280/1", "--tags", "t",         "--from",
+      "2:280/100.5", "--password",       "PW",     "--summary", "STATS",
+      "--trends",    "TRENDS",           "--again"};
   const ExportOptions options = ParseCommandLine(all).Options;
   EXPECT_EQ(options.Format, ExportFormat::Packet);
   EXPECT_EQ(options.PacketFolder, "in");
@@ -98,6 +110,7 @@ TEST(CommandLineTest, ThePacketAndItsOwnOptions) {
   EXPECT_EQ(options.From, "2:280/100.5");
   EXPECT_EQ(options.Password, "PW");
   EXPECT_EQ(options.SummaryTag, "STATS");
+  EXPECT_EQ(options.TrendsTag, "TRENDS");
   EXPECT_TRUE(options.TagsFileNamed);
   EXPECT_TRUE(options.Again);
   const std::vector<std::string_view> plain = {"--packet", "in", "--uplink", "2:280/1"};

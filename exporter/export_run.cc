@@ -1,6 +1,8 @@
 #include "exporter/export_run.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,31 @@ std::string Counted(size_t count, std::string_view unit) {
   return std::to_string(count) + " " + std::string(unit) + (count == 1 ? "" : "s");
 }
 
+// The board as the page shows it: without the areas korvastat.names keeps private; nothing
+// when there are none (the page then takes the board as it is).
+std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
+  const bool anyClosed = std::any_of(
+      board.ClosedBoards.begin(), board.ClosedBoards.end(), [](const ClosedBoard& closed) {
+        return std::any_of(closed.Areas.begin(), closed.Areas.end(),
+                           [](const ClosedAreaTallies& area) { return area.Private; });
+      });
+  if (!anyClosed && std::none_of(board.Areas.begin(), board.Areas.end(),
+                                 [](const AreaTallies& area) { return area.Private; }))
+    return std::nullopt;
+  BoardTallies published = board;
+  std::erase_if(published.Areas, [](const AreaTallies& area) { return area.Private; });
+  for (ClosedBoard& closed : published.ClosedBoards)
+    std::erase_if(closed.Areas, [](const ClosedAreaTallies& area) { return area.Private; });
+  std::erase_if(published.ClosedBoards,
+                [](const ClosedBoard& closed) { return closed.Areas.empty(); });
+  std::erase_if(published.ClosedPeriods, [&](const history::ClosedPeriod& period) {
+    return std::any_of(board.Areas.begin(), board.Areas.end(), [&](const AreaTallies& area) {
+      return area.Private && area.Name == period.Area;
+    });
+  });
+  return published;
+}
+
 }  // namespace
 
 std::string WriteExport(const ExportState& state) {
@@ -31,13 +58,17 @@ std::string WriteExport(const ExportState& state) {
     case ExportFormat::Csv:
       WriteStandardOutput(CsvDocument(state.Board));
       return {};
+    case ExportFormat::CsvPeriods:
+      WriteStandardOutput(CsvPeriodsDocument(state.Board));
+      return {};
     case ExportFormat::Html: {
-      WriteHtmlPages(state.Options.HtmlFile, state.Board);
+      std::optional<BoardTallies> published = WithoutPrivateAreas(state.Board);
+      const BoardTallies& board = published ? *published : state.Board;
+      WriteHtmlPages(state.Options.HtmlFile, board);
       uint64_t messages = 0;
-      for (const AreaTallies& area : state.Board.Areas) messages += area.MessageTotal;
-      return Done(state.Options.HtmlFile + " and " +
-                  Counted(state.Board.Areas.size(), "area page") + " written, " +
-                  Counted(messages, "message") + " in the period");
+      for (const AreaTallies& area : board.Areas) messages += area.MessageTotal;
+      return Done(state.Options.HtmlFile + " and " + Counted(board.Areas.size(), "area page") +
+                  " written, " + Counted(messages, "message") + " in the period");
     }
     case ExportFormat::Packet:
       WritePacket(state);  // its own line names the packet

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "exporter/export/board_trends.h"
+#include "exporter/export/json_export.h"
 #include "fuzz/fuzz_support.h"
 #include "history/history_text.h"
 #include "history/run_log.h"
@@ -50,6 +52,20 @@ void WriteRun() {
   log.AfterCommit();
 }
 
+// korvastat's read: the views' rows, the trends built from them and the JSON of them.
+void ReadTrends() {
+  exporter::HistoryRows rows;
+  if (!history::ReadHistoryFacts(&rows)) return;
+  exporter::BoardTallies board;
+  board.HistoryKept = true;
+  board.Today = 740420;
+  board.Areas.resize(1);
+  board.Areas[0].Name = "General";
+  exporter::FillTrends(board, rows, exporter::NameRules{});
+  const std::string document = exporter::JsonDocument(board);
+  fuzz::Check(document.find("\"trends\":{") != std::string::npos, "the trends are written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckStop(fuzz::StopOf(WriteRun), "a run on a korvan.db stops only as over a file");
   CheckStop(fuzz::StopOf([] { (void)history::HistoryText("korvan.db"); }),
             "reading the views stops only as over a file");
+  CheckStop(fuzz::StopOf(ReadTrends), "korvastat's trends stop only as over a file");
   return 0;
 }

@@ -61,11 +61,18 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
   dos::TextReader forTitles = list;
   const std::vector<shared::AreaListItem> items = shared::ReadAreaList(list);
   const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
+  const std::vector<std::string> boardNames = ReadBoardNames(config.AreaListPath.View());
   for (size_t k = 0; k < items.size(); ++k) {
     AreaTallies area = ReadTallyFile(
         shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(items[k].Name), ".DAT"));
     area.Name = items[k].Name;
-    area.Title = k < titles.size() && !titles[k].empty() ? titles[k] : area.Name;
+    const size_t number = items[k].BoardNumber;
+    if (number >= 1 && number <= boardNames.size() && !boardNames[number - 1].empty())
+      area.Title = boardNames[number - 1];
+    else if (k < titles.size() && !titles[k].empty())
+      area.Title = ShownListTitle(titles[k]);
+    else
+      area.Title = area.Name;
     area.BoardNumber = items[k].BoardNumber;
     PutInReportOrder(area.Posters);
     board.Areas.push_back(std::move(area));

@@ -188,6 +188,26 @@ TEST_F(BoardReaderTest, TitlesComeFromTheAreaLinesThatMakeAreas) {
   EXPECT_EQ(board.GeneratedAt.size(), 25u) << board.GeneratedAt;
 }
 
+// TALVERIN writes each blank of a board's name as "_"; where MESSAGES.RA is there, the
+// board's own name is the title, and where it names no board (unused, only blanks, or
+// past the file's whole records) the area list's title stands, "_" shown as a blank
+// unless the title was written with blanks.
+TEST_F(BoardReaderTest, TitlesAreTheBoardsNamesOfMessagesRaElseTheListsWithoutUnderscores) {
+  fixture::WriteAreaList(Folder / "lists" / "AREAS.BBS", {{1, "Test_Area_-_do_not_reply!"},
+                                                          {2, "Sysop_Only"},
+                                                          {3, "Net_280 Announcements"},
+                                                          {4, "Pascal"}});
+  fixture::WriteMessagesRa(Folder / "lists" / "MESSAGES.RA",
+                           {"", "  Sysop's  Own\tBoard ", "   ", "Pascal Programming"},
+                           3 * 128 + 100);
+  const BoardTallies board = ReadBoard(fixture::TestConfig(), kToday);
+  ASSERT_EQ(board.Areas.size(), 4u);
+  EXPECT_EQ(board.Areas[0].Title, "Test Area - do not reply!");
+  EXPECT_EQ(board.Areas[1].Title, "Sysop's  Own\tBoard");
+  EXPECT_EQ(board.Areas[2].Title, "Net_280 Announcements");
+  EXPECT_EQ(board.Areas[3].Title, "Pascal");  // its record is not whole
+}
+
 TEST(GenerationTimeTest, Rfc3339WithTheOffsetOfTheZone) {
   const dos::DateTime at{2026, 12, 20, 3, 15, 2, 99};
   struct Case {

@@ -1,8 +1,14 @@
 #include "exporter/export/board_reader_titles.h"
 
+#include <algorithm>
+#include <span>
 #include <string_view>
 
+#include "platform/files/dos_files.h"
+#include "platform/names/dos_names.h"
 #include "shared/area_list.h"
+#include "shared/board_record.h"
+#include "shared/configured_folders.h"
 
 namespace exporter {
 namespace {
@@ -41,6 +47,31 @@ std::vector<std::string> ReadAreaTitles(dos::TextReader& reader, size_t count) {
     titles.emplace_back(Trimmed(rest).substr(0, kAreaTitleLength));
   }
   return titles;
+}
+
+std::string ShownListTitle(std::string_view title) {
+  std::string shown(title);
+  if (shown.find(' ') == std::string::npos) std::replace(shown.begin(), shown.end(), '_', ' ');
+  return shown;
+}
+
+std::vector<std::string> ReadBoardNames(std::string_view areaListPath) {
+  const std::string dosName = shared::FileInDirectory(areaListPath, "/MESSAGES.RA");
+  std::string found;
+  if (!dos::FindFirst(dosName, false, found)) return {};
+  dos::File file = dos::OpenReadOnly(dosName);
+  const std::vector<uint8_t> bytes = dos::ReadWholeFile(file);
+  dos::Close(file);
+  std::vector<std::string> names;
+  const std::span<const uint8_t> all(bytes);
+  for (size_t at = 0;
+       names.size() < shared::kBoardCount && at + shared::kBoardRecordSize <= all.size();
+       at += shared::kBoardRecordSize) {
+    const std::string name =
+        shared::DecodeBoardName(all.subspan(at).first<shared::kBoardRecordSize>());
+    names.emplace_back(Trimmed(name).substr(0, kAreaTitleLength));
+  }
+  return names;
 }
 
 }  // namespace exporter

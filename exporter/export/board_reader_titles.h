@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/text_file.h"
@@ -20,5 +21,17 @@ constexpr size_t kAreaTitleLength = 60;
 // kAreaTitleLength. The reader must be one that ParseAreaList has read without a stop
 // (so every number word is whole).
 std::vector<std::string> ReadAreaTitles(dos::TextReader& reader, size_t count);
+
+// The title of an area list line as korvastat shows it: a title without a blank is one
+// that TALVERIN wrote, with each blank of the board's name as "_", and shows each "_" as
+// a blank; a title with blanks was written by hand and is shown as it stands.
+std::string ShownListTitle(std::string_view title);
+
+// The names of the boards 1 to 200 that MESSAGES.RA in the area-list folder
+// `areaListPath` defines, the board's real names with their blanks (stripped of blanks
+// and control bytes around them, cut to kAreaTitleLength), empty for a board not in
+// use; nothing at all without the file. Only whole records are read, so a short or
+// damaged file gives what it holds and never stops the run.
+std::vector<std::string> ReadBoardNames(std::string_view areaListPath);
 
 }  // namespace exporter

@@ -22,4 +22,10 @@ std::string CsvText(std::string_view text);
 
 std::string CsvDocument(const BoardTallies& board);
 
+// --csv-periods: a header row, then one row per area, period and poster: each area (in
+// the order of the area list, then the areas only the history still knows) with its
+// closed periods, oldest first, and the current period (period_end empty), the posters
+// as in CsvDocument; a period without posters has one row whose poster fields are empty.
+std::string CsvPeriodsDocument(const BoardTallies& board);
+
 }  // namespace exporter

@@ -76,5 +76,35 @@ TEST(CsvDocumentTest, OneRowPerPosterOneForAnAreaWithoutAndTheBoardOnEveryRow) {
             "2026-12-01,2026-12-20\r\n");
 }
 
+// Each area's closed periods, oldest first, then its current one; an area the list no
+// longer holds comes behind the list's areas; a period without posters is one row.
+TEST(CsvPeriodsTest, OneRowPerAreaPeriodAndPosterTheClosedPeriodsBeforeTheCurrent) {
+  BoardTallies board =
+      Board({Area("General", 1, {Poster("Ann", "1:1/1", 2, 3)}), Area("Quiet", 2, {})});
+  board.Config.BoardName.Assign("=Board");
+  board.ClosedBoards = {
+      {"2026-10-01",
+       "2026-11-01",
+       {{"Gone", "Gone area", 9, "2026-10-01", false, {Poster("Old", "", 1, 1)}},
+        {"General",
+         "General, Chat",
+         1,
+         "2026-10-05",
+         false,
+         {Poster("Bob", "", 3, 3), Poster("Ann", "1:1/1", 1, 2)}}}},
+      {"2026-11-01", "2026-12-01", {{"General", "General", 1, "2026-11-01", false, {}}}},
+  };
+  EXPECT_EQ(CsvPeriodsDocument(board),
+            "board,area,period_start,period_end,rank,name,address,messages,text_blocks,"
+            "blocks_per_message,average_size,area_title,board_name\r\n"
+            "1,General,2026-10-05,2026-11-01,1,Bob,,3,3,1.00,255,\"General, Chat\",'=Board\r\n"
+            "1,General,2026-10-05,2026-11-01,2,Ann,1:1/1,1,2,2.00,510,\"General, Chat\","
+            "'=Board\r\n"
+            "1,General,2026-11-01,2026-12-01,,,,,,,,General,'=Board\r\n"
+            "1,General,2026-12-01,,1,Ann,1:1/1,2,3,1.50,382,General,'=Board\r\n"
+            "2,Quiet,2026-12-01,,,,,,,,,Quiet,'=Board\r\n"
+            "9,Gone,2026-10-01,2026-11-01,1,Old,,1,1,1.00,255,Gone area,'=Board\r\n");
+}
+
 }  // namespace
 }  // namespace exporter

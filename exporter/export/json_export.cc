@@ -114,7 +114,131 @@ void AppendClosedPeriod(JsonWriter& writer, const history::ClosedPeriod& period)
   writer.Out += '}';
 }
 
-void AppendArea(JsonWriter& writer, const AreaTallies& area) {
+// A list of texts of the code page, as UTF-8.
+void AppendNames(JsonWriter& writer, std::string_view key, const std::vector<std::string>& names) {
+  writer.Key(key);
+  writer.Out += '[';
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (k != 0) writer.Out += ',';
+    const std::string text = Utf8FromCp437(names[k]);
+    writer.Out +=
+        text.find_first_of("\"\\") == std::string::npos ? '"' + text + '"' : Json(text).dump();
+  }
+  writer.Out += ']';
+}
+
+void AppendPeriodDays(JsonWriter& writer, std::string_view start, std::string_view end) {
+  writer.IsoText("start", start);
+  writer.Out += ',';
+  writer.IsoText("end", end);
+}
+
+void AppendTrend(JsonWriter& writer, const Trends& trend) {
+  writer.Out += "{\"periods\":[";
+  for (size_t k = 0; k < trend.Periods.size(); ++k) {
+    const PeriodTotals& period = trend.Periods[k];
+    writer.Out += k != 0 ? ",{" : "{";
+    AppendPeriodDays(writer, period.Start, period.End);
+    writer.Out += ',';
+    writer.Number("messages", static_cast<uint64_t>(period.Messages));
+    writer.Out += ',';
+    writer.Number("posters", static_cast<uint64_t>(period.Posters));
+    writer.Out += '}';
+  }
+  writer.Out += "],\"weeks\":[";
+  for (size_t k = 0; k < trend.Weeks.size(); ++k) {
+    writer.Out += k != 0 ? ",{" : "{";
+    writer.IsoText("monday", trend.Weeks[k].Monday);
+    writer.Out += ',';
+    writer.Number("messages", static_cast<uint64_t>(trend.Weeks[k].Messages));
+    writer.Out += '}';
+  }
+  writer.Out += "],";
+  AppendNames(writer, "newPosters", trend.NewPosters);
+  writer.Out += ',';
+  AppendNames(writer, "returningPosters", trend.ReturningPosters);
+  writer.Out += ',';
+  AppendNames(writer, "quietPosters", trend.QuietPosters);
+  writer.Out += ",\"tops\":[";
+  for (size_t k = 0; k < trend.Tops.size(); ++k) {
+    const PeriodTop& top = trend.Tops[k];
+    writer.Out += k != 0 ? ",{" : "{";
+    AppendPeriodDays(writer, top.Start, top.End);
+    writer.Out += ",\"places\":[";
+    for (size_t p = 0; p < top.Places.size(); ++p) {
+      const TopPlace& place = top.Places[p];
+      writer.Out += p != 0 ? ",{" : "{";
+      writer.Number("place", static_cast<uint64_t>(place.Place));
+      writer.Out += ',';
+      writer.Text("name", Utf8FromCp437(place.Name));
+      writer.Out += ',';
+      writer.Number("messages", static_cast<uint64_t>(place.Messages));
+      writer.Out += ',';
+      writer.Key("previousPlace");
+      writer.Out += place.PreviousPlace == 0 ? "null" : std::to_string(place.PreviousPlace);
+      writer.Out += '}';
+    }
+    writer.Out += "]}";
+  }
+  writer.Out += "],\"heat\":[";
+  for (size_t day = 0; day < trend.Heat.size(); ++day) {
+    writer.Out += day != 0 ? ",[" : "[";
+    for (size_t hour = 0; hour < trend.Heat[day].size(); ++hour) {
+      if (hour != 0) writer.Out += ',';
+      writer.Out += std::to_string(trend.Heat[day][hour]);
+    }
+    writer.Out += ']';
+  }
+  writer.Out += "],";
+  writer.Number("unplaced", static_cast<uint64_t>(trend.Unplaced));
+  writer.Out += '}';
+}
+
+void AppendBoardTrends(JsonWriter& writer, const BoardTrends& trends) {
+  writer.Out += "{\"board\":";
+  AppendTrend(writer, trends.Board);
+  writer.Out += ',';
+  AppendNames(writer, "quietAreas", trends.QuietAreas);
+  writer.Out += ",\"topPosters\":[";
+  for (size_t k = 0; k < trends.TopPosters.size(); ++k) {
+    const BoardPoster& poster = trends.TopPosters[k];
+    writer.Out += k != 0 ? ",{" : "{";
+    writer.Text("name", Utf8FromCp437(poster.Name));
+    writer.Out += ',';
+    writer.Number("messages", static_cast<uint64_t>(poster.Messages));
+    writer.Out += ',';
+    AppendNames(writer, "areas", poster.Areas);
+    writer.Out += '}';
+  }
+  writer.Out += "]}";
+}
+
+// A closed period of the board with its areas' figures; their posters are in the CSV of
+// --csv-periods.
+void AppendClosedBoard(JsonWriter& writer, const ClosedBoard& closed) {
+  writer.Out += '{';
+  AppendPeriodDays(writer, closed.Start, closed.End);
+  writer.Out += ",\"areas\":[";
+  for (size_t k = 0; k < closed.Areas.size(); ++k) {
+    const ClosedAreaTallies& area = closed.Areas[k];
+    uint64_t messages = 0;
+    for (const shared::PosterRecord& poster : area.Posters) messages += poster.Posts;
+    writer.Out += k != 0 ? ",{" : "{";
+    writer.Text("name", Utf8FromCp437(area.Name));
+    writer.Out += ',';
+    writer.Text("title", Utf8FromCp437(area.Title));
+    writer.Out += ',';
+    writer.Number("messages", messages);
+    writer.Out += ',';
+    writer.Number("posterCount", area.Posters.size());
+    writer.Out += ",\"private\":";
+    writer.Out += area.Private ? "true" : "false";
+    writer.Out += '}';
+  }
+  writer.Out += "]}";
+}
+
+void AppendArea(JsonWriter& writer, const AreaTallies& area, bool history) {
   writer.Out += '{';
   writer.Number("board", area.BoardNumber);
   writer.Out += ',';
@@ -141,7 +265,14 @@ void AppendArea(JsonWriter& writer, const AreaTallies& area) {
     if (k != 0) writer.Out += ',';
     AppendPoster(writer, area.Posters[k]);
   }
-  writer.Out += "]}";
+  writer.Out += "],\"private\":";
+  writer.Out += area.Private ? "true" : "false";
+  writer.Out += ",\"trend\":";
+  if (history && !area.Private)
+    AppendTrend(writer, area.Trend);
+  else
+    writer.Out += "null";
+  writer.Out += '}';
 }
 
 }  // namespace
@@ -165,6 +296,7 @@ std::string JsonDocument(const BoardTallies& board) {
               {"end", DateOf(board.Today)},
               {"today", DateOf(board.Today)}}},
             {"messages", messages},
+            {"people", board.People},
             {"history", board.HistoryKept}};
   std::string out = head.dump();
   out.pop_back();  // the closing brace: the areas come before it
@@ -172,12 +304,22 @@ std::string JsonDocument(const BoardTallies& board) {
   JsonWriter writer(out);
   for (size_t k = 0; k < board.Areas.size(); ++k) {
     if (k != 0) out += ',';
-    AppendArea(writer, board.Areas[k]);
+    AppendArea(writer, board.Areas[k], board.HistoryKept);
   }
   out += "],\"closedPeriods\":[";
   for (size_t k = 0; k < board.ClosedPeriods.size(); ++k) {
     if (k != 0) out += ',';
     AppendClosedPeriod(writer, board.ClosedPeriods[k]);
+  }
+  out += "],\"trends\":";
+  if (board.HistoryKept)
+    AppendBoardTrends(writer, board.Trend);
+  else
+    out += "null";
+  out += ",\"closedBoards\":[";
+  for (size_t k = 0; k < board.ClosedBoards.size(); ++k) {
+    if (k != 0) out += ',';
+    AppendClosedBoard(writer, board.ClosedBoards[k]);
   }
   out += "]}\n";
   return out;

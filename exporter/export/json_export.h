@@ -3,15 +3,26 @@
 //     "board":  { "name", "operator", "netAddress", "city" },
 //     "period": { "start", "end", "today" },                ISO dates (null: no date)
 //     "messages": total over all areas,
+//     "people": the posters of the areas that are not private, each person once,
 //     "history": whether korvan.db was there,
 //     "areas": [ { "board", "name", "title", "periodStart" (null: no tallies yet),
 //                  "messages", "posterCount",
 //                  "days": [ { "day" (null: unknown), "messages" } ],
 //                  "posters": [ { "name", "address", "messages", "textBlocks",
-//                                 "blocksPerMessage", "averageSize" } ] } ],
-//     "closedPeriods": [ { "area", "board", "start", "end", "messages", "posterCount" } ] }
-// Areas in the order of the area list, posters in the order of the area report; days and
-// closed periods from the history (empty without korvan.db).
+//                                 "blocksPerMessage", "averageSize" } ],
+//                  "private", "trend" (null without korvan.db or for a private area) } ],
+//     "closedPeriods": [ { "area", "board", "start", "end", "messages", "posterCount" } ],
+//     "trends": { "board", "quietAreas", "topPosters": [ { "name", "messages", "areas" } ] }
+//               (null without korvan.db),
+//     "closedBoards": [ { "start", "end",
+//                         "areas": [ { "name", "title", "messages", "posterCount" } ] } ] }
+// where a trend is { "periods": [ { "start", "end", "messages", "posters" } ],
+//   "weeks": [ { "monday", "messages" } ], "newPosters", "returningPosters", "quietPosters",
+//   "tops": [ { "start", "end", "places": [ { "place", "name", "messages",
+//                                              "previousPlace" } ] } ],
+//   "heat" (7 weekdays from Monday, 24 hours each), "unplaced" }.
+// Areas in the order of the area list, posters as korvastat shows them (export_state.h);
+// days, closed periods and trends from the history (empty without korvan.db).
 // korvastat.schema.json describes the document; its version is kJsonSchemaVersion.
 #pragma once
 

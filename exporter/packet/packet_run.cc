@@ -1,9 +1,12 @@
 #include "exporter/packet/packet_run.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "exporter/export/export_output.h"
+#include "exporter/export/poster_names.h"
 #include "exporter/packet/fidonet_address.h"
 #include "exporter/packet/packet_file.h"
 #include "exporter/packet/packet_messages.h"
@@ -11,6 +14,7 @@
 #include "exporter/packet/packet_stop.h"
 #include "exporter/packet/packet_tags.h"
 #include "exporter/packet/packet_text.h"
+#include "exporter/packet/packet_trends.h"
 #include "platform/names/dos_names.h"
 #include "platform/run/run_lock.h"
 #include "shared/area_entry.h"
@@ -26,8 +30,11 @@ shared::AreaEntry EntryOf(const AreaTallies& area) {
   shared::AreaEntry entry;
   entry.Name = area.Name;
   entry.BoardNumber = area.BoardNumber;
-  entry.MessageCount = static_cast<uint16_t>(area.MessageTotal);
-  entry.PosterCount = static_cast<uint16_t>(area.Posters.size());
+  // The report's figures are the tally file's, as KORVANEX's own report has them.
+  uint32_t messages = 0;
+  for (const shared::PosterRecord& record : area.Records) messages += record.Posts;
+  entry.MessageCount = static_cast<uint16_t>(messages);
+  entry.PosterCount = static_cast<uint16_t>(area.Records.size());
   entry.PeriodStart = area.PeriodStart;
   return entry;
 }
@@ -50,9 +57,9 @@ const AreaTallies* FindArea(const BoardTallies& board, uint16_t number) {
 }
 
 // The tags file's lines; none when the file korvastat.tags is missing and only the
-// summary is posted.
+// summary or the trends are posted.
 std::vector<AreaTag> TagsToPost(const ExportOptions& options) {
-  if (!options.TagsFileNamed && !options.SummaryTag.empty()) {
+  if (!options.TagsFileNamed && (!options.SummaryTag.empty() || !options.TrendsTag.empty())) {
     const dos::ResolvedName name = dos::ResolveDosName(options.TagsFile);
     if (name.Error == 0 && !name.Exists) return {};
   }
@@ -72,6 +79,12 @@ std::vector<PostedReport> ReportsToPost(const ExportOptions& options, const Boar
     if (area == nullptr)
       StopPacketInput(options.TagsFile + ": board " + std::to_string(tag.BoardNumber) +
                       " is not in the area list");
+    if (area->Private) {
+      WriteMessageLine("korvastat: area " + area->Name + " (board " +
+                       std::to_string(tag.BoardNumber) + ") is private in korvastat.names; " +
+                       "nothing is posted into " + tag.Tag);
+      continue;
+    }
     if (!area->HasTallyFile) {
       WriteMessageLine("korvastat: area " + area->Name + " (board " +
                        std::to_string(tag.BoardNumber) +
@@ -80,9 +93,12 @@ std::vector<PostedReport> ReportsToPost(const ExportOptions& options, const Boar
                        tag.Tag);
       continue;
     }
-    reports.push_back(WithHeading(
-        {tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
-         shared::AreaReportLines(board.Config, EntryOf(*area), area->Posters, board.Today)}));
+    // The report's records, equal counts by name, then address.
+    std::vector<shared::PosterRecord> records = area->Records;
+    std::sort(records.begin(), records.end(), ComesBefore);
+    reports.push_back(
+        WithHeading({tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
+                     shared::AreaReportLines(board.Config, EntryOf(*area), records, board.Today)}));
   }
   return reports;
 }
@@ -91,6 +107,7 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
   std::vector<shared::AreaEntry> entries;
   uint16_t total = 0;
   for (const AreaTallies& area : board.Areas) {
+    if (area.Private) continue;
     entries.push_back(EntryOf(area));
     total = static_cast<uint16_t>(total + entries.back().MessageCount);
   }
@@ -98,6 +115,16 @@ PostedReport SummaryToPost(const BoardTallies& board, const std::string& tag) {
   return WithHeading(
       {tag, "Summary, " + PeriodText(start, board.Today),
        shared::SummaryReportLines(board.Config, start, entries, total, board.Today)});
+}
+
+// The trends' message, or none when there is no history yet to make it of.
+std::optional<PostedReport> TrendsToPost(const BoardTallies& board, const std::string& tag) {
+  if (!HasTrends(board)) {
+    WriteMessageLine("korvastat: no history in korvan.db yet; no trends are posted into " + tag);
+    return std::nullopt;
+  }
+  return WithHeading({tag, "Trends, " + PeriodText(board.Config.ReportStart, board.Today),
+                      TrendsReportLines(board)});
 }
 
 FidoAddress SenderAddress(const ExportOptions& options, const BoardTallies& board) {
@@ -163,6 +190,10 @@ void WritePacket(const ExportState& state) {
   PacketSender sender = SenderOf(options, board);
   std::vector<PostedReport> reports = ReportsToPost(options, board);
   if (!options.SummaryTag.empty()) reports.push_back(SummaryToPost(board, options.SummaryTag));
+  if (!options.TrendsTag.empty()) {
+    if (std::optional<PostedReport> trends = TrendsToPost(board, options.TrendsTag))
+      reports.push_back(std::move(*trends));
+  }
   if (reports.empty()) {
     WriteMessageLine("korvastat: nothing to post; no packet is written");
     return;

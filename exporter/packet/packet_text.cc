@@ -12,6 +12,25 @@ void Clean(shared::PascalString<N>& field) {
   field.Assign(PacketText(field.Text()));
 }
 
+void Clean(std::vector<std::string>& texts) {
+  for (std::string& text : texts) text = PacketText(text);
+}
+
+// The names the trends' message shows: the board's, which the packet posts.
+void CleanTrendNames(BoardTrends& trends) {
+  Trends& board = trends.Board;
+  Clean(board.NewPosters);
+  Clean(board.ReturningPosters);
+  Clean(board.QuietPosters);
+  for (PeriodTop& top : board.Tops)
+    for (TopPlace& place : top.Places) place.Name = PacketText(place.Name);
+  Clean(trends.QuietAreas);
+  for (BoardPoster& poster : trends.TopPosters) {
+    poster.Name = PacketText(poster.Name);
+    Clean(poster.Areas);
+  }
+}
+
 }  // namespace
 
 std::string PacketText(std::string_view text) {
@@ -30,11 +49,12 @@ void CleanBoardTexts(BoardTallies& board) {
   for (AreaTallies& area : board.Areas) {
     area.Name = PacketText(area.Name);
     area.Title = PacketText(area.Title);
-    for (shared::PosterRecord& poster : area.Posters) {
+    for (shared::PosterRecord& poster : area.Records) {
       Clean(poster.Name);
       Clean(poster.Address);
     }
   }
+  CleanTrendNames(board.Trend);
 }
 
 }  // namespace exporter

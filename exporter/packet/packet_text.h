@@ -17,7 +17,8 @@ std::string PacketText(std::string_view text);
 
 // Cleans every text of the board that a packet may carry, before a report is laid out of
 // it: the operator's and the board's name, its address and city, the area titles and
-// names, the posters' names and addresses. Lengths stay as they are.
+// names, the posters' names and addresses, the names of the board's trends. Lengths stay
+// as they are.
 void CleanBoardTexts(BoardTallies& board);
 
 }  // namespace exporter

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace exporter {
 namespace {
@@ -32,8 +33,15 @@ TEST(PacketTextTest, TheBoardsTextsAreCleanedInPlace) {
   poster.Name.Assign(std::string("A\0B\r\n--- x", 10));
   poster.Address.Assign("\x01PATH: 1/1");
   poster.Posts = 3;
-  area.Posters.push_back(poster);
+  area.Records.push_back(poster);
   board.Areas.push_back(area);
+  Trends& trend = board.Trend.Board;
+  trend.NewPosters = {"N\r * Origin: x"};
+  trend.QuietPosters = {"Q\x8D---"};
+  trend.ReturningPosters = {"R\n"};
+  trend.Tops = {{"2026-12-01", "", {{1, "T\r\x01MSGID: 1:1/1 1", 4, 0}}}};
+  board.Trend.QuietAreas = {"Area\x07"};
+  board.Trend.TopPosters = {{"P\r", 4, {"A\n"}}};
   CleanBoardTexts(board);
   EXPECT_EQ(board.Config.OperatorName.Text(), "Op__SEEN-BY: 1/1");
   EXPECT_EQ(board.Config.BoardName.Text(), "B_ * Origin: x");
@@ -41,9 +49,16 @@ TEST(PacketTextTest, TheBoardsTextsAreCleanedInPlace) {
   EXPECT_EQ(board.Config.CityAndState.Text(), "City_");
   EXPECT_EQ(board.Areas[0].Name, "General");
   EXPECT_EQ(board.Areas[0].Title, "Gen_eral");
-  EXPECT_EQ(board.Areas[0].Posters[0].Name.Text(), "A_B__--- x");
-  EXPECT_EQ(board.Areas[0].Posters[0].Address.Text(), "_PATH: 1/1");
-  EXPECT_EQ(board.Areas[0].Posters[0].Posts, 3);
+  EXPECT_EQ(board.Areas[0].Records[0].Name.Text(), "A_B__--- x");
+  EXPECT_EQ(board.Areas[0].Records[0].Address.Text(), "_PATH: 1/1");
+  EXPECT_EQ(board.Areas[0].Records[0].Posts, 3);
+  EXPECT_EQ(trend.NewPosters, std::vector<std::string>{"N_ * Origin: x"});
+  EXPECT_EQ(trend.QuietPosters, std::vector<std::string>{"Q_---"});
+  EXPECT_EQ(trend.ReturningPosters, std::vector<std::string>{"R_"});
+  EXPECT_EQ(trend.Tops[0].Places[0].Name, "T__MSGID: 1:1/1 1");
+  EXPECT_EQ(board.Trend.QuietAreas, std::vector<std::string>{"Area_"});
+  EXPECT_EQ(board.Trend.TopPosters[0].Name, "P_");
+  EXPECT_EQ(board.Trend.TopPosters[0].Areas, std::vector<std::string>{"A_"});
 }
 
 }  // namespace

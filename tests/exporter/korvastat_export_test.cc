@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "exporter/export/poster_names.h"
 #include "shared/calendar.h"
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -63,9 +66,25 @@ std::vector<PosterTuple> ExportedPosters(const json& area) {
   return posters;
 }
 
+// The records by person, as korvastat merges them: the spellings that differ only in
+// letter case (code page 437 letters included) with their messages and blocks added.
+std::map<std::string, std::pair<int, int>> ByPerson(const std::vector<PosterTuple>& posters) {
+  std::map<std::string, std::pair<int, int>> people;
+  for (const auto& [name, address, posts, blocks] : posters) {
+    auto& [messages, textBlocks] = people[exporter::FoldedName(name)];
+    messages += posts;
+    textBlocks += blocks;
+  }
+  return people;
+}
+
 // The area report KORVANEX wrote for the exported area, read back by its columns, against
-// the export: the three headings, every poster row in order and the total line.
-void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area) {
+// the export: the three headings, the poster rows and the total line (of `records` tally
+// records). The report keeps the DOS sort's order of equal counts; korvastat lists them
+// by name, then address. Where korvastat made several records one (`merged`, folded
+// names) the report has a row per record: those rows are left out on both sides.
+void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area,
+                                const std::set<std::string>& merged, size_t records) {
   const auto parts = expected::ReadAreaReport(report);
   ASSERT_TRUE(parts.has_value()) << report;
   const std::string board = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
@@ -80,12 +99,19 @@ void ExpectReportShowsTheExport(const std::string& report, const json& document,
   uint32_t total = 0;
   for (const auto& [name, address, posts, blocks] : ExportedPosters(area)) {
     const uint32_t count = static_cast<uint32_t>(posts);
-    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
     total += count;
+    if (merged.count(exporter::FoldedName(name)) != 0) continue;
+    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
   }
-  EXPECT_EQ(parts->Rows, rows);
+  std::vector<expected::AreaReportRow> reported;
+  for (const expected::AreaReportRow& row : parts->Rows)
+    if (merged.count(exporter::FoldedName(row.Name)) == 0) reported.push_back(row);
+  std::stable_sort(reported.begin(), reported.end(), [](const auto& a, const auto& b) {
+    return std::tie(b.Posts, a.Name, a.Address) < std::tie(a.Posts, b.Name, b.Address);
+  });
+  EXPECT_EQ(reported, rows);
   EXPECT_EQ(parts->TotalLine, "     Total = " + std::to_string(total) + "   by " +
-                                  std::to_string(rows.size()) + " authors.");
+                                  std::to_string(records) + " authors.");
 }
 
 std::string DateOrEmpty(const json& date) { return date.is_null() ? "" : date.get<std::string>(); }
@@ -143,13 +169,23 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
     EXPECT_EQ(area["posterCount"].get<size_t>(), exported.size()) << name;
     total += messages;
     std::vector<PosterTuple> tally = TallyRecords(FindCaseBlind(folder / "data", base + ".DAT"));
-    std::sort(exported.begin(), exported.end());
-    std::sort(tally.begin(), tally.end());
-    EXPECT_EQ(exported, tally) << name;
+    EXPECT_EQ(ByPerson(exported), ByPerson(tally)) << name;
+    std::set<std::string> merged;
+    std::map<std::string, int> spellings;
+    for (const PosterTuple& record : tally)
+      if (++spellings[exporter::FoldedName(std::get<0>(record))] == 2)
+        merged.insert(exporter::FoldedName(std::get<0>(record)));
+    // Every record korvastat did not merge is shown as the tally file holds it.
+    std::vector<PosterTuple> single;
+    for (const PosterTuple& record : tally)
+      if (merged.count(exporter::FoldedName(std::get<0>(record))) == 0) single.push_back(record);
+    for (const PosterTuple& record : single)
+      EXPECT_NE(std::find(exported.begin(), exported.end(), record), exported.end()) << name;
     if (messages > 0) {
       SCOPED_TRACE(name);
       ExpectReportShowsTheExport(
-          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
+          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area,
+          merged, tally.size());
     }
     size_t rank = 0;
     for (const json& poster : area["posters"])
@@ -215,11 +251,15 @@ TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
     const fixture::Json& board = manifest["boards"].Items[k];
     const json& area = document["areas"][k];
     EXPECT_EQ(area["name"], board["area_name_per_part_1_4"].String);
-    const std::string line = board["area_list_line"].String;
-    EXPECT_EQ(area["title"], line.substr(line.find(' ') + 1));
+    // The list's lines hold no blank in a title: each "_" is shown as one.
+    std::string title = board["area_list_line"].String;
+    title.erase(0, title.find(' ') + 1);
+    if (title.find(' ') == std::string::npos) std::replace(title.begin(), title.end(), '_', ' ');
+    EXPECT_EQ(area["title"], title);
     EXPECT_EQ(area["board"], board["board"].Int());
     EXPECT_EQ(area["messages"], board["messages"].Int());
-    EXPECT_EQ(area["posterCount"], board["authors_case_insensitive_a_to_z"].Int());
+    // The DOS program folds only a to z; korvastat also the code page's letters with accent.
+    EXPECT_LE(area["posterCount"].get<int64_t>(), board["authors_case_insensitive_a_to_z"].Int());
   }
   ExpectExportAgreesWithKorvanex(document, csv, folder);
   fs::remove_all(folder.parent_path());
@@ -256,8 +296,51 @@ TEST(KorvastatExportTest, UnsortedTalliesComeInTheOrderOfTheNextReport) {
   ExpectExportAgreesWithKorvanex(ParseExport(before.Out), csv.Out, folder);
   // And after the report run, whose tally files are sorted, still the same order.
   const korvastat_test::Run after = RunKorvastat({"--json"}, folder);
-  EXPECT_EQ(ParseExport(after.Out)["areas"], ParseExport(before.Out)["areas"]);
+  // (The run began a history: the areas now have their trends.)
+  json areasAfter = ParseExport(after.Out)["areas"];
+  json areasBefore = ParseExport(before.Out)["areas"];
+  for (json* areas : {&areasAfter, &areasBefore})
+    for (json& area : *areas) area.erase("trend");
+  EXPECT_EQ(areasAfter, areasBefore);
   fs::remove_all(folder);
+}
+
+// A /r that counts nothing new sorts the tally files again with the DOS sort, which may
+// swap posters of equal counts; korvastat's outputs stay the same bytes (but for the time
+// of generation), on the demo board and on the real board whose areas have most ties.
+TEST(KorvastatExportTest, ARunWithNothingNewLeavesEveryExportAsItWas) {
+  const fs::path demo = suite_test::ScratchFolderForThisTest("korvastat");
+  fixture::WriteDemoBoard(demo);
+  const fs::path real = fixture::CopyRealBoard("mk-3000");
+  bool tiesMoved = false;
+  for (const fs::path& folder : {demo, real}) {
+    SCOPED_TRACE(folder.string());
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    auto exports = [&] {
+      std::vector<std::string> outputs;
+      for (const char* form : {"--json", "--csv", "--csv-periods"}) {
+        const korvastat_test::Run run = RunKorvastat({form}, folder);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        std::string out = run.Out;
+        if (std::string_view(form) == "--json") {
+          json document = ParseExport(out);
+          document.erase("generated");
+          out = document.dump();
+        }
+        outputs.push_back(out);
+      }
+      return outputs;
+    };
+    const suite_test::FolderSnapshot tallies = suite_test::WholeSnapshotOf(folder / "data");
+    const std::vector<std::string> before = exports();
+    ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
+    tiesMoved = tiesMoved || suite_test::WholeSnapshotOf(folder / "data") != tallies;
+    EXPECT_EQ(exports(), before);
+  }
+  // The DOS sort did move some: the case this is about.
+  EXPECT_TRUE(tiesMoved);
+  fs::remove_all(demo);
+  fs::remove_all(real.parent_path());
 }
 
 // Names that try to break the document: quotes, commas, control bytes.
@@ -320,7 +403,10 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
        {std::vector<std::string>{"/r", "/n"}, std::vector<std::string>{"/r"}})
     ASSERT_EQ(fixture::RunProgram("korvanex", switches, work / "demo").ExitCode, 0);
   keep(work / "demo", "demo");
-  ASSERT_FALSE(ParseExport(suite_test::FileText(work / "demo.json"))["closedPeriods"].empty());
+  const json demo = ParseExport(suite_test::FileText(work / "demo.json"));
+  ASSERT_FALSE(demo["closedPeriods"].empty());
+  ASSERT_FALSE(demo["closedBoards"].empty());
+  ASSERT_TRUE(demo["trends"].is_object());
   for (const char* name : {"mk-3000", "golded-120"}) {
     const fs::path folder = fixture::CopyRealBoard(name);
     ASSERT_EQ(fixture::RunProgram("korvanex", {"/r"}, folder).ExitCode, 0);
@@ -345,12 +431,22 @@ TEST(KorvastatSchemaTest, EveryBoardsJsonMeetsTheSchemaAndABrokenOneDoesNot) {
   broken["generated"] = "2026-12-20 03:15";
   broken["closedPeriods"] = json::array({{{"area", "General"}, {"board", 1}}});
   fixture::WriteBytes(work / "broken.json", suite_test::BytesOf(broken.dump()));
+  json brokenTrends = demo;
+  brokenTrends["trends"]["board"].erase("weeks");
+  brokenTrends["areas"][0]["trend"]["heat"].erase(0);
+  brokenTrends["areas"][1]["trend"]["tops"][0]["places"][0]["previousPlace"] = 0;
+  brokenTrends["closedBoards"][0]["areas"][0].erase("messages");
+  fixture::WriteBytes(work / "broken-trends.json", suite_test::BytesOf(brokenTrends.dump()));
   const fixture::ProgramResult bad = fixture::RunProgram(
-      "/usr/bin/python3", {validator, schema, (work / "broken.json").string()}, work);
+      "/usr/bin/python3",
+      {validator, schema, (work / "broken.json").string(), (work / "broken-trends.json").string()},
+      work);
   EXPECT_EQ(bad.ExitCode, 1) << bad.Output;
   for (const char* complaint :
        {"'title' is a required property", "'address' is a required property", "does not match",
-        "'posterCount' is a required property"})
+        "'posterCount' is a required property", "broken-trends.json: trends: ",
+        "broken-trends.json: areas/0/trend: ", "broken-trends.json: areas/1/trend: ",
+        "broken-trends.json: closedBoards/0/areas/0: 'messages' is a required property"})
     EXPECT_NE(bad.Output.find(complaint), std::string::npos) << complaint << "\n" << bad.Output;
   fs::remove_all(work);
 }

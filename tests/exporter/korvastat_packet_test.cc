@@ -388,6 +388,35 @@ TEST(KorvastatPacketTest, TheSummaryAloneNeedsNoTagsFile) {
   fs::remove_all(folder);
 }
 
+// Without korvan.db there are no trends: the rest of the packet goes out, and a packet
+// of the trends alone is none.
+TEST(KorvastatPacketTest, TrendsWithoutAHistoryAreLeftOutWithALine) {
+  const fs::path folder = Board("korvastat-packet-no-trends");
+  ASSERT_FALSE(fs::exists(folder / "korvan.db"));
+  const std::string noTrends =
+      "korvastat: no history in korvan.db yet; no trends are posted into TRENDS\n";
+  const korvastat_test::Run run = RunKorvastat(
+      {"--packet", "inbound", "--uplink", "2:280/1", "--trends", "TRENDS", "--summary", "STATS"},
+      folder);
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Err,
+            "korvastat: area Sysop (board 2) has no tally file yet; nothing is posted "
+            "into SYSOP\n" +
+                noTrends);
+  const std::vector<fs::path> files = Packets(folder / "inbound");
+  ASSERT_EQ(files.size(), 1u);
+  const ReadPacket packet = Parse(suite_test::FileText(files[0]));
+  ASSERT_EQ(packet.Messages.size(), 3u);  // two areas and the summary
+  EXPECT_EQ(packet.Messages[2].Text.rfind("AREA:STATS\r", 0), 0u);
+  fs::remove(folder / "korvastat.tags");
+  const korvastat_test::Run alone =
+      RunKorvastat({"--packet", "inbound", "--uplink", "2:280/1", "--trends", "TRENDS"}, folder);
+  EXPECT_EQ(alone.ExitCode, 0) << alone.Err;
+  EXPECT_EQ(alone.Err, noTrends + "korvastat: nothing to post; no packet is written\n");
+  EXPECT_EQ(Packets(folder / "inbound"), files);
+  fs::remove_all(folder);
+}
+
 // Temporary files left in the inbound folder and beside the pages go at the start of the
 // next run, whatever process has their id now, when no other program of the suite runs;
 // while another holds the run lock, those of live processes stay.

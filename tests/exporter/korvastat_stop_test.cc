@@ -92,7 +92,7 @@ TEST(KorvastatStopTest, EachFailureEndsWithItsCodeAndLineAndWritesNoData) {
        [](const fs::path&) {},
        {},
        1,
-       "korvastat: name one of --json, --csv, --html FILE and --packet FOLDER\n"
+       "korvastat: name one of --json, --csv, --csv-periods, --html FILE and --packet FOLDER\n"
        "Try 'korvastat --help' for more information.\n"},
       {"unknown argument",
        [](const fs::path&) {},
@@ -161,7 +161,9 @@ TEST(KorvastatStopTest, HelpAndVersionEndWithZero) {
   const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat");
   const korvastat_test::Run help = RunKorvastat({"--json", "--help"}, folder);
   EXPECT_EQ(help.ExitCode, 0);
-  EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --html FILE\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Out.rfind("Usage: korvastat --json | --csv | --csv-periods | --html FILE\n", 0),
+            0u)
+      << help.Out;
   // --help anywhere wins over --version, and a wrong argument beside them is not looked at.
   const korvastat_test::Run helpLast = RunKorvastat({"--version", "--bogus", "--help"}, folder);
   EXPECT_EQ(helpLast.ExitCode, 0);

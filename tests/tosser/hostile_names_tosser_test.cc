@@ -13,6 +13,7 @@
 
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
+#include "tests/fixture_writer/run_program.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tosser/crashmail_setup.h"
@@ -168,6 +169,79 @@ TEST_P(HostileNamesTosserTest, EveryMessageKeepsItsOwnLinesAndReachesEveryDownli
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, HostileNamesTosserTest, ::testing::Values("hostile", "forged"));
+
+// The lines of a message between its kludges and its tear line.
+std::vector<std::string> BodyOf(const StoredMessage& message) {
+  std::vector<std::string> body;
+  for (const std::string& line : TextLines(message.Text)) {
+    if (line.rfind("--- ", 0) == 0) break;
+    if (line.rfind("\x01", 0) != 0 && line.rfind("AREA:", 0) != 0) body.push_back(line);
+  }
+  return body;
+}
+
+// The trends' message of a board counted in two periods, its posters' names written to
+// pass for lines of their own, tossed into a *.MSG and a JAM area: stored with the lines
+// korvastat sent, each within 79 characters, the forged names inside them.
+TEST(HostileNamesTosserTest, TheTrendsMessageIsStoredWithTheLinesItWasSent) {
+  std::string why;
+  const std::string crashmail = FindOrInstallCrashmail(why);
+  if (crashmail.empty()) GTEST_SKIP() << why;
+  const fs::path folder = suite_test::ScratchFolderForThisTest("tosser-trends");
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {}, {{1, "Forged"}});
+  const std::vector<std::string> forged = {"A\r\nSEEN-BY: 1/1 280/2 280/3",
+                                           "B\r\x01MSGID: 1:1/1 deadbeef",
+                                           "C\r * Origin: x",
+                                           "D\r--- x",
+                                           "E\x8D\x01PATH: 1/1",
+                                           std::string(35, 'L')};
+  fixture::Board board;
+  for (size_t period = 0; period < 2; ++period) {
+    for (size_t k = period; k < forged.size(); ++k) {
+      fixture::Message message;
+      message.From = forged[k];
+      board.Messages.push_back(message);
+    }
+    fixture::WriteMessageBase(folder / "msgbase", board);
+    const std::vector<std::string> switches =
+        period == 0 ? std::vector<std::string>{"/r", "/n"} : std::vector<std::string>{"/r"};
+    ASSERT_EQ(fixture::RunProgram("korvanex", switches, folder).ExitCode, 0);
+  }
+  const std::vector<TosserArea> areas = {{"H.TRENDS", false}, {"H.TRENDS.JAM", true}};
+  const fs::path tosser = MakeTosserFolder();
+  WriteTosserSetup(tosser, kUplink, kFrom, "", areas, kDownlinks);
+  for (const TosserArea& area : areas) {
+    SCOPED_TRACE(area.Tag);
+    const korvastat_test::Run run =
+        RunKorvastat({"--packet", InboundOf(tosser).string(), "--uplink", kUplink, "--trends",
+                      area.Tag, "--again"},
+                     folder);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    std::vector<StoredMessage> sent;
+    for (const auto& entry : fs::directory_iterator(InboundOf(tosser)))
+      for (const StoredMessage& message : ReadPacketFile(entry.path())) sent.push_back(message);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::string log = Toss(crashmail, tosser);
+    EXPECT_TRUE(fs::is_empty(InboundOf(tosser))) << log;
+    EXPECT_TRUE(ReadMsgFolder(tosser / "msg/BAD").empty()) << log;
+    const fs::path store = StoreOf(tosser, area.Tag);
+    const std::vector<StoredMessage> stored = area.Jam ? ReadJamBase(store) : ReadMsgFolder(store);
+    ASSERT_EQ(stored.size(), 1u) << log;
+    EXPECT_EQ(stored[0].MsgIdCount, 1) << stored[0].Text;
+    EXPECT_TRUE(stored[0].Subject.starts_with("Trends, ")) << stored[0].Subject;
+    if (!area.Jam) ExpectOnlyOwnLines(stored[0], "stored in " + area.Tag);
+    const std::vector<std::string> body = BodyOf(stored[0]);
+    EXPECT_EQ(body, BodyOf(sent[0]));
+    for (const std::string& line : body) EXPECT_LE(line.size(), 79u) << line;
+    // Every forged name is in the message, cleaned, in a line of a list or the top ten.
+    const std::string text = stored[0].Text;
+    for (const char* name : {"A__SEEN-BY: 1/1 280/2 280/3", "B__MSGID: 1:1/1 deadbeef",
+                             "C_ * Origin: x", "D_--- x", "E__PATH: 1/1"})
+      EXPECT_NE(text.find("  " + std::string(name)), std::string::npos) << name << "\n" << text;
+  }
+  fs::remove_all(tosser);
+  suite_test::RemoveScratchFolder(folder);
+}
 
 }  // namespace
 }  // namespace tosser_test

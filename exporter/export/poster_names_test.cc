@@ -1,0 +1,103 @@
+// korvastat.names parsed from bytes, the fold of letter case, and an area's records made
+// one poster per person.
+#include "exporter/export/poster_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exporter/export/export_test_support.h"
+
+namespace exporter {
+namespace {
+
+using test_support::Poster;
+
+TEST(PosterNamesTest, LetterCaseFoldsTheCodePagesLettersThatHaveBothCases) {
+  // "JüRGEN MüLLER" and "JÜRGEN MÜLLER" in code page 437 (ü 0x81, Ü 0x9A).
+  EXPECT_EQ(FoldedName("J\x81RGEN M\x81LLER"), FoldedName("J\x9ARGEN M\x9ALLER"));
+  EXPECT_EQ(FoldedName("\x87\x82\x84\x86\x91\x94\xA4"), "\x80\x90\x8E\x8F\x92\x99\xA5");
+  // â (0x83) has no capital in the code page; Σ and σ are no letters of a name here.
+  EXPECT_EQ(FoldedName("\x83\xE5z"), "\x83\xE5Z");
+}
+
+TEST(PosterNamesTest, AFileOfEveryRuleParsesInAnyLetterCaseAndEitherEncoding) {
+  const NamesFile file = ParseNames(
+      "\xEF\xBB\xBF# the sysop's rules\r\n"
+      "\r\n"
+      "  SAME  J\xC3\xBCrgen M\xC3\xBCller =JUERGEN MUELLER= j\xC3\x9Crgen m\xC3\x9Cller \r\n"
+      "same Bj\x94rn = Bjoern\n"  // code page 437 as a DOS editor writes it
+      "Robot stats bot\n"
+      "private 7\n"
+      "\tprivate NetmailBad\n"
+      "robot Bjoern");
+  ASSERT_EQ(file.ProblemLine, 0) << file.Problem;
+  const NameRules& rules = file.Rules;
+  EXPECT_EQ(rules.PersonOf("juergen mueller"), FoldedName("J\x81rgen M\x81ller"));
+  EXPECT_EQ(rules.PersonOf("J\x9ARGEN M\x9ALLER"), FoldedName("J\x81rgen M\x81ller"));
+  EXPECT_EQ(rules.Written.at(FoldedName("J\x81rgen M\x81ller")), "J\x81rgen M\x81ller");
+  EXPECT_TRUE(rules.IsRobot("STATS BOT"));
+  EXPECT_TRUE(rules.IsRobot("Bj\x94rn"));  // a robot line names the person of every spelling
+  EXPECT_FALSE(rules.IsRobot("J\x81rgen M\x81ller"));
+  EXPECT_TRUE(rules.IsPrivate("Anything", 7));
+  EXPECT_TRUE(rules.IsPrivate("netmailbad", 3));
+  EXPECT_FALSE(rules.IsPrivate("General", 1));
+}
+
+TEST(PosterNamesTest, TheFirstBadLineIsNamedWithItsProblem) {
+  struct Case {
+    const char* Label;
+    std::string Text;
+    int Line;
+    const char* Problem;
+  };
+  const Case cases[] = {
+      {"unknown keyword", "same A = B\npublish X\n", 2, "'publish' is none of same, robot and"},
+      {"one name only", "same Joe\n", 1, "same needs two names"},
+      {"an empty name", "same Joe = \n", 1, "a name is missing"},
+      {"robot without a name", "# x\nrobot\n", 2, "a name is missing"},
+      {"name too long", "robot " + std::string(36, 'x') + "\n", 1, "longer than the 35"},
+      {"control byte", "robot Bell\x07\n", 1, "control character"},
+      {"spelling on two lines", "same A = B\nsame C = b\n", 2, "'b' is on line 1 already"},
+      {"no code page 437 letter", "robot \xE2\x82\xAC uro\n", 1, "no character of code page 437"},
+      {"board 0", "private 0\n", 1, "'0' is no board number"},
+      {"board 201", "private 201\n", 1, "'201' is no board number"},
+      {"two words", "private 7 8\n", 1, "one board number or area name"},
+      {"area name with a dash", "private Net-Mail\n", 1, "no board number and no area name"},
+      {"area name too long", "private ABCDEFGHIJKLMNOP\n", 1, "longer than the 15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    const NamesFile file = ParseNames(c.Text);
+    EXPECT_EQ(file.ProblemLine, c.Line);
+    EXPECT_NE(file.Problem.find(c.Problem), std::string::npos) << file.Problem;
+  }
+}
+
+TEST(PosterNamesTest, AnAreasRecordsBecomeOnePosterPerPersonInKorvastatsOrder) {
+  const NameRules rules = ParseNames("same Joe Miller = J. Miller\nrobot Stats Bot\n").Rules;
+  ShownNames shown(rules);
+  const std::vector<shared::PosterRecord> records = {
+      Poster("Cy", "1:1/3", 3, 3),           Poster("J. Miller", "1:1/9", 2, 4),
+      Poster("stats bot", "", 9, 9),         Poster("joe miller", "1:1/1", 1, 1),
+      Poster("Bo", "1:1/2", 3, 5),           Poster("J\x81RGEN", "2:2/2", 40000, 1),
+      Poster("J\x9ARGEN", "2:2/1", 30000, 2)};
+  for (const shared::PosterRecord& record : records) shown.Count(record.Name.View(), record.Posts);
+  const std::vector<shared::PosterRecord> merged = MergedPosters(records, rules, shown);
+  ASSERT_EQ(merged.size(), 4u);
+  // Two spellings of one person over 65535 messages: as much as a record holds.
+  EXPECT_EQ(merged[0].Name.Text(), "J\x81RGEN");
+  EXPECT_EQ(merged[0].Address.Text(), "2:2/2");
+  EXPECT_EQ(merged[0].Posts, 65535);
+  EXPECT_EQ(merged[0].TextBlocks, 3);
+  EXPECT_EQ(merged[1].Name.Text(), "Bo");  // equal messages by name
+  EXPECT_EQ(merged[2].Name.Text(), "Cy");
+  EXPECT_EQ(merged[3].Name.Text(), "Joe Miller");
+  EXPECT_EQ(merged[3].Address.Text(), "1:1/9");  // the spelling with the most messages
+  EXPECT_EQ(merged[3].Posts, 3);
+  EXPECT_EQ(merged[3].TextBlocks, 5);
+}
+
+}  // namespace
+}  // namespace exporter
