@@ -1,14 +1,20 @@
 #include "exporter/page/html_page.h"
 
 #include <algorithm>
+#include <set>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/page/html_assets.h"
 #include "exporter/page/html_charts.h"
 #include "exporter/page/html_frame.h"
 #include "exporter/page/html_text.h"
+#include "platform/host/ascii_case.h"
 
 namespace exporter {
 namespace {
+
+// The busiest areas charted on the index; the table below it has them all.
+constexpr size_t kIndexBusiestAreas = 10;
 
 uint64_t BoardMessages(const BoardTallies& board) {
   uint64_t messages = 0;
@@ -16,47 +22,107 @@ uint64_t BoardMessages(const BoardTallies& board) {
   return messages;
 }
 
+// The people who wrote in the period: one who writes in several areas counts once.
+size_t BoardPeople(const BoardTallies& board) {
+  std::set<std::string> names;
+  for (const AreaTallies& area : board.Areas)
+    for (const shared::PosterRecord& poster : area.Posters)
+      names.insert(ascii::UpperCopy(poster.Name.Text()));
+  return names.size();
+}
+
 std::string Description(const BoardTallies& board) {
-  size_t authors = 0;
-  for (const AreaTallies& area : board.Areas) authors += area.Posters.size();
   return "Message statistics of " + Utf8FromCp437(board.Config.BoardName.Text()) + " (" +
-         BoardLine(board) + "): " + Count(BoardMessages(board), "message", "messages") + " in " +
-         Count(board.Areas.size(), "area", "areas") + ", " + Count(authors, "author", "authors") +
-         " listed, in the report period from " +
+         BoardLine(board) + "): " + Count(BoardMessages(board), "message", "messages") + " by " +
+         Count(BoardPeople(board), "person", "people") + " in " +
+         Count(board.Areas.size(), "area", "areas") + ", in the report period from " +
          IsoDate(board.Config.ReportStart).value_or("no date") + " to " +
          IsoDate(board.Today).value_or("no date") + ".";
 }
 
 std::string Heading(const BoardTallies& board) {
-  return "<header>\n<h1>" + HtmlText(board.Config.BoardName.Text()) + "</h1>\n<p class=\"board\">" +
-         EscapeHtml(BoardLine(board)) + "</p>\n" + PeriodHtml(board) + "</header>\n";
+  return HeaderHtml("<h1>" + HtmlText(board.Config.BoardName.Text()) +
+                    "</h1>\n<p class=\"board\">" + EscapeHtml(BoardLine(board)) + "</p>\n" +
+                    PeriodHtml(board));
 }
 
-std::string Overview(const BoardTallies& board, const SiteLinks& links) {
+std::string Busiest(const BoardTallies& board, const SiteLinks& links) {
+  std::vector<size_t> order(board.Areas.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return board.Areas[a].MessageTotal > board.Areas[b].MessageTotal;
+  });
+  order.resize(std::min(order.size(), kIndexBusiestAreas));
   std::vector<ChartBar> bars;
-  for (size_t k = 0; k < board.Areas.size(); ++k)
+  for (size_t k : order)
     bars.push_back({board.Areas[k].Title, board.Areas[k].MessageTotal, links.Areas[k]});
-  std::string html = "<section id=\"overview\">\n<h2>Messages per area</h2>\n";
+  std::string html = "<section id=\"overview\">\n<h2>Busiest areas</h2>\n";
   html += "<p class=\"facts\">" + Count(BoardMessages(board), "message", "messages") + " in " +
-          Count(board.Areas.size(), "area", "areas") + "</p>\n";
+          Count(board.Areas.size(), "area", "areas");
+  if (board.Areas.size() > bars.size())
+    html += "; the " + std::to_string(bars.size()) + " with the most messages";
+  html += "</p>\n";
   if (bars.empty()) html += "<p>The area list names no area.</p>\n";
-  return html + BarChart("Messages per area", bars) + "</section>\n";
+  return html + BarChart("Busiest areas", bars) + "</section>\n";
 }
 
-std::string AreaSummary(const AreaTallies& area, size_t number, const std::string& link) {
-  const std::string title = HtmlText(area.Title);
-  std::string html = "<section class=\"area\" id=\"area-" + std::to_string(number) + "\">\n";
-  html += "<h3><a href=\"" + EscapeHtml(link) + "\">" + title + "</a></h3>\n";
-  html += "<p class=\"facts\">Board " + std::to_string(area.BoardNumber) + " \xC2\xB7 " +
-          Count(area.MessageTotal, "message", "messages") + " by " +
-          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " + AreaStartHtml(area) +
-          "</p>\n";
-  if (area.Posters.empty()) return html + "<p>No messages in this period.</p>\n</section>\n";
-  std::vector<ChartBar> top;
-  for (size_t k = 0; k < std::min(kIndexTopPosters, area.Posters.size()); ++k)
-    top.push_back({area.Posters[k].Name.Text(), area.Posters[k].Posts, {}});
-  html += BarChart("Top posters of " + Utf8FromCp437(area.Title), top);
-  return html + "</section>\n";
+// The letter an area is listed under: its title's first letter A to Z, or "#".
+char JumpLetter(const std::string& title) {
+  const char first = title.empty() ? '#' : ascii::Upper(title[0]);
+  return first >= 'A' && first <= 'Z' ? first : '#';
+}
+
+std::string JumpId(char letter) {
+  return letter == '#' ? std::string("areas-other") : std::string("areas-") + letter;
+}
+
+std::string AreaRow(const AreaTallies& area, const std::string& link, const std::string& id) {
+  std::string html = id.empty() ? std::string("<tr>") : "<tr id=\"" + id + "\">";
+  html += "<td><a href=\"" + EscapeHtml(link) + "\">" + HtmlText(area.Title) +
+          "</a></td><td class=\"n\">" + GroupedNumber(area.MessageTotal) + "</td><td class=\"n\">" +
+          GroupedNumber(area.Posters.size()) + "</td><td>";
+  if (!area.Posters.empty()) html += NameHtml(area.Posters[0].Name.Text());
+  return html + "</td><td>" + AreaStartHtml(area) + "</td></tr>\n";
+}
+
+// Every area by its title, under a jump list of the titles' first letters and the room
+// the filter script takes; without the script the letters' links do its work.
+std::string AllAreas(const BoardTallies& board, const SiteLinks& links) {
+  if (board.Areas.empty()) return {};
+  std::vector<size_t> order(board.Areas.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const char la = JumpLetter(board.Areas[a].Title), lb = JumpLetter(board.Areas[b].Title);
+    if (la != lb) return la == '#' ? false : lb == '#' ? true : la < lb;
+    return ascii::UpperCopy(board.Areas[a].Title) < ascii::UpperCopy(board.Areas[b].Title);
+  });
+  std::string jump = "<ul class=\"jump\">";
+  std::string rows;
+  char last = 0;
+  for (size_t k : order) {
+    const char letter = JumpLetter(board.Areas[k].Title);
+    std::string id;
+    if (letter != last) {
+      id = JumpId(letter);
+      jump += "<li><a href=\"#" + id + "\">" + std::string(1, letter) + "</a></li>";
+      last = letter;
+    }
+    rows += AreaRow(board.Areas[k], links.Areas[k], id);
+  }
+  std::string html = "<section id=\"all-areas\">\n<h2 id=\"areas-caption\">All areas</h2>\n";
+  html += "<nav aria-label=\"Areas by first letter\">" + jump + "</ul></nav>\n";
+  html += "<div class=\"filter\"></div>\n";
+  html +=
+      "<p class=\"swipe note\">The table scrolls sideways to the top poster and the "
+      "count's start.</p>\n";
+  html +=
+      "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" "
+      "aria-labelledby=\"areas-caption\">\n<table class=\"plain\" id=\"areas\">\n";
+  html +=
+      "<thead><tr><th scope=\"col\">Area</th><th class=\"n\" scope=\"col\">Messages</th>"
+      "<th class=\"n\" scope=\"col\">Posters</th><th scope=\"col\">Top poster</th>"
+      "<th scope=\"col\">Counted</th></tr></thead>\n<tbody>\n";
+  return html + rows + "</tbody></table></div>\n</section>\n";
 }
 
 }  // namespace
@@ -64,11 +130,9 @@ std::string AreaSummary(const AreaTallies& area, size_t number, const std::strin
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
   const std::string name = Utf8FromCp437(board.Config.BoardName.Text());
   std::string html = PageHead(name + " \xE2\x80\x93 message statistics", Description(board));
-  html += Heading(board) + "<main>\n" + Overview(board, links);
-  if (!board.Areas.empty()) html += "<h2 class=\"part\">Top posters by area</h2>\n";
-  for (size_t k = 0; k < board.Areas.size(); ++k)
-    html += AreaSummary(board.Areas[k], k + 1, links.Areas[k]);
-  return html + "</main>\n" + PageFoot(board);
+  html += Heading(board) + "<main>\n" + Busiest(board, links) + AllAreas(board, links);
+  html += DownloadsHtml(links) + "</main>\n";
+  return html + PageFoot(board, board.Areas.empty() ? std::string_view() : kFilterScript);
 }
 
 }  // namespace exporter

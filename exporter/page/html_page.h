@@ -1,6 +1,7 @@
 // The board's tallies as a small site of self-contained web pages (UTF-8, inline style
 // and script, no outside resource): an index page with the board, the period, a chart
-// of the messages per area and each area's five top posters, and beside it one page per area
+// of the busiest areas and a table of every area with its top poster (a jump list by
+// title above it, and a filter box with the script), and beside it one page per area
 // with its chart and the full table of its posters, sortable by any column. Every
 // poster is reached by plain links, with or without the script.
 #pragma once
@@ -13,16 +14,17 @@
 
 namespace exporter {
 
-// Posters shown in an area's chart on its page, which lists them all in its table, and in
-// its top list on the index, which stays small enough for 200 areas to load at once.
+// Posters shown in an area's chart on its page, which lists them all in its table.
 constexpr size_t kTopPosters = 10;
-constexpr size_t kIndexTopPosters = 5;
 
 // How the pages link to one another: file names relative to the index page's folder,
 // already made safe for a URL.
 struct SiteLinks {
   std::string Index;
   std::vector<std::string> Areas;  // one per area of the board, in its order
+  // The board's JSON and CSV when they lie beside the index (its name with .json and
+  // .csv); empty when not.
+  std::string Json, Csv;
 };
 
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links);

@@ -1,9 +1,11 @@
 #include "exporter/page/html_pages.h"
 
 #include <span>
+#include <utility>
 
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/file_presence.h"
 #include "platform/run/run_lock.h"
 
 namespace exporter {
@@ -43,21 +45,28 @@ std::string UrlPart(std::string_view text) {
   return out;
 }
 
+// The index's name without its .html or .htm, and that ending (".html" where it has none).
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view indexName) {
+  const std::string_view last = LastPart(indexName);
+  for (std::string_view known : {".html", ".htm"}) {
+    if (last.size() > known.size() && EndsWithCaseBlind(last, known)) {
+      return {indexName.substr(0, indexName.size() - known.size()),
+              indexName.substr(indexName.size() - known.size())};
+    }
+  }
+  return {indexName, ".html"};
+}
+
+std::string StemOf(std::string_view indexName) {
+  return std::string(StemAndExtension(indexName).first);
+}
+
 }  // namespace
 
 SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
   SiteFiles files;
   files.Index = std::string(indexName);
-  std::string_view stem = indexName;
-  std::string_view extension = ".html";
-  const std::string_view last = LastPart(indexName);
-  for (std::string_view known : {".html", ".htm"}) {
-    if (last.size() > known.size() && EndsWithCaseBlind(last, known)) {
-      extension = indexName.substr(indexName.size() - known.size());
-      stem = indexName.substr(0, indexName.size() - known.size());
-      break;
-    }
-  }
+  const auto [stem, extension] = StemAndExtension(indexName);
   for (size_t k = 1; k <= areaCount; ++k)
     files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) +
                           std::string(extension));
@@ -78,7 +87,11 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
                                     : separator == 0                    ? indexName.substr(0, 1)
                                                      : indexName.substr(0, separator));
   const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
-  const SiteLinks links = LinksOf(files);
+  SiteLinks links = LinksOf(files);
+  // The board's JSON and CSV are linked when the operator writes them beside the index.
+  const std::string stem = StemOf(indexName);
+  if (dos::FileIsPresent(stem + ".json")) links.Json = UrlPart(LastPart(stem + ".json"));
+  if (dos::FileIsPresent(stem + ".csv")) links.Csv = UrlPart(LastPart(stem + ".csv"));
   // The index's replacement is begun first, so that an index that can't be created
   // (read-only, no such folder) stops the run before any area page is replaced.
   dos::File index = dos::Create(files.Index);

@@ -8,8 +8,9 @@ set -euo pipefail
 bin=$1 source=$2 kind=$3
 shift 3
 browser=$(command -v chromium || command -v chromium-browser || true)
-if ! command -v node >/dev/null || [ -z "${browser}" ]; then
-  echo "node or chromium is not installed (scripts/setup.sh installs them); pages not checked"
+if ! command -v node >/dev/null || ! command -v pdftotext >/dev/null || [ -z "${browser}" ]; then
+  echo "node, chromium or pdftotext is not installed (scripts/setup.sh installs them);" \
+       "pages not checked"
   exit 77
 fi
 if [ ! -d "${source}/node_modules/puppeteer-core" ]; then

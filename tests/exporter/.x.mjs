@@ -1,0 +1,10 @@
+import { launchBrowser, serveFolder, loadTime } from './page_tools.mjs';
+const s = await serveFolder(process.argv[2]);
+const b = await launchBrowser(); const t = await b.newPage();
+await t.setViewport({ width: Number(process.argv[4]||390), height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+await loadTime(t, s.url(process.argv[3]));
+console.log(await t.evaluate(() => { const lines=(el)=>{const r=document.createRange();r.selectNodeContents(el);return new Set([...r.getClientRects()].map(x=>Math.round(x.top))).size;};
+ const wrapped={}; for (const tr of document.querySelectorAll('table.sortable tbody tr')) [...tr.cells].forEach((c,k)=>{ if(lines(c)>1){wrapped[k]=(wrapped[k]||0)+1;} });
+ const th=[...document.querySelectorAll('table.sortable thead th')].map(c=>lines(c));
+ return {wrapped, th, head: document.querySelector('table.sortable thead tr').getBoundingClientRect().height}; }));
+await b.close(); await s.close();
