@@ -5,6 +5,7 @@
 #include "exporter/export/board_reader.h"
 #include "exporter/export/export_output.h"
 #include "exporter/export/identity.h"
+#include "exporter/export/poster_names.h"
 #include "exporter/export_run.h"
 #include "exporter/quiet_state.h"
 #include "platform/stop/dos_errors.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
   state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
-  exporter::ReadHistory(state.Board);
+  exporter::ReadHistory(state.Board, exporter::ReadNamesFile());
   exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "exporter/export/board_trends.h"
 #include "history/history_reader.h"
 #include "platform/commit/commit_recovery.h"
 #include "platform/commit/intent_record.h"
@@ -19,9 +20,13 @@ void WaitForQuietState() {
   }
 }
 
-void ReadHistory(BoardTallies& board) {
-  std::optional<history::HistoryFacts> facts = history::ReadHistoryFacts();
-  if (!facts) return;
+void ReadHistory(BoardTallies& board, const NameRules& rules) {
+  HistoryRows rows;
+  std::optional<history::HistoryFacts> facts = history::ReadHistoryFacts(&rows);
+  if (!facts) {
+    FillTrends(board, rows, rules);
+    return;
+  }
   if (facts->JournalLeft) {
     dos::WriteNoticeLine(std::string(kHistoryJournalLine));
     dos::Exit(kInterruptedRunExitCode);
@@ -35,6 +40,7 @@ void ReadHistory(BoardTallies& board) {
   for (history::DayCount& day : facts->CurrentDays)
     for (AreaTallies& area : board.Areas)
       if (area.Name == day.Area) area.Days.push_back(day);
+  FillTrends(board, rows, rules);
 }
 
 }  // namespace exporter

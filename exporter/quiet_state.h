@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exporter/export/export_state.h"
+#include "exporter/export/poster_names.h"
 
 namespace exporter {
 
@@ -35,10 +36,11 @@ constexpr std::string_view kHistoryJournalLine =
 // file of the board is read.
 void WaitForQuietState();
 
-// The history's closed periods and the current period's days into `board`, read under
-// the run lock; nothing without korvan.db. A run whose history is not yet settled, or a
-// journal a stopped run left, ends the program as an interrupted commit does (exit code
-// 11, kUnsettledHistoryLine or kHistoryJournalLine).
-void ReadHistory(BoardTallies& board);
+// The history's closed periods, the current period's days and the trends into `board`,
+// read under the run lock, and the posters of every area merged by `rules` (with or
+// without korvan.db; the trends stay empty without it). A run whose history is not yet settled, or
+// a journal a stopped run left, ends the program as an interrupted commit does (exit code 11,
+// kUnsettledHistoryLine or kHistoryJournalLine).
+void ReadHistory(BoardTallies& board, const NameRules& rules);
 
 }  // namespace exporter

@@ -5,7 +5,38 @@
 
 namespace history {
 
-std::optional<HistoryFacts> ReadHistoryFacts() {
+namespace {
+
+std::string_view TextOrEmpty(const dos::Statement& statement, int column) {
+  return statement.IsNull(column) ? std::string_view() : statement.Text(column);
+}
+
+// The three views as korvan.db(5) documents them, named by their columns only.
+void ReadViewRows(dos::Database& database, ViewRows& rows) {
+  dos::Statement periods = database.Prepare(
+      "SELECT area, board, period_start, period_end, messages, posters FROM periods");
+  while (periods.Step()) {
+    rows.Period({periods.Text(0), static_cast<uint16_t>(periods.Int(1)), TextOrEmpty(periods, 2),
+                 TextOrEmpty(periods, 3), periods.Int(4), periods.Int(5)});
+  }
+  dos::Statement posters = database.Prepare(
+      "SELECT area, period_start, period_end, name, address, messages, blocks, record"
+      " FROM poster_periods");
+  while (posters.Step()) {
+    rows.PosterPeriod({posters.Text(0), TextOrEmpty(posters, 1), TextOrEmpty(posters, 2),
+                       posters.Text(3), posters.Text(4), posters.Int(5), posters.Int(6),
+                       posters.IsNull(7) ? 0 : static_cast<int>(posters.Int(7))});
+  }
+  dos::Statement hours = database.Prepare("SELECT area, day, hour, messages FROM area_hours");
+  while (hours.Step()) {
+    rows.Hour({hours.Text(0), TextOrEmpty(hours, 1),
+               hours.IsNull(2) ? -1 : static_cast<int>(hours.Int(2)), hours.Int(3)});
+  }
+}
+
+}  // namespace
+
+std::optional<HistoryFacts> ReadHistoryFacts(ViewRows* rows) {
   HistoryFacts facts;
   std::optional<dos::Database> database = OpenHistoryForReading(facts.JournalLeft);
   if (facts.JournalLeft) return facts;
@@ -31,6 +62,7 @@ std::optional<HistoryFacts> ReadHistoryFacts() {
                                  days.IsNull(1) ? std::string() : std::string(days.Text(1)),
                                  days.Int(2)});
   }
+  if (rows != nullptr && !facts.UnsettledRun) ReadViewRows(*database, *rows);
   return facts;
 }
 

@@ -39,8 +39,11 @@ struct AreaTallies {
   int32_t PeriodStart = 0;
   bool HasTallyFile = false;
   uint32_t MessageTotal = 0;  // the posters' messages added up, never wrapped
-  // Most active first, in the order of the area report.
+  // The people of the tally file as korvastat shows them (korvastat.names and letter case
+  // applied, robots left out), most messages first, equal ones by name, then address.
   std::vector<shared::PosterRecord> Posters;
+  // The tally file's records as they are, in the same order: the packet's area report.
+  std::vector<shared::PosterRecord> Records;
   // The current period's messages per day, as the history has them (empty without one);
   // an empty day is the messages whose header's date was unknown.
   std::vector<history::DayCount> Days;

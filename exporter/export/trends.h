@@ -3,7 +3,8 @@
 // each period with its movement, and when people write. Read from the history's views
 // and the current tally files. Names are as korvastat.names merges them (spellings that
 // differ only in letter case are one person), robots left out; an area left out as
-// private is not here at all.
+// private is not here at all. Names, addresses and areas are code page 437 bytes, as
+// everywhere in korvastat's state; the outputs turn them into UTF-8.
 #pragma once
 
 #include <array>

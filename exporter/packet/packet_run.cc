@@ -26,8 +26,11 @@ shared::AreaEntry EntryOf(const AreaTallies& area) {
   shared::AreaEntry entry;
   entry.Name = area.Name;
   entry.BoardNumber = area.BoardNumber;
-  entry.MessageCount = static_cast<uint16_t>(area.MessageTotal);
-  entry.PosterCount = static_cast<uint16_t>(area.Posters.size());
+  // The report's figures are the tally file's, as KORVANEX's own report has them.
+  uint32_t messages = 0;
+  for (const shared::PosterRecord& record : area.Records) messages += record.Posts;
+  entry.MessageCount = static_cast<uint16_t>(messages);
+  entry.PosterCount = static_cast<uint16_t>(area.Records.size());
   entry.PeriodStart = area.PeriodStart;
   return entry;
 }
@@ -82,7 +85,7 @@ std::vector<PostedReport> ReportsToPost(const ExportOptions& options, const Boar
     }
     reports.push_back(WithHeading(
         {tag.Tag, "Top posters, " + PeriodText(area->PeriodStart, board.Today),
-         shared::AreaReportLines(board.Config, EntryOf(*area), area->Posters, board.Today)}));
+         shared::AreaReportLines(board.Config, EntryOf(*area), area->Records, board.Today)}));
   }
   return reports;
 }

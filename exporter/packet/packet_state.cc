@@ -74,8 +74,8 @@ uint32_t TalliesCrcOf(const BoardTallies& board) {
     crc = ExtendCrc32(crc, static_cast<uint32_t>(area.Name.size()));
     crc = ExtendCrc(
         crc, std::span(reinterpret_cast<const uint8_t*>(area.Name.data()), area.Name.size()));
-    crc = ExtendCrc32(crc, static_cast<uint32_t>(area.Posters.size()));
-    for (const shared::PosterRecord& poster : area.Posters) {
+    crc = ExtendCrc32(crc, static_cast<uint32_t>(area.Records.size()));
+    for (const shared::PosterRecord& poster : area.Records) {
       shared::EncodePosterRecord(poster, record);
       crc = ExtendCrc(crc, record);
     }

@@ -84,17 +84,17 @@ TEST(PacketStateTest, EveryCountChangesTheTalliesCheckValue) {
   poster.Name.Assign("Ann");
   poster.Posts = 2;
   poster.TextBlocks = 3;
-  area.Posters.push_back(poster);
+  area.Records.push_back(poster);
   board.Areas.push_back(area);
   const uint32_t base = TalliesCrcOf(board);
   board.Today += 7;  // another day, nothing counted
   board.GeneratedAt = "later";
   EXPECT_EQ(TalliesCrcOf(board), base);
   const std::vector<void (*)(BoardTallies&)> changes = {
-      [](BoardTallies& b) { ++b.Areas[0].Posters[0].Posts; },
-      [](BoardTallies& b) { ++b.Areas[0].Posters[0].TextBlocks; },
-      [](BoardTallies& b) { b.Areas[0].Posters[0].Name.Assign("Bob"); },
-      [](BoardTallies& b) { b.Areas[0].Posters.push_back(b.Areas[0].Posters[0]); },
+      [](BoardTallies& b) { ++b.Areas[0].Records[0].Posts; },
+      [](BoardTallies& b) { ++b.Areas[0].Records[0].TextBlocks; },
+      [](BoardTallies& b) { b.Areas[0].Records[0].Name.Assign("Bob"); },
+      [](BoardTallies& b) { b.Areas[0].Records.push_back(b.Areas[0].Records[0]); },
       [](BoardTallies& b) { b.Areas[0].PeriodStart = 740400; },
       [](BoardTallies& b) { b.Config.ReportStart = 740400; },
       [](BoardTallies& b) { b.Areas[0].HasTallyFile = false; },

@@ -30,7 +30,7 @@ void CleanBoardTexts(BoardTallies& board) {
   for (AreaTallies& area : board.Areas) {
     area.Name = PacketText(area.Name);
     area.Title = PacketText(area.Title);
-    for (shared::PosterRecord& poster : area.Posters) {
+    for (shared::PosterRecord& poster : area.Records) {
       Clean(poster.Name);
       Clean(poster.Address);
     }

@@ -32,7 +32,7 @@ TEST(PacketTextTest, TheBoardsTextsAreCleanedInPlace) {
   poster.Name.Assign(std::string("A\0B\r\n--- x", 10));
   poster.Address.Assign("\x01PATH: 1/1");
   poster.Posts = 3;
-  area.Posters.push_back(poster);
+  area.Records.push_back(poster);
   board.Areas.push_back(area);
   CleanBoardTexts(board);
   EXPECT_EQ(board.Config.OperatorName.Text(), "Op__SEEN-BY: 1/1");
@@ -41,9 +41,9 @@ TEST(PacketTextTest, TheBoardsTextsAreCleanedInPlace) {
   EXPECT_EQ(board.Config.CityAndState.Text(), "City_");
   EXPECT_EQ(board.Areas[0].Name, "General");
   EXPECT_EQ(board.Areas[0].Title, "Gen_eral");
-  EXPECT_EQ(board.Areas[0].Posters[0].Name.Text(), "A_B__--- x");
-  EXPECT_EQ(board.Areas[0].Posters[0].Address.Text(), "_PATH: 1/1");
-  EXPECT_EQ(board.Areas[0].Posters[0].Posts, 3);
+  EXPECT_EQ(board.Areas[0].Records[0].Name.Text(), "A_B__--- x");
+  EXPECT_EQ(board.Areas[0].Records[0].Address.Text(), "_PATH: 1/1");
+  EXPECT_EQ(board.Areas[0].Records[0].Posts, 3);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "exporter/export/poster_names.h"
 #include "shared/calendar.h"
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
@@ -63,9 +66,25 @@ std::vector<PosterTuple> ExportedPosters(const json& area) {
   return posters;
 }
 
+// The records by person, as korvastat merges them: the spellings that differ only in
+// letter case (code page 437 letters included) with their messages and blocks added.
+std::map<std::string, std::pair<int, int>> ByPerson(const std::vector<PosterTuple>& posters) {
+  std::map<std::string, std::pair<int, int>> people;
+  for (const auto& [name, address, posts, blocks] : posters) {
+    auto& [messages, textBlocks] = people[exporter::FoldedName(name)];
+    messages += posts;
+    textBlocks += blocks;
+  }
+  return people;
+}
+
 // The area report KORVANEX wrote for the exported area, read back by its columns, against
-// the export: the three headings, every poster row in order and the total line.
-void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area) {
+// the export: the three headings, the poster rows and the total line (of `records` tally
+// records). The report keeps the DOS sort's order of equal counts; korvastat lists them
+// by name, then address. Where korvastat made several records one (`merged`, folded
+// names) the report has a row per record: those rows are left out on both sides.
+void ExpectReportShowsTheExport(const std::string& report, const json& document, const json& area,
+                                const std::set<std::string>& merged, size_t records) {
   const auto parts = expected::ReadAreaReport(report);
   ASSERT_TRUE(parts.has_value()) << report;
   const std::string board = fixture::Utf8ToCp437(document["board"]["name"].get<std::string>()) +
@@ -80,12 +99,19 @@ void ExpectReportShowsTheExport(const std::string& report, const json& document,
   uint32_t total = 0;
   for (const auto& [name, address, posts, blocks] : ExportedPosters(area)) {
     const uint32_t count = static_cast<uint32_t>(posts);
-    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
     total += count;
+    if (merged.count(exporter::FoldedName(name)) != 0) continue;
+    rows.push_back({count, name, static_cast<uint32_t>(blocks) * 255 / count, address});
   }
-  EXPECT_EQ(parts->Rows, rows);
+  std::vector<expected::AreaReportRow> reported;
+  for (const expected::AreaReportRow& row : parts->Rows)
+    if (merged.count(exporter::FoldedName(row.Name)) == 0) reported.push_back(row);
+  std::stable_sort(reported.begin(), reported.end(), [](const auto& a, const auto& b) {
+    return std::tie(b.Posts, a.Name, a.Address) < std::tie(a.Posts, b.Name, b.Address);
+  });
+  EXPECT_EQ(reported, rows);
   EXPECT_EQ(parts->TotalLine, "     Total = " + std::to_string(total) + "   by " +
-                                  std::to_string(rows.size()) + " authors.");
+                                  std::to_string(records) + " authors.");
 }
 
 std::string DateOrEmpty(const json& date) { return date.is_null() ? "" : date.get<std::string>(); }
@@ -143,13 +169,23 @@ void ExpectExportAgreesWithKorvanex(const json& document, const std::string& csv
     EXPECT_EQ(area["posterCount"].get<size_t>(), exported.size()) << name;
     total += messages;
     std::vector<PosterTuple> tally = TallyRecords(FindCaseBlind(folder / "data", base + ".DAT"));
-    std::sort(exported.begin(), exported.end());
-    std::sort(tally.begin(), tally.end());
-    EXPECT_EQ(exported, tally) << name;
+    EXPECT_EQ(ByPerson(exported), ByPerson(tally)) << name;
+    std::set<std::string> merged;
+    std::map<std::string, int> spellings;
+    for (const PosterTuple& record : tally)
+      if (++spellings[exporter::FoldedName(std::get<0>(record))] == 2)
+        merged.insert(exporter::FoldedName(std::get<0>(record)));
+    // Every record korvastat did not merge is shown as the tally file holds it.
+    std::vector<PosterTuple> single;
+    for (const PosterTuple& record : tally)
+      if (merged.count(exporter::FoldedName(std::get<0>(record))) == 0) single.push_back(record);
+    for (const PosterTuple& record : single)
+      EXPECT_NE(std::find(exported.begin(), exported.end(), record), exported.end()) << name;
     if (messages > 0) {
       SCOPED_TRACE(name);
       ExpectReportShowsTheExport(
-          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area);
+          suite_test::FileText(FindCaseBlind(folder / "reports", base + ".rpt")), document, area,
+          merged, tally.size());
     }
     size_t rank = 0;
     for (const json& poster : area["posters"])
@@ -219,7 +255,8 @@ TEST_P(KorvastatRealBoardTest, AgreesWithTheReportsAndTheManifest) {
     EXPECT_EQ(area["title"], line.substr(line.find(' ') + 1));
     EXPECT_EQ(area["board"], board["board"].Int());
     EXPECT_EQ(area["messages"], board["messages"].Int());
-    EXPECT_EQ(area["posterCount"], board["authors_case_insensitive_a_to_z"].Int());
+    // The DOS program folds only a to z; korvastat also the code page's letters with accent.
+    EXPECT_LE(area["posterCount"].get<int64_t>(), board["authors_case_insensitive_a_to_z"].Int());
   }
   ExpectExportAgreesWithKorvanex(document, csv, folder);
   fs::remove_all(folder.parent_path());

@@ -142,7 +142,7 @@ TEST_F(InstalledSuite, KorvastatExportsWhatKorvanexCounted) {
     int Messages;
     std::vector<std::string> Posters;
   };
-  const Expected areas[] = {{1, "GeneralChat", 2, {"Joe Miller", "Ann Baker"}},
+  const Expected areas[] = {{1, "GeneralChat", 2, {"Ann Baker", "Joe Miller"}},
                             {7, "SysopOnly", 1, {"Joe Miller"}}};
   for (size_t k = 0; k < 2; ++k) {
     const nlohmann::json& area = exported["areas"][k];

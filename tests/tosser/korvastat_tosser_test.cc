@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/exporter/korvastat_runner.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/fixture_writer/real_boards.h"
 #include "tests/fixture_writer/run_program.h"
+#include "tests/reporter/expected_reports.h"
 #include "tests/support/file_reads.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/tosser/crashmail_setup.h"
@@ -38,7 +40,9 @@ struct PostedArea {
   fs::path Report;
 };
 
-// The report's lines without their CR LF.
+// The report's lines without their CR LF, its poster rows in korvastat's order: the DOS
+// sort leaves equal counts in an order of its own, korvastat lists them by name, then
+// address.
 std::vector<std::string> ReportLines(const fs::path& report) {
   std::vector<std::string> lines;
   std::string text = suite_test::FileText(report);
@@ -46,6 +50,17 @@ std::vector<std::string> ReportLines(const fs::path& report) {
   for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
     lines.push_back(text.substr(start, end - start));
   EXPECT_EQ(start, text.size()) << report << " does not end with CR LF";
+  auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return expected::ReadAreaReportRow(line).has_value();
+  });
+  auto last = std::find_if(first, lines.end(), [](const std::string& line) {
+    return !expected::ReadAreaReportRow(line).has_value();
+  });
+  std::stable_sort(first, last, [](const std::string& a, const std::string& b) {
+    const expected::AreaReportRow x = *expected::ReadAreaReportRow(a);
+    const expected::AreaReportRow y = *expected::ReadAreaReportRow(b);
+    return std::tie(y.Posts, x.Name, x.Address) < std::tie(x.Posts, y.Name, y.Address);
+  });
   return lines;
 }
 

@@ -1,0 +1,448 @@
+#include "exporter/export/board_trends.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exporter/export/export_fields.h"
+#include "shared/calendar.h"
+
+namespace exporter {
+
+// ---- The rows as they come ----
+
+uint32_t HistoryRows::TextId(std::string_view text) {
+  auto [place, added] = TextIds.try_emplace(std::string(text), static_cast<uint32_t>(Texts.size()));
+  if (added) Texts.emplace_back(text);
+  return place->second;
+}
+
+HistoryRows::AreaRows& HistoryRows::AreaNamed(std::string_view name) {
+  auto [place, added] = AreaIds.try_emplace(std::string(name), static_cast<uint32_t>(Areas.size()));
+  if (added) Areas.push_back({std::string(name), {}, {}});
+  return Areas[place->second];
+}
+
+namespace {
+
+// The day number of an ISO date, 0 for a text that is none.
+int32_t DayOfIso(std::string_view iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return 0;
+  auto number = [&](size_t at, size_t length) {
+    int value = 0;
+    for (size_t k = at; k < at + length; ++k) {
+      if (iso[k] < '0' || iso[k] > '9') return -1;
+      value = value * 10 + (iso[k] - '0');
+    }
+    return value;
+  };
+  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  return shared::DayNumber(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                           static_cast<uint16_t>(day));
+}
+
+// 0 for Monday to 6 for Sunday. Day 728007, 1 January 1993, was a Friday.
+int WeekdayOf(int32_t day) { return ((day - 728007 + 4) % 7 + 7) % 7; }
+
+}  // namespace
+
+void HistoryRows::Period(const history::PeriodRow& row) {
+  AreaNamed(row.Area).Periods.push_back(
+      {row.Board, std::string(row.Start), std::string(row.End), row.Posters, {}});
+}
+
+// A closed period's records count from 1 in their order, so a record 1 begins the next
+// of several periods that began and ended on the same days.
+void HistoryRows::PosterPeriod(const history::PosterPeriodRow& row) {
+  const uint32_t area = static_cast<uint32_t>(&AreaNamed(row.Area) - Areas.data());
+  const bool sameGroup = !Groups.empty() && Groups.back().Area == area &&
+                         Groups.back().Start == row.Start && Groups.back().End == row.End &&
+                         (row.Record == 0 || row.Record > LastRecord);
+  if (!sameGroup) Groups.push_back({area, std::string(row.Start), std::string(row.End), {}});
+  LastRecord = row.Record;
+  Groups.back().Rows.push_back(
+      {TextId(row.Name), TextId(row.Address), std::max<int64_t>(row.Messages, 0), row.Blocks});
+}
+
+void HistoryRows::Hour(const history::HourRow& row) {
+  AreaNamed(row.Area).Hours.push_back({DayOfIso(row.Day), row.Hour, row.Messages});
+}
+
+// Each group goes to the first period of its area with its days that has no rows yet and
+// as many records as the group; failing that, to the first with its days that has none.
+std::vector<HistoryRows::AreaRows>& HistoryRows::Finish() {
+  for (Group& group : Groups) {
+    std::vector<AreaPeriod>& periods = Areas[group.Area].Periods;
+    AreaPeriod* target = nullptr;
+    for (bool sized : {true, false}) {
+      for (AreaPeriod& period : periods) {
+        if (target == nullptr && period.Rows.empty() && period.Start == group.Start &&
+            period.End == group.End &&
+            (!sized || static_cast<size_t>(period.Posters) == group.Rows.size()))
+          target = &period;
+      }
+    }
+    if (target != nullptr) target->Rows = std::move(group.Rows);
+  }
+  Groups.clear();
+  return Areas;
+}
+
+namespace {
+
+// A person's messages in one period of an area or of the board.
+struct Tally {
+  int64_t Messages = 0;
+  uint32_t Address = 0;
+  int64_t MostInRow = -1;  // the messages of the row whose address is taken
+};
+
+struct ScopePeriod {
+  std::string Start, End;
+  std::unordered_map<int32_t, Tally> People;  // by person
+};
+
+// Where a period of an area stands on the board: the day a /n closed it and how many
+// periods of the area that /n's day closed after it; the current period has no end.
+struct BoardKey {
+  std::string End;
+  size_t Later = 0;
+  bool operator<(const BoardKey& other) const {
+    if (End.empty() != other.End.empty()) return other.End.empty();
+    if (End != other.End) return End < other.End;
+    return Later > other.Later;
+  }
+};
+
+class TrendBuilder {
+ public:
+  TrendBuilder(BoardTallies& board, HistoryRows& rows, const NameRules& rules)
+      : Board(board), Rows(rows), Rules(rules), BoardShown(rules), Areas(rows.Finish()) {}
+
+  void Build();
+
+ private:
+  static constexpr int32_t kRobot = -1;
+
+  int32_t PersonOfText(uint32_t text);
+  int32_t PersonOfName(std::string_view name);
+  void CountSpellings();
+  bool IsPublished(const HistoryRows::AreaRows& area) const;
+  ScopePeriod ScopeOf(const HistoryRows::AreaPeriod& period);
+  void Add(ScopePeriod& into, const ScopePeriod& from) const;
+  Trends TrendsOf(const std::vector<ScopePeriod>& periods,
+                  const std::vector<const HistoryRows::AreaRows*>& areas) const;
+  std::vector<TopPlace> TopTen(const ScopePeriod& period) const;
+  std::vector<std::string> NamesOf(const std::set<int32_t>& people) const;
+  std::vector<int32_t> Ranked(const ScopePeriod& period) const;
+  void FillBoard();
+  ClosedAreaTallies ClosedAreaOf(const HistoryRows::AreaRows& area,
+                                 const HistoryRows::AreaPeriod& period);
+  std::string TitleOf(const std::string& area) const;
+
+  ShownNames& AreaShown(const std::string& area) {
+    return AreasShown.try_emplace(area, Rules).first->second;
+  }
+  // The spellings of the people of `periods` as `shown` gives them, for what follows.
+  void ShowNames(const std::vector<ScopePeriod>& periods, ShownNames& shown);
+  const std::string& NameOf(int32_t person) const { return Names.at(person); }
+
+  BoardTallies& Board;
+  HistoryRows& Rows;
+  const NameRules& Rules;
+  // An area's lists show each person as the area's records spell him most, the board's
+  // lists as the whole board does.
+  ShownNames BoardShown;
+  std::map<std::string, ShownNames> AreasShown;
+  std::unordered_map<int32_t, std::string> Names;  // of the scope at hand
+  std::vector<HistoryRows::AreaRows>& Areas;
+  std::vector<int32_t> TextPeople;  // by text; -2 not yet looked up
+  std::map<std::string, int32_t> PersonIds;
+  std::vector<std::string> PersonKeys;
+};
+
+int32_t TrendBuilder::PersonOfName(std::string_view name) {
+  if (Rules.IsRobot(name)) return kRobot;
+  auto [place, added] =
+      PersonIds.try_emplace(Rules.PersonOf(name), static_cast<int32_t>(PersonKeys.size()));
+  if (added) PersonKeys.push_back(place->first);
+  return place->second;
+}
+
+int32_t TrendBuilder::PersonOfText(uint32_t text) {
+  if (TextPeople.size() < Rows.TextCount()) TextPeople.resize(Rows.TextCount(), -2);
+  if (TextPeople[text] == -2) TextPeople[text] = PersonOfName(Rows.Text(text));
+  return TextPeople[text];
+}
+
+void TrendBuilder::CountSpellings() {
+  for (const AreaTallies& area : Board.Areas) {
+    ShownNames& shown = AreaShown(area.Name);
+    for (const shared::PosterRecord& poster : area.Posters) {
+      shown.Count(poster.Name.View(), poster.Posts);
+      BoardShown.Count(poster.Name.View(), poster.Posts);
+    }
+  }
+  for (const HistoryRows::AreaRows& area : Areas) {
+    ShownNames& shown = AreaShown(area.Name);
+    for (const HistoryRows::AreaPeriod& period : area.Periods) {
+      for (const HistoryRows::PosterRow& row : period.Rows) {
+        shown.Count(Rows.Text(row.Name), row.Messages);
+        BoardShown.Count(Rows.Text(row.Name), row.Messages);
+      }
+    }
+  }
+}
+
+bool TrendBuilder::IsPublished(const HistoryRows::AreaRows& area) const {
+  const uint16_t board = area.Periods.empty() ? 0 : area.Periods.back().Board;
+  return !Rules.IsPrivate(area.Name, board);
+}
+
+ScopePeriod TrendBuilder::ScopeOf(const HistoryRows::AreaPeriod& period) {
+  ScopePeriod scope{period.Start, period.End, {}};
+  for (const HistoryRows::PosterRow& row : period.Rows) {
+    const int32_t person = PersonOfText(row.Name);
+    if (person == kRobot) continue;
+    Tally& tally = scope.People[person];
+    tally.Messages += row.Messages;
+    if (row.Messages > tally.MostInRow) tally.MostInRow = row.Messages, tally.Address = row.Address;
+  }
+  return scope;
+}
+
+void TrendBuilder::Add(ScopePeriod& into, const ScopePeriod& from) const {
+  if (into.Start.empty() || (!from.Start.empty() && from.Start < into.Start))
+    into.Start = from.Start;
+  into.End = from.End;
+  for (const auto& [person, tally] : from.People) {
+    Tally& sum = into.People[person];
+    sum.Messages += tally.Messages;
+    if (tally.MostInRow > sum.MostInRow)
+      sum.MostInRow = tally.MostInRow, sum.Address = tally.Address;
+  }
+}
+
+// The period's people, most messages first, equal ones by the name shown, then address.
+std::vector<int32_t> TrendBuilder::Ranked(const ScopePeriod& period) const {
+  std::vector<int32_t> people;
+  people.reserve(period.People.size());
+  for (const auto& [person, tally] : period.People) people.push_back(person);
+  std::sort(people.begin(), people.end(), [&](int32_t a, int32_t b) {
+    const Tally& x = period.People.at(a);
+    const Tally& y = period.People.at(b);
+    if (x.Messages != y.Messages) return x.Messages > y.Messages;
+    if (NameOf(a) != NameOf(b)) return NameOf(a) < NameOf(b);
+    return Rows.Text(x.Address) < Rows.Text(y.Address);
+  });
+  return people;
+}
+
+std::vector<TopPlace> TrendBuilder::TopTen(const ScopePeriod& period) const {
+  std::vector<TopPlace> places;
+  for (int32_t person : Ranked(period)) {
+    if (places.size() == kTopPlaces) break;
+    places.push_back({static_cast<int>(places.size() + 1), NameOf(person),
+                      period.People.at(person).Messages, 0});
+  }
+  return places;
+}
+
+std::vector<std::string> TrendBuilder::NamesOf(const std::set<int32_t>& people) const {
+  std::vector<std::string> names;
+  for (int32_t person : people) names.push_back(NameOf(person));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Trends TrendBuilder::TrendsOf(const std::vector<ScopePeriod>& periods,
+                              const std::vector<const HistoryRows::AreaRows*>& areas) const {
+  Trends trends;
+  const size_t first = periods.size() > kTrendPeriods ? periods.size() - kTrendPeriods : 0;
+  std::vector<TopPlace> before = first > 0 ? TopTen(periods[first - 1]) : std::vector<TopPlace>{};
+  for (size_t k = first; k < periods.size(); ++k) {
+    const ScopePeriod& period = periods[k];
+    PeriodTotals totals{period.Start, period.End, 0, static_cast<int64_t>(period.People.size())};
+    for (const auto& [person, tally] : period.People) totals.Messages += tally.Messages;
+    trends.Periods.push_back(totals);
+    PeriodTop top{period.Start, period.End, TopTen(period)};
+    for (TopPlace& place : top.Places) {
+      for (const TopPlace& earlier : before)
+        if (earlier.Name == place.Name) place.PreviousPlace = earlier.Place;
+    }
+    before = top.Places;
+    trends.Tops.push_back(std::move(top));
+  }
+  if (!periods.empty() && periods.back().End.empty()) {
+    const ScopePeriod& current = periods.back();
+    std::set<int32_t> seen, fresh, returning, quiet;
+    for (size_t k = 0; k + 1 < periods.size(); ++k)
+      for (const auto& [person, tally] : periods[k].People) seen.insert(person);
+    for (const auto& [person, tally] : current.People)
+      (seen.count(person) != 0 ? returning : fresh).insert(person);
+    if (periods.size() >= 2) {
+      for (const auto& [person, tally] : periods[periods.size() - 2].People)
+        if (current.People.count(person) == 0) quiet.insert(person);
+    }
+    trends.NewPosters = NamesOf(fresh);
+    trends.ReturningPosters = NamesOf(returning);
+    trends.QuietPosters = NamesOf(quiet);
+  }
+  // The weeks up to today's, Monday first.
+  const int32_t lastMonday = Board.Today - WeekdayOf(Board.Today);
+  const int32_t firstMonday = lastMonday - 7 * static_cast<int32_t>(kTrendWeeks - 1);
+  for (size_t k = 0; k < kTrendWeeks; ++k)
+    trends.Weeks.push_back({IsoDate(firstMonday + 7 * static_cast<int32_t>(k)).value_or(""), 0});
+  for (const HistoryRows::AreaRows* area : areas) {
+    for (const HistoryRows::HourCell& cell : area->Hours) {
+      if (cell.Day != 0 && cell.Day >= firstMonday && cell.Day < lastMonday + 7)
+        trends.Weeks[static_cast<size_t>((cell.Day - firstMonday) / 7)].Messages += cell.Messages;
+      if (cell.Day == 0 || cell.Hour < 0 || cell.Hour > 23)
+        trends.Unplaced += cell.Messages;
+      else
+        trends.Heat[static_cast<size_t>(WeekdayOf(cell.Day))][static_cast<size_t>(cell.Hour)] +=
+            cell.Messages;
+    }
+  }
+  return trends;
+}
+
+void TrendBuilder::ShowNames(const std::vector<ScopePeriod>& periods, ShownNames& shown) {
+  Names.clear();
+  for (const ScopePeriod& period : periods)
+    for (const auto& [person, tally] : period.People)
+      if (Names.count(person) == 0)
+        Names.emplace(person, shown.Of(PersonKeys[static_cast<size_t>(person)]));
+}
+
+std::string TrendBuilder::TitleOf(const std::string& area) const {
+  for (const AreaTallies& tallies : Board.Areas)
+    if (tallies.Name == area) return tallies.Title;
+  return area;
+}
+
+ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
+                                             const HistoryRows::AreaPeriod& period) {
+  std::vector<shared::PosterRecord> records;
+  records.reserve(period.Rows.size());
+  for (const HistoryRows::PosterRow& row : period.Rows) {
+    shared::PosterRecord record;
+    record.Name.Assign(Rows.Text(row.Name));
+    record.Address.Assign(Rows.Text(row.Address));
+    record.Posts = static_cast<uint16_t>(std::clamp<int64_t>(row.Messages, 0, 0xFFFF));
+    record.TextBlocks = static_cast<uint16_t>(std::clamp<int64_t>(row.Blocks, 0, 0xFFFF));
+    records.push_back(record);
+  }
+  return {area.Name, TitleOf(area.Name), MergedPosters(records, Rules, AreaShown(area.Name))};
+}
+
+void TrendBuilder::FillBoard() {
+  // Every published area's periods, placed on the board's periods.
+  std::map<BoardKey, std::vector<std::pair<const HistoryRows::AreaRows*, size_t>>> keyed;
+  std::vector<const HistoryRows::AreaRows*> published;
+  for (const HistoryRows::AreaRows& area : Areas) {
+    if (!IsPublished(area)) continue;
+    published.push_back(&area);
+    std::map<std::string, size_t> laterOnDay;
+    for (size_t k = area.Periods.size(); k-- > 0;) {
+      const std::string& end = area.Periods[k].End;
+      keyed[{end, end.empty() ? 0 : laterOnDay[end]++}].push_back({&area, k});
+    }
+  }
+  std::vector<ScopePeriod> periods;
+  std::unordered_map<int32_t, std::vector<std::pair<int64_t, std::string>>> currentAreas;
+  for (auto& [key, members] : keyed) {
+    ScopePeriod board;
+    ClosedBoard closed;
+    // The areas in the order of the area list, the others behind them by name.
+    auto rank = [&](const HistoryRows::AreaRows* area) {
+      for (size_t k = 0; k < Board.Areas.size(); ++k)
+        if (Board.Areas[k].Name == area->Name) return std::make_pair(k, std::string());
+      return std::make_pair(Board.Areas.size(), area->Name);
+    };
+    std::sort(members.begin(), members.end(),
+              [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [area, index] : members) {
+      const ScopePeriod scope = ScopeOf(area->Periods[index]);
+      Add(board, scope);
+      if (key.End.empty()) {
+        for (const auto& [person, tally] : scope.People)
+          currentAreas[person].push_back({tally.Messages, area->Name});
+      } else {
+        closed.Areas.push_back(ClosedAreaOf(*area, area->Periods[index]));
+      }
+    }
+    board.End = key.End;
+    if (!key.End.empty()) {
+      closed.Start = board.Start;
+      closed.End = board.End;
+      Board.ClosedBoards.push_back(std::move(closed));
+    }
+    periods.push_back(std::move(board));
+  }
+  ShowNames(periods, BoardShown);
+  Board.Trend.Board = TrendsOf(periods, published);
+  if (!periods.empty() && periods.back().End.empty()) {
+    for (int32_t person : Ranked(periods.back())) {
+      if (Board.Trend.TopPosters.size() == kBoardTopPosters) break;
+      BoardPoster poster{NameOf(person), periods.back().People.at(person).Messages, {}};
+      auto& areas = currentAreas[person];
+      std::sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+      });
+      for (const auto& [messages, name] : areas) poster.Areas.push_back(name);
+      Board.Trend.TopPosters.push_back(std::move(poster));
+    }
+  }
+}
+
+void TrendBuilder::Build() {
+  CountSpellings();
+  for (AreaTallies& area : Board.Areas) {
+    area.MessageTotal = 0;
+    for (const shared::PosterRecord& poster : area.Posters)
+      if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
+    area.Records = area.Posters;
+    std::sort(area.Records.begin(), area.Records.end(), ComesBefore);
+    area.Posters = MergedPosters(area.Posters, Rules, AreaShown(area.Name));
+  }
+  if (!Board.HistoryKept) return;
+
+  for (AreaTallies& tallies : Board.Areas) {
+    auto area = std::find_if(Areas.begin(), Areas.end(), [&](const HistoryRows::AreaRows& a) {
+      return a.Name == tallies.Name;
+    });
+    if (Rules.IsPrivate(tallies.Name, tallies.BoardNumber)) continue;
+    std::vector<ScopePeriod> periods;
+    std::vector<const HistoryRows::AreaRows*> hours;
+    if (area != Areas.end()) {
+      for (const HistoryRows::AreaPeriod& period : area->Periods)
+        periods.push_back(ScopeOf(period));
+      hours.push_back(&*area);
+    }
+    ShowNames(periods, AreaShown(tallies.Name));
+    tallies.Trend = TrendsOf(periods, hours);
+  }
+  FillBoard();
+  // Areas whose last periods brought nothing.
+  for (const AreaTallies& tallies : Board.Areas) {
+    const std::vector<PeriodTotals>& last = tallies.Trend.Periods;
+    if (last.size() < kQuietAreaPeriods) continue;
+    if (std::all_of(last.end() - kQuietAreaPeriods, last.end(),
+                    [](const PeriodTotals& period) { return period.Messages == 0; }))
+      Board.Trend.QuietAreas.push_back(tallies.Name);
+  }
+}
+
+}  // namespace
+
+void FillTrends(BoardTallies& board, HistoryRows& rows, const NameRules& rules) {
+  TrendBuilder(board, rows, rules).Build();
+}
+
+}  // namespace exporter

@@ -1,0 +1,298 @@
+#include "exporter/export/poster_names.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
+#include "platform/files/dos_files.h"
+#include "platform/names/dos_names.h"
+#include "platform/stop/dos_errors.h"
+#include "shared/cp437_glyphs.h"
+
+namespace exporter {
+namespace {
+
+constexpr int kHighestBoard = 200;
+constexpr size_t kLongestAreaName = 15;
+
+// The code page's lowercase letters that it also holds as capitals, beside their capitals.
+constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kAccentedCases{{
+    {0x87, 0x80},  // ç Ç
+    {0x81, 0x9A},  // ü Ü
+    {0x82, 0x90},  // é É
+    {0x84, 0x8E},  // ä Ä
+    {0x86, 0x8F},  // å Å
+    {0x91, 0x92},  // æ Æ
+    {0x94, 0x99},  // ö Ö
+    {0xA4, 0xA5},  // ñ Ñ
+}};
+
+constexpr std::array<uint8_t, 256> MakeFold() {
+  std::array<uint8_t, 256> fold{};
+  for (size_t k = 0; k < fold.size(); ++k) fold[k] = static_cast<uint8_t>(k);
+  for (size_t k = 'a'; k <= 'z'; ++k) fold[k] = static_cast<uint8_t>(k - 0x20);
+  for (const auto& [lower, upper] : kAccentedCases) fold[lower] = upper;
+  return fold;
+}
+
+constexpr std::array<uint8_t, 256> kFold = MakeFold();
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The code point at the start of `text` and its length in bytes, or nothing where the
+// bytes there are no well-formed UTF-8 (overlong forms and surrogates included).
+std::optional<std::pair<char32_t, size_t>> NextCodePoint(std::string_view text) {
+  const auto lead = static_cast<uint8_t>(text[0]);
+  if (lead < 0x80) return std::pair<char32_t, size_t>{lead, 1};
+  size_t length = 0;
+  char32_t value = 0;
+  char32_t least = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (next & 0x3F);
+  }
+  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
+  return std::pair<char32_t, size_t>{value, length};
+}
+
+// A line in the code page: its UTF-8 turned into the code page's bytes, or the line as it
+// stands when it is no UTF-8. A character the code page does not hold makes `problem`.
+std::string Cp437Line(std::string_view line, std::string& problem) {
+  std::string bytes;
+  for (size_t at = 0; at < line.size();) {
+    const std::optional<std::pair<char32_t, size_t>> next = NextCodePoint(line.substr(at));
+    if (!next) return std::string(line);
+    const auto [codePoint, length] = *next;
+    if (codePoint < 0x80) {
+      bytes += static_cast<char>(codePoint);
+    } else {
+      const uint8_t byte = cp437::Cp437FromCodePoint(codePoint);
+      if (byte == 0 && problem.empty()) {
+        problem = "'" + std::string(line.substr(at, length)) + "' is no character of code page 437";
+      }
+      bytes += static_cast<char>(byte);
+    }
+    at += length;
+  }
+  return bytes;
+}
+
+std::string Quoted(std::string_view cp437) { return "'" + Utf8FromCp437(cp437) + "'"; }
+
+std::string NameProblem(std::string_view name) {
+  if (name.empty()) return "a name is missing";
+  if (name.size() > kLongestName)
+    return Quoted(name) + " is longer than the 35 characters of a name";
+  for (char c : name) {
+    if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F) return "a name holds a control character";
+  }
+  return "";
+}
+
+std::string_view FirstWord(std::string_view text) {
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  return text.substr(0, end);
+}
+
+// The lines of `same` seen so far, by folded spelling: to name the line of a repeat.
+using SeenSpellings = std::map<std::string, int>;
+
+std::string SameProblem(std::string_view rest, int number, NameRules& rules, SeenSpellings& seen) {
+  std::vector<std::string_view> spellings;
+  for (size_t at = 0;;) {
+    const size_t end = rest.find('=', at);
+    spellings.push_back(Trimmed(rest.substr(at, end == std::string_view::npos ? end : end - at)));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  if (spellings.size() < 2) return "same needs two names or more, as in same NAME = NAME";
+  for (std::string_view spelling : spellings) {
+    if (std::string problem = NameProblem(spelling); !problem.empty()) return problem;
+  }
+  const std::string first = FoldedName(spellings[0]);
+  for (std::string_view spelling : spellings) {
+    const std::string folded = FoldedName(spelling);
+    auto [place, added] = seen.emplace(folded, number);
+    if (!added && place->second != number)
+      return Quoted(spelling) + " is on line " + std::to_string(place->second) + " already";
+    rules.Merged[folded] = first;
+  }
+  rules.Written[first] = std::string(spellings[0]);
+  return "";
+}
+
+std::string PrivateProblem(std::string_view rest, NameRules& rules) {
+  if (rest.empty()) return "private needs a board number or an area name";
+  if (rest.find_first_of(" \t") != std::string_view::npos)
+    return "private takes one board number or area name";
+  if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    int value = 0;
+    for (char c : rest) value = std::min(value * 10 + (c - '0'), kHighestBoard + 1);
+    if (value < 1 || value > kHighestBoard)
+      return "'" + std::string(rest) + "' is no board number (1 to 200)";
+    rules.PrivateBoards.insert(static_cast<uint16_t>(value));
+    return "";
+  }
+  if (rest.size() > kLongestAreaName)
+    return Quoted(rest) + " is longer than the 15 characters of an area name";
+  rules.PrivateAreas.insert(FoldedName(rest));
+  return "";
+}
+
+}  // namespace
+
+std::string FoldedName(std::string_view cp437) {
+  std::string folded(cp437);
+  for (char& c : folded) c = static_cast<char>(kFold[static_cast<uint8_t>(c)]);
+  return folded;
+}
+
+std::string NameRules::PersonOf(std::string_view name) const {
+  std::string folded = FoldedName(name);
+  auto merged = Merged.find(folded);
+  return merged == Merged.end() ? folded : merged->second;
+}
+
+bool NameRules::IsPrivate(std::string_view area, uint16_t board) const {
+  return PrivateBoards.count(board) != 0 || PrivateAreas.count(FoldedName(area)) != 0;
+}
+
+NamesFile ParseNames(std::string_view bytes) {
+  NamesFile file;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  SeenSpellings seen;
+  std::vector<std::string> robots;  // folded; made persons once every `same` line is read
+  int number = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = std::min(bytes.find('\n', at), bytes.size());
+    std::string_view raw = bytes.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string problem;
+    const std::string converted = Cp437Line(raw, problem);
+    const std::string_view line = Trimmed(converted);
+    if (line.empty() || line.front() == '#') continue;
+    const std::string_view word = FirstWord(line);
+    const std::string keyword = FoldedName(word);
+    const std::string_view rest = Trimmed(line.substr(word.size()));
+    if (!problem.empty()) {
+      // a character the code page lacks, found above
+    } else if (keyword == "SAME") {
+      problem = SameProblem(rest, number, file.Rules, seen);
+    } else if (keyword == "ROBOT") {
+      problem = NameProblem(rest);
+      robots.push_back(FoldedName(rest));
+    } else if (keyword == "PRIVATE") {
+      problem = PrivateProblem(rest, file.Rules);
+    } else {
+      problem = Quoted(word) + " is none of same, robot and private";
+    }
+    if (!problem.empty()) {
+      file.ProblemLine = number;
+      file.Problem = std::move(problem);
+      return file;
+    }
+  }
+  for (const std::string& robot : robots) file.Rules.Robots.insert(file.Rules.PersonOf(robot));
+  return file;
+}
+
+NameRules ReadNamesFile() {
+  std::string found;
+  if (!dos::FindFirst(kNamesFileName, false, found)) return {};
+  dos::File handle = dos::OpenReadOnly(kNamesFileName);
+  const std::vector<uint8_t> bytes = dos::ReadWholeFile(handle);
+  dos::Close(handle);
+  NamesFile file =
+      ParseNames(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (file.ProblemLine != 0) {
+    WriteMessageLine("korvastat: " + std::string(kNamesFileName) + " line " +
+                     std::to_string(file.ProblemLine) + ": " + file.Problem);
+    dos::Exit(kNamesFileExitCode);
+  }
+  return std::move(file.Rules);
+}
+
+void ShownNames::Count(std::string_view spelling, int64_t messages) {
+  Spellings[Rules.PersonOf(spelling)][std::string(spelling)] += messages;
+}
+
+const std::string& ShownNames::Of(const std::string& person) {
+  auto chosen = Chosen.find(person);
+  if (chosen != Chosen.end()) return chosen->second;
+  std::string name = person;
+  if (auto written = Rules.Written.find(person); written != Rules.Written.end()) {
+    name = written->second;
+  } else if (auto spellings = Spellings.find(person); spellings != Spellings.end()) {
+    // The map runs in byte order: the first of the most messages stays.
+    int64_t most = -1;
+    for (const auto& [spelling, messages] : spellings->second) {
+      if (messages > most) most = messages, name = spelling;
+    }
+  }
+  return Chosen.emplace(person, std::move(name)).first->second;
+}
+
+bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
+  if (a.Posts != b.Posts) return a.Posts > b.Posts;
+  if (a.Name.View() != b.Name.View()) return a.Name.View() < b.Name.View();
+  return a.Address.View() < b.Address.View();
+}
+
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const NameRules& rules, ShownNames& shown) {
+  struct Person {
+    shared::PosterRecord Record;
+    uint32_t Posts = 0, Blocks = 0;
+    uint16_t MostPosts = 0;
+  };
+  std::map<std::string, Person> people;
+  for (const shared::PosterRecord& record : records) {
+    if (rules.IsRobot(record.Name.View())) continue;
+    const std::string person = rules.PersonOf(record.Name.View());
+    auto [place, added] = people.try_emplace(person);
+    Person& entry = place->second;
+    if (added || record.Posts > entry.MostPosts) {
+      entry.Record.Address = record.Address;
+      entry.MostPosts = record.Posts;
+    }
+    entry.Posts += record.Posts;
+    entry.Blocks += record.TextBlocks;
+  }
+  std::vector<shared::PosterRecord> merged;
+  merged.reserve(people.size());
+  for (auto& [person, entry] : people) {
+    entry.Record.Name.Assign(shown.Of(person));
+    entry.Record.Posts = static_cast<uint16_t>(std::min<uint32_t>(entry.Posts, 0xFFFF));
+    entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
+    merged.push_back(entry.Record);
+  }
+  std::sort(merged.begin(), merged.end(), ComesBefore);
+  return merged;
+}
+
+}  // namespace exporter

@@ -1,0 +1,96 @@
+// Who is who in korvastat's exports: the sysop's korvastat.names in the working folder
+// (spellings of one person, robots, private areas), and letter case, which never tells
+// two people apart. KORVANEX's reports and tally files know nothing of either.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shared/poster_record.h"
+
+namespace exporter {
+
+constexpr std::string_view kNamesFileName = "korvastat.names";
+
+// A line of korvastat.names that does not parse: one line on standard error naming the
+// file and the line, and this exit code (the one of korvastat's other files of its own).
+constexpr int kNamesFileExitCode = 12;
+
+// Longest name a tally record holds, in bytes of the code page.
+constexpr size_t kLongestName = 35;
+
+// A name (code page 437 bytes) with its letters in one case: 'a' to 'z' as 'A' to 'Z',
+// and the code page's letters that it holds in both cases as their capitals (ç Ç, ü Ü,
+// é É, ä Ä, å Å, æ Æ, ö Ö, ñ Ñ). Every other byte stays as it is.
+std::string FoldedName(std::string_view cp437);
+
+// The rules korvastat.names gives; empty without the file. Names and areas are compared
+// in their folded form.
+struct NameRules {
+  // A spelling of a `same` line (folded) and the first spelling of its line (folded).
+  std::map<std::string, std::string> Merged;
+  // The first spelling of each `same` line (folded) and that spelling as the line writes it.
+  std::map<std::string, std::string> Written;
+  std::set<std::string> Robots;  // persons, as PersonOf gives them
+  std::set<uint16_t> PrivateBoards;
+  std::set<std::string> PrivateAreas;  // folded area names
+
+  // The person a spelling names: the folded first spelling of its `same` line, else the
+  // folded spelling itself.
+  std::string PersonOf(std::string_view name) const;
+  bool IsRobot(std::string_view name) const { return Robots.count(PersonOf(name)) != 0; }
+  bool IsPrivate(std::string_view area, uint16_t board) const;
+};
+
+// The file's text parsed, or the number of the first line that does not parse and why.
+struct NamesFile {
+  NameRules Rules;
+  int ProblemLine = 0;  // counted from 1; 0 when every line parses
+  std::string Problem;
+};
+
+// The lines of korvastat.names, any bytes. Each line is UTF-8, or, where it is not valid
+// UTF-8, code page 437 bytes as a DOS editor writes them. Blank lines and lines whose
+// first character other than a blank is '#' say nothing; every other line is one of
+//   same NAME = NAME [= NAME ...]   robot NAME   private BOARD
+// (the keyword in any letter case, NAME up to 35 characters, BOARD a board number 1 to
+// 200 or an area name as the area list gives it).
+NamesFile ParseNames(std::string_view bytes);
+
+// korvastat.names of the working folder, read only; no file is no rules. A line that
+// does not parse stops the program with kNamesFileExitCode.
+NameRules ReadNamesFile();
+
+// The spelling of each person that the exports show. A `same` line's person is shown as
+// the line's first spelling; a person whose spellings differ only in letter case by the
+// spelling with the most messages over everything counted, of equal ones the first in
+// byte order, so that the choice changes only when the counts do.
+class ShownNames {
+ public:
+  explicit ShownNames(const NameRules& rules) : Rules(rules) {}
+  void Count(std::string_view spelling, int64_t messages);
+  // The person's spelling; the person itself when nothing of it was counted.
+  const std::string& Of(const std::string& person);
+
+ private:
+  const NameRules& Rules;
+  std::map<std::string, std::map<std::string, int64_t>> Spellings;  // by person
+  std::map<std::string, std::string> Chosen;
+};
+
+// The order of korvastat's lists of posters: most messages first, equal ones by name,
+// then by address, each in the byte order of the code page.
+bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
+
+// An area's records as korvastat shows them: the robots' records left out, the records
+// of one person made one (messages and text blocks added, at most 65535 as a record
+// holds; the name the one `shown` gives, the address that of the spelling with the most
+// messages), in ComesBefore's order.
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const NameRules& rules, ShownNames& shown);
+
+}  // namespace exporter
