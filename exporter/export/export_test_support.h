@@ -9,6 +9,14 @@
 
 namespace exporter::test_support {
 
+// How often `piece` stands in `text`, overlapping ones counted.
+inline size_t Occurrences(const std::string& text, std::string_view piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
+
 inline shared::PosterRecord Poster(std::string_view name, std::string_view address, uint16_t posts,
                                    uint16_t blocks) {
   shared::PosterRecord poster;

@@ -9,6 +9,7 @@
 #include "exporter/page/html_frame.h"
 #include "exporter/page/html_page.h"
 #include "exporter/page/html_text.h"
+#include "exporter/page/html_trends.h"
 
 namespace exporter {
 namespace {
@@ -96,7 +97,8 @@ std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& l
       PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
                    Utf8FromCp437(board.Config.BoardName.Text()) + " message statistics",
                Description(board, area));
-  html += Heading(board, area, links) + "<main>\n<section class=\"area\">\n";
+  html += Heading(board, area, links) + "<main>\n" + SummaryStrip(TrendFigures(area.Trend)) +
+          "<section class=\"area\">\n";
   html += "<p class=\"facts\">Area " + HtmlText(area.Name) + " \xC2\xB7 board " +
           std::to_string(area.BoardNumber) + " \xC2\xB7 " +
           Count(area.MessageTotal, "message", "messages") + " by " +
@@ -112,6 +114,7 @@ std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& l
     html += "</section>\n<section>\n<h2 id=\"posters\">All posters</h2>\n" +
             PosterTable(area, title) + "</section>\n";
   }
+  html += TrendSections(area.Trend, "area", Utf8FromCp437(area.Title));
   html += DownloadsHtml(links) + Pager(board, index, links) + "</main>\n";
   return html + PageFoot(board, area.Posters.empty() ? std::string_view() : kSortScript);
 }

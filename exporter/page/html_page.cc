@@ -4,10 +4,12 @@
 #include <set>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/poster_names.h"
 #include "exporter/page/html_assets.h"
 #include "exporter/page/html_charts.h"
 #include "exporter/page/html_frame.h"
 #include "exporter/page/html_text.h"
+#include "exporter/page/html_trends.h"
 #include "platform/host/ascii_case.h"
 
 namespace exporter {
@@ -27,7 +29,7 @@ size_t BoardPeople(const BoardTallies& board) {
   std::set<std::string> names;
   for (const AreaTallies& area : board.Areas)
     for (const shared::PosterRecord& poster : area.Posters)
-      names.insert(ascii::UpperCopy(poster.Name.Text()));
+      names.insert(FoldedName(poster.Name.Text()));
   return names.size();
 }
 
@@ -125,12 +127,96 @@ std::string AllAreas(const BoardTallies& board, const SiteLinks& links) {
   return html + rows + "</tbody></table></div>\n</section>\n";
 }
 
+// The area of that name, or the end.
+size_t AreaNamed(const BoardTallies& board, const std::string& name) {
+  for (size_t k = 0; k < board.Areas.size(); ++k)
+    if (board.Areas[k].Name == name) return k;
+  return board.Areas.size();
+}
+
+// Messages, posters, areas with a message and new posters, this period and the last.
+std::string BoardStrip(const BoardTallies& board) {
+  const Trends& trend = board.Trend.Board;
+  std::vector<StripFigure> figures = TrendFigures(trend);
+  if (figures.empty()) return {};
+  const size_t count = trend.Periods.size();
+  StripFigure areas{"Areas with messages", 0, count > 1 ? 0 : -1};
+  for (const AreaTallies& area : board.Areas) {
+    const std::vector<PeriodTotals>& periods = area.Trend.Periods;
+    // An area's periods end with the board's; one that is shorter began later.
+    if (!periods.empty() && periods.back().Messages > 0) ++areas.Now;
+    if (count > 1 && periods.size() > 1 && periods[periods.size() - 2].Messages > 0) ++areas.Before;
+  }
+  figures.push_back(areas);
+  figures.push_back({"New posters", static_cast<int64_t>(trend.NewPosters.size()), -1});
+  return SummaryStrip(figures);
+}
+
+std::string TopPosters(const BoardTallies& board, const SiteLinks& links) {
+  const std::vector<BoardPoster>& posters = board.Trend.TopPosters;
+  if (posters.empty()) return {};
+  std::string html =
+      "<section id=\"board-posters\">\n<h2>Top posters of the board</h2>\n<p "
+      "class=\"note\">Messages "
+      "of this period summed over every area, with the areas each writes in, most messages "
+      "first.</p>\n<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"Top "
+      "posters of the board\">\n<table class=\"plain\" id=\"board-top\">\n<thead><tr><th "
+      "class=\"n\" scope=\"col\">#</th><th scope=\"col\">Name</th><th class=\"n\" "
+      "scope=\"col\">Messages</th><th scope=\"col\">Areas</th></tr></thead>\n<tbody>\n";
+  for (size_t k = 0; k < posters.size(); ++k) {
+    html += "<tr><td class=\"n\">" + GroupedNumber(k + 1) + "</td><td>" +
+            NameHtml(posters[k].Name) + "</td><td class=\"n\">" +
+            GroupedNumber(static_cast<uint64_t>(posters[k].Messages)) + "</td><td>";
+    for (size_t a = 0; a < posters[k].Areas.size(); ++a) {
+      const size_t area = AreaNamed(board, posters[k].Areas[a]);
+      if (a > 0) html += ", ";
+      html += area < board.Areas.size() ? "<a href=\"" + EscapeHtml(links.Areas[area]) + "\">" +
+                                              HtmlText(board.Areas[area].Title) + "</a>"
+                                        : HtmlText(posters[k].Areas[a]);
+    }
+    html += "</td></tr>\n";
+  }
+  return html + "</tbody></table></div>\n</section>\n";
+}
+
+std::string QuietAreas(const BoardTallies& board, const SiteLinks& links) {
+  const std::vector<std::string>& quiet = board.Trend.QuietAreas;
+  if (quiet.empty()) return {};
+  std::string html =
+      "<section id=\"quiet-areas\">\n<h2>Areas without a message for three "
+      "periods: " +
+      GroupedNumber(quiet.size()) + "</h2>\n<ul class=\"names\">";
+  for (const std::string& name : quiet) {
+    const size_t area = AreaNamed(board, name);
+    html += area < board.Areas.size() ? "<li><a href=\"" + EscapeHtml(links.Areas[area]) + "\">" +
+                                            HtmlText(board.Areas[area].Title) + "</a></li>"
+                                      : "<li>" + HtmlText(name) + "</li>";
+  }
+  return html + "</ul>\n</section>\n";
+}
+
+std::string ClosedPeriods(const SiteLinks& links) {
+  if (!links.Current.empty()) {
+    return "<p class=\"more\">This period is closed; <a href=\"" + EscapeHtml(links.Current) +
+           "\">the current period</a>.</p>\n";
+  }
+  if (links.Closed.empty()) return {};
+  std::string html =
+      "<section id=\"closed-periods\">\n<h2>Closed periods</h2>\n<ul class=\"names\">";
+  for (const auto& [label, link] : links.Closed)
+    html += "<li><a href=\"" + EscapeHtml(link) + "\">" + EscapeHtml(label) + "</a></li>";
+  return html + "</ul>\n</section>\n";
+}
+
 }  // namespace
 
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
   const std::string name = Utf8FromCp437(board.Config.BoardName.Text());
   std::string html = PageHead(name + " \xE2\x80\x93 message statistics", Description(board));
-  html += Heading(board) + "<main>\n" + Busiest(board, links) + AllAreas(board, links);
+  html += Heading(board) + "<main>\n" + BoardStrip(board) +
+          TrendSections(board.Trend.Board, "board", "the whole board") + Busiest(board, links) +
+          TopPosters(board, links) + AllAreas(board, links) + QuietAreas(board, links) +
+          ClosedPeriods(links);
   html += DownloadsHtml(links) + "</main>\n";
   return html + PageFoot(board, board.Areas.empty() ? std::string_view() : kFilterScript);
 }

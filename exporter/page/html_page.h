@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exporter/export/export_state.h"
@@ -25,6 +26,10 @@ struct SiteLinks {
   // The board's JSON and CSV when they lie beside the index (its name with .json and
   // .csv); empty when not.
   std::string Json, Csv;
+  // The closed periods' index pages, newest first: "2026-11-01 to 2026-11-30" and the link.
+  std::vector<std::pair<std::string, std::string>> Closed;
+  // On the pages of a closed period: the current index; empty on the current pages.
+  std::string Current;
 };
 
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links);

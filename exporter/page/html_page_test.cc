@@ -12,12 +12,7 @@
 namespace exporter {
 namespace {
 
-size_t Occurrences(const std::string& text, std::string_view piece) {
-  size_t count = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-    ++count;
-  return count;
-}
+using test_support::Occurrences;
 
 SiteLinks LinksFor(const BoardTallies& board) {
   return LinksOf(SiteFileNames("stats.html", board.Areas.size()));

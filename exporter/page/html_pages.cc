@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "exporter/export/export_fields.h"
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_presence.h"
@@ -63,6 +64,33 @@ std::string StemOf(std::string_view indexName) {
 
 }  // namespace
 
+std::string ClosedIndexName(std::string_view indexName, const ClosedBoard& period) {
+  const auto [stem, extension] = StemAndExtension(indexName);
+  return std::string(stem) + "-period-" + period.Start + std::string(extension);
+}
+
+BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period) {
+  BoardTallies closed;
+  closed.Config = board.Config;
+  closed.Config.ReportStart = DayOfIso(period.Start);
+  closed.Today = DayOfIso(period.End);
+  closed.GeneratedAt = board.GeneratedAt;
+  closed.GeneratedZone = board.GeneratedZone;
+  for (const ClosedAreaTallies& tallies : period.Areas) {
+    AreaTallies area;
+    area.Name = tallies.Name;
+    area.Title = tallies.Title;
+    for (const AreaTallies& now : board.Areas)
+      if (now.Name == tallies.Name) area.BoardNumber = now.BoardNumber;
+    area.PeriodStart = closed.Config.ReportStart;
+    area.HasTallyFile = true;
+    for (const shared::PosterRecord& poster : tallies.Posters) area.MessageTotal += poster.Posts;
+    area.Posters = tallies.Posters;
+    closed.Areas.push_back(std::move(area));
+  }
+  return closed;
+}
+
 SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
   SiteFiles files;
   files.Index = std::string(indexName);
@@ -95,6 +123,21 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   // The index's replacement is begun first, so that an index that can't be created
   // (read-only, no such folder) stops the run before any area page is replaced.
   dos::File index = dos::Create(files.Index);
+  // A closed period's pages are written once, at the first run after its /n, and never
+  // again: what they show is the period as it ended.
+  for (size_t k = board.ClosedBoards.size(); k-- > 0;) {
+    const ClosedBoard& period = board.ClosedBoards[k];
+    const std::string closedIndex = ClosedIndexName(indexName, period);
+    links.Closed.push_back({period.Start + " to " + period.End, UrlPart(LastPart(closedIndex))});
+    if (dos::FileIsPresent(closedIndex)) continue;
+    const BoardTallies closed = ClosedBoardTallies(board, period);
+    const SiteFiles closedFiles = SiteFileNames(closedIndex, closed.Areas.size());
+    SiteLinks closedLinks = LinksOf(closedFiles);
+    closedLinks.Current = links.Index;
+    for (size_t a = 0; a < closed.Areas.size(); ++a)
+      WritePageFile(closedFiles.Areas[a], AreaPage(closed, a, closedLinks));
+    WritePageFile(closedIndex, IndexPage(closed, closedLinks));
+  }
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
   const std::string html = IndexPage(board, links);

@@ -23,7 +23,14 @@ SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount);
 // written as %XX, so that any file name makes a working relative link.
 SiteLinks LinksOf(const SiteFiles& files);
 
-// Writes every area page, then the index page, each complete or not at all (a temporary
+// A closed period's index page: "stats.html" has "stats-period-2026-11-01.html" for the
+// period from 2026-11-01, with its area pages beside it as any index has them.
+std::string ClosedIndexName(std::string_view indexName, const ClosedBoard& period);
+// A closed period as the pages show a board: its areas' tallies as they were at its /n.
+BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period);
+
+// Writes the pages of each closed period that has none yet (a closed period's pages never
+// change), every area page, then the index page, each complete or not at all (a temporary
 // file renamed into place): the index never links to a page that is not yet in place,
 // and an index that can't be created stops the run before any area page is replaced.
 // An area page of an earlier run with more areas is left as it was.
