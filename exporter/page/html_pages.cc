@@ -64,9 +64,9 @@ std::string StemOf(std::string_view indexName) {
 
 }  // namespace
 
-std::string ClosedIndexName(std::string_view indexName, const ClosedBoard& period) {
+std::string ClosedIndexName(std::string_view indexName, size_t number) {
   const auto [stem, extension] = StemAndExtension(indexName);
-  return std::string(stem) + "-period-" + period.Start + std::string(extension);
+  return std::string(stem) + "-period-" + std::to_string(number) + std::string(extension);
 }
 
 BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period) {
@@ -127,7 +127,7 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   // again: what they show is the period as it ended.
   for (size_t k = board.ClosedBoards.size(); k-- > 0;) {
     const ClosedBoard& period = board.ClosedBoards[k];
-    const std::string closedIndex = ClosedIndexName(indexName, period);
+    const std::string closedIndex = ClosedIndexName(indexName, k + 1);
     links.Closed.push_back({period.Start + " to " + period.End, UrlPart(LastPart(closedIndex))});
     if (dos::FileIsPresent(closedIndex)) continue;
     const BoardTallies closed = ClosedBoardTallies(board, period);

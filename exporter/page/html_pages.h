@@ -23,9 +23,11 @@ SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount);
 // written as %XX, so that any file name makes a working relative link.
 SiteLinks LinksOf(const SiteFiles& files);
 
-// A closed period's index page: "stats.html" has "stats-period-2026-11-01.html" for the
-// period from 2026-11-01, with its area pages beside it as any index has them.
-std::string ClosedIndexName(std::string_view indexName, const ClosedBoard& period);
+// The index page of the closed period `number` (1 the oldest of the history, which only
+// ever adds periods, so that a number keeps its period even when two /n fall on one
+// day): "stats.html" has "stats-period-1.html", with its area pages beside it as any
+// index has them ("stats-period-1-area-1.html").
+std::string ClosedIndexName(std::string_view indexName, size_t number);
 // A closed period as the pages show a board: its areas' tallies as they were at its /n.
 BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period);
 
