@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "exporter/export/export_test_support.h"
@@ -12,26 +11,7 @@ namespace {
 
 using test_support::Occurrences;
 
-// The cells of each row of the table with that id, as the page shows them.
-std::vector<std::vector<std::string>> TableRows(const std::string& html, const std::string& id) {
-  const size_t start = html.find("id=\"" + id + "\"");
-  EXPECT_NE(start, std::string::npos) << id;
-  if (start == std::string::npos) return {};
-  const size_t body = html.find("<tbody>", start), end = html.find("</tbody>", start);
-  const std::string rows = html.substr(body, end - body);
-  std::vector<std::vector<std::string>> result;
-  const std::regex row("<tr>(.*?)</tr>"), cell("<t[dh][^>]*>(.*?)</t[dh]>");
-  for (auto r = std::sregex_iterator(rows.begin(), rows.end(), row); r != std::sregex_iterator();
-       ++r) {
-    const std::string cells = (*r)[1];
-    std::vector<std::string> texts;
-    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
-         c != std::sregex_iterator(); ++c)
-      texts.push_back((*c)[1]);
-    result.push_back(texts);
-  }
-  return result;
-}
+using test_support::TableRows;
 
 Trends ThreePeriods() {
   Trends trend;
