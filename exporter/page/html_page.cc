@@ -152,7 +152,7 @@ std::string BoardStrip(const BoardTallies& board) {
   return SummaryStrip(figures);
 }
 
-std::string TopPosters(const BoardTallies& board, const SiteLinks& links) {
+std::string TopPosters(const BoardTallies& board) {
   const std::vector<BoardPoster>& posters = board.Trend.TopPosters;
   if (posters.empty()) return {};
   std::string html =
@@ -167,12 +167,11 @@ std::string TopPosters(const BoardTallies& board, const SiteLinks& links) {
     html += "<tr><td class=\"n\">" + GroupedNumber(k + 1) + "</td><td>" +
             NameHtml(posters[k].Name) + "</td><td class=\"n\">" +
             GroupedNumber(static_cast<uint64_t>(posters[k].Messages)) + "</td><td>";
+    // The areas' names as text: the table of areas below links each, once.
     for (size_t a = 0; a < posters[k].Areas.size(); ++a) {
       const size_t area = AreaNamed(board, posters[k].Areas[a]);
       if (a > 0) html += ", ";
-      html += area < board.Areas.size() ? "<a href=\"" + EscapeHtml(links.Areas[area]) + "\">" +
-                                              HtmlText(board.Areas[area].Title) + "</a>"
-                                        : HtmlText(posters[k].Areas[a]);
+      html += HtmlText(area < board.Areas.size() ? board.Areas[area].Title : posters[k].Areas[a]);
     }
     html += "</td></tr>\n";
   }
@@ -215,7 +214,7 @@ std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
   std::string html = PageHead(name + " \xE2\x80\x93 message statistics", Description(board));
   html += Heading(board) + "<main>\n" + BoardStrip(board) +
           TrendSections(board.Trend.Board, "board", "the whole board") + Busiest(board, links) +
-          TopPosters(board, links) + AllAreas(board, links) + QuietAreas(board, links) +
+          TopPosters(board) + AllAreas(board, links) + QuietAreas(board, links) +
           ClosedPeriods(links);
   html += DownloadsHtml(links) + "</main>\n";
   return html + PageFoot(board, board.Areas.empty() ? std::string_view() : kFilterScript);
