@@ -11,9 +11,12 @@ namespace exporter {
 // column, tables that scroll in their own box under a heading row that stays in view
 // (on a phone sideways too, which a line above the table says), charts as wide as the
 // column with labels cut where they would not fit and shown whole on hover and focus.
-// Table rows out of view are neither laid out nor painted (content-visibility), so that
-// a table of 1024 posters loads and sorts as fast as a small one; the rows are grids of
-// fixed columns for that, so nothing in view moves when they are laid out. Printed, a
+// Table rows after the first 40 are neither laid out nor painted while out of view
+// (content-visibility), so that a table of 1024 posters loads and sorts as fast as a
+// small one; the rows are grids of fixed columns for that. The first 40, more than the
+// table's box shows at once, are laid out at once: a box that holds fewer rows than it
+// could has its true height from the first frame, so nothing below it moves; the heading
+// row has a fixed height, which the script's buttons put into it keep. Printed, a
 // table runs over as many sheets as it needs, every row on paper.
 extern const std::string_view kPageStyle;
 

@@ -10,6 +10,7 @@
 // Prints one line a check and a closing "N passed, M failed"; ends with 1 on a failure.
 import { execFileSync } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -60,12 +61,15 @@ const largest = areas.reduce(
 );
 
 // The pages looked at in every way: the index and every area page, or for a large site the
-// largest area page, the first, the last and `sample` more spread between them.
+// largest area page, the first, the last and `sample` more spread between them; and the
+// first closed period's index where there is one.
 function pagesToLook(sample) {
   const chosen = new Set(areas.length > 0 ? [largest, 0, areas.length - 1] : []);
   if (sample === 0) areas.forEach((_, k) => chosen.add(k));
   for (let k = 1; k <= sample; ++k) chosen.add(Math.floor((k * areas.length) / (sample + 1)));
-  return [options.index, ...[...chosen].sort((a, b) => a - b).map(areaFile)];
+  const closed = `${stem}-period-1${extension}`;
+  const pages = [options.index, ...[...chosen].sort((a, b) => a - b).map(areaFile)];
+  return existsSync(path.join(options.site, closed)) ? [...pages, closed] : pages;
 }
 
 async function openTab(browser, url, viewport, errors) {
@@ -136,11 +140,14 @@ async function checkLayout(tab, name, viewport) {
       facts.generatedText.endsWith(`(UTC${facts.generated.slice(19)})`),
     `${facts.generated} ${facts.generatedText}`,
   );
-  const onIndex = name === options.index;
+  // A closed period's index explains its own period, which is not the JSON's.
+  const closedIndex = name.includes('-period-');
+  const onIndex = name === options.index || closedIndex;
+  const dates = `from ${documentJson.period.start} to ${documentJson.period.end}`;
   check(
-    `${at}: the period said once` + (onIndex ? ', with what the areas\' own starts mean' : ''),
+    `${at}: the period said once` + (onIndex ? ", with what the areas' own starts mean" : ''),
     facts.periods === 1 &&
-      facts.period.includes(`from ${documentJson.period.start} to ${documentJson.period.end}`) &&
+      (closedIndex || facts.period.includes(dates)) &&
       (!onIndex || facts.period.includes('own tally start')),
     `${facts.periods}: ${facts.period}`,
   );
@@ -210,7 +217,7 @@ async function checkReachable(browser, server, names) {
     JSON.stringify(index.links.slice(0, 2)),
   );
   let posters = 0;
-  for (const name of names.slice(1)) {
+  for (const name of names.slice(1).filter((page) => !page.includes('-period-'))) {
     const k = Number(/-area-(\d+)/.exec(name)[1]) - 1;
     await loadTime(tab, server.url(name));
     const facts = await tab.evaluate(reachableFacts);
