@@ -17,6 +17,10 @@ namespace {
 
 // The busiest areas charted on the index; the table below it has them all.
 constexpr size_t kIndexBusiestAreas = 10;
+// The most areas one entry of the jump list leads to, and the length of an entry's title
+// where a letter is split into runs.
+constexpr size_t kJumpRun = 20;
+constexpr size_t kJumpLabel = 12;
 
 uint64_t BoardMessages(const BoardTallies& board) {
   uint64_t messages = 0;
@@ -98,21 +102,32 @@ std::string AllAreas(const BoardTallies& board, const SiteLinks& links) {
     if (la != lb) return la == '#' ? false : lb == '#' ? true : la < lb;
     return ascii::UpperCopy(board.Areas[a].Title) < ascii::UpperCopy(board.Areas[b].Title);
   });
+  // A letter with more areas than a screen shows is split into runs, each named by its
+  // first title, so that the list still jumps near any area of a board of 200.
   std::string jump = "<ul class=\"jump\">";
   std::string rows;
-  char last = 0;
-  for (size_t k : order) {
-    const char letter = JumpLetter(board.Areas[k].Title);
-    std::string id;
-    if (letter != last) {
-      id = JumpId(letter);
-      jump += "<li><a href=\"#" + id + "\">" + std::string(1, letter) + "</a></li>";
-      last = letter;
+  for (size_t from = 0; from < order.size();) {
+    const char letter = JumpLetter(board.Areas[order[from]].Title);
+    size_t to = from;
+    while (to < order.size() && JumpLetter(board.Areas[order[to]].Title) == letter) ++to;
+    const bool split = to - from > kJumpRun;
+    for (size_t k = from; k < to; ++k) {
+      std::string id;
+      if ((k - from) % kJumpRun == 0) {
+        id = JumpId(letter);
+        std::string label(1, letter);
+        if (split) {
+          if (k > from) id += "-" + std::to_string((k - from) / kJumpRun + 1);
+          label = HtmlText(board.Areas[order[k]].Title.substr(0, kJumpLabel));
+        }
+        jump += "<li><a href=\"#" + id + "\">" + label + "</a></li>";
+      }
+      rows += AreaRow(board.Areas[order[k]], links.Areas[order[k]], id);
     }
-    rows += AreaRow(board.Areas[k], links.Areas[k], id);
+    from = to;
   }
   std::string html = "<section id=\"all-areas\">\n<h2 id=\"areas-caption\">All areas</h2>\n";
-  html += "<nav aria-label=\"Areas by first letter\">" + jump + "</ul></nav>\n";
+  html += "<nav aria-label=\"Areas by title\">" + jump + "</ul></nav>\n";
   html += "<div class=\"filter\"></div>\n";
   html +=
       "<p class=\"swipe note\">The table scrolls sideways to the top poster and the "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "exporter/export/export_test_support.h"
@@ -162,6 +163,28 @@ TEST(HtmlPageTest, IndexListsEveryAreaByTitleUnderAJumpListAndCountsPeople) {
   EXPECT_EQ(Occurrences(page, "<script"), 1u);
   EXPECT_NE(page.find("<div class=\"filter\"></div>"), std::string::npos);
   EXPECT_EQ(Occurrences(page, "table class=\"sortable\""), 0u);
+}
+
+TEST(HtmlPageTest, AJumpListOfALetterWithManyAreasLeadsToEveryRunOfTwenty) {
+  // 45 areas whose titles all start with E, and one with B.
+  std::vector<AreaTallies> areas;
+  for (uint16_t k = 1; k <= 45; ++k) {
+    char title[16];
+    std::snprintf(title, sizeof title, "Echo%03u", static_cast<unsigned>(k));
+    areas.push_back(test_support::Area(title, k, {}));
+  }
+  areas.push_back(test_support::Area("Bits", 46, {}));
+  const BoardTallies board = test_support::Board(std::move(areas));
+  const std::string page = IndexPage(board, LinksFor(board));
+  EXPECT_NE(page.find("<ul class=\"jump\"><li><a href=\"#areas-B\">B</a></li><li><a "
+                      "href=\"#areas-E\">Echo001</a></li><li><a href=\"#areas-E-2\">Echo021</a>"
+                      "</li><li><a href=\"#areas-E-3\">Echo041</a></li></ul>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"areas-E-2\"><td><a href=\"stats-area-21.html\">Echo021</a>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr id=\"areas-E-3\"><td><a href=\"stats-area-41.html\">Echo041</a>"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(page, "<tr id=\""), 4u);
 }
 
 TEST(HtmlPageTest, PagesLinkTheJsonAndCsvOnlyWhenTheyAreThere) {
