@@ -55,8 +55,11 @@ std::string Heading(const BoardTallies& board) {
 std::string Busiest(const BoardTallies& board, const SiteLinks& links) {
   std::vector<size_t> order(board.Areas.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return board.Areas[a].MessageTotal > board.Areas[b].MessageTotal;
+  // Equal totals in the area list's order.
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (board.Areas[a].MessageTotal != board.Areas[b].MessageTotal)
+      return board.Areas[a].MessageTotal > board.Areas[b].MessageTotal;
+    return a < b;
   });
   order.resize(std::min(order.size(), kIndexBusiestAreas));
   std::vector<ChartBar> bars;
@@ -97,10 +100,13 @@ std::string AllAreas(const BoardTallies& board, const SiteLinks& links) {
   if (board.Areas.empty()) return {};
   std::vector<size_t> order(board.Areas.size());
   for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+  // Equal titles in the area list's order.
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     const char la = JumpLetter(board.Areas[a].Title), lb = JumpLetter(board.Areas[b].Title);
     if (la != lb) return la == '#' ? false : lb == '#' ? true : la < lb;
-    return ascii::UpperCopy(board.Areas[a].Title) < ascii::UpperCopy(board.Areas[b].Title);
+    const std::string ta = ascii::UpperCopy(board.Areas[a].Title);
+    const std::string tb = ascii::UpperCopy(board.Areas[b].Title);
+    return ta != tb ? ta < tb : a < b;
   });
   // A letter with more areas than a screen shows is split into runs, each named by its
   // first title, so that the list still jumps near any area of a board of 200.
