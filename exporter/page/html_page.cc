@@ -21,6 +21,8 @@ constexpr size_t kIndexBusiestAreas = 10;
 // where a letter is split into runs.
 constexpr size_t kJumpRun = 20;
 constexpr size_t kJumpLabel = 12;
+// The areas named beside a top poster of the board, his busiest first.
+constexpr size_t kPosterAreasShown = 5;
 
 uint64_t BoardMessages(const BoardTallies& board) {
   uint64_t messages = 0;
@@ -179,8 +181,9 @@ std::string TopPosters(const BoardTallies& board) {
   std::string html =
       "<section id=\"board-posters\">\n<h2>Top posters of the board</h2>\n<p "
       "class=\"note\">Messages "
-      "of this period summed over every area, with the areas each writes in, most messages "
-      "first.</p>\n<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"Top "
+      "of this period summed over every area, with the areas each writes in most, most "
+      "messages first.</p>\n<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" "
+      "aria-label=\"Top "
       "posters of the board\">\n<table class=\"plain\" id=\"board-top\">\n<thead><tr><th "
       "class=\"n\" scope=\"col\">#</th><th scope=\"col\">Name</th><th class=\"n\" "
       "scope=\"col\">Messages</th><th scope=\"col\">Areas</th></tr></thead>\n<tbody>\n";
@@ -188,12 +191,16 @@ std::string TopPosters(const BoardTallies& board) {
     html += "<tr><td class=\"n\">" + GroupedNumber(k + 1) + "</td><td>" +
             NameHtml(posters[k].Name) + "</td><td class=\"n\">" +
             GroupedNumber(static_cast<uint64_t>(posters[k].Messages)) + "</td><td>";
-    // The areas' names as text: the table of areas below links each, once.
-    for (size_t a = 0; a < posters[k].Areas.size(); ++a) {
-      const size_t area = AreaNamed(board, posters[k].Areas[a]);
+    // The areas' names as text (the table of areas below links each, once), the first
+    // few of them: one who writes everywhere would name every area of the board.
+    const std::vector<std::string>& written = posters[k].Areas;
+    for (size_t a = 0; a < std::min(written.size(), kPosterAreasShown); ++a) {
+      const size_t area = AreaNamed(board, written[a]);
       if (a > 0) html += ", ";
-      html += HtmlText(area < board.Areas.size() ? board.Areas[area].Title : posters[k].Areas[a]);
+      html += HtmlText(area < board.Areas.size() ? board.Areas[area].Title : written[a]);
     }
+    if (written.size() > kPosterAreasShown)
+      html += " and " + GroupedNumber(written.size() - kPosterAreasShown) + " more";
     html += "</td></tr>\n";
   }
   return html + "</tbody></table></div>\n</section>\n";

@@ -187,6 +187,25 @@ TEST(HtmlPageTest, AJumpListOfALetterWithManyAreasLeadsToEveryRunOfTwenty) {
   EXPECT_EQ(Occurrences(page, "<tr id=\""), 4u);
 }
 
+TEST(HtmlPageTest, TheBoardsTopPostersNameTheirFirstFiveAreas) {
+  std::vector<AreaTallies> areas;
+  for (uint16_t k = 1; k <= 7; ++k)
+    areas.push_back(test_support::Area("Area" + std::to_string(k), k, {}));
+  areas[2].Title = "Third <3>";
+  BoardTallies board = test_support::Board(std::move(areas));
+  board.Trend.TopPosters = {
+      {"Joe Miller", 1234, {"Area3", "Area1", "Area2", "Area4", "Area5", "Area6", "Area7"}},
+      {"", 3, {"Area7", "Gone"}}};
+  const std::string page = IndexPage(board, LinksFor(board));
+  const auto rows = test_support::TableRows(page, "board-top");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Joe Miller", "1,234",
+                                               "Third &lt;3&gt;, Area1, Area2, Area4, Area5 and "
+                                               "2 more"}));
+  // An area no longer on the board is named as the history has it.
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "(no name)", "3", "Area7, Gone"}));
+}
+
 TEST(HtmlPageTest, PagesLinkTheJsonAndCsvOnlyWhenTheyAreThere) {
   const BoardTallies board =
       test_support::Board({test_support::Area("Busy", 1, {test_support::Poster("Joe", "", 3, 3)})});
