@@ -40,10 +40,11 @@ std::string PeriodText(const PeriodTotals& period) {
 }
 
 std::string Table(std::string_view id, std::string_view caption,
-                  const std::vector<std::string>& headings, const std::string& rows) {
+                  const std::vector<std::string>& headings, const std::string& rows,
+                  std::string_view kind = "plain") {
   std::string html = "<details><summary>" + EscapeHtml(caption) +
-                     " as a table</summary>\n<table class=\"plain\" id=\"" + std::string(id) +
-                     "\">\n<thead><tr>";
+                     " as a table</summary>\n<table class=\"" + std::string(kind) + "\" id=\"" +
+                     std::string(id) + "\">\n<thead><tr>";
   for (size_t k = 0; k < headings.size(); ++k) {
     html += std::string(k == 0 ? "<th scope=\"col\">" : "<th class=\"n\" scope=\"col\">") +
             headings[k] + "</th>";
@@ -142,8 +143,8 @@ std::string Heatmap(std::string_view id, const Trends& trend, std::string_view w
             " messages without a day or hour are not in the chart.</p>\n";
   }
   return html + "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"" +
-         EscapeHtml(caption) + "\">" + Table(std::string(id) + "-hours", caption, headings, rows) +
-         "</div>\n";
+         EscapeHtml(caption) + "\">" +
+         Table(std::string(id) + "-hours", caption, headings, rows, "plain heat") + "</div>\n";
 }
 
 }  // namespace
