@@ -48,10 +48,16 @@ std::string Description(const BoardTallies& board) {
          IsoDate(board.Today).value_or("no date") + ".";
 }
 
-std::string Heading(const BoardTallies& board) {
+// A closed period's index says so first, with the way to the current period.
+std::string Heading(const BoardTallies& board, const SiteLinks& links) {
+  std::string closed;
+  if (!links.Current.empty()) {
+    closed = "<p class=\"board\">A closed period \xC2\xB7 <a href=\"" + EscapeHtml(links.Current) +
+             "\">the current period</a></p>\n";
+  }
   return HeaderHtml("<h1>" + HtmlText(board.Config.BoardName.Text()) +
                     "</h1>\n<p class=\"board\">" + EscapeHtml(BoardLine(board)) + "</p>\n" +
-                    PeriodHtml(board));
+                    closed + PeriodHtml(board));
 }
 
 std::string Busiest(const BoardTallies& board, const SiteLinks& links) {
@@ -240,7 +246,7 @@ std::string ClosedPeriods(const SiteLinks& links) {
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
   const std::string name = Utf8FromCp437(board.Config.BoardName.Text());
   std::string html = PageHead(name + " \xE2\x80\x93 message statistics", Description(board));
-  html += Heading(board) + "<main>\n" + BoardStrip(board) +
+  html += Heading(board, links) + "<main>\n" + BoardStrip(board) +
           TrendSections(board.Trend.Board, "board", "the whole board") + Busiest(board, links) +
           TopPosters(board) + AllAreas(board, links) + QuietAreas(board, links) +
           ClosedPeriods(links);

@@ -78,8 +78,11 @@ TEST(KorvastatTrendPageTest, EveryChartFigureIsTheHistorysAndClosedPeriodsPagesS
   const std::string index = Page(folder / "stats.html");
   EXPECT_NE(index.find("<a href=\"stats-period-1.html\">"), std::string::npos);
   EXPECT_NE(index.find("<a href=\"stats-period-2.html\">"), std::string::npos);
-  EXPECT_NE(Page(folder / "stats-period-2.html").find("<a href=\"stats.html\">the current period"),
+  const std::string secondClosed = Page(folder / "stats-period-2.html");
+  EXPECT_NE(secondClosed.find("<p class=\"board\">A closed period \xC2\xB7 <a "
+                              "href=\"stats.html\">the current period</a></p>"),
             std::string::npos);
+  EXPECT_EQ(index.find("A closed period"), std::string::npos);
 
   const nlohmann::json document = nlohmann::json::parse(RunKorvastat({"--json"}, folder).Out);
   dos::Database history = dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
