@@ -19,10 +19,11 @@ run_packages=(cmake ninja-build g++ nlohmann-json3-dev liburing-dev libsqlite3-d
 # dependencies), the browser that opens korvastat's pages, the JSON Schema validator that
 # checks its JSON, strace, GNU time and valgrind (the benchmark), clang 19 with its
 # libFuzzer runtime (llvm 14 for its symbolizer) and its clang-format (the sources' layout),
-# and the Fidonet tosser that takes korvastat's packets. Node and npm (the page tests'
-# packages) are added below.
+# the Fidonet tosser that takes korvastat's packets, and pdftotext (the page tests read the
+# printed page). Node and npm (the page tests' packages) are added below.
 test_packages=(libgtest-dev tmux man-db dpkg-dev chromium python3-jsonschema strace time
-               valgrind clang-19 libclang-rt-19-dev clang-format-19 llvm-14 crashmail)
+               valgrind clang-19 libclang-rt-19-dev clang-format-19 llvm-14 crashmail
+               poppler-utils)
 
 # The Debian package, on top of run_packages: cpack's dependency lookup, lintian, man.
 package_packages=(dpkg-dev lintian man-db)

@@ -29,23 +29,6 @@ HistoryRows::AreaRows& HistoryRows::AreaNamed(std::string_view name) {
 
 namespace {
 
-// The day number of an ISO date, 0 for a text that is none.
-int32_t DayOfIso(std::string_view iso) {
-  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return 0;
-  auto number = [&](size_t at, size_t length) {
-    int value = 0;
-    for (size_t k = at; k < at + length; ++k) {
-      if (iso[k] < '0' || iso[k] > '9') return -1;
-      value = value * 10 + (iso[k] - '0');
-    }
-    return value;
-  };
-  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  return shared::DayNumber(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
-                           static_cast<uint16_t>(day));
-}
-
 // A count of the history as the trends add it up: a file that holds a negative or an
 // absurd one (it passed the checks, but nothing of the suite writes such) counts as 0 or
 // as 2^32 at most, so that no sum over a whole history can overflow.

@@ -23,6 +23,22 @@ std::string Utf8FromCp437(std::string_view bytes) {
   return text;
 }
 
+int32_t DayOfIso(std::string_view iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return 0;
+  auto number = [&](size_t at, size_t length) {
+    int value = 0;
+    for (size_t k = at; k < at + length; ++k) {
+      if (iso[k] < '0' || iso[k] > '9') return -1;
+      value = value * 10 + (iso[k] - '0');
+    }
+    return value;
+  };
+  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  return shared::DayNumber(static_cast<uint16_t>(year), static_cast<uint16_t>(month),
+                           static_cast<uint16_t>(day));
+}
+
 std::optional<std::string> IsoDate(int32_t dayNumber) {
   shared::CalendarDate date = shared::DayNumberToDate(dayNumber);
   if (date.Year < 1 || date.Year > 9999 || date.Month < 1 || date.Month > 12 || date.Day < 1 ||

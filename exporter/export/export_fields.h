@@ -20,6 +20,8 @@ std::string Utf8FromCp437(std::string_view bytes);
 
 // "2026-12-01", or nothing for a day number that names no date (such as 0).
 std::optional<std::string> IsoDate(int32_t dayNumber);
+// The other way: the day number of an ISO date ("2026-12-01"), 0 for a text that is none.
+int32_t DayOfIso(std::string_view iso);
 
 // "2026-12-20T03:15:02+01:00": a local time with its offset from UTC in seconds, as
 // RFC 3339 writes it (an offset of 0 as "+00:00"; seconds of the offset are dropped).

@@ -1,6 +1,7 @@
 // Small boards built in code for korvastat's unit tests.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,37 @@
 #include "exporter/export/export_state.h"
 
 namespace exporter::test_support {
+
+// The cells of each body row of the table with that id in a page, as the page writes
+// them (markup inside a cell kept); no rows when there is no such table.
+inline std::vector<std::vector<std::string>> TableRows(const std::string& html,
+                                                       const std::string& id) {
+  const size_t start = html.find("id=\"" + id + "\"");
+  if (start == std::string::npos) return {};
+  const size_t body = html.find("<tbody>", start), end = html.find("</tbody>", start);
+  if (body == std::string::npos || end == std::string::npos) return {};
+  const std::string rows = html.substr(body, end - body);
+  std::vector<std::vector<std::string>> result;
+  const std::regex row("<tr[^>]*>(.*?)</tr>"), cell("<t[dh][^>]*>(.*?)</t[dh]>");
+  for (auto r = std::sregex_iterator(rows.begin(), rows.end(), row); r != std::sregex_iterator();
+       ++r) {
+    const std::string cells = (*r)[1];
+    std::vector<std::string> texts;
+    for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell);
+         c != std::sregex_iterator(); ++c)
+      texts.push_back((*c)[1]);
+    result.push_back(texts);
+  }
+  return result;
+}
+
+// How often `piece` stands in `text`, overlapping ones counted.
+inline size_t Occurrences(const std::string& text, std::string_view piece) {
+  size_t count = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+    ++count;
+  return count;
+}
 
 inline shared::PosterRecord Poster(std::string_view name, std::string_view address, uint16_t posts,
                                    uint16_t blocks) {

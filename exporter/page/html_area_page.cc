@@ -1,26 +1,43 @@
-// The page of one area: its chart of top posters and the table of all its posters.
+// The page of one area: its chart of top posters and the table of all its posters, with
+// what each column means, and links to the areas before and after it.
+
 #include <algorithm>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/page/html_assets.h"
 #include "exporter/page/html_charts.h"
 #include "exporter/page/html_frame.h"
 #include "exporter/page/html_page.h"
 #include "exporter/page/html_text.h"
+#include "exporter/page/html_trends.h"
 
 namespace exporter {
 namespace {
 
-// The columns a phone must show first come first: rank, name and messages.
+// The columns a phone must show first come first: rank, name and messages. The table is
+// in the area report's order, which is the rank's, and says so from the start.
 constexpr std::string_view kTableHead =
-    "<thead><tr><th class=\"n\" scope=\"col\">#</th><th scope=\"col\">Name</th>"
-    "<th class=\"n\" scope=\"col\">Messages</th><th scope=\"col\">Address</th>"
-    "<th class=\"n\" scope=\"col\">Text blocks</th>"
-    "<th class=\"n\" scope=\"col\">Blocks per message</th>"
-    "<th class=\"n\" scope=\"col\">Average size</th></tr></thead>\n";
+    "<thead><tr><th class=\"n\" scope=\"col\" aria-sort=\"ascending\"><span class=\"h\">#</span>"
+    "</th><th scope=\"col\"><span class=\"h\">Name</span></th>"
+    "<th class=\"n\" scope=\"col\"><span class=\"h\">Messages</span></th>"
+    "<th scope=\"col\"><span class=\"h\">Address</span></th>"
+    "<th class=\"n\" scope=\"col\"><span class=\"h\">Text blocks</span></th>"
+    "<th class=\"n\" scope=\"col\"><span class=\"h\">Blocks/msg</span></th>"
+    "<th class=\"n\" scope=\"col\"><span class=\"h\">Avg. size</span></th></tr></thead>\n";
+
+constexpr std::string_view kLegend =
+    "<dl class=\"legend\">"
+    "<dt>Messages</dt><dd> \xE2\x80\x93 new messages of the poster in this area in the period.</dd>"
+    "<dt>Address</dt><dd> \xE2\x80\x93 the net address of the poster's latest origin line.</dd>"
+    "<dt>Text blocks</dt><dd> \xE2\x80\x93 the message base's blocks of up to 255 characters "
+    "that the poster's messages fill.</dd>"
+    "<dt>Blocks/msg</dt><dd> \xE2\x80\x93 text blocks per message.</dd>"
+    "<dt>Avg. size</dt><dd> \xE2\x80\x93 characters per message, counted as 255 for each text "
+    "block.</dd></dl>\n";
 
 std::string PosterRow(const shared::PosterRecord& poster, size_t rank) {
   return "<tr><td class=\"n\">" + GroupedNumber(rank) + "</td><td class=\"nm\">" +
-         HtmlText(poster.Name.Text()) + "</td><td class=\"n\">" + GroupedNumber(poster.Posts) +
+         NameHtml(poster.Name.Text()) + "</td><td class=\"n\">" + GroupedNumber(poster.Posts) +
          "</td><td class=\"ad\">" + HtmlText(poster.Address.Text()) + "</td><td class=\"n\">" +
          GroupedNumber(poster.TextBlocks) + "</td><td class=\"n\">" + BlocksPerMessageText(poster) +
          "</td><td class=\"n\">" + GroupedNumber(AverageSize(poster)) + "</td></tr>\n";
@@ -29,26 +46,46 @@ std::string PosterRow(const shared::PosterRecord& poster, size_t rank) {
 // The table scrolls in its own box, whose heading row stays in view; the box takes the
 // keyboard's focus so that it can be scrolled without a pointer.
 std::string PosterTable(const AreaTallies& area, const std::string& title) {
-  std::string html = "<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" aria-label=\"" +
-                     std::string("All posters of ") + title + "\">\n<table class=\"sortable\">\n";
+  std::string html =
+      "<p class=\"swipe note\">The table scrolls sideways to Address, Text blocks, Blocks/msg "
+      "and Avg. size.</p>\n<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" "
+      "aria-label=\"All posters of " +
+      title + "\">\n<table class=\"sortable\">\n";
   html += std::string(kTableHead) + "<tbody>\n";
   for (size_t k = 0; k < area.Posters.size(); ++k) html += PosterRow(area.Posters[k], k + 1);
-  return html + "</tbody></table></div>\n";
+  return html + "</tbody></table></div>\n" + std::string(kLegend);
 }
 
 std::string Description(const BoardTallies& board, const AreaTallies& area) {
   return "Message statistics of the area " + Utf8FromCp437(area.Title) + " on " +
          Utf8FromCp437(board.Config.BoardName.Text()) + ": " +
          Count(area.MessageTotal, "message", "messages") + " by " +
-         Count(area.Posters.size(), "author", "authors") + " in the report period from " +
+         Count(area.Posters.size(), "poster", "posters") + " in the report period from " +
          IsoDate(board.Config.ReportStart).value_or("no date") + " to " +
          IsoDate(board.Today).value_or("no date") + ".";
 }
 
 std::string Heading(const BoardTallies& board, const AreaTallies& area, const SiteLinks& links) {
-  return "<header>\n<p class=\"board\"><a href=\"" + EscapeHtml(links.Index) + "\">" +
-         HtmlText(board.Config.BoardName.Text()) + "</a> \xC2\xB7 " + EscapeHtml(BoardLine(board)) +
-         "</p>\n<h1>" + HtmlText(area.Title) + "</h1>\n" + PeriodHtml(board) + "</header>\n";
+  return HeaderHtml("<p class=\"board\"><a href=\"" + EscapeHtml(links.Index) + "\">" +
+                    HtmlText(board.Config.BoardName.Text()) + "</a> \xC2\xB7 " +
+                    EscapeHtml(BoardLine(board)) + "</p>\n<h1>" + HtmlText(area.Title) + "</h1>\n" +
+                    PeriodLine(board, links.Index));
+}
+
+// The areas before and after this one in the area list, and the index between them.
+std::string Pager(const BoardTallies& board, size_t index, const SiteLinks& links) {
+  std::string html = "<nav class=\"pager\" aria-label=\"Other areas\">";
+  if (index > 0) {
+    html += "<a href=\"" + EscapeHtml(links.Areas[index - 1]) + "\" rel=\"prev\">\xE2\x86\x90 " +
+            HtmlText(board.Areas[index - 1].Title) + "</a>";
+  }
+  html += "<a href=\"" + EscapeHtml(links.Index) + "\">All areas of " +
+          HtmlText(board.Config.BoardName.Text()) + "</a>";
+  if (index + 1 < board.Areas.size()) {
+    html += "<a href=\"" + EscapeHtml(links.Areas[index + 1]) + "\" rel=\"next\">" +
+            HtmlText(board.Areas[index + 1].Title) + " \xE2\x86\x92</a>";
+  }
+  return html + "</nav>\n";
 }
 
 }  // namespace
@@ -60,24 +97,26 @@ std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& l
       PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
                    Utf8FromCp437(board.Config.BoardName.Text()) + " message statistics",
                Description(board, area));
-  html += Heading(board, area, links) + "<main>\n<section class=\"area\">\n";
+  html += Heading(board, area, links) + "<main>\n" + SummaryStrip(TrendFigures(area.Trend)) +
+          "<section class=\"area\">\n";
   html += "<p class=\"facts\">Area " + HtmlText(area.Name) + " \xC2\xB7 board " +
           std::to_string(area.BoardNumber) + " \xC2\xB7 " +
           Count(area.MessageTotal, "message", "messages") + " by " +
-          Count(area.Posters.size(), "author", "authors") + " \xC2\xB7 " + AreaStartHtml(area) +
+          Count(area.Posters.size(), "poster", "posters") + " \xC2\xB7 " + AreaStartHtml(area) +
           "</p>\n";
   if (area.Posters.empty()) {
-    html += "<p>No messages in this period.</p>\n";
+    html += "<p>No messages in this period.</p>\n</section>\n";
   } else {
     std::vector<ChartBar> top;
     for (size_t k = 0; k < std::min(kTopPosters, area.Posters.size()); ++k)
       top.push_back({area.Posters[k].Name.Text(), area.Posters[k].Posts, {}});
     html += "<h2>Top posters</h2>\n" + BarChart("Top posters of " + Utf8FromCp437(area.Title), top);
-    html += "<h2>All posters</h2>\n" + PosterTable(area, title);
+    html += "</section>\n<section>\n<h2 id=\"posters\">All posters</h2>\n" +
+            PosterTable(area, title) + "</section>\n";
   }
-  html += "<p class=\"more\"><a href=\"" + EscapeHtml(links.Index) + "\">All areas of " +
-          HtmlText(board.Config.BoardName.Text()) + "</a></p>\n";
-  return html + "</section>\n</main>\n" + PageFoot(board);
+  html += TrendSections(area.Trend, "area", Utf8FromCp437(area.Title));
+  html += DownloadsHtml(links) + Pager(board, index, links) + "</main>\n";
+  return html + PageFoot(board, area.Posters.empty() ? std::string_view() : kSortScript);
 }
 
 }  // namespace exporter

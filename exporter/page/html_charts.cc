@@ -21,9 +21,9 @@ std::string Percent(uint32_t perMille) {
 }
 
 std::string BarItem(const ChartBar& bar, uint32_t largest) {
-  const std::string label = HtmlText(bar.Label);
+  const std::string label = NameHtml(bar.Label);
   const std::string inner =
-      "<span class=\"bl\">" + label +
+      "<span class=\"bl\" title=\"" + label + "\">" + label +
       "</span><span class=\"bb\" style=\"width:" + Percent(BarLength(bar.Value, largest)) +
       "\"></span><span class=\"bv\">" + GroupedNumber(bar.Value) + "</span>";
   if (bar.Link.empty()) return "<li class=\"row\">" + inner + "</li>\n";

@@ -1,7 +1,9 @@
 // Horizontal bar charts as plain HTML: a list, one item a bar, with the label on the
 // left, the bar and the value behind it. The browser cuts a label that does not fit by
 // its rendered width (with "…"), so no label runs out of the chart; the label's whole
-// text stays in the page for readers and screen readers. A bar with a link is one link.
+// text stays in the page for readers and screen readers, shows on hover (its title and
+// the row's style) and, for a bar with a link, on focus. A bar with a link is one link;
+// an empty label shows as "(no name)".
 #pragma once
 
 #include <cstdint>

@@ -42,10 +42,11 @@ std::string PageHead(std::string_view title, std::string_view description) {
   return html + "<style>\n" + std::string(kPageStyle) + "</style>\n</head>\n<body>\n";
 }
 
-std::string PageFoot(const BoardTallies& board) {
+std::string PageFoot(const BoardTallies& board, std::string_view script) {
   std::string html = "<footer>Written by " + frame::VersionText(kKorvastatProgram) + " on " +
                      GenerationHtml(board) + ".</footer>\n";
-  return html + "<script>\n" + std::string(kSortScript) + "</script>\n</body>\n</html>\n";
+  if (!script.empty()) html += "<script>\n" + std::string(script) + "</script>\n";
+  return html + "</body>\n</html>\n";
 }
 
 std::string DateHtml(int32_t dayNumber) {
@@ -69,15 +70,34 @@ std::string BoardLine(const BoardTallies& board) {
 }
 
 std::string PeriodHtml(const BoardTallies& board) {
-  return "<p class=\"period\">Report period from " + DateHtml(board.Config.ReportStart) + " to " +
-         DateHtml(board.Today) +
+  return "<p class=\"period\" id=\"period\">Report period from " +
+         DateHtml(board.Config.ReportStart) + " to " + DateHtml(board.Today) +
          ". Each area counts from its own tally start, the day of its first count in this "
          "period, which can be later than the period's start.</p>\n";
+}
+
+std::string PeriodLine(const BoardTallies& board, std::string_view indexLink) {
+  return "<p class=\"period\">Report period from " + DateHtml(board.Config.ReportStart) + " to " +
+         DateHtml(board.Today) + " (<a href=\"" + EscapeHtml(indexLink) +
+         "#period\">what an area's own start means</a>)</p>\n";
+}
+
+std::string HeaderHtml(std::string_view inner) {
+  return "<header><div>\n" + std::string(inner) + "</div></header>\n";
 }
 
 std::string AreaStartHtml(const AreaTallies& area) {
   if (!IsoDate(area.PeriodStart)) return "not counted yet in this period";
   return "counted since " + DateHtml(area.PeriodStart);
+}
+
+std::string DownloadsHtml(const SiteLinks& links) {
+  if (links.Json.empty() && links.Csv.empty()) return {};
+  std::string html = "<p class=\"more\">The board's figures as ";
+  if (!links.Json.empty()) html += "<a href=\"" + EscapeHtml(links.Json) + "\">JSON</a>";
+  if (!links.Json.empty() && !links.Csv.empty()) html += " and ";
+  if (!links.Csv.empty()) html += "<a href=\"" + EscapeHtml(links.Csv) + "\">CSV</a>";
+  return html + ".</p>\n";
 }
 
 }  // namespace exporter

@@ -1,9 +1,12 @@
 #include "exporter/page/html_pages.h"
 
 #include <span>
+#include <utility>
 
+#include "exporter/export/export_fields.h"
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
+#include "platform/files/file_presence.h"
 #include "platform/files/replacements.h"
 #include "platform/run/run_lock.h"
 
@@ -44,21 +47,55 @@ std::string UrlPart(std::string_view text) {
   return out;
 }
 
+// The index's name without its .html or .htm, and that ending (".html" where it has none).
+std::pair<std::string_view, std::string_view> StemAndExtension(std::string_view indexName) {
+  const std::string_view last = LastPart(indexName);
+  for (std::string_view known : {".html", ".htm"}) {
+    if (last.size() > known.size() && EndsWithCaseBlind(last, known)) {
+      return {indexName.substr(0, indexName.size() - known.size()),
+              indexName.substr(indexName.size() - known.size())};
+    }
+  }
+  return {indexName, ".html"};
+}
+
+std::string StemOf(std::string_view indexName) {
+  return std::string(StemAndExtension(indexName).first);
+}
+
 }  // namespace
+
+std::string ClosedIndexName(std::string_view indexName, size_t number) {
+  const auto [stem, extension] = StemAndExtension(indexName);
+  return std::string(stem) + "-period-" + std::to_string(number) + std::string(extension);
+}
+
+BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period) {
+  BoardTallies closed;
+  closed.Config = board.Config;
+  closed.Config.ReportStart = DayOfIso(period.Start);
+  closed.Today = DayOfIso(period.End);
+  closed.GeneratedAt = board.GeneratedAt;
+  closed.GeneratedZone = board.GeneratedZone;
+  for (const ClosedAreaTallies& tallies : period.Areas) {
+    AreaTallies area;
+    area.Name = tallies.Name;
+    area.Title = tallies.Title;
+    for (const AreaTallies& now : board.Areas)
+      if (now.Name == tallies.Name) area.BoardNumber = now.BoardNumber;
+    area.PeriodStart = closed.Config.ReportStart;
+    area.HasTallyFile = true;
+    for (const shared::PosterRecord& poster : tallies.Posters) area.MessageTotal += poster.Posts;
+    area.Posters = tallies.Posters;
+    closed.Areas.push_back(std::move(area));
+  }
+  return closed;
+}
 
 SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
   SiteFiles files;
   files.Index = std::string(indexName);
-  std::string_view stem = indexName;
-  std::string_view extension = ".html";
-  const std::string_view last = LastPart(indexName);
-  for (std::string_view known : {".html", ".htm"}) {
-    if (last.size() > known.size() && EndsWithCaseBlind(last, known)) {
-      extension = indexName.substr(indexName.size() - known.size());
-      stem = indexName.substr(0, indexName.size() - known.size());
-      break;
-    }
-  }
+  const auto [stem, extension] = StemAndExtension(indexName);
   for (size_t k = 1; k <= areaCount; ++k)
     files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) +
                           std::string(extension));
@@ -79,11 +116,30 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
                                     : separator == 0                    ? indexName.substr(0, 1)
                                                      : indexName.substr(0, separator));
   const SiteFiles files = SiteFileNames(indexName, board.Areas.size());
-  const SiteLinks links = LinksOf(files);
+  SiteLinks links = LinksOf(files);
+  // The board's JSON and CSV are linked when the operator writes them beside the index.
+  const std::string stem = StemOf(indexName);
+  if (dos::FileIsPresent(stem + ".json")) links.Json = UrlPart(LastPart(stem + ".json"));
+  if (dos::FileIsPresent(stem + ".csv")) links.Csv = UrlPart(LastPart(stem + ".csv"));
   // The index's replacement is begun first, so that an index that can't be created
   // (read-only, no such folder) stops the run before any area page is written. It is
   // closed last, so that it goes in place after every area page it links to.
   dos::File index = dos::Create(files.Index);
+  // A closed period's pages are written once, at the first run after its /n, and never
+  // again: what they show is the period as it ended.
+  for (size_t k = board.ClosedBoards.size(); k-- > 0;) {
+    const ClosedBoard& period = board.ClosedBoards[k];
+    const std::string closedIndex = ClosedIndexName(indexName, k + 1);
+    links.Closed.push_back({period.Start + " to " + period.End, UrlPart(LastPart(closedIndex))});
+    if (dos::FileIsPresent(closedIndex)) continue;
+    const BoardTallies closed = ClosedBoardTallies(board, period);
+    const SiteFiles closedFiles = SiteFileNames(closedIndex, closed.Areas.size());
+    SiteLinks closedLinks = LinksOf(closedFiles);
+    closedLinks.Current = links.Index;
+    for (size_t a = 0; a < closed.Areas.size(); ++a)
+      WritePageFile(closedFiles.Areas[a], AreaPage(closed, a, closedLinks));
+    WritePageFile(closedIndex, IndexPage(closed, closedLinks));
+  }
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
   const std::string html = IndexPage(board, links);

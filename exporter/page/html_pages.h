@@ -23,7 +23,16 @@ SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount);
 // written as %XX, so that any file name makes a working relative link.
 SiteLinks LinksOf(const SiteFiles& files);
 
-// Writes every area page, then the index page, each complete or not at all (a temporary
+// The index page of the closed period `number` (1 the oldest of the history, which only
+// ever adds periods, so that a number keeps its period even when two /n fall on one
+// day): "stats.html" has "stats-period-1.html", with its area pages beside it as any
+// index has them ("stats-period-1-area-1.html").
+std::string ClosedIndexName(std::string_view indexName, size_t number);
+// A closed period as the pages show a board: its areas' tallies as they were at its /n.
+BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& period);
+
+// Writes the pages of each closed period that has none yet (a closed period's pages never
+// change), every area page, then the index page, each complete or not at all (a temporary
 // file renamed into place): the index never links to a page that is not yet in place,
 // and an index that can't be created stops the run before any area page is replaced.
 // An area page of an earlier run with more areas is left as it was.

@@ -37,4 +37,8 @@ std::string EscapeHtml(std::string_view utf8) {
 
 std::string HtmlText(std::string_view cp437) { return EscapeHtml(Utf8FromCp437(cp437)); }
 
+std::string NameHtml(std::string_view cp437) {
+  return cp437.empty() ? std::string("(no name)") : HtmlText(cp437);
+}
+
 }  // namespace exporter

@@ -15,4 +15,7 @@ std::string EscapeHtml(std::string_view utf8);
 // Code page 437 bytes, converted and escaped.
 std::string HtmlText(std::string_view cp437);
 
+// A poster's name the same way, an empty one as "(no name)".
+std::string NameHtml(std::string_view cp437);
+
 }  // namespace exporter

@@ -21,9 +21,12 @@
   /* The rows stay where they are and take the texts of the sorted order: rewriting a text
      out of view costs nothing until it is shown, where moving a thousand rows would lay
      every one of them out again. */
+  /* A click on the column the table is sorted by reverses it; a click on another column
+     sorts numbers largest first and texts from A. */
   function sortBy(table, state, heading, column) {
     var numeric = heading.classList.contains('n');
-    var ascending = heading.getAttribute('aria-sort') !== 'ascending';
+    var now = heading.getAttribute('aria-sort');
+    var ascending = now ? now !== 'ascending' : !numeric;
     var cells = heading.parentNode.cells;
     for (var c = 0; c < cells.length; c++) cells[c].removeAttribute('aria-sort');
     heading.setAttribute('aria-sort', ascending ? 'ascending' : 'descending');

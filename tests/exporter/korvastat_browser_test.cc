@@ -100,10 +100,6 @@ size_t Occurrences(const std::string& text, const std::string& piece) {
   return count;
 }
 
-std::string Count(int64_t n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 class KorvastatBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,26 +130,20 @@ TEST_F(KorvastatBrowserTest, DemoPagesShowEveryAreaItsTopPostersAndAllItsPosters
     const json& area = document["areas"][number - 1];
     const std::string title = DomText(area["title"]);
     const std::string link = "stats-area-" + std::to_string(number) + ".html";
-    const size_t start = dom.Out.find("id=\"area-" + std::to_string(number) + "\"");
-    ASSERT_NE(start, std::string::npos) << title;
-    const std::string section = dom.Out.substr(start, dom.Out.find("</section>", start) - start);
-    EXPECT_NE(section.find("<h3><a href=\"" + link + "\">" + title + "</a></h3>"),
-              std::string::npos)
-        << title;
-    EXPECT_NE(section.find(Count(area["messages"], "message", "messages") + " by " +
-                           Count(area["posterCount"], "author", "authors")),
-              std::string::npos)
-        << title;
-    // The overview's bar of the area links to its page and shows its total.
-    EXPECT_NE(dom.Out.find("<a class=\"row\" href=\"" + link + "\"><span class=\"bl\">" + title +
-                           "</span>"),
-              std::string::npos)
-        << title;
     const json& posters = area["posters"];
-    for (size_t k = 0; k < posters.size(); ++k) {
-      const std::string bar = "<span class=\"bl\">" + DomText(posters[k]["name"]) + "</span>";
-      EXPECT_EQ(section.find(bar) != std::string::npos, k < 5) << title << " " << bar;
-    }
+    // The table of areas has its row with its totals and top poster, linked to its page.
+    EXPECT_NE(
+        dom.Out.find("<td><a href=\"" + link + "\">" + title + "</a></td><td class=\"n\">" +
+                     std::to_string(area["messages"].get<int64_t>()) + "</td><td class=\"n\">" +
+                     std::to_string(area["posterCount"].get<int64_t>()) + "</td><td>" +
+                     (posters.empty() ? "" : DomText(posters[0]["name"])) + "</td>"),
+        std::string::npos)
+        << title;
+    // The chart of the busiest areas (all five of them here) links each to its page.
+    EXPECT_NE(dom.Out.find("<a class=\"row\" href=\"" + link + "\"><span class=\"bl\" title=\"" +
+                           title + "\">" + title + "</span>"),
+              std::string::npos)
+        << title;
     // Every poster of the area is on its page, reached by the plain link.
     const BrowserRun areaDom = Browse(folder / link, {"--dump-dom"});
     ASSERT_EQ(areaDom.ExitCode, 0) << areaDom.Err;
@@ -165,8 +155,9 @@ TEST_F(KorvastatBrowserTest, DemoPagesShowEveryAreaItsTopPostersAndAllItsPosters
           << poster["name"];
     }
     if (!posters.empty()) {  // the sort script has put a button into every heading
-      EXPECT_EQ(Occurrences(areaDom.Out, "<th class=\"n\" scope=\"col\"><button type=\"button\">"),
-                5u);
+      EXPECT_EQ(
+          Occurrences(areaDom.Out, "scope=\"col\"><button type=\"button\"><span class=\"h\">"), 6u);
+      EXPECT_EQ(Occurrences(areaDom.Out, "aria-sort=\"ascending\"><button type=\"button\">"), 1u);
     }
   }
   fs::remove_all(folder);
@@ -191,14 +182,14 @@ TEST_F(KorvastatBrowserTest, HostileNamesStayTextInTheBrowser) {
     EXPECT_EQ(Occurrences(dom.Out, "<b>"), 0u);
     EXPECT_EQ(Occurrences(dom.Out, "<i>"), 0u);
     EXPECT_EQ(Occurrences(dom.Out, "<svg onload"), 0u);
-    EXPECT_NE(dom.Out.find("&lt;script&gt;alert(1)&lt;/script&gt;</span>"), std::string::npos);
-    EXPECT_NE(dom.Out.find("&lt;img src=x onerror=alert(2)&gt;</span>"), std::string::npos);
+    EXPECT_NE(dom.Out.find("&lt;script&gt;alert(1)&lt;/script&gt;</"), std::string::npos);
     EXPECT_NE(dom.Out.find("&lt;b&gt;Bold&lt;/b&gt; BBS"), std::string::npos);
     EXPECT_NE(dom.Out.find("Hostile &lt;i&gt;x&lt;/i&gt;"), std::string::npos);
   }
   const BrowserRun dom = Browse(folder / "stats-area-1.html", {"--dump-dom"});
   EXPECT_NE(dom.Out.find("<td class=\"nm\">&lt;script&gt;alert(1)&lt;/script&gt;</td>"),
             std::string::npos);
+  EXPECT_NE(dom.Out.find("&lt;img src=x onerror=alert(2)&gt;</span>"), std::string::npos);
   // The control bytes show as the PC's glyphs; the fake cell end stays in its cell.
   EXPECT_NE(dom.Out.find("<td class=\"nm\">Ctl\xE2\x98\xBA\xE2\x80\xA2\xE2\x86\x90[31m"
                          "\xE2\x99\xAA\xE2\x97\x99&lt;/td&gt;&lt;/tr&gt;</td>"),
@@ -220,8 +211,8 @@ function column(n) {
 }
 function click(n) { table.tHead.rows[0].cells[n].querySelector('button').click(); }
 document.body.setAttribute('data-before', column(2));
-click(2); document.body.setAttribute('data-messages-up', column(2));
 click(2); document.body.setAttribute('data-messages-down', column(2));
+click(2); document.body.setAttribute('data-messages-up', column(2));
 click(1); document.body.setAttribute('data-names-up', column(1));
 click(1); document.body.setAttribute('data-names-down', column(1));
 </script>
@@ -250,8 +241,9 @@ click(1); document.body.setAttribute('data-names-down', column(1));
   std::vector<int> down = numbers(attribute("data-messages-down"));
   ASSERT_GT(before.size(), 10u);
   EXPECT_TRUE(std::is_sorted(before.rbegin(), before.rend()));  // the report's order
+  // The first click on a number column sorts it largest first, the second reverses.
+  EXPECT_EQ(down, before);
   EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
-  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
   EXPECT_NE(up, before);
   std::sort(up.begin(), up.end());
   std::vector<int> all = before;

@@ -1,19 +1,21 @@
-// The page's style sheet and script as files of their own: the script must parse as a
+// The page's style sheet and scripts as files of their own: each script must parse as a
 // script, and the style sheet must come through the browser's parser whole, every rule
 // kept and every declaration taken (a vendor property that Chromium does not know, such
 // as -webkit-overflow-scrolling, excepted).
-//   node page_assets_check.mjs STYLE.css SCRIPT.js
+//   node page_assets_check.mjs STYLE.css SCRIPT.js...
 import { readFileSync } from 'node:fs';
 import vm from 'node:vm';
 import { launchBrowser } from './page_tools.mjs';
 
-const [stylePath, scriptPath] = process.argv.slice(2);
+const [stylePath, ...scriptPaths] = process.argv.slice(2);
 const problems = [];
 
-try {
-  new vm.Script(readFileSync(scriptPath, 'utf8'), { filename: scriptPath });
-} catch (error) {
-  problems.push(`${scriptPath}: ${error.message}`);
+for (const scriptPath of scriptPaths) {
+  try {
+    new vm.Script(readFileSync(scriptPath, 'utf8'), { filename: scriptPath });
+  } catch (error) {
+    problems.push(`${scriptPath}: ${error.message}`);
+  }
 }
 
 // The style rules of the source in order, each with the property names it declares; a
@@ -118,4 +120,4 @@ try {
 
 for (const problem of problems) console.log(problem);
 if (problems.length > 0) process.exit(1);
-console.log(`${stylePath}: ${expected.length} rules kept whole; ${scriptPath} parses`);
+console.log(`${stylePath}: ${expected.length} rules kept whole; ${scriptPaths.join(', ')} parse`);

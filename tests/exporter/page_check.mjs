@@ -1,14 +1,17 @@
 // Holds korvastat's pages to what their visitors need, in headless Chromium: every width
 // (1280 and 390 pixels), sticky table headings, chart labels cut by their rendered width,
 // grouped numbers, a dark scheme, the head's description, no axe-core violation, every
-// poster reached without the script, hostile names inert, sorting under 100 ms a click,
-// and with --lighthouse the Lighthouse scores, mobile and desktop (--lighthouse-only: those
-// alone). A page whose scores fall short is measured twice more and judged by the median,
+// poster reached without the script and on paper, hostile names inert, sorting under
+// 100 ms a click, and with --lighthouse the Lighthouse scores and layout shift, mobile and
+// desktop, as its command line measures them (--lighthouse-only: those alone). A page whose scores fall short is measured twice more and judged by the median,
 // as Lighthouse's own advice on its variance goes.
 //   node page_check.mjs --site DIR --index NAME --json FILE [--label NAME] [--sample N]
 //                       [--lighthouse | --lighthouse-only] [--shots DIR]
 // Prints one line a check and a closing "N passed, M failed"; ends with 1 on a failure.
-import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -58,12 +61,15 @@ const largest = areas.reduce(
 );
 
 // The pages looked at in every way: the index and every area page, or for a large site the
-// largest area page, the first, the last and `sample` more spread between them.
+// largest area page, the first, the last and `sample` more spread between them; and the
+// first closed period's index where there is one.
 function pagesToLook(sample) {
   const chosen = new Set(areas.length > 0 ? [largest, 0, areas.length - 1] : []);
   if (sample === 0) areas.forEach((_, k) => chosen.add(k));
   for (let k = 1; k <= sample; ++k) chosen.add(Math.floor((k * areas.length) / (sample + 1)));
-  return [options.index, ...[...chosen].sort((a, b) => a - b).map(areaFile)];
+  const closed = `${stem}-period-1${extension}`;
+  const pages = [options.index, ...[...chosen].sort((a, b) => a - b).map(areaFile)];
+  return existsSync(path.join(options.site, closed)) ? [...pages, closed] : pages;
 }
 
 async function openTab(browser, url, viewport, errors) {
@@ -134,15 +140,20 @@ async function checkLayout(tab, name, viewport) {
       facts.generatedText.endsWith(`(UTC${facts.generated.slice(19)})`),
     `${facts.generated} ${facts.generatedText}`,
   );
+  // A closed period's index explains its own period, which is not the JSON's.
+  const closedIndex = name.includes('-period-');
+  const onIndex = name === options.index || closedIndex;
+  const dates = `from ${documentJson.period.start} to ${documentJson.period.end}`;
   check(
-    `${at}: the period start and the areas' own starts explained`,
-    facts.period.includes(`from ${documentJson.period.start} to ${documentJson.period.end}`) &&
-      facts.period.includes('own tally start'),
-    facts.period,
+    `${at}: the period said once` + (onIndex ? ", with what the areas' own starts mean" : ''),
+    facts.periods === 1 &&
+      (closedIndex || facts.period.includes(dates)) &&
+      (!onIndex || facts.period.includes('own tally start')),
+    `${facts.periods}: ${facts.period}`,
   );
   check(
-    `${at}: no element or handler from a name (1 script)`,
-    facts.scripts === 1 && facts.foreign === 0 && facts.handlers === 0,
+    `${at}: no element or handler from a name, a script only where it is used`,
+    facts.scripts === (facts.scripted ? 1 : 0) && facts.foreign === 0 && facts.handlers === 0,
     `${facts.scripts} scripts, ${facts.foreign} foreign elements, ${facts.handlers} handlers`,
   );
   const sticky = await tab.evaluate(stickyOffset);
@@ -199,17 +210,18 @@ async function checkReachable(browser, server, names) {
   await loadTime(tab, server.url(options.index));
   const index = await tab.evaluate(reachableFacts);
   const expected = areas.map((area, k) => [area.title, encodeURIComponent(areaFile(k))]);
+  const byLink = (a, b) => (a[1] < b[1] ? -1 : a[1] > b[1] ? 1 : 0);
   check(
     `index links all ${areas.length} area pages by title`,
-    JSON.stringify(index.links) === JSON.stringify(expected),
+    JSON.stringify([...index.links].sort(byLink)) === JSON.stringify([...expected].sort(byLink)),
     JSON.stringify(index.links.slice(0, 2)),
   );
   let posters = 0;
-  for (const name of names.slice(1)) {
+  for (const name of names.slice(1).filter((page) => !page.includes('-period-'))) {
     const k = Number(/-area-(\d+)/.exec(name)[1]) - 1;
     await loadTime(tab, server.url(name));
     const facts = await tab.evaluate(reachableFacts);
-    const want = areas[k].posters.map((p) => p.name);
+    const want = areas[k].posters.map((p) => p.name || '(no name)');
     posters += want.length;
     check(
       `${name}: "${areas[k].title}" lists its ${want.length} posters without the script`,
@@ -219,6 +231,37 @@ async function checkReachable(browser, server, names) {
   }
   await tab.close();
   return posters;
+}
+
+// Printed to PDF (A4, as a visitor's print dialog does), the largest area page has every
+// poster's name in the text of its sheets, in the table's order (pdftotext reads it).
+async function checkPrint(browser, server) {
+  if (areas.length === 0 || areas[largest].posterCount === 0) return;
+  const tab = await browser.newPage();
+  const folder = await mkdtemp(path.join(os.tmpdir(), 'korvastat-print-'));
+  try {
+    await loadTime(tab, server.url(areaFile(largest)));
+    const pdf = path.join(folder, 'page.pdf');
+    await tab.pdf({ path: pdf, format: 'A4' });
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    const text = squeeze(execFileSync('pdftotext', ['-raw', pdf, '-']).toString());
+    const want = areas[largest].posters.map((p) => squeeze(p.name || '(no name)'));
+    let at = text.indexOf('Allposters');
+    let printed = 0;
+    for (const name of want) {
+      const found = text.indexOf(name, at);
+      if (found < 0) continue;
+      printed++;
+      at = found + name.length;
+    }
+    check(
+      `${areaFile(largest)} printed: ${printed} of ${want.length} posters on paper`,
+      printed === want.length,
+    );
+  } finally {
+    await tab.close();
+    await rm(folder, { recursive: true, force: true });
+  }
 }
 
 async function checkSorting(browser, server) {
@@ -244,25 +287,26 @@ async function checkSorting(browser, server) {
 
 const server = await serveFolder(options.site);
 const browser = await launchBrowser();
+// At least 95 in every category and no layout shift at all.
 const goodEnough = (scores) =>
   scores.performance >= 95 &&
   scores.accessibility >= 95 &&
   scores['best-practices'] >= 95 &&
-  scores.seo >= 90;
+  scores.seo >= 95 &&
+  scores.cls === 0;
 
-async function checkLighthouse(browser, server) {
+async function checkLighthouse(server) {
   for (const name of [options.index, ...(areas.length > 0 ? [areaFile(largest)] : [])]) {
     for (const formFactor of ['mobile', 'desktop']) {
-      const runs = [await lighthouseScores(browser, server.url(name), formFactor)];
+      const runs = [await lighthouseScores(server.url(name), formFactor)];
       if (!goodEnough(runs[0])) {
-        for (let k = 0; k < 2; ++k)
-          runs.push(await lighthouseScores(browser, server.url(name), formFactor));
+        for (let k = 0; k < 2; ++k) runs.push(await lighthouseScores(server.url(name), formFactor));
       }
       const scores = {};
       for (const category of Object.keys(runs[0]))
         scores[category] = median(runs.map((run) => run[category]));
       const shown = Object.entries(scores)
-        .map(([k, v]) => `${k} ${v}`)
+        .map(([k, v]) => `${k} ${k === 'cls' ? v.toFixed(3) : v}`)
         .join(', ');
       check(
         `Lighthouse ${name} ${formFactor}: ${shown}${runs.length > 1 ? ' (median of 3)' : ''}`,
@@ -277,9 +321,10 @@ try {
     const names = pagesToLook(Number(options.sample));
     for (const name of names) await checkPage(browser, server, name, options.shots);
     await checkReachable(browser, server, names);
+    await checkPrint(browser, server);
     await checkSorting(browser, server);
   }
-  if (options.lighthouse || options['lighthouse-only']) await checkLighthouse(browser, server);
+  if (options.lighthouse || options['lighthouse-only']) await checkLighthouse(server);
 } finally {
   await browser.close();
   await server.close();

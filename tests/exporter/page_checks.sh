@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Writes one board's pages with the built programs and holds them to page_check.mjs in
 # headless Chromium:  page_checks.sh BIN_DIR SOURCE_DIR KIND [page_check.mjs options]
-# KIND: demo (the demo board counted by KORVANEX), real (the real board mk-3000, counted),
+# KIND: demo (the demo board counted by KORVANEX), real (the real board mk-3000, counted;
+# both with a closed period before the current one),
 # hostile (names that try to become markup or formulas), largest (200 areas of 1024
 # posters; a sample of its area pages). Ends with 77 (skipped) without node or chromium.
 set -euo pipefail
 bin=$1 source=$2 kind=$3
 shift 3
 browser=$(command -v chromium || command -v chromium-browser || true)
-if ! command -v node >/dev/null || [ -z "${browser}" ]; then
-  echo "node or chromium is not installed (scripts/setup.sh installs them); pages not checked"
+if ! command -v node >/dev/null || ! command -v pdftotext >/dev/null || [ -z "${browser}" ]; then
+  echo "node, chromium or pdftotext is not installed (scripts/setup.sh installs them);" \
+       "pages not checked"
   exit 77
 fi
 if [ ! -d "${source}/node_modules/puppeteer-core" ]; then
@@ -30,7 +32,14 @@ case ${kind} in
   *) echo "unknown board kind ${kind}" >&2; exit 2 ;;
 esac
 cd "${board}"
-case ${kind} in demo | real) "${bin}/korvanex" /r >/dev/null ;; esac
+# The counted boards get a history of two periods: the count, closed by /n, and the same
+# messages counted again from the scan pointer set back to the start.
+case ${kind} in
+  demo | real) "${bin}/korvanex" /r >/dev/null
+               "${bin}/korvanex" /r /n >/dev/null
+               printf '\0\0' >korvan.num
+               "${bin}/korvanex" /r >/dev/null ;;
+esac
 mkdir site
 "${bin}/korvastat" --json >board.json
 "${bin}/korvastat" --html site/index.html

@@ -61,8 +61,11 @@ export function layoutFacts() {
     document.querySelector('header .board a') || document.querySelector('h1')
   ).textContent;
   facts.scripts = document.scripts.length;
+  // What the page uses a script for: a sortable table or the index's filter.
+  facts.scripted = document.querySelectorAll('table.sortable, .filter').length > 0;
+  // Elements no name may become; korvastat's own charts and the filter's box excepted.
   facts.foreign = document.querySelectorAll(
-    'img,iframe,object,embed,svg,math,form,input,b,i,u,s',
+    'img,iframe,object,embed,svg:not(.chart),math,form,input:not(.filter input),b,i,u,s',
   ).length;
   facts.handlers = [...document.querySelectorAll('*')].filter((element) =>
     [...element.attributes].some((a) => a.name.startsWith('on')),
@@ -72,6 +75,7 @@ export function layoutFacts() {
   facts.generatedText = time ? time.textContent : '';
   const period = document.querySelector('.period');
   facts.period = period ? period.textContent : '';
+  facts.periods = document.querySelectorAll('.period').length;
   facts.areaStarts = [...document.querySelectorAll('.facts')].map((p) => p.textContent);
   return facts;
 }
@@ -99,12 +103,12 @@ export function backgroundLuminance() {
   return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
 
-// What a visitor without the script reaches: the index's links and titles, or an area
-// page's heading and the names of its table in order.
+// What a visitor without the script reaches: the index's links to the area pages from its
+// table of areas, or an area page's heading and the names of its table in order.
 export function reachableFacts() {
   return {
     h1: document.querySelector('h1').textContent,
-    links: [...document.querySelectorAll('main h3 a')].map((a) => [
+    links: [...document.querySelectorAll('#areas tbody a')].map((a) => [
       a.textContent,
       a.getAttribute('href'),
     ]),
