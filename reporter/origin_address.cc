@@ -26,6 +26,7 @@ std::string_view Characters(std::string_view text, size_t first, size_t last) {
 
 // Position (from 1) of the last `c` in text, or 0.
 size_t LastPosition(std::string_view text, char c) {
+  if (text.empty()) return 0;  // an empty view may hold no pointer at all
   const void* found = memrchr(text.data(), c, text.size());
   return found == nullptr ? 0
                           : static_cast<size_t>(static_cast<const char*>(found) - text.data()) + 1;
