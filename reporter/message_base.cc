@@ -1,6 +1,7 @@
 #include "reporter/message_base.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <span>
 
@@ -15,12 +16,30 @@ namespace {
 constexpr size_t kHeadersPerPiece =
     ((size_t{1} << 17) + shared::kHeaderSize - 1) / shared::kHeaderSize;
 
+// The day of the last date decoded: a base's headers come mostly in the order they were
+// written, so most have the date bytes of the one before.
+struct LastDate {
+  bool Known = false;
+  std::array<uint8_t, shared::kDateFieldSize> Field{};
+  int32_t Day = 0;
+};
+
+int32_t DayOf(std::span<const uint8_t, shared::kHeaderSize> bytes, LastDate& last) {
+  const auto field = bytes.subspan<shared::kDateFieldOffset, shared::kDateFieldSize>();
+  if (!last.Known || !std::equal(field.begin(), field.end(), last.Field.begin())) {
+    std::copy(field.begin(), field.end(), last.Field.begin());
+    last.Day = shared::DecodeMessageDay(bytes);
+    last.Known = true;
+  }
+  return last.Day;
+}
+
 BaseHeader Kept(const shared::MessageHeader& header,
-                std::span<const uint8_t, shared::kHeaderSize> bytes, std::string& names) {
+                std::span<const uint8_t, shared::kHeaderSize> bytes, std::string& names,
+                LastDate& lastDate) {
   BaseHeader kept;
-  const shared::MessageStamp stamp = shared::DecodeMessageStamp(bytes);
-  kept.Day = stamp.Day;
-  kept.Hour = stamp.Hour;
+  kept.Day = DayOf(bytes, lastDate);
+  kept.Hour = shared::DecodeMessageHour(bytes);
   kept.Reply = shared::IsReplySubject(bytes);
   kept.FirstBlock = header.FirstBlock;
   kept.BlockCount = header.BlockCount;
@@ -49,6 +68,7 @@ void ReadHeaders(MessageBase& base, const CreditableHeaders& creditable) {
   // Not cleared first: each read fills the part of the piece that is decoded.
   const auto piece = std::make_unique_for_overwrite<uint8_t[]>(std::min(count, kHeadersPerPiece) *
                                                                shared::kHeaderSize);
+  LastDate lastDate;
   for (size_t first = 0; first < count; first += kHeadersPerPiece) {
     const size_t headers = std::min(kHeadersPerPiece, count - first);
     const std::span<uint8_t> bytes(piece.get(), headers * shared::kHeaderSize);
@@ -59,7 +79,7 @@ void ReadHeaders(MessageBase& base, const CreditableHeaders& creditable) {
       const shared::MessageHeader header = shared::DecodeMessageHeader(record);
       base.LastMessageNumber = header.MessageNumber;
       if (IsCreditable(header, creditable))
-        base.Headers.push_back(Kept(header, record, base.Names));
+        base.Headers.push_back(Kept(header, record, base.Names, lastDate));
     }
   }
   base.WholeHeaders = count;

@@ -11,6 +11,7 @@
 #include "reporter/origin_address.h"
 #include "reporter/reporter_test_support.h"
 #include "reporter/tally_files.h"
+#include "shared/calendar.h"
 #include "tests/fixture_writer/fixture_writer.h"
 #include "tests/support/expected_stop.h"
 #include "tests/support/file_reads.h"
@@ -271,6 +272,44 @@ TEST(ScanMessageBaseTest, LaterAreasSeeTheSameHeaders) {
   EXPECT_EQ(Tallies(state), (std::vector<std::string>{"Bob:1:1:", "Dan:1:1:"}));
   EXPECT_EQ(state.RunMessageTotal, 4);
   EXPECT_EQ(LastMessageNumber(base, 0), 4);
+}
+
+// Runs of one date, a date back again, dates of no day and a date of other bytes: each
+// header keeps the day and hour its own strings give.
+TEST(ScanMessageBaseTest, HeadersKeepTheDayAndHourOfTheirOwnStrings) {
+  ScratchRun run("scan-stamps");
+  struct Stamp {
+    const char* Date;
+    const char* Time;
+    int32_t Day;
+    int8_t Hour;
+  };
+  const int32_t first = shared::DayNumber(2026, 12, 1);
+  const int32_t second = shared::DayNumber(2026, 12, 2);
+  const std::vector<Stamp> stamps = {
+      {"12-01-26", "10:00", first, 10}, {"12-01-26", "23:59", first, 23},
+      {"12-02-26", "00:00", second, 0}, {"12-01-26", "24:00", first, -1},
+      {"02-30-26", "09:30", 0, 9},      {"02-30-26", "09:30", 0, 9},
+      {"12-01-26", "1:00", first, -1},  {"12/01/26", "11:00", 0, 11},
+      {"12-01-2", "11:00", 0, 11},      {"12-02-26", "12:00", second, 12},
+  };
+  fixture::Board board;
+  for (const Stamp& stamp : stamps) {
+    fixture::Message message = MessageFrom("Ann");
+    message.Date = stamp.Date;
+    message.Time = stamp.Time;
+    board.Messages.push_back(message);
+  }
+  WriteBase(run, board);
+  RunState state = MakeState();
+  SetCurrentArea(state, 1, "One", 1);
+  MessageBase base = OpenBase(state);
+  ASSERT_EQ(base.Headers.size(), stamps.size());
+  for (size_t k = 0; k < stamps.size(); ++k) {
+    EXPECT_EQ(base.Headers[k].Day, stamps[k].Day) << k;
+    EXPECT_EQ(base.Headers[k].Hour, stamps[k].Hour) << k;
+  }
+  CloseMessageBase(base);
 }
 
 TEST(ScanMessageBaseTest, AnEmptyHeaderFileKeepsTheLoadedPointer) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,16 +18,18 @@ std::string_view AsBlockText(std::string_view text) {
   return text.substr(0, std::min(text.size(), kBlockTextLength));
 }
 
-// Position (from 1) of the last `c` in text, or 0.
-size_t LastPosition(std::string_view text, char c) {
-  size_t found = text.rfind(c);
-  return found == std::string_view::npos ? 0 : found + 1;
-}
-
 // Characters `first` to `last` (from 1, both included) of text; none when last < first.
 std::string_view Characters(std::string_view text, size_t first, size_t last) {
   if (first == 0 || last < first || first > text.size()) return {};
   return text.substr(first - 1, std::min(last, text.size()) - first + 1);
+}
+
+// Position (from 1) of the last `c` in text, or 0.
+size_t LastPosition(std::string_view text, char c) {
+  if (text.empty()) return 0;  // an empty view may hold no pointer at all
+  const void* found = memrchr(text.data(), c, text.size());
+  return found == nullptr ? 0
+                          : static_cast<size_t>(static_cast<const char*>(found) - text.data()) + 1;
 }
 
 }  // namespace
@@ -60,17 +63,34 @@ constexpr std::array<bool, 256> kKeptInAddress = [] {
 
 }  // namespace
 
-size_t AppendAddressCharacters(std::string_view text, std::string& out, size_t limit) {
-  const size_t start = out.size();
-  out.resize(start + std::min(text.size(), limit));
-  char* at = out.data() + start;
-  char* const end = out.data() + out.size();
+namespace {
+
+// Copies the characters of `text` an address keeps to `at`, up to `end`; returns where
+// the copy ends.
+char* CopyKept(std::string_view text, char* at, char* const end) {
   for (size_t k = 0; k < text.size() && at != end; ++k) {
     if (kKeptInAddress[static_cast<unsigned char>(text[k])]) *at++ = text[k];
   }
-  const size_t kept = static_cast<size_t>(at - (out.data() + start));
-  out.resize(start + kept);
-  return kept;
+  return at;
+}
+
+}  // namespace
+
+size_t AppendAddressCharacters(std::string_view text, std::string& out, size_t limit) {
+  // An address of a string[25] or so is gathered on the stack and appended once.
+  std::array<char, 32> kept;
+  if (limit <= kept.size()) {
+    const size_t size =
+        static_cast<size_t>(CopyKept(text, kept.data(), kept.data() + limit) - kept.data());
+    out.append(kept.data(), size);
+    return size;
+  }
+  const size_t start = out.size();
+  out.resize(start + std::min(text.size(), limit));
+  const char* const end = CopyKept(text, out.data() + start, out.data() + out.size());
+  const size_t size = static_cast<size_t>(end - (out.data() + start));
+  out.resize(start + size);
+  return size;
 }
 
 std::string KeepAddressCharacters(std::string_view text) {

@@ -41,6 +41,21 @@ TEST(KeepAddressCharactersTest, KeepsExactlyTheAddressCharacters) {
   EXPECT_EQ(KeepAddressCharacters("(+1 555-123-4567)"), "+15551234567");
 }
 
+// Appended after what the string holds, cut at the limit, short limits and long alike.
+TEST(KeepAddressCharactersTest, AppendsUpToTheLimit) {
+  const std::string text = "(1:234/56.7, 2:280/100.12, 3:633/260 and more)";
+  const std::string all = KeepAddressCharacters(text);
+  ASSERT_EQ(all, "1:234/56.7,2:280/100.12,3:633/260");
+  for (const size_t limit :
+       {size_t{0}, size_t{1}, size_t{25}, size_t{32}, size_t{33}, size_t{34}, size_t{100}}) {
+    std::string out = "kept";
+    const size_t appended = AppendAddressCharacters(text, out, limit);
+    const std::string expected = all.substr(0, limit);
+    EXPECT_EQ(appended, expected.size()) << limit;
+    EXPECT_EQ(out, "kept" + expected) << limit;
+  }
+}
+
 struct OriginCase {
   const char* What;
   std::string Previous;

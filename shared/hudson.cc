@@ -28,9 +28,10 @@ constexpr size_t kZonesCostAttributesSize = 6;
 constexpr size_t kBoardOffset = kOriginNodeOffset + 2 + kZonesCostAttributesSize;  // 26
 constexpr size_t kTimeOffset = kBoardOffset + 1;                                   // 27, string[5]
 constexpr size_t kDateOffset = kTimeOffset + PascalString<5>::kSize;               // 33, string[8]
-constexpr size_t kAddresseeOffset = kDateOffset + PascalString<8>::kSize;          // 42, string[35]
-constexpr size_t kFromNameOffset = kAddresseeOffset + PascalString<35>::kSize;     // 78
-constexpr size_t kSubjectOffset = kFromNameOffset + PascalString<35>::kSize;       // 114
+static_assert(kDateOffset == kDateFieldOffset && PascalString<8>::kSize == kDateFieldSize);
+constexpr size_t kAddresseeOffset = kDateOffset + PascalString<8>::kSize;       // 42, string[35]
+constexpr size_t kFromNameOffset = kAddresseeOffset + PascalString<35>::kSize;  // 78
+constexpr size_t kSubjectOffset = kFromNameOffset + PascalString<35>::kSize;    // 114
 constexpr size_t kSubjectSize = 73;
 static_assert(kFromNameOffset == 78 && kSubjectOffset == 114);
 static_assert(kSubjectOffset + kSubjectSize == kHeaderSize,
@@ -77,11 +78,16 @@ static_assert(PascalString<255>::kSize == kTextBlockSize);
 
 }  // namespace
 
+int32_t DecodeMessageDay(std::span<const uint8_t, kHeaderSize> bytes) {
+  return DayOfDateText(DecodePascalString<8>(bytes, kDateOffset).View());
+}
+
+int8_t DecodeMessageHour(std::span<const uint8_t, kHeaderSize> bytes) {
+  return HourOfTimeText(DecodePascalString<5>(bytes, kTimeOffset).View());
+}
+
 MessageStamp DecodeMessageStamp(std::span<const uint8_t, kHeaderSize> bytes) {
-  MessageStamp stamp;
-  stamp.Day = DayOfDateText(DecodePascalString<8>(bytes, kDateOffset).View());
-  stamp.Hour = HourOfTimeText(DecodePascalString<5>(bytes, kTimeOffset).View());
-  return stamp;
+  return {DecodeMessageDay(bytes), DecodeMessageHour(bytes)};
 }
 
 bool IsReplySubject(std::span<const uint8_t, kHeaderSize> bytes) {

@@ -63,6 +63,12 @@ struct MessageStamp {
 };
 constexpr int32_t kUnknownDay = 0;
 MessageStamp DecodeMessageStamp(std::span<const uint8_t, kHeaderSize> bytes);
+// The two halves of the stamp on their own, and the date's bytes as stored (its length
+// and 8 characters): headers whose date bytes are the same have the same day.
+int32_t DecodeMessageDay(std::span<const uint8_t, kHeaderSize> bytes);
+int8_t DecodeMessageHour(std::span<const uint8_t, kHeaderSize> bytes);
+constexpr size_t kDateFieldOffset = 33;
+constexpr size_t kDateFieldSize = 9;
 // Whether the subject is a reply's: "Re:" in any letter case at its start, or "Re^" with
 // a number and ":" ("Re^2:").
 bool IsReplySubject(std::span<const uint8_t, kHeaderSize> bytes);
