@@ -465,7 +465,7 @@ export_row() {
     awk '$1 ~ /^-/ { part++; next } part == 2 { print $4 }' "${work}/strace.txt")
   awk -v l="${label}" -v k="${times[0]}" -v f="${times[1]}" -v o="${times[2]}" -v m="${times[3]}" \
     -v mf="${times[4]}" -v i="${instructions}" -v kb="${kb}" -v c="${calls}" 'BEGIN {
-    printf "  %-8s %6d %6d %6d %5.2f %6d %6d %5.2f %12d %8d %7d\n", l, k, f, o, k / o, m, mf, m / mf, i, kb, c }'
+    printf "  %-8s %6d %6d %6d %5.2f %6d %6d %5.2f %12.0f %8d %7d\n", l, k, f, o, k / o, m, mf, m / mf, i, kb, c }'
 }
 
 crowded_costs() {
