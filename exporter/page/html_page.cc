@@ -169,7 +169,7 @@ std::string BoardStrip(const BoardTallies& board) {
   std::vector<StripFigure> figures = TrendFigures(trend);
   if (figures.empty()) return {};
   const size_t count = trend.Periods.size();
-  StripFigure areas{"Areas with messages", 0, count > 1 ? 0 : -1};
+  StripFigure areas{"Areas with messages", 0, count > 1 ? 0 : -1, {}};
   for (const AreaTallies& area : board.Areas) {
     const std::vector<PeriodTotals>& periods = area.Trend.Periods;
     // An area's periods end with the board's; one that is shorter began later.
@@ -177,7 +177,9 @@ std::string BoardStrip(const BoardTallies& board) {
     if (count > 1 && periods.size() > 1 && periods[periods.size() - 2].Messages > 0) ++areas.Before;
   }
   figures.push_back(areas);
-  figures.push_back({"New posters", static_cast<int64_t>(trend.NewPosters.size()), -1});
+  // New posters have no count of the last period to stand against: say what they are.
+  figures.push_back({"New posters", static_cast<int64_t>(trend.NewPosters.size()), -1,
+                     count > 1 ? "never seen in an earlier period" : ""});
   return SummaryStrip(figures);
 }
 

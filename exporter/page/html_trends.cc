@@ -22,8 +22,9 @@ std::string Number(int64_t value) {
 }
 
 // "+12 on the last period (96)", in the colour of its direction.
-std::string Change(int64_t now, int64_t before) {
-  if (before < 0) return "<small>no period before</small>";
+std::string Change(int64_t now, int64_t before, std::string_view note) {
+  if (before < 0)
+    return "<small>" + EscapeHtml(note.empty() ? "no period before" : note) + "</small>";
   const int64_t change = now - before;
   const char* direction = change > 0 ? "up" : change < 0 ? "down" : "same";
   std::string text = change > 0   ? "+" + Number(change)
@@ -154,7 +155,7 @@ std::string SummaryStrip(const std::vector<StripFigure>& figures) {
   std::string html = "<dl class=\"strip\">\n";
   for (const StripFigure& figure : figures) {
     html += "<div><dt>" + EscapeHtml(figure.Name) + "</dt><dd>" + Number(figure.Now) +
-            Change(figure.Now, figure.Before) + "</dd></div>\n";
+            Change(figure.Now, figure.Before, figure.Note) + "</dd></div>\n";
   }
   return html + "</dl>\n";
 }
@@ -197,8 +198,8 @@ std::vector<StripFigure> TrendFigures(const Trends& trend) {
   const PeriodTotals& now = trend.Periods.back();
   const bool before = trend.Periods.size() > 1;
   const PeriodTotals& last = before ? trend.Periods[trend.Periods.size() - 2] : now;
-  return {{"Messages", now.Messages, before ? last.Messages : -1},
-          {"Posters", now.Posters, before ? last.Posters : -1}};
+  return {{"Messages", now.Messages, before ? last.Messages : -1, {}},
+          {"Posters", now.Posters, before ? last.Posters : -1, {}}};
 }
 
 std::string TrendSections(const Trends& trend, std::string_view id, std::string_view whose) {

@@ -19,7 +19,10 @@ namespace exporter {
 struct StripFigure {
   std::string Name;
   int64_t Now = 0;
-  int64_t Before = -1;
+  int64_t Before = -1;  // -1: nothing to compare with
+  // What stands under the figure when it has nothing to compare with; empty for "no
+  // period before".
+  std::string Note;
 };
 
 // "<dl class="strip">" with a figure a cell; an empty text without figures.

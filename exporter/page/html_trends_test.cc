@@ -90,18 +90,21 @@ TEST(HtmlTrendsTest, TheStripComparesWithTheLastPeriod) {
   };
   const Case cases[] = {
       {"more",
-       {"Messages", 1234, 1000},
+       {"Messages", 1234, 1000, {}},
        "<dd>1,234<small class=\"up\">+234 on the last period "
        "(1,000)</small></dd>"},
       {"fewer",
-       {"Posters", 40, 44},
+       {"Posters", 40, 44, {}},
        "<dd>40<small class=\"down\">\xE2\x88\x92"
        "4 on the last period (44)</small></dd>"},
       {"same",
-       {"Areas", 5, 5},
+       {"Areas", 5, 5, {}},
        "<small class=\"same\">\xC2\xB1"
        "0 on the last period (5)</small>"},
-      {"no period before", {"Messages", 7, -1}, "<dd>7<small>no period before</small></dd>"},
+      {"no period before", {"Messages", 7, -1, {}}, "<dd>7<small>no period before</small></dd>"},
+      {"a note of its own",
+       {"New posters", 3, -1, "never seen in an earlier period"},
+       "<dd>3<small>never seen in an earlier period</small></dd>"},
   };
   for (const Case& c : cases)
     EXPECT_NE(SummaryStrip({c.Figure}).find(c.Shown), std::string::npos) << c.Label;
