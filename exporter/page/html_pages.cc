@@ -63,6 +63,22 @@ std::string StemOf(std::string_view indexName) {
   return std::string(StemAndExtension(indexName).first);
 }
 
+// The page of the `number`-th published area (from 1) beside the index.
+std::string AreaPageName(std::string_view indexName, size_t number) {
+  const auto [stem, extension] = StemAndExtension(indexName);
+  return std::string(stem) + "-area-" + std::to_string(number) + std::string(extension);
+}
+
+// Area pages numbered above `areaCount` are an earlier run's, when it published more
+// areas (one since made private, or gone from the list): once the new pages are in place
+// they go, so that no page of a private area stays on the site. A closed period's pages
+// have names of their own and stay.
+void RemoveAreaPagesAfter(std::string_view indexName, size_t areaCount) {
+  size_t number = areaCount + 1;
+  while (dos::Erase(AreaPageName(indexName, number))) ++number;
+  if (number > areaCount + 1) dos::FlushFolderOf(AreaPageName(indexName, areaCount + 1));
+}
+
 }  // namespace
 
 std::string ClosedIndexName(std::string_view indexName, size_t number) {
@@ -95,10 +111,7 @@ BoardTallies ClosedBoardTallies(const BoardTallies& board, const ClosedBoard& pe
 SiteFiles SiteFileNames(std::string_view indexName, size_t areaCount) {
   SiteFiles files;
   files.Index = std::string(indexName);
-  const auto [stem, extension] = StemAndExtension(indexName);
-  for (size_t k = 1; k <= areaCount; ++k)
-    files.Areas.push_back(std::string(stem) + "-area-" + std::to_string(k) +
-                          std::string(extension));
+  for (size_t k = 1; k <= areaCount; ++k) files.Areas.push_back(AreaPageName(indexName, k));
   return files;
 }
 
@@ -147,6 +160,7 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
              std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(html.data()), html.size()));
   dos::CloseDeferred(index);
   PlacePageFiles();
+  RemoveAreaPagesAfter(indexName, board.Areas.size());
 }
 
 }  // namespace exporter

@@ -387,4 +387,40 @@ bool CloseAsNew(File& file, const Site& where) { return file.CloseAsNew(where); 
 
 void CloseQuietly(File& file) { file.Abandon(); }
 
+bool Erase(std::string_view dosName, const Site& where) {
+  const ResolvedName name = ResolveDosName(dosName);
+  if (name.Error != 0)
+    FileError(name.Error, internal::NameFault(HostOperation::Erase, dosName, name), where);
+  if (!name.Exists) return false;
+  const bool wasPending = internal::FindPending(name.HostPath) != nullptr;
+  struct stat info;
+  if (lstat(name.HostPath.c_str(), &info) != 0) {
+    if (errno == ENOENT) {
+      // Only the pending new content was there.
+      internal::DropPending(name.HostPath);
+      return wasPending;
+    }
+    FileError(DosErrorFromHost(errno, HostOperation::Erase),
+              internal::NameFault(HostOperation::Erase, dosName, name, errno), where);
+  }
+  if (S_ISDIR(info.st_mode))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Erase, dosName, name, EISDIR),
+              where);
+  if (!S_ISLNK(info.st_mode) && ReadOnlyAttribute(info.st_mode))
+    FileError(kAccessDenied, internal::NameFault(HostOperation::Erase, dosName, name), where);
+  if (unlink(name.HostPath.c_str()) != 0 && errno != ENOENT)
+    FileError(DosErrorFromHost(errno, HostOperation::Erase),
+              internal::NameFault(HostOperation::Erase, dosName, name, errno), where);
+  internal::NoteEntryRemoved(name.HostPath);
+  internal::DropPending(name.HostPath);
+  return true;
+}
+
+void FlushFolderOf(std::string_view dosName, const Site& where) {
+  const ResolvedName name = ResolveDosName(dosName);
+  if (name.Error != 0)
+    FileError(name.Error, internal::NameFault(HostOperation::Close, dosName, name), where);
+  internal::SyncFolder(internal::FolderOf(name.HostPath), dosName, name.HostPath, where);
+}
+
 }  // namespace dos

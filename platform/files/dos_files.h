@@ -139,6 +139,16 @@ void Close(File& file, const Site& where = Site::current());
 // Closes, ignoring any error; a created file leaves the old one as it was.
 void CloseQuietly(File& file);
 
+// Erases a file, as DOS erases one: the name resolved as every call here resolves it, a
+// pending replacement of it given up with the old file. Returns false when there is no
+// such file; a file with the read-only attribute is refused with 5, and any other failure
+// is the run-time error stop. The folder's entries are not flushed: FlushFolderOf does
+// that once, after the last of many erases.
+bool Erase(std::string_view dosName, const Site& where = Site::current());
+// Puts the entries of the folder that holds `dosName` on the disk (what was erased or
+// renamed there); a failure is the run-time error stop.
+void FlushFolderOf(std::string_view dosName, const Site& where = Site::current());
+
 // The fault of an operation on an open file, for its stop: its names and the host's error.
 FileFault FileFaultOf(HostOperation operation, const File& file, int hostErrno = 0);
 

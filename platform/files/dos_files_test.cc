@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "platform/files/replacements.h"
 #include "platform/files/replacements_testing.h"
@@ -136,6 +139,40 @@ TEST(Replace, CreatingOverAReadOnlyFileIsRefused) {
   ExpectStop(kAccessDenied, [&] { Create("areas.rpt"); });
   ExpectStop(kPathNotFound, [&] { Create("nowhere\\areas.rpt"); });
   EXPECT_EQ(FileText("AREAS.RPT"), "kept");
+}
+
+TEST(Erase, RemovesTheFileItsNameResolvesToAndTellsAMissingOne) {
+  ScratchFolder folder;
+  PutFile("SITE/Stats-Area-3.html", "old page");
+  PutFile("SITE/kept.html", "kept");
+  EXPECT_TRUE(Erase("site\\STATS-AREA-3.HTML"));
+  EXPECT_FALSE(Erase("site\\stats-area-3.html"));  // the listing knows it is gone
+  EXPECT_FALSE(Erase("site/stats-area-4.html"));
+  FlushFolderOf("site/stats-area-3.html");
+  EXPECT_EQ(AllEntriesOf("SITE"), std::set<std::string>{"kept.html"});
+}
+
+TEST(Erase, APendingReplacementGoesWithTheOldFile) {
+  ScratchFolder folder;
+  PutFile("page.html", "old");
+  File file = Create("PAGE.HTML");
+  WriteText(file, "new");
+  CloseDeferred(file);
+  EXPECT_TRUE(Erase("page.html"));
+  PlaceReplacements();
+  EXPECT_EQ(AllEntriesOf("."), std::set<std::string>{});
+}
+
+TEST(Erase, WhatCantBeErasedStopsAndStays) {
+  ScratchFolder folder;
+  PutFile("locked.html", "kept");
+  chmod("locked.html", 0444);
+  std::filesystem::create_directory("folder.html");
+  ExpectStop(kAccessDenied, [&] { Erase("LOCKED.HTML"); });
+  ExpectStop(kAccessDenied, [&] { Erase("folder.html"); });
+  ExpectStop(kPathNotFound, [&] { Erase("nowhere\\page.html"); });
+  EXPECT_EQ(FileText("locked.html"), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory("folder.html"));
 }
 
 TEST(Pending, NewContentIsSeenButNotInPlaceUntilCommitted) {

@@ -123,7 +123,8 @@ int DosErrorFromHost(int hostErrno, HostOperation operation) {
     case ETXTBSY:
       return kAccessDenied;
     case EROFS:
-      return (operation == HostOperation::Create || operation == HostOperation::Rename)
+      return (operation == HostOperation::Create || operation == HostOperation::Rename ||
+              operation == HostOperation::Erase)
                  ? kWriteProtected
                  : kAccessDenied;
     case ENOSPC:

@@ -27,7 +27,7 @@ constexpr int kOutOfMemory = 203;
 
 // What the host was asked to do when it failed; the same errno means different DOS
 // errors for an open, a create and a write.
-enum class HostOperation { Open, OpenForWriting, Create, Read, Write, Seek, Close, Rename };
+enum class HostOperation { Open, OpenForWriting, Create, Read, Write, Seek, Close, Rename, Erase };
 
 // The one table from host errors to DOS error numbers.
 int DosErrorFromHost(int hostErrno, HostOperation operation);

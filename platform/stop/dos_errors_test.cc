@@ -39,6 +39,8 @@ TEST(DosErrorTable, EveryRow) {
       {EISDIR, HostOperation::OpenForWriting, kAccessDenied},
       {EROFS, HostOperation::OpenForWriting, kAccessDenied},
       {EROFS, HostOperation::Create, kWriteProtected},
+      {EROFS, HostOperation::Erase, kWriteProtected},
+      {EACCES, HostOperation::Erase, kAccessDenied},
       {ENOSPC, HostOperation::Write, kDiskFull},
       {EDQUOT, HostOperation::Write, kDiskFull},
       {EIO, HostOperation::Read, kHardwareFailure},

@@ -44,6 +44,8 @@ std::string_view OperationVerb(HostOperation operation) {
       return "can't close";
     case HostOperation::Rename:
       return "can't put in place";
+    case HostOperation::Erase:
+      return "can't remove";
   }
   return "can't use";
 }

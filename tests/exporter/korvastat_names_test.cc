@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,45 @@ TEST(KorvastatNamesTest, TheSysopsRulesShapeThePageTheJsonAndThePacket) {
             "korvastat: area SysopOnly2 (board 7) is private in korvastat.names; nothing is "
             "posted into SYSOP\n");
   EXPECT_NE(packet.Out.find(" holds 1 message\n"), std::string::npos) << packet.Out;
+  fs::remove_all(folder);
+}
+
+// A run that publishes fewer areas than the one before: with the first of three areas
+// made private the pages move down one, and the third page, which still showed the last
+// area, goes; a closed period's page beside them stays as it was.
+TEST(KorvastatNamesTest, AnAreaMadePrivateLeavesNoEarlierPageBehind) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-fewer-pages");
+  fixture::WriteTestFolder(folder, fixture::TestConfig(), {},
+                           {{1, "General"}, {2, "Trade"}, {3, "Sysop"}});
+  fixture::WriteTallyFile(folder / "data" / "General.DAT", 740394,
+                          {{"Ann Example", "2:280/5", 2, 3}});
+  fixture::WriteTallyFile(folder / "data" / "Trade.DAT", 740394,
+                          {{"Carl Trader", "2:280/6", 1, 1}});
+  fixture::WriteTallyFile(folder / "data" / "Sysop.DAT", 740394, {{"Dora Sysop", "2:280/7", 4, 4}});
+  fixture::WriteBytes(folder / "korvan.lck", {});
+  fs::create_directories(folder / "site");
+  const std::vector<std::string> arguments = {"--html", "site/index.html"};
+  const korvastat_test::Run three = RunKorvastat(arguments, folder);
+  ASSERT_EQ(three.ExitCode, 0) << three.Err;
+  ASSERT_NE(suite_test::FileText(folder / "site" / "index-area-3.html").find("Dora Sysop"),
+            std::string::npos);
+  const std::vector<uint8_t> closed = suite_test::BytesOf("the page of a closed period\n");
+  fixture::WriteBytes(folder / "site" / "index-period-1-area-3.html", closed);
+
+  fixture::WriteBytes(folder / "korvastat.names", suite_test::BytesOf("private General\n"));
+  const korvastat_test::Run two = RunKorvastat(arguments, folder);
+  ASSERT_EQ(two.ExitCode, 0) << two.Err;
+  EXPECT_EQ(suite_test::EntriesOf(folder / "site"),
+            (std::set<std::string>{"index.html", "index-area-1.html", "index-area-2.html",
+                                   "index-period-1-area-3.html"}));
+  const std::string first = suite_test::FileText(folder / "site" / "index-area-1.html");
+  const std::string second = suite_test::FileText(folder / "site" / "index-area-2.html");
+  EXPECT_NE(first.find("Carl Trader"), std::string::npos);
+  EXPECT_NE(second.find("Dora Sysop"), std::string::npos);
+  for (const std::string& page :
+       {first, second, suite_test::FileText(folder / "site" / "index.html")})
+    EXPECT_EQ(page.find("Ann Example"), std::string::npos);
+  EXPECT_EQ(suite_test::ReadBytes(folder / "site" / "index-period-1-area-3.html"), closed);
   fs::remove_all(folder);
 }
 

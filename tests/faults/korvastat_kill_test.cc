@@ -163,5 +163,54 @@ TEST(KorvastatKillTest, EveryPageIsTheOldOrTheNewOne) {
   suite_test::RemoveScratchFolder(scratch);
 }
 
+// A site of two areas' pages, then the first area made private: a removal of the second
+// area's page that fails is the error stop with its DOS number, the new pages in place
+// and no temporary left.
+TEST(KorvastatKillTest, AFailedRemovalOfAnEarlierPageStopsWithTheNewPagesInPlace) {
+  const std::vector<std::string> arguments = {"--html", "site/index.html"};
+  const time_t day = ShimClockOfDay(40);
+  const fs::path scratch = suite_test::ScratchFolderForThisTest("korvastat-page-removal");
+  const auto writeTwoAreaSite = [&](const fs::path& board) {
+    WriteBoard(board);
+    ASSERT_EQ(RunUnderShim("korvastat", arguments, board, {}, ShimClockOfDay(30)).Result.ExitCode,
+              0);
+    fixture::WriteBytes(board / "korvastat.names", suite_test::BytesOf("private 1\n"));
+  };
+  const fs::path reference = scratch / "reference";
+  writeTwoAreaSite(reference);
+  const auto oldPages = PagesOf(reference / "site");
+  ASSERT_EQ(oldPages.size(), 3u);
+  const ShimRun counted = RunUnderShim("korvastat", arguments, reference, {}, day);
+  ASSERT_EQ(counted.Result.ExitCode, 0) << counted.Result.Errors;
+  const auto newPages = PagesOf(reference / "site");
+  ASSERT_EQ(newPages.size(), 2u);
+  ASSERT_EQ(newPages.count("index-area-2.html"), 0u);
+  const struct {
+    const char* Action;
+    int ExitCode;
+  } faults[] = {{"EACCES", 5}, {"EROFS", 150}, {"EIO", 162}};
+  for (const auto& fault : faults) {
+    int removals = 0;
+    for (long at = 1; at <= counted.Counts.Of(Kind::Unlink); ++at) {
+      SCOPED_TRACE(std::string(fault.Action) + " at unlink " + std::to_string(at));
+      const fs::path board = scratch / "board";
+      writeTwoAreaSite(board);
+      const ShimRun run =
+          RunUnderShim("korvastat", arguments, board, {Kind::Unlink, at, fault.Action}, day);
+      if (run.Result.Errors.find("index-area-2.html") != std::string::npos) {
+        ++removals;
+        EXPECT_EQ(run.Result.ExitCode, fault.ExitCode) << run.Result.Errors;
+        auto expected = newPages;
+        expected["index-area-2.html"] = oldPages.at("index-area-2.html");
+        EXPECT_EQ(PagesOf(board / "site"), expected);
+        EXPECT_EQ(CountBelow(board, IsTemporary), 0);
+      }
+      fs::remove_all(board);
+    }
+    EXPECT_EQ(removals, 1) << fault.Action;
+  }
+  suite_test::RemoveScratchFolder(scratch);
+}
+
 }  // namespace
 }  // namespace faults
