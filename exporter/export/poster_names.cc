@@ -286,7 +286,8 @@ void ShownNames::Count(std::string_view spelling, int64_t messages) {
 
 void ShownNames::Choose() {
   Counted = false;
-  Best.clear();
+  for (auto& [person, choice] : Best)
+    if (!choice.Given) choice = {};
   for (const auto& [spelling, messages] : Spellings) {
     // Of a person's spellings the one of the most messages, of equal ones the first in
     // byte order; none of fewer than none.
@@ -294,26 +295,27 @@ void ShownNames::Choose() {
     const Folded folded(spelling);
     const std::string_view person = Rules.PersonOfFolded(folded.View());
     auto place = Best.find(person);
-    if (place == Best.end()) {
-      Best.emplace(person, Choice{spelling, messages});
-    } else if (messages > place->second.Messages ||
-               (messages == place->second.Messages && spelling < place->second.Spelling)) {
-      place->second = {spelling, messages};
-    }
+    if (place == Best.end()) place = Best.emplace(person, Choice{}).first;
+    Choice& choice = place->second;
+    if (choice.Given) continue;
+    if (messages > choice.Messages || (messages == choice.Messages && spelling < choice.Spelling))
+      choice.Spelling = spelling, choice.Messages = messages;
   }
 }
 
 const std::string& ShownNames::Of(std::string_view person) {
-  auto chosen = Chosen.find(person);
-  if (chosen != Chosen.end()) return chosen->second;
-  std::string name(person);
-  if (auto written = Rules.Written.find(person); written != Rules.Written.end()) {
-    name = written->second;
-  } else {
-    if (Counted) Choose();
-    if (auto best = Best.find(person); best != Best.end()) name = best->second.Spelling;
+  if (auto written = Rules.Written.find(person); written != Rules.Written.end())
+    return written->second;
+  if (!NothingCounted.empty()) {
+    if (auto itself = NothingCounted.find(person); itself != NothingCounted.end())
+      return itself->second;
   }
-  return Chosen.emplace(person, std::move(name)).first->second;
+  if (Counted) Choose();
+  if (auto best = Best.find(person); best != Best.end() && best->second.Messages >= 0) {
+    best->second.Given = true;
+    return best->second.Spelling;
+  }
+  return NothingCounted.emplace(person, person).first->second;
 }
 
 bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {

@@ -99,10 +99,11 @@ class ShownNames {
   bool Counted = false;        // a spelling counted since the last Choose
   struct Choice {
     std::string Spelling;
-    int64_t Messages = 0;
+    int64_t Messages = -1;  // none counted
+    bool Given = false;     // by Of, and so kept
   };
-  TextMap<Choice> Best;         // by person, from Choose
-  TextMap<std::string> Chosen;  // by person, once given by Of
+  TextMap<Choice> Best;                 // by person
+  TextMap<std::string> NothingCounted;  // persons given as themselves
 };
 
 // The order of korvastat's lists of posters: most messages first, equal ones by name,
