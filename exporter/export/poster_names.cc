@@ -286,6 +286,7 @@ void ShownNames::Count(std::string_view spelling, int64_t messages) {
 
 void ShownNames::Choose() {
   Counted = false;
+  Best.reserve(Spellings.size());
   for (auto& [person, choice] : Best)
     if (!choice.Given) choice = {};
   for (const auto& [spelling, messages] : Spellings) {
@@ -345,8 +346,11 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
   for (const shared::PosterRecord& record : records) {
     const std::string_view name = record.Name.View();
     const size_t at = folded.size();
-    for (char c : name) folded += static_cast<char>(kFold[static_cast<uint8_t>(c)]);
-    const std::string_view person = rules.PersonOfFolded(std::string_view(folded).substr(at));
+    folded.resize(at + name.size());  // within the reserve: the views stay
+    char* into = folded.data() + at;
+    for (size_t k = 0; k < name.size(); ++k)
+      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+    const std::string_view person = rules.PersonOfFolded(std::string_view(into, name.size()));
     if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end()) continue;
     auto [place, added] = personAt.try_emplace(person, people.size());
     if (added) {
