@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exporter/export/export_fields.h"
@@ -40,6 +41,30 @@ constexpr std::array<uint8_t, 256> MakeFold() {
 }
 
 constexpr std::array<uint8_t, 256> kFold = MakeFold();
+
+// A name in its folded form, on the stack where it is no longer than a name can be.
+class Folded {
+ public:
+  explicit Folded(std::string_view cp437) : Size(cp437.size()) {
+    char* into = Short.data();
+    if (Size > Short.size()) {
+      Long.resize(Size);
+      into = Long.data();
+    }
+    for (size_t k = 0; k < Size; ++k)
+      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(cp437[k])]);
+  }
+  Folded(const Folded&) = delete;
+  Folded& operator=(const Folded&) = delete;
+  std::string_view View() const {
+    return Size > Short.size() ? std::string_view(Long) : std::string_view(Short.data(), Size);
+  }
+
+ private:
+  std::array<char, 64> Short;
+  std::string Long;
+  size_t Size;
+};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -169,20 +194,30 @@ std::string PrivateProblem(std::string_view rest, NameRules& rules) {
 
 }  // namespace
 
-std::string FoldedName(std::string_view cp437) {
-  std::string folded(cp437);
-  for (char& c : folded) c = static_cast<char>(kFold[static_cast<uint8_t>(c)]);
-  return folded;
-}
+std::string FoldedName(std::string_view cp437) { return std::string(Folded(cp437).View()); }
 
 std::string NameRules::PersonOf(std::string_view name) const {
-  std::string folded = FoldedName(name);
+  const Folded folded(name);
+  return std::string(PersonOfFolded(folded.View()));
+}
+
+std::string_view NameRules::PersonOfFolded(std::string_view folded) const {
+  if (Merged.empty()) return folded;
   auto merged = Merged.find(folded);
-  return merged == Merged.end() ? folded : merged->second;
+  return merged == Merged.end() ? folded : std::string_view(merged->second);
+}
+
+bool NameRules::IsRobot(std::string_view name) const {
+  if (Robots.empty()) return false;
+  const Folded folded(name);
+  return Robots.find(PersonOfFolded(folded.View())) != Robots.end();
 }
 
 bool NameRules::IsPrivate(std::string_view area, uint16_t board) const {
-  return PrivateBoards.count(board) != 0 || PrivateAreas.count(FoldedName(area)) != 0;
+  if (PrivateBoards.count(board) != 0) return true;
+  if (PrivateAreas.empty()) return false;
+  const Folded folded(area);
+  return PrivateAreas.find(folded.View()) != PrivateAreas.end();
 }
 
 NamesFile ParseNames(std::string_view bytes) {
@@ -243,23 +278,45 @@ NameRules ReadNamesFile() {
 }
 
 void ShownNames::Count(std::string_view spelling, int64_t messages) {
-  Spellings[Rules.PersonOf(spelling)][std::string(spelling)] += messages;
+  Counted = true;
+  auto place = Spellings.find(spelling);
+  if (place == Spellings.end()) place = Spellings.emplace(spelling, 0).first;
+  place->second += messages;
 }
 
-const std::string& ShownNames::Of(const std::string& person) {
-  auto chosen = Chosen.find(person);
-  if (chosen != Chosen.end()) return chosen->second;
-  std::string name = person;
-  if (auto written = Rules.Written.find(person); written != Rules.Written.end()) {
-    name = written->second;
-  } else if (auto spellings = Spellings.find(person); spellings != Spellings.end()) {
-    // The map runs in byte order: the first of the most messages stays.
-    int64_t most = -1;
-    for (const auto& [spelling, messages] : spellings->second) {
-      if (messages > most) most = messages, name = spelling;
-    }
+void ShownNames::Choose() {
+  Counted = false;
+  Best.reserve(Spellings.size());
+  for (auto& [person, choice] : Best)
+    if (!choice.Given) choice = {};
+  for (const auto& [spelling, messages] : Spellings) {
+    // Of a person's spellings the one of the most messages, of equal ones the first in
+    // byte order; none of fewer than none.
+    if (messages < 0) continue;
+    const Folded folded(spelling);
+    const std::string_view person = Rules.PersonOfFolded(folded.View());
+    auto place = Best.find(person);
+    if (place == Best.end()) place = Best.emplace(person, Choice{}).first;
+    Choice& choice = place->second;
+    if (choice.Given) continue;
+    if (messages > choice.Messages || (messages == choice.Messages && spelling < choice.Spelling))
+      choice.Spelling = spelling, choice.Messages = messages;
   }
-  return Chosen.emplace(person, std::move(name)).first->second;
+}
+
+const std::string& ShownNames::Of(std::string_view person) {
+  if (auto written = Rules.Written.find(person); written != Rules.Written.end())
+    return written->second;
+  if (!NothingCounted.empty()) {
+    if (auto itself = NothingCounted.find(person); itself != NothingCounted.end())
+      return itself->second;
+  }
+  if (Counted) Choose();
+  if (auto best = Best.find(person); best != Best.end() && best->second.Messages >= 0) {
+    best->second.Given = true;
+    return best->second.Spelling;
+  }
+  return NothingCounted.emplace(person, person).first->second;
 }
 
 bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
@@ -275,12 +332,32 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
     uint32_t Posts = 0, Blocks = 0;
     uint16_t MostPosts = 0;
   };
-  std::map<std::string, Person> people;
+  // Every name folded once, into one text that the people's keys view.
+  size_t length = 0;
+  for (const shared::PosterRecord& record : records) length += record.Name.View().size();
+  std::string folded;
+  folded.reserve(length);
+  std::vector<Person> people;
+  people.reserve(records.size());
+  std::unordered_map<std::string_view, size_t> personAt;
+  personAt.reserve(records.size());
+  std::vector<std::string_view> keys;
+  keys.reserve(records.size());
   for (const shared::PosterRecord& record : records) {
-    if (rules.IsRobot(record.Name.View())) continue;
-    const std::string person = rules.PersonOf(record.Name.View());
-    auto [place, added] = people.try_emplace(person);
-    Person& entry = place->second;
+    const std::string_view name = record.Name.View();
+    const size_t at = folded.size();
+    folded.resize(at + name.size());  // within the reserve: the views stay
+    char* into = folded.data() + at;
+    for (size_t k = 0; k < name.size(); ++k)
+      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+    const std::string_view person = rules.PersonOfFolded(std::string_view(into, name.size()));
+    if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end()) continue;
+    auto [place, added] = personAt.try_emplace(person, people.size());
+    if (added) {
+      people.emplace_back();
+      keys.push_back(person);
+    }
+    Person& entry = people[place->second];
     if (added || record.Posts > entry.MostPosts) {
       entry.Record.Address = record.Address;
       entry.MostPosts = record.Posts;
@@ -290,8 +367,9 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
   }
   std::vector<shared::PosterRecord> merged;
   merged.reserve(people.size());
-  for (auto& [person, entry] : people) {
-    entry.Record.Name.Assign(shown.Of(person));
+  for (size_t k = 0; k < people.size(); ++k) {
+    Person& entry = people[k];
+    entry.Record.Name.Assign(shown.Of(keys[k]));
     entry.Record.Posts = static_cast<uint16_t>(std::min<uint32_t>(entry.Posts, 0xFFFF));
     entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
     merged.push_back(entry.Record);

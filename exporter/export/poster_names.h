@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "shared/poster_record.h"
@@ -32,17 +34,20 @@ std::string FoldedName(std::string_view cp437);
 // in their folded form.
 struct NameRules {
   // A spelling of a `same` line (folded) and the first spelling of its line (folded).
-  std::map<std::string, std::string> Merged;
+  std::map<std::string, std::string, std::less<>> Merged;
   // The first spelling of each `same` line (folded) and that spelling as the line writes it.
-  std::map<std::string, std::string> Written;
-  std::set<std::string> Robots;  // persons, as PersonOf gives them
+  std::map<std::string, std::string, std::less<>> Written;
+  std::set<std::string, std::less<>> Robots;  // persons, as PersonOf gives them
   std::set<uint16_t> PrivateBoards;
-  std::set<std::string> PrivateAreas;  // folded area names
+  std::set<std::string, std::less<>> PrivateAreas;  // folded area names
 
   // The person a spelling names: the folded first spelling of its `same` line, else the
   // folded spelling itself.
   std::string PersonOf(std::string_view name) const;
-  bool IsRobot(std::string_view name) const { return Robots.count(PersonOf(name)) != 0; }
+  // The same for a spelling folded already, without a copy: a view of the rules or of
+  // `folded`.
+  std::string_view PersonOfFolded(std::string_view folded) const;
+  bool IsRobot(std::string_view name) const;
   bool IsPrivate(std::string_view area, uint16_t board) const;
 };
 
@@ -73,13 +78,32 @@ class ShownNames {
  public:
   explicit ShownNames(const NameRules& rules) : Rules(rules) {}
   void Count(std::string_view spelling, int64_t messages);
-  // The person's spelling; the person itself when nothing of it was counted.
-  const std::string& Of(const std::string& person);
+  // The person's spelling; the person itself when nothing of it was counted. Once given,
+  // a person's spelling stays.
+  const std::string& Of(std::string_view person);
+
+  // Hashes a text and its views alike, so that a view finds a string key.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  template <typename Value>
+  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
  private:
+  // Each person's spelling of the most messages, from the spellings counted so far.
+  void Choose();
+
   const NameRules& Rules;
-  std::map<std::string, std::map<std::string, int64_t>> Spellings;  // by person
-  std::map<std::string, std::string> Chosen;
+  TextMap<int64_t> Spellings;  // messages by spelling as written
+  bool Counted = false;        // a spelling counted since the last Choose
+  struct Choice {
+    std::string Spelling;
+    int64_t Messages = -1;  // none counted
+    bool Given = false;     // by Of, and so kept
+  };
+  TextMap<Choice> Best;                 // by person
+  TextMap<std::string> NothingCounted;  // persons given as themselves
 };
 
 // The order of korvastat's lists of posters: most messages first, equal ones by name,

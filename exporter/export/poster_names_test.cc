@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exporter/export/export_test_support.h"
@@ -97,6 +98,27 @@ TEST(PosterNamesTest, AnAreasRecordsBecomeOnePosterPerPersonInKorvastatsOrder) {
   EXPECT_EQ(merged[3].Address.Text(), "1:1/9");  // the spelling with the most messages
   EXPECT_EQ(merged[3].Posts, 3);
   EXPECT_EQ(merged[3].TextBlocks, 5);
+}
+
+TEST(PosterNamesTest, APersonIsShownAsHisMostCountedSpellingWhichStaysOnceGiven) {
+  const NameRules rules = ParseNames("same Ann Lee = A. Lee\n").Rules;
+  ShownNames shown(rules);
+  const std::string longer(70, 'x');  // longer than a record holds: folded all the same
+  for (const auto& [spelling, messages] : std::vector<std::pair<std::string, int64_t>>{
+           {"bob", 2}, {"Bob", 3}, {"BOB", 3}, {"Cy", 0}, {"a. lee", 9}, {longer, 1}})
+    shown.Count(spelling, messages);
+  EXPECT_EQ(shown.Of("BOB"), "BOB");  // of equal counts the first in byte order
+  EXPECT_EQ(shown.Of("CY"), "Cy");    // counted, if with no message
+  EXPECT_EQ(shown.Of("ANN LEE"), "Ann Lee");
+  EXPECT_EQ(shown.Of(FoldedName(longer)), longer);
+  EXPECT_EQ(FoldedName(longer), std::string(70, 'X'));
+  EXPECT_EQ(shown.Of("DAN"), "DAN");  // nothing counted: the person itself
+  shown.Count("bob", 5);
+  shown.Count("Dan", 4);
+  shown.Count("Eve", 1);
+  EXPECT_EQ(shown.Of("BOB"), "BOB");
+  EXPECT_EQ(shown.Of("DAN"), "DAN");
+  EXPECT_EQ(shown.Of("EVE"), "Eve");  // counted after the first choice
 }
 
 }  // namespace
