@@ -16,9 +16,11 @@ namespace exporter {
 // ---- The rows as they come ----
 
 uint32_t HistoryRows::TextId(std::string_view text) {
-  auto [place, added] = TextIds.try_emplace(std::string(text), static_cast<uint32_t>(Texts.size()));
-  if (added) Texts.emplace_back(text);
-  return place->second;
+  if (auto known = TextIds.find(text); known != TextIds.end()) return known->second;
+  const auto id = static_cast<uint32_t>(Texts.size());
+  TextIds.emplace(std::string(text), id);
+  Texts.emplace_back(text);
+  return id;
 }
 
 HistoryRows::AreaRows& HistoryRows::AreaNamed(std::string_view name) {
@@ -335,6 +337,14 @@ ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
                                              const HistoryRows::AreaPeriod& period) {
   std::vector<shared::PosterRecord> records;
   records.reserve(period.Rows.size());
+  std::vector<int32_t> persons;
+  persons.reserve(period.Rows.size());
+  for (const HistoryRows::PosterRow& row : period.Rows) persons.push_back(PersonOfText(row.Name));
+  // Every person is known now, so the keys stay where they are.
+  std::vector<const std::string*> people;
+  people.reserve(persons.size());
+  for (int32_t person : persons)
+    people.push_back(person == kRobot ? nullptr : &PersonKeys[static_cast<size_t>(person)]);
   for (const HistoryRows::PosterRow& row : period.Rows) {
     shared::PosterRecord record;
     record.Name.Assign(Rows.Text(row.Name));
@@ -344,7 +354,7 @@ ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
     records.push_back(record);
   }
   return {area.Name,    TitleOf(area.Name), period.Board,
-          period.Start, !IsPublished(area), MergedPosters(records, Rules, AreaShown(area.Name))};
+          period.Start, !IsPublished(area), MergedPosters(records, people, AreaShown(area.Name))};
 }
 
 void TrendBuilder::FillBoard() {

@@ -270,17 +270,31 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const NameRules& rules, ShownNames& shown) {
+  std::vector<std::string> keys;
+  keys.reserve(records.size());
+  for (const shared::PosterRecord& record : records)
+    keys.push_back(rules.PersonOf(record.Name.View()));
+  std::vector<const std::string*> people;
+  people.reserve(records.size());
+  for (size_t k = 0; k < records.size(); ++k)
+    people.push_back(rules.Robots.count(keys[k]) != 0 ? nullptr : &keys[k]);
+  return MergedPosters(records, people, shown);
+}
+
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const std::vector<const std::string*>& people,
+                                                ShownNames& shown) {
   struct Person {
     shared::PosterRecord Record;
     uint32_t Posts = 0, Blocks = 0;
     uint16_t MostPosts = 0;
   };
-  std::map<std::string, Person> people;
-  for (const shared::PosterRecord& record : records) {
-    if (rules.IsRobot(record.Name.View())) continue;
-    const std::string person = rules.PersonOf(record.Name.View());
-    auto [place, added] = people.try_emplace(person);
-    Person& entry = place->second;
+  std::map<std::string_view, std::pair<const std::string*, Person>> merging;
+  for (size_t k = 0; k < records.size(); ++k) {
+    const shared::PosterRecord& record = records[k];
+    if (people[k] == nullptr) continue;
+    auto [place, added] = merging.try_emplace(*people[k], people[k], Person{});
+    Person& entry = place->second.second;
     if (added || record.Posts > entry.MostPosts) {
       entry.Record.Address = record.Address;
       entry.MostPosts = record.Posts;
@@ -289,9 +303,10 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
     entry.Blocks += record.TextBlocks;
   }
   std::vector<shared::PosterRecord> merged;
-  merged.reserve(people.size());
-  for (auto& [person, entry] : people) {
-    entry.Record.Name.Assign(shown.Of(person));
+  merged.reserve(merging.size());
+  for (auto& [key, named] : merging) {
+    Person& entry = named.second;
+    entry.Record.Name.Assign(shown.Of(*named.first));
     entry.Record.Posts = static_cast<uint16_t>(std::min<uint32_t>(entry.Posts, 0xFFFF));
     entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
     merged.push_back(entry.Record);
