@@ -380,17 +380,22 @@ void TrendBuilder::FillBoard() {
       keyed[{end, end.empty() ? 0 : laterOnDay[end]++}].push_back({&area, k});
     }
   }
+  // The areas in the order of the area list, the others behind them by name.
+  std::vector<std::pair<size_t, std::string>> ranks;
+  ranks.reserve(Areas.size());
+  for (const HistoryRows::AreaRows& area : Areas) {
+    size_t k = 0;
+    while (k < Board.Areas.size() && Board.Areas[k].Name != area.Name) ++k;
+    ranks.emplace_back(k, k < Board.Areas.size() ? std::string() : area.Name);
+  }
+  auto rank = [&](const HistoryRows::AreaRows* area) -> const std::pair<size_t, std::string>& {
+    return ranks[static_cast<size_t>(area - Areas.data())];
+  };
   std::vector<ScopePeriod> periods;
   std::unordered_map<int32_t, std::vector<std::pair<int64_t, std::string>>> currentAreas;
   for (auto& [key, members] : keyed) {
     ScopePeriod board;
     ClosedBoard closed;
-    // The areas in the order of the area list, the others behind them by name.
-    auto rank = [&](const HistoryRows::AreaRows* area) {
-      for (size_t k = 0; k < Board.Areas.size(); ++k)
-        if (Board.Areas[k].Name == area->Name) return std::make_pair(k, std::string());
-      return std::make_pair(Board.Areas.size(), area->Name);
-    };
     std::sort(members.begin(), members.end(),
               [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     bool shown = false;
