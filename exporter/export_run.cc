@@ -59,7 +59,7 @@ std::string WriteExport(const ExportState& state) {
       WriteStandardOutput(CsvDocument(state.Board));
       return {};
     case ExportFormat::CsvPeriods:
-      WriteStandardOutput(CsvPeriodsDocument(state.Board));
+      WriteCsvPeriods(state.Board, WriteStandardOutput);
       return {};
     case ExportFormat::Html: {
       std::optional<BoardTallies> published = WithoutPrivateAreas(state.Board);

@@ -16,9 +16,11 @@ namespace exporter {
 // ---- The rows as they come ----
 
 uint32_t HistoryRows::TextId(std::string_view text) {
-  auto [place, added] = TextIds.try_emplace(std::string(text), static_cast<uint32_t>(Texts.size()));
-  if (added) Texts.emplace_back(text);
-  return place->second;
+  if (auto known = TextIds.find(text); known != TextIds.end()) return known->second;
+  const auto id = static_cast<uint32_t>(Texts.size());
+  TextIds.emplace(std::string(text), id);
+  Texts.emplace_back(text);
+  return id;
 }
 
 HistoryRows::AreaRows& HistoryRows::AreaNamed(std::string_view name) {
@@ -121,7 +123,13 @@ class TrendBuilder {
 
   int32_t PersonOfText(uint32_t text);
   int32_t PersonOfName(std::string_view name);
-  void CountSpellings();
+  void CountBoardSpellings();
+  // The spellings of the area `name`: its records now and in the history.
+  void CountAreaSpellings(const std::string& name, const HistoryRows::AreaRows* history,
+                          ShownNames& shown) const;
+  // An area's lists and the tallies of its closed periods, as `shown` spells them.
+  void ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history, ShownNames& shown);
+  void CloseArea(const HistoryRows::AreaRows& area, ShownNames& shown);
   bool IsPublished(const HistoryRows::AreaRows& area) const;
   ScopePeriod ScopeOf(const HistoryRows::AreaPeriod& period);
   void Add(ScopePeriod& into, const ScopePeriod& from) const;
@@ -133,12 +141,9 @@ class TrendBuilder {
   std::vector<int32_t> Ranked(const ScopePeriod& period, size_t most) const;
   void FillBoard();
   ClosedAreaTallies ClosedAreaOf(const HistoryRows::AreaRows& area,
-                                 const HistoryRows::AreaPeriod& period);
+                                 const HistoryRows::AreaPeriod& period, ShownNames& shown);
   std::string TitleOf(const std::string& area) const;
 
-  ShownNames& AreaShown(const std::string& area) {
-    return AreasShown.try_emplace(area, Rules).first->second;
-  }
   // The spellings of the people of `periods` as `shown` gives them, for what follows.
   void ShowNames(const std::vector<ScopePeriod>& periods, ShownNames& shown);
   const std::string& NameOf(int32_t person) const { return Names.at(person); }
@@ -147,9 +152,12 @@ class TrendBuilder {
   HistoryRows& Rows;
   const NameRules& Rules;
   // An area's lists show each person as the area's records spell him most, the board's
-  // lists as the whole board does.
+  // lists as the whole board does; an area's spellings are counted, used and let go one
+  // area after the other.
   ShownNames BoardShown;
-  std::map<std::string, ShownNames> AreasShown;
+  // Each history area's closed periods' tallies by period, made while its spellings are
+  // at hand, for the board's closed periods.
+  std::vector<std::vector<ClosedAreaTallies>> ClosedOf;
   std::unordered_map<int32_t, std::string> Names;  // of the scope at hand
   std::vector<HistoryRows::AreaRows>& Areas;
   std::vector<int32_t> TextPeople;  // by text; -2 not yet looked up
@@ -171,28 +179,31 @@ int32_t TrendBuilder::PersonOfText(uint32_t text) {
   return TextPeople[text];
 }
 
-void TrendBuilder::CountSpellings() {
-  for (const AreaTallies& area : Board.Areas) {
-    ShownNames& shown = AreaShown(area.Name);
-    for (const shared::PosterRecord& poster : area.Posters) {
-      shown.Count(poster.Name.View(), poster.Posts);
+void TrendBuilder::CountBoardSpellings() {
+  for (const AreaTallies& area : Board.Areas)
+    for (const shared::PosterRecord& poster : area.Posters)
       BoardShown.Count(poster.Name.View(), poster.Posts);
-    }
-  }
-  // The history's rows added up by spelling first: a spelling is counted once per area.
+  // The history's rows added up by spelling first.
   std::vector<int64_t> board(Rows.TextCount());
-  for (const HistoryRows::AreaRows& area : Areas) {
-    std::unordered_map<uint32_t, int64_t> spellings;
+  for (const HistoryRows::AreaRows& area : Areas)
     for (const HistoryRows::AreaPeriod& period : area.Periods)
-      for (const HistoryRows::PosterRow& row : period.Rows) spellings[row.Name] += row.Messages;
-    ShownNames& shown = AreaShown(area.Name);
-    for (const auto& [text, messages] : spellings) {
-      shown.Count(Rows.Text(text), messages);
-      board[text] += messages;
-    }
-  }
+      for (const HistoryRows::PosterRow& row : period.Rows) board[row.Name] += row.Messages;
   for (size_t text = 0; text < board.size(); ++text)
     if (board[text] != 0) BoardShown.Count(Rows.Text(static_cast<uint32_t>(text)), board[text]);
+}
+
+void TrendBuilder::CountAreaSpellings(const std::string& name, const HistoryRows::AreaRows* history,
+                                      ShownNames& shown) const {
+  for (const AreaTallies& area : Board.Areas)
+    if (area.Name == name)
+      for (const shared::PosterRecord& poster : area.Posters)
+        shown.Count(poster.Name.View(), poster.Posts);
+  if (history == nullptr) return;
+  // A spelling is counted once per area.
+  std::unordered_map<uint32_t, int64_t> spellings;
+  for (const HistoryRows::AreaPeriod& period : history->Periods)
+    for (const HistoryRows::PosterRow& row : period.Rows) spellings[row.Name] += row.Messages;
+  for (const auto& [text, messages] : spellings) shown.Count(Rows.Text(text), messages);
 }
 
 bool TrendBuilder::IsPublished(const HistoryRows::AreaRows& area) const {
@@ -332,9 +343,18 @@ std::string TrendBuilder::TitleOf(const std::string& area) const {
 }
 
 ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
-                                             const HistoryRows::AreaPeriod& period) {
+                                             const HistoryRows::AreaPeriod& period,
+                                             ShownNames& shown) {
   std::vector<shared::PosterRecord> records;
   records.reserve(period.Rows.size());
+  std::vector<int32_t> persons;
+  persons.reserve(period.Rows.size());
+  for (const HistoryRows::PosterRow& row : period.Rows) persons.push_back(PersonOfText(row.Name));
+  // Every person is known now, so the keys stay where they are.
+  std::vector<const std::string*> people;
+  people.reserve(persons.size());
+  for (int32_t person : persons)
+    people.push_back(person == kRobot ? nullptr : &PersonKeys[static_cast<size_t>(person)]);
   for (const HistoryRows::PosterRow& row : period.Rows) {
     shared::PosterRecord record;
     record.Name.Assign(Rows.Text(row.Name));
@@ -344,7 +364,7 @@ ClosedAreaTallies TrendBuilder::ClosedAreaOf(const HistoryRows::AreaRows& area,
     records.push_back(record);
   }
   return {area.Name,    TitleOf(area.Name), period.Board,
-          period.Start, !IsPublished(area), MergedPosters(records, Rules, AreaShown(area.Name))};
+          period.Start, !IsPublished(area), MergedPosters(records, people, shown)};
 }
 
 void TrendBuilder::FillBoard() {
@@ -360,24 +380,31 @@ void TrendBuilder::FillBoard() {
       keyed[{end, end.empty() ? 0 : laterOnDay[end]++}].push_back({&area, k});
     }
   }
+  // The areas in the order of the area list, the others behind them by name.
+  std::vector<std::pair<size_t, std::string>> ranks;
+  ranks.reserve(Areas.size());
+  for (const HistoryRows::AreaRows& area : Areas) {
+    size_t k = 0;
+    while (k < Board.Areas.size() && Board.Areas[k].Name != area.Name) ++k;
+    ranks.emplace_back(k, k < Board.Areas.size() ? std::string() : area.Name);
+  }
+  auto rank = [&](const HistoryRows::AreaRows* area) -> const std::pair<size_t, std::string>& {
+    return ranks[static_cast<size_t>(area - Areas.data())];
+  };
   std::vector<ScopePeriod> periods;
   std::unordered_map<int32_t, std::vector<std::pair<int64_t, std::string>>> currentAreas;
   for (auto& [key, members] : keyed) {
     ScopePeriod board;
     ClosedBoard closed;
-    // The areas in the order of the area list, the others behind them by name.
-    auto rank = [&](const HistoryRows::AreaRows* area) {
-      for (size_t k = 0; k < Board.Areas.size(); ++k)
-        if (Board.Areas[k].Name == area->Name) return std::make_pair(k, std::string());
-      return std::make_pair(Board.Areas.size(), area->Name);
-    };
     std::sort(members.begin(), members.end(),
               [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     bool shown = false;
     for (const auto& [area, index] : members) {
       const HistoryRows::AreaPeriod& period = area->Periods[index];
       if (closed.Start.empty() || period.Start < closed.Start) closed.Start = period.Start;
-      if (!key.End.empty()) closed.Areas.push_back(ClosedAreaOf(*area, period));
+      if (!key.End.empty())
+        closed.Areas.push_back(
+            std::move(ClosedOf[static_cast<size_t>(area - Areas.data())][index]));
       if (!IsPublished(*area)) continue;
       shown = true;
       const ScopePeriod scope = ScopeOf(period);
@@ -409,15 +436,59 @@ void TrendBuilder::FillBoard() {
   }
 }
 
+void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history,
+                            ShownNames& shown) {
+  area.Private = Rules.IsPrivate(area.Name, area.BoardNumber);
+  area.MessageTotal = 0;
+  for (const shared::PosterRecord& poster : area.Posters)
+    if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
+  area.Records = area.Posters;
+  area.Posters = MergedPosters(area.Posters, Rules, shown);
+  if (!Board.HistoryKept || area.Private) return;
+  std::vector<ScopePeriod> periods;
+  std::vector<const HistoryRows::AreaRows*> hours;
+  if (history != nullptr) {
+    for (const HistoryRows::AreaPeriod& period : history->Periods)
+      periods.push_back(ScopeOf(period));
+    hours.push_back(history);
+  }
+  ShowNames(periods, shown);
+  area.Trend = TrendsOf(periods, hours);
+}
+
+void TrendBuilder::CloseArea(const HistoryRows::AreaRows& area, ShownNames& shown) {
+  if (!Board.HistoryKept) return;
+  std::vector<ClosedAreaTallies>& closed = ClosedOf[static_cast<size_t>(&area - Areas.data())];
+  closed.resize(area.Periods.size());
+  for (size_t k = 0; k < area.Periods.size(); ++k)
+    if (!area.Periods[k].End.empty()) closed[k] = ClosedAreaOf(area, area.Periods[k], shown);
+}
+
 void TrendBuilder::Build() {
-  CountSpellings();
-  for (AreaTallies& area : Board.Areas) {
-    area.Private = Rules.IsPrivate(area.Name, area.BoardNumber);
-    area.MessageTotal = 0;
-    for (const shared::PosterRecord& poster : area.Posters)
-      if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
-    area.Records = area.Posters;
-    area.Posters = MergedPosters(area.Posters, Rules, AreaShown(area.Name));
+  CountBoardSpellings();
+  ClosedOf.resize(Areas.size());
+  // Area by area, the areas of the list first, then those that only the history knows.
+  std::set<std::string> done;
+  auto historyOf = [&](const std::string& name) -> const HistoryRows::AreaRows* {
+    auto area = std::find_if(Areas.begin(), Areas.end(),
+                             [&](const HistoryRows::AreaRows& a) { return a.Name == name; });
+    return area == Areas.end() ? nullptr : &*area;
+  };
+  for (const AreaTallies& listed : Board.Areas) {
+    const std::string name = listed.Name;
+    if (!done.insert(name).second) continue;
+    const HistoryRows::AreaRows* history = historyOf(name);
+    ShownNames shown(Rules);
+    CountAreaSpellings(name, history, shown);
+    for (AreaTallies& area : Board.Areas)
+      if (area.Name == name) ShowArea(area, history, shown);
+    if (history != nullptr) CloseArea(*history, shown);
+  }
+  for (const HistoryRows::AreaRows& area : Areas) {
+    if (done.count(area.Name) != 0) continue;
+    ShownNames shown(Rules);
+    CountAreaSpellings(area.Name, &area, shown);
+    CloseArea(area, shown);
   }
   std::set<std::string> people;
   for (const AreaTallies& area : Board.Areas) {
@@ -428,21 +499,6 @@ void TrendBuilder::Build() {
   Board.People = static_cast<int64_t>(people.size());
   if (!Board.HistoryKept) return;
 
-  for (AreaTallies& tallies : Board.Areas) {
-    auto area = std::find_if(Areas.begin(), Areas.end(), [&](const HistoryRows::AreaRows& a) {
-      return a.Name == tallies.Name;
-    });
-    if (tallies.Private) continue;
-    std::vector<ScopePeriod> periods;
-    std::vector<const HistoryRows::AreaRows*> hours;
-    if (area != Areas.end()) {
-      for (const HistoryRows::AreaPeriod& period : area->Periods)
-        periods.push_back(ScopeOf(period));
-      hours.push_back(&*area);
-    }
-    ShowNames(periods, AreaShown(tallies.Name));
-    tallies.Trend = TrendsOf(periods, hours);
-  }
   FillBoard();
   // Areas whose last periods brought nothing.
   for (const AreaTallies& tallies : Board.Areas) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,7 +72,12 @@ class HistoryRows : public history::ViewRows {
   std::vector<Group> Groups;
   int LastRecord = 0;
   std::vector<std::string> Texts;
-  std::unordered_map<std::string, uint32_t> TextIds;
+  // Looked up by the view's text without a copy of it.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> TextIds;
   std::vector<AreaRows> Areas;
   std::unordered_map<std::string, uint32_t> AreaIds;
 };

@@ -216,5 +216,44 @@ TEST(BoardTrendsTest, AnAreaIsQuietAfterThreeEmptyPeriods) {
   EXPECT_EQ(board.Tallies.Trend.QuietAreas, std::vector<std::string>{"A"});
 }
 
+// Each area's lists spell a person as that area's records do, the current tally's and
+// the history's together, an area only the history knows included; the board's lists as
+// all areas do together.
+TEST(BoardTrendsTest, EachAreaSpellsItsPeopleAsItsOwnRecordsDo) {
+  Board board;
+  board.Tallies.HistoryKept = true;
+  board.Tallies.Today = shared::DayNumber(2026, 12, 16);
+  board.Tallies.Areas = {test_support::Area("A", 1, {test_support::Poster("ann", "", 7, 7)}),
+                         test_support::Area("B", 2, {})};
+  for (const history::PeriodRow& period :
+       std::vector<history::PeriodRow>{{"A", 1, "2026-11-01", "2026-12-01", 3, 1},
+                                       {"A", 1, "2026-12-01", "", 2, 1},
+                                       {"B", 2, "2026-11-01", "2026-12-01", 5, 2},
+                                       {"OLD", 3, "2026-11-01", "2026-12-01", 1, 1}})
+    board.Rows.Period(period);
+  for (const Row& row : std::vector<Row>{{"A", "2026-11-01", "2026-12-01", "Ann", 3, 1},
+                                         {"A", "2026-12-01", "", "Ann", 2, 0},
+                                         {"B", "2026-11-01", "2026-12-01", "ANN", 4, 1},
+                                         {"B", "2026-11-01", "2026-12-01", "Ann", 1, 2},
+                                         {"OLD", "2026-11-01", "2026-12-01", "Ann", 1, 1}})
+    board.Rows.PosterPeriod(
+        {row.Area, row.Start, row.End, row.Name, "1:1/1", row.Messages, 1, row.Record});
+  FillTrends(board.Tallies, board.Rows, {});
+  ASSERT_EQ(board.Tallies.ClosedBoards.size(), 1u);
+  std::vector<std::string> closed;
+  for (const ClosedAreaTallies& area : board.Tallies.ClosedBoards[0].Areas) {
+    ASSERT_EQ(area.Posters.size(), 1u) << area.Name;
+    closed.push_back(area.Name + " " + area.Posters[0].Name.Text() + " " +
+                     std::to_string(area.Posters[0].Posts));
+  }
+  // A: "ann" 7 in the current tally against "Ann" 3 + 2; B: "ANN" 4 against "Ann" 1.
+  EXPECT_EQ(closed, (std::vector<std::string>{"A ann 3", "B ANN 5", "OLD Ann 1"}));
+  EXPECT_EQ(board.Tallies.Areas[0].Posters[0].Name.Text(), "ann");
+  EXPECT_EQ(Names(board.Tallies.Areas[1].Trend.Tops[0].Places),
+            std::vector<std::string>{"ANN 5 1<0"});
+  // The board: "Ann" 7 and "ann" 7 (the first in byte order), "ANN" 4.
+  EXPECT_EQ(Names(board.Tallies.Trend.Board.Tops[0].Places), std::vector<std::string>{"Ann 9 1<0"});
+}
+
 }  // namespace
 }  // namespace exporter

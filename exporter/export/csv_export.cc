@@ -108,6 +108,13 @@ std::string CsvDocument(const BoardTallies& board) {
 }
 
 std::string CsvPeriodsDocument(const BoardTallies& board) {
+  std::string out;
+  WriteCsvPeriods(board, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+void WriteCsvPeriods(const BoardTallies& board,
+                     const std::function<void(std::string_view)>& write) {
   std::string out(kPeriodsHeaderRow);
   out += kRowEnd;
   const std::string boardName = CsvText(Utf8FromCp437(board.Config.BoardName.Text()));
@@ -137,8 +144,10 @@ std::string CsvPeriodsDocument(const BoardTallies& board) {
            "", "", "", "", "", "", "", "", CsvText(Utf8FromCp437(area.Title)), boardName},
           area.Posters);
     }
+    write(out);
+    out.clear();
   }
-  return out;
+  if (!out.empty()) write(out);
 }
 
 }  // namespace exporter

@@ -5,6 +5,7 @@
 // with CR LF; texts are UTF-8.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,8 @@ std::string CsvDocument(const BoardTallies& board);
 // closed periods, oldest first, and the current period (period_end empty), the posters
 // as in CsvDocument; a period without posters has one row whose poster fields are empty.
 std::string CsvPeriodsDocument(const BoardTallies& board);
+// The same document handed to `write` piece by piece, an area at a time, so that a long
+// history is never held whole.
+void WriteCsvPeriods(const BoardTallies& board, const std::function<void(std::string_view)>& write);
 
 }  // namespace exporter

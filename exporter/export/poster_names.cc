@@ -325,37 +325,32 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
   return a.Address.View() < b.Address.View();
 }
 
-std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
-                                                const NameRules& rules, ShownNames& shown) {
+namespace {
+
+// An area's records made one per person: `personOf(k)` is record k's person, or nothing
+// for a robot's record; the views it gives stay valid until the merge returns.
+template <typename PersonOf>
+std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::PosterRecord>& records,
+                                                 PersonOf personOf, ShownNames& shown) {
   struct Person {
     shared::PosterRecord Record;
     uint32_t Posts = 0, Blocks = 0;
     uint16_t MostPosts = 0;
   };
-  // Every name folded once, into one text that the people's keys view.
-  size_t length = 0;
-  for (const shared::PosterRecord& record : records) length += record.Name.View().size();
-  std::string folded;
-  folded.reserve(length);
   std::vector<Person> people;
   people.reserve(records.size());
   std::unordered_map<std::string_view, size_t> personAt;
   personAt.reserve(records.size());
   std::vector<std::string_view> keys;
   keys.reserve(records.size());
-  for (const shared::PosterRecord& record : records) {
-    const std::string_view name = record.Name.View();
-    const size_t at = folded.size();
-    folded.resize(at + name.size());  // within the reserve: the views stay
-    char* into = folded.data() + at;
-    for (size_t k = 0; k < name.size(); ++k)
-      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
-    const std::string_view person = rules.PersonOfFolded(std::string_view(into, name.size()));
-    if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end()) continue;
-    auto [place, added] = personAt.try_emplace(person, people.size());
+  for (size_t k = 0; k < records.size(); ++k) {
+    const shared::PosterRecord& record = records[k];
+    const std::optional<std::string_view> person = personOf(k);
+    if (!person) continue;
+    auto [place, added] = personAt.try_emplace(*person, people.size());
     if (added) {
       people.emplace_back();
-      keys.push_back(person);
+      keys.push_back(*person);
     }
     Person& entry = people[place->second];
     if (added || record.Posts > entry.MostPosts) {
@@ -376,6 +371,44 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
   }
   std::sort(merged.begin(), merged.end(), ComesBefore);
   return merged;
+}
+
+}  // namespace
+
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const NameRules& rules, ShownNames& shown) {
+  // Every name folded once, into one text that the people's keys view.
+  size_t length = 0;
+  for (const shared::PosterRecord& record : records) length += record.Name.View().size();
+  std::string folded;
+  folded.reserve(length);
+  return MergedByPerson(
+      records,
+      [&](size_t k) -> std::optional<std::string_view> {
+        const std::string_view name = records[k].Name.View();
+        const size_t at = folded.size();
+        folded.resize(at + name.size());  // within the reserve: the views stay
+        char* into = folded.data() + at;
+        for (size_t c = 0; c < name.size(); ++c)
+          into[c] = static_cast<char>(kFold[static_cast<uint8_t>(name[c])]);
+        const std::string_view person = rules.PersonOfFolded(std::string_view(into, name.size()));
+        if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end())
+          return std::nullopt;
+        return person;
+      },
+      shown);
+}
+
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const std::vector<const std::string*>& people,
+                                                ShownNames& shown) {
+  return MergedByPerson(
+      records,
+      [&](size_t k) -> std::optional<std::string_view> {
+        if (people[k] == nullptr) return std::nullopt;
+        return std::string_view(*people[k]);
+      },
+      shown);
 }
 
 }  // namespace exporter

@@ -116,5 +116,9 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
 // messages), in ComesBefore's order.
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const NameRules& rules, ShownNames& shown);
+// The same with each record's person (PersonOf of its name) at hand, nullptr for a robot.
+std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
+                                                const std::vector<const std::string*>& people,
+                                                ShownNames& shown);
 
 }  // namespace exporter
