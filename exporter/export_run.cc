@@ -40,11 +40,6 @@ std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
     std::erase_if(closed.Areas, [](const ClosedAreaTallies& area) { return area.Private; });
   std::erase_if(published.ClosedBoards,
                 [](const ClosedBoard& closed) { return closed.Areas.empty(); });
-  std::erase_if(published.ClosedPeriods, [&](const history::ClosedPeriod& period) {
-    return std::any_of(board.Areas.begin(), board.Areas.end(), [&](const AreaTallies& area) {
-      return area.Private && area.Name == period.Area;
-    });
-  });
   return published;
 }
 

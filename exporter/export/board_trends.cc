@@ -36,8 +36,8 @@ namespace {
 // as 2^32 at most, so that no sum over a whole history can overflow.
 int64_t Count(int64_t value) { return std::clamp<int64_t>(value, 0, int64_t{1} << 32); }
 
-// 0 for Monday to 6 for Sunday. Day 728007, 1 January 1993, was a Friday.
-int WeekdayOf(int32_t day) { return ((day - 728007 + 4) % 7 + 7) % 7; }
+// 0 for Monday to 6 for Sunday.
+int WeekdayOf(int32_t day) { return (shared::DayNumberToDate(day).Weekday + 6) % 7; }
 
 }  // namespace
 

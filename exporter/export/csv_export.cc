@@ -131,18 +131,18 @@ void WriteCsvPeriods(const BoardTallies& board,
         if (area.Name != name) continue;
         AppendPeriodRows(
             out,
-            {std::to_string(area.Board), Utf8FromCp437(area.Name), area.Start, closed.End, "", "",
-             "", "", "", "", "", CsvText(Utf8FromCp437(area.Title)), boardName},
+            {std::to_string(area.Board), CsvText(Utf8FromCp437(area.Name)), area.Start, closed.End,
+             "", "", "", "", "", "", "", CsvText(Utf8FromCp437(area.Title)), boardName},
             area.Posters);
       }
     }
     for (const AreaTallies& area : board.Areas) {
       if (area.Name != name) continue;
-      AppendPeriodRows(
-          out,
-          {std::to_string(area.BoardNumber), Utf8FromCp437(area.Name), DateField(area.PeriodStart),
-           "", "", "", "", "", "", "", "", CsvText(Utf8FromCp437(area.Title)), boardName},
-          area.Posters);
+      AppendPeriodRows(out,
+                       {std::to_string(area.BoardNumber), CsvText(Utf8FromCp437(area.Name)),
+                        DateField(area.PeriodStart), "", "", "", "", "", "", "", "",
+                        CsvText(Utf8FromCp437(area.Title)), boardName},
+                       area.Posters);
     }
     write(out);
     out.clear();

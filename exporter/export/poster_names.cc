@@ -12,12 +12,12 @@
 #include "platform/files/dos_files.h"
 #include "platform/names/dos_names.h"
 #include "platform/stop/dos_errors.h"
+#include "shared/board_record.h"
 #include "shared/cp437_glyphs.h"
 
 namespace exporter {
 namespace {
 
-constexpr int kHighestBoard = 200;
 constexpr size_t kLongestAreaName = 15;
 
 // The code page's lowercase letters that it also holds as capitals, beside their capitals.
@@ -176,8 +176,8 @@ std::string PrivateProblem(std::string_view rest, NameRules& rules) {
     return "private takes one board number or area name";
   if (std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int value = 0;
-    for (char c : rest) value = std::min(value * 10 + (c - '0'), kHighestBoard + 1);
-    if (value < 1 || value > kHighestBoard)
+    for (char c : rest) value = std::min(value * 10 + (c - '0'), shared::kBoardCount + 1);
+    if (value < 1 || value > shared::kBoardCount)
       return "'" + std::string(rest) + "' is no board number (1 to 200)";
     rules.PrivateBoards.insert(static_cast<uint16_t>(value));
     return "";
