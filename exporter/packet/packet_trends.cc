@@ -67,6 +67,9 @@ void AddComparison(std::vector<std::string>& lines, const PeriodTotals& now,
   row("Posters", &PeriodTotals::Posters);
 }
 
+// A name as the message shows it: an empty one as the pages show it.
+std::string Shown(const std::string& name) { return name.empty() ? "(no name)" : name; }
+
 // `heading`, then the items in columns `width` wide, two blanks between them, as many to a
 // line as fit in kWidth characters: a name never shares a line with a piece of another.
 void AddList(std::vector<std::string>& lines, const std::string& heading,
@@ -81,8 +84,8 @@ void AddList(std::vector<std::string>& lines, const std::string& heading,
   for (size_t k = 0; k < items.size(); k += perLine) {
     std::string line = indent;
     for (size_t column = k; column < items.size() && column < k + perLine; ++column)
-      line += (column > k ? "  " : "") + Left(items[column].substr(0, width), width);
-    while (line.back() == ' ') line.pop_back();
+      line += (column > k ? "  " : "") + Left(Shown(items[column]).substr(0, width), width);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     lines.push_back(line);
   }
 }
@@ -120,7 +123,7 @@ void AddTops(std::vector<std::string>& lines, const Trends& trend) {
     for (const TopPlace& place : top.Places) {
       std::string line = Right(std::to_string(place.Place), 7) + "  " +
                          Right(std::to_string(place.Messages), 10) + "  " +
-                         Left(place.Name.substr(0, kNameWidth), kNameWidth) + "  " +
+                         Left(Shown(place.Name).substr(0, kNameWidth), kNameWidth) + "  " +
                          Movement(place, wholeHistory && k == 0);
       while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);

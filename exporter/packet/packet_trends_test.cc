@@ -134,6 +134,13 @@ TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "The top 10 of the one period, newest first, against the period before"),
             1);
+  // A poster without a name is shown as the pages show him, in the lists and the top ten.
+  board.Trend.Board.NewPosters = {""};
+  board.Trend.Board.Tops[0].Places = {{1, "", 2, 0}};
+  const std::vector<std::string> unnamed = TrendsReportLines(board);
+  EXPECT_EQ(Following(unnamed, "New posters (1)"), std::vector<std::string>{"  (no name)"});
+  EXPECT_EQ(Following(unnamed, "Top 10 of this period, since 2026-12-01")[1],
+            "      1           2  (no name)");
   // A period without a message says so.
   board.Trend.Board.Tops.insert(board.Trend.Board.Tops.begin(), {"2026-11-01", "2026-11-30", {}});
   EXPECT_EQ(Following(TrendsReportLines(board), "Top 10 of 2026-11-01 to 2026-11-30"),
