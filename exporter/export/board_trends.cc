@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -465,7 +466,8 @@ void TrendBuilder::CloseArea(const HistoryRows::AreaRows& area, ShownNames& show
 }
 
 void TrendBuilder::Build() {
-  CountBoardSpellings();
+  // The board's spellings are only for the lists that the history makes.
+  if (Board.HistoryKept) CountBoardSpellings();
   ClosedOf.resize(Areas.size());
   // Area by area, the areas of the list first, then those that only the history knows.
   std::set<std::string> done;
@@ -490,9 +492,10 @@ void TrendBuilder::Build() {
     CountAreaSpellings(area.Name, &area, shown);
     CloseArea(area, shown);
   }
-  std::set<std::string> people;
+  std::unordered_set<std::string> people;
   for (const AreaTallies& area : Board.Areas) {
     if (area.Private) continue;
+    people.reserve(people.size() + area.Posters.size());
     for (const shared::PosterRecord& poster : area.Posters)
       people.insert(Rules.PersonOf(poster.Name.View()));
   }

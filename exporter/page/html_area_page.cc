@@ -14,6 +14,13 @@
 namespace exporter {
 namespace {
 
+using namespace std::string_view_literals;
+
+// What an area page takes besides its table's rows (head, style, charts, trends) and what
+// one row of the table takes, roughly.
+constexpr size_t kPageReserve = 32 * 1024;
+constexpr size_t kRowReserve = 200;
+
 // The columns a phone must show first come first: rank, name and messages. The table is
 // in the area report's order, which is the rank's, and says so from the start.
 constexpr std::string_view kTableHead =
@@ -35,25 +42,39 @@ constexpr std::string_view kLegend =
     "<dt>Avg. size</dt><dd> \xE2\x80\x93 characters per message, counted as 255 for each text "
     "block.</dd></dl>\n";
 
-std::string PosterRow(const shared::PosterRecord& poster, size_t rank) {
-  return "<tr><td class=\"n\">" + GroupedNumber(rank) + "</td><td class=\"nm\">" +
-         NameHtml(poster.Name.Text()) + "</td><td class=\"n\">" + GroupedNumber(poster.Posts) +
-         "</td><td class=\"ad\">" + HtmlText(poster.Address.Text()) + "</td><td class=\"n\">" +
-         GroupedNumber(poster.TextBlocks) + "</td><td class=\"n\">" + BlocksPerMessageText(poster) +
-         "</td><td class=\"n\">" + GroupedNumber(AverageSize(poster)) + "</td></tr>\n";
+// Put straight behind the page: the table is most of an area page's bytes.
+void AppendPosterRow(std::string& html, const shared::PosterRecord& poster, size_t rank) {
+  html += "<tr><td class=\"n\">"sv;
+  AppendGroupedNumber(html, rank);
+  html += "</td><td class=\"nm\">"sv;
+  AppendNameHtml(html, poster.Name.View());
+  html += "</td><td class=\"n\">"sv;
+  AppendGroupedNumber(html, poster.Posts);
+  html += "</td><td class=\"ad\">"sv;
+  AppendHtmlText(html, poster.Address.View());
+  html += "</td><td class=\"n\">"sv;
+  AppendGroupedNumber(html, poster.TextBlocks);
+  html += "</td><td class=\"n\">"sv;
+  html += BlocksPerMessageText(poster);
+  html += "</td><td class=\"n\">"sv;
+  AppendGroupedNumber(html, AverageSize(poster));
+  html += "</td></tr>\n"sv;
 }
 
 // The table scrolls in its own box, whose heading row stays in view; the box takes the
 // keyboard's focus so that it can be scrolled without a pointer.
-std::string PosterTable(const AreaTallies& area, const std::string& title) {
-  std::string html =
+void AppendPosterTable(std::string& html, const AreaTallies& area, const std::string& title) {
+  html +=
       "<p class=\"swipe note\">The table scrolls sideways to Address, Text blocks, Blocks/msg "
       "and Avg. size.</p>\n<div class=\"table-wrap\" tabindex=\"0\" role=\"region\" "
-      "aria-label=\"All posters of " +
-      title + "\">\n<table class=\"sortable\">\n";
-  html += std::string(kTableHead) + "<tbody>\n";
-  for (size_t k = 0; k < area.Posters.size(); ++k) html += PosterRow(area.Posters[k], k + 1);
-  return html + "</tbody></table></div>\n" + std::string(kLegend);
+      "aria-label=\"All posters of ";
+  html += title;
+  html += "\">\n<table class=\"sortable\">\n";
+  html += kTableHead;
+  html += "<tbody>\n";
+  for (size_t k = 0; k < area.Posters.size(); ++k) AppendPosterRow(html, area.Posters[k], k + 1);
+  html += "</tbody></table></div>\n";
+  html += kLegend;
 }
 
 std::string Description(const BoardTallies& board, const AreaTallies& area) {
@@ -93,10 +114,12 @@ std::string Pager(const BoardTallies& board, size_t index, const SiteLinks& link
 std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& links) {
   const AreaTallies& area = board.Areas[index];
   const std::string title = HtmlText(area.Title);
-  std::string html =
-      PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
-                   Utf8FromCp437(board.Config.BoardName.Text()) + " message statistics",
-               Description(board, area));
+  std::string html;
+  // About what a row of the table takes, so that the page grows once or twice.
+  html.reserve(kPageReserve + kRowReserve * area.Posters.size());
+  html += PageHead(Utf8FromCp437(area.Title) + " \xE2\x80\x93 " +
+                       Utf8FromCp437(board.Config.BoardName.Text()) + " message statistics",
+                   Description(board, area));
   html += Heading(board, area, links) + "<main>\n" + SummaryStrip(TrendFigures(area.Trend)) +
           "<section class=\"area\">\n";
   html += "<p class=\"facts\">Area " + HtmlText(area.Name) + " \xC2\xB7 board " +
@@ -111,8 +134,9 @@ std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& l
     for (size_t k = 0; k < std::min(kTopPosters, area.Posters.size()); ++k)
       top.push_back({area.Posters[k].Name.Text(), area.Posters[k].Posts, {}});
     html += "<h2>Top posters</h2>\n" + BarChart("Top posters of " + Utf8FromCp437(area.Title), top);
-    html += "</section>\n<section>\n<h2 id=\"posters\">All posters</h2>\n" +
-            PosterTable(area, title) + "</section>\n";
+    html += "</section>\n<section>\n<h2 id=\"posters\">All posters</h2>\n";
+    AppendPosterTable(html, area, title);
+    html += "</section>\n";
   }
   html += TrendSections(area.Trend, "area", Utf8FromCp437(area.Title));
   html += DownloadsHtml(links) + Pager(board, index, links) + "</main>\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "exporter/export/export_fields.h"
 #include "exporter/export/poster_names.h"
@@ -32,10 +33,12 @@ uint64_t BoardMessages(const BoardTallies& board) {
 
 // The people who wrote in the period: one who writes in several areas counts once.
 size_t BoardPeople(const BoardTallies& board) {
-  std::set<std::string> names;
-  for (const AreaTallies& area : board.Areas)
+  std::unordered_set<std::string> names;
+  for (const AreaTallies& area : board.Areas) {
+    names.reserve(names.size() + area.Posters.size());
     for (const shared::PosterRecord& poster : area.Posters)
-      names.insert(FoldedName(poster.Name.Text()));
+      names.insert(FoldedName(poster.Name.View()));
+  }
   return names.size();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "exporter/export/export_fields.h"
 #include "exporter/export/export_test_support.h"
 #include "exporter/page/html_charts.h"
 #include "exporter/page/html_pages.h"
@@ -35,6 +36,42 @@ TEST(EscapeHtmlTest, MarkupCharactersBecomeReferencesControlsBecomeReplacement) 
       {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
   };
   for (const Case& c : cases) EXPECT_EQ(EscapeHtml(c.Text), c.Html) << c.Text;
+}
+
+// The page's appenders write what converting and escaping a whole text writes: every
+// byte of the code page alone, after plain text and between runs of it, and behind what
+// the page holds already.
+TEST(HtmlTextTest, AppendedTextIsTheConvertedTextEscaped) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    for (const std::string& text : {one, "ab" + one + "cd", one + one + "x" + one}) {
+      std::string page = "<td>";
+      AppendHtmlText(page, text);
+      EXPECT_EQ(page, "<td>" + EscapeHtml(Utf8FromCp437(text))) << "byte " << byte;
+    }
+    all += one;
+  }
+  EXPECT_EQ(HtmlText(all), EscapeHtml(Utf8FromCp437(all)));
+  EXPECT_EQ(HtmlText("M\x81ller & <Co>"), "M\xC3\xBCller &amp; &lt;Co&gt;");
+  EXPECT_EQ(NameHtml(""), "(no name)");
+  std::string name = "x";
+  AppendNameHtml(name, "");
+  EXPECT_EQ(name, "x(no name)");
+}
+
+TEST(HtmlTextTest, AppendedNumbersAreGroupedAsEverywhere) {
+  const uint64_t values[] = {0,       1,         9,          10,        999,    1000,
+                             1001,    9999,      65535,      100000,    999999, 1000000,
+                             4194500, 123456789, 4294967296, UINT64_MAX};
+  for (uint64_t value : values) {
+    std::string text = "n=";
+    AppendGroupedNumber(text, value);
+    EXPECT_EQ(text, "n=" + GroupedNumber(value)) << value;
+  }
+  std::string text;
+  AppendGroupedNumber(text, 4194500);
+  EXPECT_EQ(text, "4,194,500");
 }
 
 TEST(BarChartTest, BarsScaleToTheLargestValueAndLinksAreKept) {

@@ -2,6 +2,7 @@
 // "<script>" shows as text and never becomes markup.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,14 @@ std::string EscapeHtml(std::string_view utf8);
 
 // Code page 437 bytes, converted and escaped.
 std::string HtmlText(std::string_view cp437);
+// The same put behind `out`: each byte's glyph, escaped, in one step.
+void AppendHtmlText(std::string& out, std::string_view cp437);
 
 // A poster's name the same way, an empty one as "(no name)".
 std::string NameHtml(std::string_view cp437);
+void AppendNameHtml(std::string& out, std::string_view cp437);
+
+// GroupedNumber's text ("4,194,500") put behind `out` without a string of its own.
+void AppendGroupedNumber(std::string& out, uint64_t value);
 
 }  // namespace exporter
