@@ -248,6 +248,10 @@ std::string ClosedPeriods(const SiteLinks& links) {
 
 }  // namespace
 
+std::string AreaListHtml(const BoardTallies& board, const SiteLinks& links) {
+  return AllAreas(board, links);
+}
+
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
   const std::string name = Utf8FromCp437(board.Config.BoardName.Text());
   std::string html = PageHead(name + " \xE2\x80\x93 message statistics", Description(board));

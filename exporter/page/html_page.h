@@ -33,6 +33,8 @@ struct SiteLinks {
 };
 
 std::string IndexPage(const BoardTallies& board, const SiteLinks& links);
+// The index's section of every area, as IndexPage writes it (empty for a board of none).
+std::string AreaListHtml(const BoardTallies& board, const SiteLinks& links);
 // The page of board.Areas[index].
 std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& links);
 

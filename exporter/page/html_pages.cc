@@ -2,12 +2,14 @@
 
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "exporter/export/export_fields.h"
 #include "exporter/export/export_output.h"
 #include "platform/files/dos_files.h"
 #include "platform/files/file_presence.h"
 #include "platform/files/replacements.h"
+#include "platform/names/dos_names.h"
 #include "platform/run/run_lock.h"
 
 namespace exporter {
@@ -79,6 +81,18 @@ void RemoveAreaPagesAfter(std::string_view indexName, size_t areaCount) {
   if (number > areaCount + 1) dos::FlushFolderOf(AreaPageName(indexName, areaCount + 1));
 }
 
+// Is the page `dosName` there, read-only or not, holding `text`? A page's presence is
+// its name's: the read-only attribute that the sysop may give a closed period's pages
+// does not make them missing.
+bool PageHolds(std::string_view dosName, std::string_view text) {
+  if (!dos::ResolveDosName(dosName).Exists) return false;
+  dos::File page = dos::OpenReadOnly(dosName);
+  const std::vector<uint8_t> bytes = dos::ReadWholeFile(page);
+  dos::Close(page);
+  const std::string_view held(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return held.find(text) != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ClosedIndexName(std::string_view indexName, size_t number) {
@@ -138,20 +152,23 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   // (read-only, no such folder) stops the run before any area page is written. It is
   // closed last, so that it goes in place after every area page it links to.
   dos::File index = dos::Create(files.Index);
-  // A closed period's pages are written once, at the first run after its /n, and never
-  // again: what they show is the period as it ended.
+  // A closed period's pages are written once, at the first run after its /n: what they
+  // show is the period as it ended. They are written again only when the areas they list
+  // change, such as an area made private since, whose pages then go.
+  std::vector<std::pair<std::string, size_t>> rewritten;
   for (size_t k = board.ClosedBoards.size(); k-- > 0;) {
     const ClosedBoard& period = board.ClosedBoards[k];
     const std::string closedIndex = ClosedIndexName(indexName, k + 1);
     links.Closed.push_back({period.Start + " to " + period.End, UrlPart(LastPart(closedIndex))});
-    if (dos::FileIsPresent(closedIndex)) continue;
     const BoardTallies closed = ClosedBoardTallies(board, period);
     const SiteFiles closedFiles = SiteFileNames(closedIndex, closed.Areas.size());
     SiteLinks closedLinks = LinksOf(closedFiles);
     closedLinks.Current = links.Index;
+    if (PageHolds(closedIndex, AreaListHtml(closed, closedLinks))) continue;
     for (size_t a = 0; a < closed.Areas.size(); ++a)
       WritePageFile(closedFiles.Areas[a], AreaPage(closed, a, closedLinks));
     WritePageFile(closedIndex, IndexPage(closed, closedLinks));
+    rewritten.emplace_back(closedIndex, closed.Areas.size());
   }
   for (size_t k = 0; k < board.Areas.size(); ++k)
     WritePageFile(files.Areas[k], AreaPage(board, k, links));
@@ -161,6 +178,8 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   dos::CloseDeferred(index);
   PlacePageFiles();
   RemoveAreaPagesAfter(indexName, board.Areas.size());
+  for (const auto& [closedIndex, areaCount] : rewritten)
+    RemoveAreaPagesAfter(closedIndex, areaCount);
 }
 
 }  // namespace exporter

@@ -165,4 +165,66 @@ TEST(KorvastatTrendPageTest, EveryChartFigureIsTheHistorysAndClosedPeriodsPagesS
   fs::remove_all(folder);
 }
 
+// The closed periods' pages whose area pages name `area` ("Area NAME \xC2\xB7 board"),
+// and how many area pages each closed period has.
+std::vector<std::string> ClosedPagesNaming(const fs::path& folder, const std::string& area) {
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("stats-period-", 0) == 0 &&
+        Page(entry.path()).find("Area " + area + " \xC2\xB7 board") != std::string::npos)
+      pages.push_back(name);
+  }
+  return pages;
+}
+
+size_t AreaPagesOf(const fs::path& folder, const std::string& closedStem) {
+  size_t count = 0;
+  while (fs::exists(folder / (closedStem + "-area-" + std::to_string(count + 1) + ".html")))
+    ++count;
+  return count;
+}
+
+TEST(KorvastatTrendPageTest, ClosedPagesStayReadOnlyAndFollowTheAreasMadePrivate) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-closed-private");
+  ThreePeriods(folder, [] {});
+  if (HasFatalFailure()) return;
+  const nlohmann::json document = nlohmann::json::parse(RunKorvastat({"--json"}, folder).Out);
+  const std::string area = document["areas"][0]["name"];
+  ASSERT_EQ(AreaPagesOf(folder, "stats-period-1"), 5u);
+  ASSERT_EQ(AreaPagesOf(folder, "stats-period-2"), 5u);
+  ASSERT_FALSE(ClosedPagesNaming(folder, area).empty());
+
+  // A closed period's index that the sysop made read-only is there all the same: it is
+  // neither written again nor a reason to stop.
+  const fs::path first = folder / "stats-period-1.html";
+  const std::string kept = Page(first);
+  fs::permissions(first, fs::perms(0444));
+  const korvastat_test::Run readOnly = RunKorvastat({"--html", "stats.html"}, folder);
+  EXPECT_EQ(readOnly.ExitCode, 0) << readOnly.Err;
+  EXPECT_EQ(Page(first), kept);
+  fs::permissions(first, fs::perms(0644));
+
+  // The area made private goes from every closed period's pages, once: the pages that
+  // listed it are written again without it and its extra area page goes.
+  fixture::WriteBytes(folder / "korvastat.names", suite_test::BytesOf("private " + area + "\n"));
+  ASSERT_EQ(RunKorvastat({"--html", "stats.html"}, folder).ExitCode, 0);
+  EXPECT_EQ(ClosedPagesNaming(folder, area), std::vector<std::string>{});
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-1"), 4u);
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-2"), 4u);
+  EXPECT_EQ(Page(folder / "stats.html").find("Area " + area + " "), std::string::npos);
+  // Written once: a mark on the page stays through the next run.
+  const std::string marked = Page(folder / "stats-period-2.html") + "<!-- kept -->\n";
+  fixture::WriteBytes(folder / "stats-period-2.html", suite_test::BytesOf(marked));
+  ASSERT_EQ(RunKorvastat({"--html", "stats.html"}, folder).ExitCode, 0);
+  EXPECT_EQ(Page(folder / "stats-period-2.html"), marked);
+
+  // Published again, it is back on the closed pages.
+  fs::remove(folder / "korvastat.names");
+  ASSERT_EQ(RunKorvastat({"--html", "stats.html"}, folder).ExitCode, 0);
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-1"), 5u);
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-2"), 5u);
+  EXPECT_EQ(ClosedPagesNaming(folder, area).size(), 2u);
+}
+
 }  // namespace
