@@ -281,6 +281,7 @@ Trends TrendBuilder::TrendsOf(const std::vector<ScopePeriod>& periods,
                               const std::vector<const HistoryRows::AreaRows*>& areas) const {
   Trends trends;
   const size_t first = periods.size() > kTrendPeriods ? periods.size() - kTrendPeriods : 0;
+  trends.OldestHasBefore = first > 0;
   std::vector<TopPlace> before = first > 0 ? TopTen(periods[first - 1]) : std::vector<TopPlace>{};
   for (size_t k = first; k < periods.size(); ++k) {
     const ScopePeriod& period = periods[k];

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,41 @@ TEST(BoardTrendsTest, PeriodsClosedOnOneDayAreTheBoardsPeriodsInTurn) {
   ASSERT_EQ(board.Tallies.Trend.TopPosters.size(), 1u);
   EXPECT_EQ(board.Tallies.Trend.TopPosters[0].Name, "Cy");
   EXPECT_EQ(board.Tallies.Trend.TopPosters[0].Areas, std::vector<std::string>{"A"});
+}
+
+// Ann writes in every period, second behind Bob in the first: the oldest of the twelve
+// periods shown has her movement only when the history holds a period before them.
+TEST(BoardTrendsTest, TheOldestShownPeriodKnowsWhetherOneCameBefore) {
+  for (int count : {1, 11, 12, 13, 14}) {
+    std::vector<std::string> starts;
+    for (int k = 0; k < count; ++k) {
+      char start[16];
+      std::snprintf(start, sizeof start, "%04d-%02d-01", 2025 + k / 12, 1 + k % 12);
+      starts.push_back(start);
+    }
+    std::vector<history::PeriodRow> periods;
+    std::vector<Row> rows;
+    for (int k = 0; k < count; ++k) {
+      const char* end = k + 1 < count ? starts[static_cast<size_t>(k + 1)].c_str() : "";
+      const char* start = starts[static_cast<size_t>(k)].c_str();
+      periods.push_back({"A", 1, start, end, k == 0 ? 3 : 1, k == 0 ? 2 : 1});
+      if (k == 0) rows.push_back({"A", start, end, "Bob", 2, 1});
+      rows.push_back({"A", start, end, "Ann", 1, k + 1 < count ? (k == 0 ? 2 : 1) : 0});
+    }
+    Board board;
+    Fill(board, periods, rows, {});
+    for (const Trends* trend : {&board.Tallies.Areas[0].Trend, &board.Tallies.Trend.Board}) {
+      const size_t shown = std::min<size_t>(static_cast<size_t>(count), kTrendPeriods);
+      ASSERT_EQ(trend->Tops.size(), shown) << count;
+      EXPECT_EQ(trend->OldestHasBefore, count > 12) << count;
+      const std::vector<TopPlace>& oldest = trend->Tops[0].Places;
+      const auto ann = std::find_if(oldest.begin(), oldest.end(),
+                                    [](const TopPlace& place) { return place.Name == "Ann"; });
+      ASSERT_NE(ann, oldest.end()) << count;
+      // Against the first period, where she was second; the first itself has nothing.
+      EXPECT_EQ(ann->PreviousPlace, count == 13 ? 2 : count > 13 ? 1 : 0) << count;
+    }
+  }
 }
 
 TEST(BoardTrendsTest, WeeksEndWithTodaysAndHoursGoByTheHeadersDayAndHour) {

@@ -52,6 +52,10 @@ struct Trends {
   // ordered by name.
   std::vector<std::string> NewPosters, ReturningPosters, QuietPosters;
   std::vector<PeriodTop> Tops;  // the last 12 periods, as Periods
+  // The history holds a period before the oldest of Tops (it is longer than the trends
+  // look back), so that the oldest's movement is against that period; without one the
+  // oldest is the history's first and has no movement.
+  bool OldestHasBefore = false;
   // Messages per weekday (0 Monday to 6 Sunday) and hour (0 to 23) of the header's own
   // date and time, over the whole history; those whose day or hour is unknown in Unplaced.
   std::array<std::array<int64_t, 24>, 7> Heat{};

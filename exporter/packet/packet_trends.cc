@@ -5,7 +5,10 @@
 
 #include "exporter/export/board_reader_titles.h"
 #include "exporter/export/board_trends.h"
+#include "platform/host/ascii_case.h"
 #include "shared/calendar.h"
+#include "shared/report_layout.h"
+#include "shared/text_layout.h"
 
 namespace exporter {
 namespace {
@@ -14,22 +17,17 @@ constexpr size_t kWidth = kLongestTrendsLine;
 constexpr size_t kListIndent = 2;
 constexpr size_t kNameWidth = 35;  // the longest name of a tally record
 
-// `text` at the right of a field of `width`.
-std::string Right(const std::string& text, size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+std::string Right(std::string_view text, size_t width) {
+  return shared::RightJustify(text, static_cast<int>(width));
 }
 
-std::string Left(std::string text, size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
+std::string Left(std::string_view text, size_t width) {
+  return shared::LeftJustify(text, static_cast<int>(width));
 }
 
 // A line of the box, its text cut to the box and centred in it.
-std::string Boxed(const std::string& text) {
-  const size_t inner = kWidth - 2;
-  const std::string cut = text.substr(0, inner);
-  const size_t left = (inner - cut.size()) / 2;
-  return "*" + std::string(left, ' ') + cut + std::string(inner - left - cut.size(), ' ') + "*";
+std::string Boxed(std::string_view text) {
+  return shared::FramedLine(text.substr(0, kWidth - 2), static_cast<int>(kWidth));
 }
 
 std::string Signed(int64_t value) { return (value > 0 ? "+" : "") + std::to_string(value); }
@@ -40,7 +38,7 @@ std::string Label(const std::string& start, const std::string& end) {
 }
 
 std::string Capitalised(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  if (!text.empty()) text[0] = ascii::Upper(text[0]);
   return text;
 }
 
@@ -109,8 +107,6 @@ void AddTops(std::vector<std::string>& lines, const Trends& trend) {
       "The top " + std::to_string(kTopPlaces) + " of " +
       (count == 1 ? "the one period" : "the last " + std::to_string(count) + " periods") +
       ", newest first, against the period before");
-  // With fewer periods than the trends look back, the oldest is the history's first.
-  const bool wholeHistory = trend.Tops.size() < kTrendPeriods;
   for (size_t k = trend.Tops.size(); k-- > 0;) {
     const PeriodTop& top = trend.Tops[k];
     lines.push_back("");
@@ -124,7 +120,7 @@ void AddTops(std::vector<std::string>& lines, const Trends& trend) {
       std::string line = Right(std::to_string(place.Place), 7) + "  " +
                          Right(std::to_string(place.Messages), 10) + "  " +
                          Left(Shown(place.Name).substr(0, kNameWidth), kNameWidth) + "  " +
-                         Movement(place, wholeHistory && k == 0);
+                         Movement(place, k == 0 && !trend.OldestHasBefore);
       while (!line.empty() && line.back() == ' ') line.pop_back();
       lines.push_back(line);
     }

@@ -54,6 +54,7 @@ BoardTallies LongestBoard() {
                             int64_t{4000000000} - place, place == 10 ? 0 : 11 - place});
     trend.Tops.push_back(top);
   }
+  trend.OldestHasBefore = true;  // a history longer than the twelve
   for (int k = 0; k < 40; ++k) {
     trend.NewPosters.push_back(k % 3 == 0 ? std::string(35, 'N') : "New, " + std::to_string(k));
     trend.QuietPosters.push_back(std::string(35, static_cast<char>('A' + k % 26)));
@@ -102,8 +103,41 @@ TEST(PacketTrendsTest, EveryLineFitsAndEveryNameAndTitleIsWhole) {
   EXPECT_EQ(current[10], "     10  3999999990  " + std::string(34, 'k') + "Z  new");
   EXPECT_EQ(Following(lines, "Top 10 of 2026-11-01 to 2026-11-28").size(), 11u);
   EXPECT_EQ(Following(lines, "Top 10 of 2026-01-01 to 2026-01-28").size(), 11u);
-  // A full twelve may have had a period before it: its movement is shown.
+  // The history holds a period before the twelve: the oldest's movement is shown.
   EXPECT_EQ(Following(lines, "Top 10 of 2026-01-01 to 2026-01-28")[10].substr(58), "new");
+}
+
+// The oldest period shown has a movement exactly when the history holds one before it,
+// however many periods are shown: the page marks it the same way.
+TEST(PacketTrendsTest, TheOldestPeriodsMovementFollowsTheHistory) {
+  struct Case {
+    const char* Label;
+    size_t Periods;
+    bool OldestHasBefore;
+    const char* Movement;  // of the oldest's place 1, which was 2nd before it
+  };
+  const Case cases[] = {
+      {"two periods, the history's first shown", 2, false, ""},
+      {"twelve, the history's first shown", 12, false, ""},
+      {"twelve of a longer history", 12, true, "  up 1"},
+      {"two of a longer history", 2, true, "  up 1"},
+  };
+  for (const Case& c : cases) {
+    BoardTallies board = LongestBoard();
+    Trends& trend = board.Trend.Board;
+    trend.Periods.erase(trend.Periods.begin(),
+                        trend.Periods.end() - static_cast<ptrdiff_t>(c.Periods));
+    trend.Tops.erase(trend.Tops.begin(), trend.Tops.end() - static_cast<ptrdiff_t>(c.Periods));
+    trend.Tops[0].Places = {{1, "Ann", 5, 2}};
+    trend.OldestHasBefore = c.OldestHasBefore;
+    const std::vector<std::string> lines = TrendsReportLines(board);
+    const std::vector<std::string> oldest =
+        Following(lines, "Top 10 of " + trend.Tops[0].Start + " to " + trend.Tops[0].End);
+    ASSERT_EQ(oldest.size(), 2u) << c.Label;
+    EXPECT_EQ(oldest[1],
+              "      1           5  Ann" + std::string(c.Movement[0] ? 32 : 0, ' ') + c.Movement)
+        << c.Label;
+  }
 }
 
 TEST(PacketTrendsTest, AFirstPeriodHasNothingToCompareWith) {

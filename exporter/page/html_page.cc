@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "exporter/export/board_trends.h"
 #include "exporter/export/export_fields.h"
 #include "exporter/export/poster_names.h"
 #include "exporter/page/html_assets.h"
@@ -217,13 +218,19 @@ std::string TopPosters(const BoardTallies& board) {
   return html + "</tbody></table></div>\n</section>\n";
 }
 
+// A small count as a heading says it ("three"), a larger one in digits.
+std::string CountInWords(size_t count) {
+  constexpr std::string_view kWords[] = {"no",  "one",   "two",   "three", "four", "five",
+                                         "six", "seven", "eight", "nine",  "ten"};
+  return count < std::size(kWords) ? std::string(kWords[count]) : GroupedNumber(count);
+}
+
 std::string QuietAreas(const BoardTallies& board, const SiteLinks& links) {
   const std::vector<std::string>& quiet = board.Trend.QuietAreas;
   if (quiet.empty()) return {};
-  std::string html =
-      "<section id=\"quiet-areas\">\n<h2>Areas without a message for three "
-      "periods: " +
-      GroupedNumber(quiet.size()) + "</h2>\n<ul class=\"names\">";
+  std::string html = "<section id=\"quiet-areas\">\n<h2>Areas without a message for " +
+                     CountInWords(kQuietAreaPeriods) + " periods: " + GroupedNumber(quiet.size()) +
+                     "</h2>\n<ul class=\"names\">";
   for (const std::string& name : quiet) {
     const size_t area = AreaNamed(board, name);
     html += area < board.Areas.size() ? "<li><a href=\"" + EscapeHtml(links.Areas[area]) + "\">" +

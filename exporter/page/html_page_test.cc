@@ -243,6 +243,25 @@ TEST(HtmlPageTest, TheBoardsTopPostersNameTheirFirstFiveAreas) {
   EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "(no name)", "3", "Area7, Gone"}));
 }
 
+// The quiet areas link their pages; one the list no longer has is named as the history
+// has it, and the heading says how many periods make an area quiet.
+TEST(HtmlPageTest, QuietAreasAreListedUnderTheirPeriodCount) {
+  BoardTallies board =
+      test_support::Board({test_support::Area("Busy", 1, {test_support::Poster("Joe", "", 3, 3)}),
+                           test_support::Area("Calm", 2, {})});
+  board.Trend.QuietAreas = {"Calm", "Gone<"};
+  const std::string page = IndexPage(board, LinksFor(board));
+  // kQuietAreaPeriods, in words.
+  const std::string heading = "<h2>Areas without a message for three periods: 2</h2>";
+  EXPECT_NE(page.find("<section id=\"quiet-areas\">\n" + heading +
+                      "\n<ul class=\"names\"><li><a href=\"stats-area-2.html\">" +
+                      HtmlText(board.Areas[1].Title) + "</a></li><li>Gone&lt;</li></ul>"),
+            std::string::npos)
+      << page;
+  board.Trend.QuietAreas.clear();
+  EXPECT_EQ(IndexPage(board, LinksFor(board)).find("quiet-areas"), std::string::npos);
+}
+
 TEST(HtmlPageTest, PagesLinkTheJsonAndCsvOnlyWhenTheyAreThere) {
   const BoardTallies board =
       test_support::Board({test_support::Area("Busy", 1, {test_support::Poster("Joe", "", 3, 3)})});

@@ -95,7 +95,7 @@ std::string Tops(std::string_view id, const Trends& trend) {
             (top.End.empty() ? std::string("now") : EscapeHtml(top.End)) + "</h4><ol>";
     for (const TopPlace& place : top.Places) {
       html += "<li value=\"" + std::to_string(place.Place) + "\">" + NameHtml(place.Name) + " " +
-              Number(place.Messages) + Movement(place, k == 0) + "</li>";
+              Number(place.Messages) + Movement(place, k == 0 && !trend.OldestHasBefore) + "</li>";
     }
     if (top.Places.empty()) html += "<li>no messages</li>";
     html += "</ol></div>\n";

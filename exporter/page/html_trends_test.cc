@@ -82,6 +82,26 @@ TEST(HtmlTrendsTest, PostersNewBackAndQuietAndTheTopTenWithItsMovement) {
   EXPECT_NE(html.find("<li value=\"1\">Ann 50</li>"), std::string::npos);
 }
 
+// The oldest period shown has a movement only when the history holds one before it.
+TEST(HtmlTrendsTest, TheOldestPeriodsMovementFollowsTheHistory) {
+  struct Case {
+    const char* Label;
+    bool OldestHasBefore;
+    const char* Item;  // of the oldest's place 2, new against the period before
+  };
+  const Case cases[] = {
+      {"the history's first", false, "<li value=\"2\">Joe Miller 40</li>"},
+      {"a longer history", true,
+       "<li value=\"2\">Joe Miller 40<span class=\"mv up\">new</span></li>"},
+  };
+  for (const Case& c : cases) {
+    Trends trend = ThreePeriods();
+    trend.OldestHasBefore = c.OldestHasBefore;
+    EXPECT_NE(TrendSections(trend, "board", "the board").find(c.Item), std::string::npos)
+        << c.Label;
+  }
+}
+
 TEST(HtmlTrendsTest, TheStripComparesWithTheLastPeriod) {
   struct Case {
     std::string Label;
