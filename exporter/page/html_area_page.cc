@@ -140,7 +140,9 @@ std::string AreaPage(const BoardTallies& board, size_t index, const SiteLinks& l
   }
   html += TrendSections(area.Trend, "area", Utf8FromCp437(area.Title));
   html += DownloadsHtml(links) + Pager(board, index, links) + "</main>\n";
-  return html + PageFoot(board, area.Posters.empty() ? std::string_view() : kSortScript);
+  // Put behind the page, not the page put in front of the foot: no copy of the page.
+  html += PageFoot(board, area.Posters.empty() ? std::string_view() : kSortScript);
+  return html;
 }
 
 }  // namespace exporter

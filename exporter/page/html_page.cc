@@ -267,7 +267,9 @@ std::string IndexPage(const BoardTallies& board, const SiteLinks& links) {
           TopPosters(board) + AllAreas(board, links) + QuietAreas(board, links) +
           ClosedPeriods(links);
   html += DownloadsHtml(links) + "</main>\n";
-  return html + PageFoot(board, board.Areas.empty() ? std::string_view() : kFilterScript);
+  // Put behind the page, not the page put in front of the foot: no copy of the page.
+  html += PageFoot(board, board.Areas.empty() ? std::string_view() : kFilterScript);
+  return html;
 }
 
 }  // namespace exporter
