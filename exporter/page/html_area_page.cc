@@ -2,6 +2,7 @@
 // what each column means, and links to the areas before and after it.
 
 #include <algorithm>
+#include <cstring>
 
 #include "exporter/export/export_fields.h"
 #include "exporter/page/html_assets.h"
@@ -13,8 +14,6 @@
 
 namespace exporter {
 namespace {
-
-using namespace std::string_view_literals;
 
 // What an area page takes besides its table's rows (head, style, charts, trends) and what
 // one row of the table takes, roughly.
@@ -42,23 +41,40 @@ constexpr std::string_view kLegend =
     "<dt>Avg. size</dt><dd> \xE2\x80\x93 characters per message, counted as 255 for each text "
     "block.</dd></dl>\n";
 
-// Put straight behind the page: the table is most of an area page's bytes.
+// The most bytes a row of the table takes: its markup, name and address escaped, and
+// five figures.
+constexpr size_t kRowMarkup = 256;
+constexpr size_t kMostRowBytes =
+    kRowMarkup +
+    kMostHtmlBytesPerByte * (decltype(shared::PosterRecord::Name)::kSize +
+                             decltype(shared::PosterRecord::Address)::kSize) +
+    5 * kMostGroupedNumberBytes;
+
+// Gathered in a buffer of its own and put behind the page in one piece: the table is
+// most of an area page's bytes.
 void AppendPosterRow(std::string& html, const shared::PosterRecord& poster, size_t rank) {
-  html += "<tr><td class=\"n\">"sv;
-  AppendGroupedNumber(html, rank);
-  html += "</td><td class=\"nm\">"sv;
-  AppendNameHtml(html, poster.Name.View());
-  html += "</td><td class=\"n\">"sv;
-  AppendGroupedNumber(html, poster.Posts);
-  html += "</td><td class=\"ad\">"sv;
-  AppendHtmlText(html, poster.Address.View());
-  html += "</td><td class=\"n\">"sv;
-  AppendGroupedNumber(html, poster.TextBlocks);
-  html += "</td><td class=\"n\">"sv;
-  html += BlocksPerMessageText(poster);
-  html += "</td><td class=\"n\">"sv;
-  AppendGroupedNumber(html, AverageSize(poster));
-  html += "</td></tr>\n"sv;
+  char row[kMostRowBytes];
+  char* at = row;
+  auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put("<tr><td class=\"n\">");
+  at = PutGroupedNumber(at, rank);
+  put("</td><td class=\"nm\">");
+  at = PutNameHtml(at, poster.Name.View());
+  put("</td><td class=\"n\">");
+  at = PutGroupedNumber(at, poster.Posts);
+  put("</td><td class=\"ad\">");
+  at = PutHtmlText(at, poster.Address.View());
+  put("</td><td class=\"n\">");
+  at = PutGroupedNumber(at, poster.TextBlocks);
+  put("</td><td class=\"n\">");
+  put(BlocksPerMessageText(poster));
+  put("</td><td class=\"n\">");
+  at = PutGroupedNumber(at, AverageSize(poster));
+  put("</td></tr>\n");
+  html.append(row, static_cast<size_t>(at - row));
 }
 
 // The table scrolls in its own box, whose heading row stays in view; the box takes the

@@ -50,6 +50,8 @@ TEST(HtmlTextTest, AppendedTextIsTheConvertedTextEscaped) {
       AppendHtmlText(page, text);
       EXPECT_EQ(page, "<td>" + EscapeHtml(Utf8FromCp437(text))) << "byte " << byte;
     }
+    // The room a row of the page keeps for each byte is enough.
+    EXPECT_LE(HtmlText(one).size(), kMostHtmlBytesPerByte) << "byte " << byte;
     all += one;
   }
   EXPECT_EQ(HtmlText(all), EscapeHtml(Utf8FromCp437(all)));
@@ -72,6 +74,7 @@ TEST(HtmlTextTest, AppendedNumbersAreGroupedAsEverywhere) {
   std::string text;
   AppendGroupedNumber(text, 4194500);
   EXPECT_EQ(text, "4,194,500");
+  EXPECT_LE(GroupedNumber(UINT64_MAX).size(), kMostGroupedNumberBytes);
 }
 
 TEST(BarChartTest, BarsScaleToTheLargestValueAndLinksAreKept) {

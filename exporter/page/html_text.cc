@@ -1,6 +1,8 @@
 #include "exporter/page/html_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "exporter/export/export_fields.h"
 
@@ -61,32 +63,74 @@ bool IsPlain(char c) {
 
 }  // namespace
 
-void AppendHtmlText(std::string& out, std::string_view cp437) {
+char* PutHtmlText(char* at, std::string_view cp437) {
   const std::array<std::string, 256>& glyphs = EscapedGlyphs();
   size_t from = 0;
   while (from < cp437.size()) {
     // Runs of plain bytes go in whole; the others one glyph at a time.
     size_t to = from;
     while (to < cp437.size() && IsPlain(cp437[to])) ++to;
-    out.append(cp437.data() + from, to - from);
-    for (from = to; from < cp437.size() && !IsPlain(cp437[from]); ++from)
-      out += glyphs[static_cast<unsigned char>(cp437[from])];
+    std::memcpy(at, cp437.data() + from, to - from);
+    at += to - from;
+    for (from = to; from < cp437.size() && !IsPlain(cp437[from]); ++from) {
+      const std::string& glyph = glyphs[static_cast<unsigned char>(cp437[from])];
+      std::memcpy(at, glyph.data(), glyph.size());
+      at += glyph.size();
+    }
   }
+  return at;
+}
+
+char* PutNameHtml(char* at, std::string_view cp437) {
+  if (!cp437.empty()) return PutHtmlText(at, cp437);
+  constexpr std::string_view kNoName = "(no name)";
+  std::memcpy(at, kNoName.data(), kNoName.size());
+  return at + kNoName.size();
+}
+
+char* PutGroupedNumber(char* at, uint64_t value) {
+  // Written from the last digit back into room of its own, then moved to `at`.
+  char text[kMostGroupedNumberBytes];
+  char* first = text + sizeof text;
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--first = ',';
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+    ++digits;
+  } while (value != 0);
+  const auto size = static_cast<size_t>(text + sizeof text - first);
+  std::memcpy(at, first, size);
+  return at + size;
+}
+
+namespace {
+
+// Puts behind `out` what `put` writes into room for `most` bytes.
+template <typename Put>
+void AppendPut(std::string& out, size_t most, const Put& put) {
+  const size_t size = out.size();
+  out.resize(size + most);
+  char* const end = put(out.data() + size);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
+}  // namespace
+
+void AppendHtmlText(std::string& out, std::string_view cp437) {
+  AppendPut(out, kMostHtmlBytesPerByte * cp437.size(),
+            [&](char* at) { return PutHtmlText(at, cp437); });
 }
 
 std::string HtmlText(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size());
   AppendHtmlText(out, cp437);
   return out;
 }
 
 void AppendNameHtml(std::string& out, std::string_view cp437) {
-  if (cp437.empty()) {
-    out += "(no name)";
-  } else {
-    AppendHtmlText(out, cp437);
-  }
+  AppendPut(out, std::max<size_t>(9, kMostHtmlBytesPerByte * cp437.size()),
+            [&](char* at) { return PutNameHtml(at, cp437); });
 }
 
 std::string NameHtml(std::string_view cp437) {
@@ -96,17 +140,7 @@ std::string NameHtml(std::string_view cp437) {
 }
 
 void AppendGroupedNumber(std::string& out, uint64_t value) {
-  // 20 digits and 6 commas at most, written from the last digit back.
-  char text[32];
-  char* at = text + sizeof text;
-  int digits = 0;
-  do {
-    if (digits > 0 && digits % 3 == 0) *--at = ',';
-    *--at = static_cast<char>('0' + value % 10);
-    value /= 10;
-    ++digits;
-  } while (value != 0);
-  out.append(at, static_cast<size_t>(text + sizeof text - at));
+  AppendPut(out, kMostGroupedNumberBytes, [&](char* at) { return PutGroupedNumber(at, value); });
 }
 
 }  // namespace exporter

@@ -25,4 +25,13 @@ void AppendNameHtml(std::string& out, std::string_view cp437);
 // GroupedNumber's text ("4,194,500") put behind `out` without a string of its own.
 void AppendGroupedNumber(std::string& out, uint64_t value);
 
+// The same written at `at`, for a row of the page gathered in a buffer of its own; each
+// returns the end of what it wrote. The most bytes one byte of the code page becomes
+// ("&quot;"), the most a name takes ("(no name)" or its bytes) and a grouped number:
+constexpr size_t kMostHtmlBytesPerByte = 6;
+constexpr size_t kMostGroupedNumberBytes = 26;
+char* PutHtmlText(char* at, std::string_view cp437);
+char* PutNameHtml(char* at, std::string_view cp437);
+char* PutGroupedNumber(char* at, uint64_t value);
+
 }  // namespace exporter
