@@ -444,8 +444,8 @@ void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* hist
   area.MessageTotal = 0;
   for (const shared::PosterRecord& poster : area.Posters)
     if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
-  area.Records = area.Posters;
-  area.Posters = MergedPosters(area.Posters, Rules, shown);
+  area.Records = std::move(area.Posters);
+  area.Posters = MergedPosters(area.Records, Rules, shown);
   if (!Board.HistoryKept || area.Private) return;
   std::vector<ScopePeriod> periods;
   std::vector<const HistoryRows::AreaRows*> hours;
