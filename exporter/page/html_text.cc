@@ -56,6 +56,9 @@ const std::array<std::string, 256>& EscapedGlyphs() {
   return glyphs;
 }
 
+// How the page shows a poster without a name.
+constexpr std::string_view kNoName = "(no name)";
+
 // A printable ASCII byte that is its own glyph and needs no reference.
 bool IsPlain(char c) {
   return c >= ' ' && c <= '~' && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
@@ -83,7 +86,6 @@ char* PutHtmlText(char* at, std::string_view cp437) {
 
 char* PutNameHtml(char* at, std::string_view cp437) {
   if (!cp437.empty()) return PutHtmlText(at, cp437);
-  constexpr std::string_view kNoName = "(no name)";
   std::memcpy(at, kNoName.data(), kNoName.size());
   return at + kNoName.size();
 }
@@ -129,7 +131,7 @@ std::string HtmlText(std::string_view cp437) {
 }
 
 void AppendNameHtml(std::string& out, std::string_view cp437) {
-  AppendPut(out, std::max<size_t>(9, kMostHtmlBytesPerByte * cp437.size()),
+  AppendPut(out, std::max(kNoName.size(), kMostHtmlBytesPerByte * cp437.size()),
             [&](char* at) { return PutNameHtml(at, cp437); });
 }
 
