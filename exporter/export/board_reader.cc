@@ -51,10 +51,21 @@ void PutInReportOrder(std::vector<shared::PosterRecord>& posters) {
   std::reverse(posters.begin(), posters.end());
 }
 
-BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
+void ReadAreaTallies(const shared::ConfigRecord& config, AreaTallies& area, bool reportOrder) {
+  AreaTallies read = ReadTallyFile(
+      shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(area.Name), ".DAT"));
+  area.PeriodStart = read.PeriodStart;
+  area.HasTallyFile = read.HasTallyFile;
+  area.MessageTotal = read.MessageTotal;
+  area.Posters = std::move(read.Posters);
+  if (reportOrder) PutInReportOrder(area.Posters);
+}
+
+BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today, bool holdTallies) {
   BoardTallies board;
   board.Config = config;
   board.Today = today;
+  board.TalliesHeld = holdTallies;
   StampGenerationTime(board);
   // The area list is read once; its titles come from the same bytes.
   dos::TextReader list = shared::OpenAreaList(config.AreaListPath.View());
@@ -63,9 +74,9 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
   const std::vector<std::string> titles = ReadAreaTitles(forTitles, items.size());
   const std::vector<std::string> boardNames = ReadBoardNames(config.AreaListPath.View());
   for (size_t k = 0; k < items.size(); ++k) {
-    AreaTallies area = ReadTallyFile(
-        shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(items[k].Name), ".DAT"));
+    AreaTallies area;
     area.Name = items[k].Name;
+    ReadAreaTallies(config, area, holdTallies);
     const size_t number = items[k].BoardNumber;
     if (number >= 1 && number <= boardNames.size() && !boardNames[number - 1].empty())
       area.Title = boardNames[number - 1];
@@ -74,7 +85,7 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today) {
     else
       area.Title = area.Name;
     area.BoardNumber = items[k].BoardNumber;
-    PutInReportOrder(area.Posters);
+    if (!holdTallies) area.Posters = {};
     board.Areas.push_back(std::move(area));
   }
   return board;

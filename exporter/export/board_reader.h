@@ -24,7 +24,15 @@ AreaTallies ReadTallyFile(std::string_view dosName);
 void PutInReportOrder(std::vector<shared::PosterRecord>& posters);
 
 // The configuration's board with every named area of the area list, its title and its
-// tallies, stamped with the time of generation.
-BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today);
+// tallies, stamped with the time of generation. Without `holdTallies` every tally file
+// is read and checked (with the same stops) but its records are not kept: the board's
+// TalliesHeld is false and ReadAreaTallies reads them again when they are needed.
+BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today, bool holdTallies = true);
+
+// Reads an area of the area list's tally file into it: period start, posters (in the
+// order of the area report, or as the file holds them where `reportOrder` is false),
+// their messages.
+void ReadAreaTallies(const shared::ConfigRecord& config, AreaTallies& area,
+                     bool reportOrder = true);
 
 }  // namespace exporter

@@ -1,5 +1,6 @@
 #include "exporter/export/export_fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +19,21 @@ constexpr uint32_t kBlockCharacters = 255;
 
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) text += cp437::GlyphUtf8(static_cast<uint8_t>(c));
+  AppendUtf8FromCp437(text, bytes);
   return text;
+}
+
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
+  // The printable ASCII bytes are their own glyphs: each run of them goes in at once.
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F) ++end;
+    out.append(bytes.data() + at, end - at);
+    if (end == bytes.size()) break;
+    out += cp437::GlyphUtf8(static_cast<uint8_t>(bytes[end]));
+    at = end + 1;
+  }
 }
 
 int32_t DayOfIso(std::string_view iso) {
@@ -96,6 +109,21 @@ std::string BlocksPerMessageText(const shared::PosterRecord& poster) {
   text[text.size() - 2] = static_cast<char>('0' + hundredths % 100 / 10);
   text[text.size() - 1] = static_cast<char>('0' + hundredths % 10);
   return text;
+}
+
+bool AppendBlocksPerMessageNumber(std::string& out, const shared::PosterRecord& poster) {
+  std::optional<double> value = BlocksPerMessage(poster);
+  if (!value) return false;
+  // A whole number of hundredths below 6,553,501: its shortest decimal has at most two
+  // places, and the library writes every such number without an exponent.
+  const auto hundredths = static_cast<uint32_t>(std::lround(*value * 100.0));
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+  if (hundredths % 10 != 0) *end++ = static_cast<char>('0' + hundredths % 10);
+  out.append(digits, end);
+  return true;
 }
 
 uint32_t AverageSize(const shared::PosterRecord& poster) {

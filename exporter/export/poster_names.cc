@@ -201,6 +201,13 @@ std::string NameRules::PersonOf(std::string_view name) const {
   return std::string(PersonOfFolded(folded.View()));
 }
 
+std::string_view NameRules::PersonInto(std::string_view name, std::string& scratch) const {
+  scratch.resize(name.size());
+  for (size_t k = 0; k < name.size(); ++k)
+    scratch[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+  return PersonOfFolded(scratch);
+}
+
 std::string_view NameRules::PersonOfFolded(std::string_view folded) const {
   if (Merged.empty()) return folded;
   auto merged = Merged.find(folded);

@@ -47,6 +47,9 @@ struct NameRules {
   // The same for a spelling folded already, without a copy: a view of the rules or of
   // `folded`.
   std::string_view PersonOfFolded(std::string_view folded) const;
+  // PersonOf with the spelling folded into `scratch`: a view of the rules or of `scratch`,
+  // valid until either changes.
+  std::string_view PersonInto(std::string_view name, std::string& scratch) const;
   bool IsRobot(std::string_view name) const;
   bool IsPrivate(std::string_view area, uint16_t board) const;
 };

@@ -1,0 +1,55 @@
+#include "exporter/export/streamed_board.h"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "exporter/export/board_reader.h"
+
+namespace exporter {
+
+void ShowAreaWithoutHistory(AreaTallies& area, const NameRules& rules, ShownNames& shown) {
+  area.Private = rules.IsPrivate(area.Name, area.BoardNumber);
+  area.MessageTotal = 0;
+  for (const shared::PosterRecord& poster : area.Posters)
+    if (!rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
+  area.Posters = MergedPosters(area.Posters, rules, shown);
+}
+
+void CountBoard(BoardTallies& board, const NameRules& rules) {
+  // A person of a merged list is the person of the records merged into it, so the people
+  // are those of the records, robots left out.
+  std::unordered_set<std::string, ShownNames::TextHash, std::equal_to<>> people;
+  std::string folded;
+  for (AreaTallies& area : board.Areas) {
+    AreaTallies read;
+    read.Name = area.Name;
+    ReadAreaTallies(board.Config, read, false);
+    area.Private = rules.IsPrivate(area.Name, area.BoardNumber);
+    area.MessageTotal = 0;
+    for (const shared::PosterRecord& poster : read.Posters) {
+      const std::string_view person = rules.PersonInto(poster.Name.View(), folded);
+      if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end()) continue;
+      area.MessageTotal += poster.Posts;
+      if (!area.Private && people.find(person) == people.end()) people.emplace(person);
+    }
+  }
+  board.People = static_cast<int64_t>(people.size());
+}
+
+void ForEachShownArea(const BoardTallies& board, const NameRules& rules,
+                      const std::function<void(const AreaTallies&)>& each) {
+  for (size_t k = 0; k < board.Areas.size(); ++k) {
+    AreaTallies area = board.Areas[k];
+    ReadAreaTallies(board.Config, area);
+    // An area the list names twice has one tally file: counting it once chooses the
+    // same spellings as counting it twice.
+    ShownNames shown(rules);
+    for (const shared::PosterRecord& poster : area.Posters)
+      shown.Count(poster.Name.View(), poster.Posts);
+    ShowAreaWithoutHistory(area, rules, shown);
+    each(area);
+  }
+}
+
+}  // namespace exporter
