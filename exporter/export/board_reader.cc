@@ -26,7 +26,7 @@ bool PostsAscending(const std::vector<shared::PosterRecord>& posters) {
 
 }  // namespace
 
-AreaTallies ReadTallyFile(std::string_view dosName) {
+AreaTallies ReadTallyFile(std::string_view dosName, bool records) {
   AreaTallies area;
   std::string found;
   if (!dos::FindFirst(dosName, false, found)) return area;
@@ -40,6 +40,7 @@ AreaTallies ReadTallyFile(std::string_view dosName) {
     dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
   area.PeriodStart = shared::DecodePeriodStart(all);
+  if (!records) return area;
   area.Posters =
       shared::DecodeTallyRecords(all.subspan(shared::kPeriodStartSize), shared::kPosterCapacity);
   for (const shared::PosterRecord& poster : area.Posters) area.MessageTotal += poster.Posts;
@@ -51,9 +52,18 @@ void PutInReportOrder(std::vector<shared::PosterRecord>& posters) {
   std::reverse(posters.begin(), posters.end());
 }
 
+namespace {
+
+AreaTallies ReadTallies(const shared::ConfigRecord& config, const AreaTallies& area, bool records) {
+  return ReadTallyFile(
+      shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(area.Name), ".DAT"),
+      records);
+}
+
+}  // namespace
+
 void ReadAreaTallies(const shared::ConfigRecord& config, AreaTallies& area, bool reportOrder) {
-  AreaTallies read = ReadTallyFile(
-      shared::TallyFileName(config.DataPath.View(), shared::FileBaseName(area.Name), ".DAT"));
+  AreaTallies read = ReadTallies(config, area, true);
   area.PeriodStart = read.PeriodStart;
   area.HasTallyFile = read.HasTallyFile;
   area.MessageTotal = read.MessageTotal;
@@ -76,7 +86,13 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today, bool h
   for (size_t k = 0; k < items.size(); ++k) {
     AreaTallies area;
     area.Name = items[k].Name;
-    ReadAreaTallies(config, area, holdTallies);
+    if (holdTallies) {
+      ReadAreaTallies(config, area);
+    } else {
+      const AreaTallies checked = ReadTallies(config, area, false);
+      area.PeriodStart = checked.PeriodStart;
+      area.HasTallyFile = checked.HasTallyFile;
+    }
     const size_t number = items[k].BoardNumber;
     if (number >= 1 && number <= boardNames.size() && !boardNames[number - 1].empty())
       area.Title = boardNames[number - 1];
@@ -85,7 +101,6 @@ BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today, bool h
     else
       area.Title = area.Name;
     area.BoardNumber = items[k].BoardNumber;
-    if (!holdTallies) area.Posters = {};
     board.Areas.push_back(std::move(area));
   }
   return board;

@@ -15,7 +15,9 @@ namespace exporter {
 // one (a new period whose first count has not run). A file of 1 to 3 bytes, or one
 // whose records are not whole, is a read beyond the end of the file (100), as in
 // KORVANEX. At most 1024 records are taken.
-AreaTallies ReadTallyFile(std::string_view dosName);
+// Without `records` the file is read and checked alike but its records are not decoded:
+// no posters, no message total.
+AreaTallies ReadTallyFile(std::string_view dosName, bool records = true);
 
 // Puts the posters most active first, in the order of the area report. A tally file that
 // a report run saved is already sorted (ascending posts; the report lists it from the

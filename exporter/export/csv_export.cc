@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
 
 namespace exporter {
 namespace {
@@ -52,23 +53,24 @@ void AppendNumber(std::string& out, uint64_t value) {
 }
 
 // A text of the code page as a field: UTF-8, guarded as CsvText guards it, quoted as
-// CsvField quotes it.
-void AppendCp437Field(std::string& out, std::string_view cp437, std::string& scratch) {
-  scratch.clear();
-  AppendUtf8FromCp437(scratch, cp437);
-  if (!scratch.empty() && std::string_view("=+-@\t\r").find(scratch.front()) != std::string::npos)
-    scratch.insert(scratch.begin(), '\'');
-  AppendField(out, scratch);
+// CsvField quotes it. Its glyphs hold no CR, LF or tab, so its own bytes tell both.
+void AppendCp437Field(std::string& out, std::string_view cp437) {
+  const bool quoted =
+      std::any_of(cp437.begin(), cp437.end(), [](char c) { return c == ',' || c == '"'; });
+  if (quoted) out += '"';
+  if (!cp437.empty() && std::string_view("=+-@").find(cp437.front()) != std::string_view::npos)
+    out += '\'';
+  AppendUtf8FromCp437(out, cp437, '"', "\"");
+  if (quoted) out += '"';
 }
 
 // The poster's six fields, each behind a comma: name, address, messages, text blocks,
 // blocks per message and the average size.
-void AppendPosterFields(std::string& out, const shared::PosterRecord& poster,
-                        std::string& scratch) {
+void AppendPosterFields(std::string& out, const shared::PosterRecord& poster) {
   out += ',';
-  AppendCp437Field(out, poster.Name.View(), scratch);
+  AppendCp437Field(out, poster.Name.View());
   out += ',';
-  AppendCp437Field(out, poster.Address.View(), scratch);
+  AppendCp437Field(out, poster.Address.View());
   out += ',';
   AppendNumber(out, poster.Posts);
   out += ',';
@@ -86,7 +88,7 @@ void AppendPeriodRows(std::string& out, const PeriodsRow& row,
                       const std::vector<shared::PosterRecord>& posters) {
   if (posters.empty()) AppendRow(out, row);
   // The fields before the rank and after the poster's, as every row of the period has them.
-  std::string head, tail, scratch;
+  std::string head, tail;
   AppendRow(head, std::span<const std::string>(row.data(), 4));
   head.resize(head.size() - kRowEnd.size());
   head += ',';
@@ -96,7 +98,7 @@ void AppendPeriodRows(std::string& out, const PeriodsRow& row,
   for (const shared::PosterRecord& poster : posters) {
     out += head;
     AppendNumber(out, ++rank);
-    AppendPosterFields(out, poster, scratch);
+    AppendPosterFields(out, poster);
     out += tail;
   }
 }
@@ -119,9 +121,8 @@ CsvStream::CsvStream(const BoardTallies& board, Sink write)
     : Write(std::move(write)), Out(kHeaderRow) {
   Out += kRowEnd;
   // The board's columns, the same on every row.
-  std::string scratch;
   BoardColumns += ',';
-  AppendCp437Field(BoardColumns, board.Config.BoardName.View(), scratch);
+  AppendCp437Field(BoardColumns, board.Config.BoardName.View());
   BoardColumns += ',';
   BoardColumns += DateField(board.Config.ReportStart);
   BoardColumns += ',';
@@ -130,7 +131,6 @@ CsvStream::CsvStream(const BoardTallies& board, Sink write)
 }
 
 void CsvStream::Area(const AreaTallies& area) {
-  std::string scratch;
   // The area's columns before and after the poster's.
   std::string head;
   AppendNumber(head, area.BoardNumber);
@@ -138,7 +138,7 @@ void CsvStream::Area(const AreaTallies& area) {
   AppendField(head, Utf8FromCp437(area.Name));
   head += ',';
   std::string tail = ",";
-  AppendCp437Field(tail, area.Title, scratch);
+  AppendCp437Field(tail, area.Title);
   tail += ',';
   tail += DateField(area.PeriodStart);
   tail += BoardColumns;
@@ -151,20 +151,13 @@ void CsvStream::Area(const AreaTallies& area) {
   for (const shared::PosterRecord& poster : area.Posters) {
     Out += head;
     AppendNumber(Out, ++rank);
-    AppendPosterFields(Out, poster, scratch);
+    AppendPosterFields(Out, poster);
     Out += tail;
   }
-  Pass(false);
+  PassPiece(Out, Write, false);
 }
 
-void CsvStream::Finish() { Pass(true); }
-
-void CsvStream::Pass(bool all) {
-  constexpr size_t kPiece = 64 * 1024;
-  if (Out.empty() || (!all && Out.size() < kPiece)) return;
-  Write(Out);
-  Out.clear();
-}
+void CsvStream::Finish() { PassPiece(Out, Write, true); }
 
 std::string CsvDocument(const BoardTallies& board) {
   std::string document;

@@ -33,8 +33,6 @@ class CsvStream {
   void Finish();
 
  private:
-  void Pass(bool all);
-
   Sink Write;
   std::string Out;
   std::string BoardColumns;  // the board name and the period, with the row's end

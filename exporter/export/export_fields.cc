@@ -1,5 +1,6 @@
 #include "exporter/export/export_fields.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -23,15 +24,34 @@ std::string Utf8FromCp437(std::string_view bytes) {
   return text;
 }
 
-void AppendUtf8FromCp437(std::string& out, std::string_view bytes) {
-  // The printable ASCII bytes are their own glyphs: each run of them goes in at once.
+namespace {
+
+// The bytes that are their own glyphs and never escaped: printable ASCII but the quote
+// and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (size_t b = 0x20; b < 0x7F; ++b) plain[b] = b != '"' && b != '\\';
+  return plain;
+}();
+
+}  // namespace
+
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes, char escape,
+                         std::string_view escaped) {
+  // Each run of plain bytes goes in at once.
   size_t at = 0;
   while (at < bytes.size()) {
     size_t end = at;
-    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7F) ++end;
+    while (end < bytes.size() && kPlain[static_cast<uint8_t>(bytes[end])]) ++end;
     out.append(bytes.data() + at, end - at);
     if (end == bytes.size()) break;
-    out += cp437::GlyphUtf8(static_cast<uint8_t>(bytes[end]));
+    const char c = bytes[end];
+    if (c == '"' || c == '\\') {
+      if (escaped.find(c) != std::string_view::npos) out += escape;
+      out += c;
+    } else {
+      out += cp437::GlyphUtf8(static_cast<uint8_t>(c));
+    }
     at = end + 1;
   }
 }

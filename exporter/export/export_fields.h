@@ -17,8 +17,12 @@ namespace exporter {
 // 0x1F and 0x7F as their picture glyphs, 0x00 and 0xFF as a blank. The result never
 // holds a control character.
 std::string Utf8FromCp437(std::string_view bytes);
-// The same appended to `out`.
-void AppendUtf8FromCp437(std::string& out, std::string_view bytes);
+// The same appended to `out`, as the inside of a quoted text: each byte of `escaped`
+// (printable ASCII, at most two) with `escape` in front of it (JSON: a backslash before a
+// quote and a backslash; CSV: a quote before a quote). The glyphs are never control
+// characters, so nothing else of a code page text needs escaping in either.
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes, char escape = 0,
+                         std::string_view escaped = {});
 
 // "2026-12-01", or nothing for a day number that names no date (such as 0).
 std::optional<std::string> IsoDate(int32_t dayNumber);

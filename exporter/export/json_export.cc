@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
 #include "exporter/export/identity.h"
 #include "program_frame/program_identity.h"
 
@@ -45,18 +46,7 @@ class JsonWriter {
   }
   void Cp437Value(std::string_view cp437) {
     Out += '"';
-    const size_t at = Out.size();
-    AppendUtf8FromCp437(Out, cp437);
-    if (std::any_of(Out.begin() + static_cast<ptrdiff_t>(at), Out.end(),
-                    [](char c) { return c == '"' || c == '\\'; })) {
-      std::string escaped;
-      for (size_t k = at; k < Out.size(); ++k) {
-        if (Out[k] == '"' || Out[k] == '\\') escaped += '\\';
-        escaped += Out[k];
-      }
-      Out.resize(at);
-      Out += escaped;
-    }
+    AppendUtf8FromCp437(Out, cp437, '\\', "\"\\");
     Out += '"';
   }
   void Number(std::string_view key, uint64_t value) {
@@ -325,7 +315,7 @@ void JsonStream::Area(const AreaTallies& area) {
   if (Areas++ != 0) Out += ',';
   JsonWriter writer(Out);
   AppendArea(writer, area, Board.HistoryKept);
-  Pass(false);
+  PassPiece(Out, Write, false);
 }
 
 void JsonStream::Finish() {
@@ -334,7 +324,7 @@ void JsonStream::Finish() {
   for (size_t k = 0; k < Board.ClosedPeriods.size(); ++k) {
     if (k != 0) Out += ',';
     AppendClosedPeriod(writer, Board.ClosedPeriods[k]);
-    Pass(false);
+    PassPiece(Out, Write, false);
   }
   Out += "],\"trends\":";
   if (Board.HistoryKept)
@@ -345,18 +335,10 @@ void JsonStream::Finish() {
   for (size_t k = 0; k < Board.ClosedBoards.size(); ++k) {
     if (k != 0) Out += ',';
     AppendClosedBoard(writer, Board.ClosedBoards[k]);
-    Pass(false);
+    PassPiece(Out, Write, false);
   }
   Out += "]}\n";
-  Pass(true);
-}
-
-// Hands on what was written once it is some 64 KB, or all of it at the end.
-void JsonStream::Pass(bool all) {
-  constexpr size_t kPiece = 64 * 1024;
-  if (Out.empty() || (!all && Out.size() < kPiece)) return;
-  Write(Out);
-  Out.clear();
+  PassPiece(Out, Write, true);
 }
 
 std::string JsonDocument(const BoardTallies& board) {

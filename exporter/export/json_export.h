@@ -52,8 +52,6 @@ class JsonStream {
   void Finish();
 
  private:
-  void Pass(bool all);
-
   const BoardTallies& Board;
   Sink Write;
   std::string Out;

@@ -101,9 +101,9 @@ class ShownNames {
   TextMap<int64_t> Spellings;  // messages by spelling as written
   bool Counted = false;        // a spelling counted since the last Choose
   struct Choice {
-    std::string Spelling;
-    int64_t Messages = -1;  // none counted
-    bool Given = false;     // by Of, and so kept
+    const std::string* Spelling = nullptr;  // a key of Spellings, which stay where they are
+    int64_t Messages = -1;                  // none counted
+    bool Given = false;                     // by Of, and so kept
   };
   TextMap<Choice> Best;                 // by person
   TextMap<std::string> NothingCounted;  // persons given as themselves
@@ -116,9 +116,12 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
 // An area's records as korvastat shows them: the robots' records left out, the records
 // of one person made one (messages and text blocks added, at most 65535 as a record
 // holds; the name the one `shown` gives, the address that of the spelling with the most
-// messages), in ComesBefore's order.
+// messages; of equal ones the first in `records`), in ComesBefore's order. With
+// `joined`, sets it where some person had more than one record (only then does the
+// order of `records` tell in the result).
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
-                                                const NameRules& rules, ShownNames& shown);
+                                                const NameRules& rules, ShownNames& shown,
+                                                bool* joined = nullptr);
 // The same with each record's person (PersonOf of its name) at hand, nullptr for a robot.
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const std::vector<const std::string*>& people,

@@ -10,11 +10,6 @@
 
 namespace exporter {
 
-// An area's posters as korvastat shows them without a history: `shown` has counted the
-// posters of every area of its name; Private, MessageTotal (robots left out) and the
-// merged Posters set (Records, which only the packet reads, is left as it is).
-void ShowAreaWithoutHistory(AreaTallies& area, const NameRules& rules, ShownNames& shown);
-
 // What the document's head needs of a board whose tallies are not held: each area's
 // Private and MessageTotal and the board's People, from one more reading of the tally
 // files.

@@ -43,8 +43,11 @@ class StreamedBoardTest : public ::testing::Test {
                              {"Quote \"Q\", Ltd", "\\", 0, 4}});
     fixture::WriteTallyFile(Folder / "data" / "SYSOPONL.DAT", 740301,
                             {{"Cy", "", 2, 2}, {"Bob", "", 1, 1}, {"Robert", "", 4, 4}});
-    fixture::WriteTallyFile(Folder / "data" / "NETMAIL.DAT", 740302,
-                            {{"Dee\x82", "", 9, 90}, {"ann lee", "", 1, 1}});
+    // In ascending order, as a report run saves it: the report lists it from the end, so
+    // of the two spellings of one person with as many messages, "ANN LEE" comes first.
+    fixture::WriteTallyFile(
+        Folder / "data" / "NETMAIL.DAT", 740302,
+        {{"ann lee", "2:1/1", 1, 1}, {"ANN LEE", "2:1/2", 1, 1}, {"Dee\x82", "", 9, 90}});
   }
 
   // JSON and CSV of the board read whole, and of the board read area by area.
