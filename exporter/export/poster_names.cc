@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -375,7 +376,8 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
   };
   std::vector<Person> people;
   people.reserve(records.size());
-  std::unordered_map<std::string_view, size_t> personAt;
+  std::pmr::monotonic_buffer_resource pool;  // the lookup's nodes, let go at once
+  std::pmr::unordered_map<std::string_view, size_t> personAt(&pool);
   personAt.reserve(records.size());
   std::vector<std::string_view> keys;
   keys.reserve(records.size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -90,23 +91,25 @@ class ShownNames {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
+  // Its nodes come from the names' own pool, let go all at once with them.
   template <typename Value>
-  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  using TextMap = std::pmr::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
  private:
   // Each person's spelling of the most messages, from the spellings counted so far.
   void Choose();
 
   const NameRules& Rules;
-  TextMap<int64_t> Spellings;  // messages by spelling as written
-  bool Counted = false;        // a spelling counted since the last Choose
+  std::pmr::monotonic_buffer_resource Pool;
+  TextMap<int64_t> Spellings{&Pool};  // messages by spelling as written
+  bool Counted = false;               // a spelling counted since the last Choose
   struct Choice {
     const std::string* Spelling = nullptr;  // a key of Spellings, which stay where they are
     int64_t Messages = -1;                  // none counted
     bool Given = false;                     // by Of, and so kept
   };
-  TextMap<Choice> Best;                 // by person
-  TextMap<std::string> NothingCounted;  // persons given as themselves
+  TextMap<Choice> Best{&Pool};                 // by person
+  TextMap<std::string> NothingCounted{&Pool};  // persons given as themselves
 };
 
 // The order of korvastat's lists of posters: most messages first, equal ones by name,
