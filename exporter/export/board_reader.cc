@@ -24,6 +24,21 @@ bool PostsAscending(const std::vector<shared::PosterRecord>& posters) {
                         [](const auto& a, const auto& b) { return a.Posts < b.Posts; });
 }
 
+// The whole file, as dos::ReadWholeFile reads it (on to its end where it grew since it was
+// opened), into room kept from one tally file to the next, which is never cleared first.
+std::span<const uint8_t> ReadWhole(dos::File& file) {
+  static std::vector<uint8_t> room;
+  // One byte more than the file holds shows where it grew.
+  const auto size = static_cast<size_t>(std::max<int64_t>(file.Size() - file.Position(), 0));
+  if (room.size() < size + 1) room.resize(size + 1);
+  size_t got = 0;
+  while (size_t more = dos::ReadSome(file, std::span<uint8_t>(room).subspan(got))) {
+    got += more;
+    if (got == room.size()) room.resize(2 * room.size());
+  }
+  return std::span<const uint8_t>(room).first(got);
+}
+
 }  // namespace
 
 AreaTallies ReadTallyFile(std::string_view dosName, bool records) {
@@ -31,12 +46,11 @@ AreaTallies ReadTallyFile(std::string_view dosName, bool records) {
   std::string found;
   if (!dos::FindFirst(dosName, false, found)) return area;
   dos::File file = dos::OpenReadOnly(dosName);
-  const std::vector<uint8_t> bytes = dos::ReadWholeFile(file);
+  const std::span<const uint8_t> all = ReadWhole(file);
   dos::Close(file);
   area.HasTallyFile = true;
-  if (bytes.empty()) return area;
-  const std::span<const uint8_t> all(bytes);
-  if (!shared::IsWholeTallyFile(bytes.size())) {
+  if (all.empty()) return area;
+  if (!shared::IsWholeTallyFile(all.size())) {
     dos::FileError(dos::kReadPastEnd, dos::FileFaultOf(dos::HostOperation::Read, file));
   }
   area.PeriodStart = shared::DecodePeriodStart(all);
