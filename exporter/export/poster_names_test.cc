@@ -143,9 +143,10 @@ TEST(PosterNamesTest, MergedListsAreInComesBeforesOrderWhateverTheNamesShare) {
   };
   std::vector<shared::PosterRecord> expected = records;
   std::sort(expected.begin(), expected.end(), ComesBefore);
-  ShownNames shown{NameRules{}};
+  const NameRules rules;
+  ShownNames shown(rules);
   for (const shared::PosterRecord& record : records) shown.Count(record.Name.View(), record.Posts);
-  const std::vector<shared::PosterRecord> merged = MergedPosters(records, NameRules{}, shown);
+  const std::vector<shared::PosterRecord> merged = MergedPosters(records, rules, shown);
   ASSERT_EQ(merged.size(), expected.size());
   for (size_t k = 0; k < merged.size(); ++k) {
     EXPECT_EQ(merged[k].Name.View(), expected[k].Name.View()) << k;
