@@ -9,6 +9,7 @@
 #include "exporter/export/csv_export.h"
 #include "exporter/export/export_output.h"
 #include "exporter/export/json_export.h"
+#include "exporter/export/streamed_board.h"
 #include "exporter/packet/packet_run.h"
 #include "exporter/page/html_pages.h"
 
@@ -45,14 +46,37 @@ std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
 
 }  // namespace
 
+bool HoldsTallies(ExportFormat format) {
+  return format != ExportFormat::Json && format != ExportFormat::Csv;
+}
+
 std::string WriteExport(const ExportState& state) {
   switch (state.Options.Format) {
-    case ExportFormat::Json:
-      WriteStandardOutput(JsonDocument(state.Board));
+    case ExportFormat::Json: {
+      if (state.Board.TalliesHeld) {
+        JsonStream stream(state.Board, WriteStandardOutput);
+        for (const AreaTallies& area : state.Board.Areas) stream.Area(area);
+        stream.Finish();
+        return {};
+      }
+      BoardTallies counted = state.Board;
+      CountBoard(counted, state.Rules);
+      JsonStream stream(counted, WriteStandardOutput);
+      ForEachShownArea(counted, state.Rules, [&](const AreaTallies& area) { stream.Area(area); });
+      stream.Finish();
       return {};
-    case ExportFormat::Csv:
-      WriteStandardOutput(CsvDocument(state.Board));
+    }
+    case ExportFormat::Csv: {
+      CsvStream stream(state.Board, WriteStandardOutput);
+      if (state.Board.TalliesHeld) {
+        for (const AreaTallies& area : state.Board.Areas) stream.Area(area);
+      } else {
+        ForEachShownArea(state.Board, state.Rules,
+                         [&](const AreaTallies& area) { stream.Area(area); });
+      }
+      stream.Finish();
       return {};
+    }
     case ExportFormat::CsvPeriods:
       WriteCsvPeriods(state.Board, WriteStandardOutput);
       return {};

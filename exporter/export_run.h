@@ -7,6 +7,10 @@
 
 namespace exporter {
 
+// Whether the format needs every area's tallies at hand before it writes (the pages, the
+// packet, the closed periods' CSV); JSON and CSV read them area by area as they write.
+bool HoldsTallies(ExportFormat format);
+
 // JSON or CSV on standard output, the web page into its file, or the packet into its
 // folder. Returns the closing line of the pages written ("korvastat: index.html and 12
 // area pages written, 360 messages in the period"), for standard output; nothing for JSON

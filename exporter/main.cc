@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
                              &exporter::WriteStandardOutput);
   state.Options = exporter::ExamineArguments(argc, argv);
   exporter::WaitForQuietState();
-  state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber());
-  exporter::ReadHistory(state.Board, exporter::ReadNamesFile());
+  state.Board = exporter::ReadBoard(frame::ReadConfigForReadingOrStop(), shared::TodayDayNumber(),
+                                    exporter::HoldsTallies(state.Options.Format));
+  state.Rules = exporter::ReadNamesFile();
+  exporter::ReadHistory(state.Board, state.Rules);
   exporter::WriteClosingLine(exporter::WriteExport(state));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "exporter/export/board_reader.h"
 #include "exporter/export/board_trends.h"
 #include "history/history_reader.h"
 #include "platform/commit/commit_recovery.h"
@@ -24,7 +25,7 @@ void ReadHistory(BoardTallies& board, const NameRules& rules) {
   HistoryRows rows;
   std::optional<history::HistoryFacts> facts = history::ReadHistoryFacts(&rows);
   if (!facts) {
-    FillTrends(board, rows, rules);
+    if (board.TalliesHeld) FillTrends(board, rows, rules);
     return;
   }
   if (facts->JournalLeft) {
@@ -34,6 +35,10 @@ void ReadHistory(BoardTallies& board, const NameRules& rules) {
   if (facts->UnsettledRun) {
     dos::WriteNoticeLine(std::string(kUnsettledHistoryLine));
     dos::Exit(kInterruptedRunExitCode);
+  }
+  if (!board.TalliesHeld) {
+    for (AreaTallies& area : board.Areas) ReadAreaTallies(board.Config, area);
+    board.TalliesHeld = true;
   }
   board.HistoryKept = true;
   board.ClosedPeriods = std::move(facts->ClosedPeriods);

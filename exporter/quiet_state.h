@@ -40,7 +40,9 @@ void WaitForQuietState();
 // read under the run lock, and the posters of every area merged by `rules` (with or
 // without korvan.db; the trends stay empty without it). A run whose history is not yet settled, or
 // a journal a stopped run left, ends the program as an interrupted commit does (exit code 11,
-// kUnsettledHistoryLine or kHistoryJournalLine).
+// kUnsettledHistoryLine or kHistoryJournalLine). A board whose tallies are not held gets
+// them now where there is a history; without one they stay unread, for the area-by-area
+// writers.
 void ReadHistory(BoardTallies& board, const NameRules& rules);
 
 }  // namespace exporter

@@ -15,7 +15,9 @@ namespace exporter {
 // one (a new period whose first count has not run). A file of 1 to 3 bytes, or one
 // whose records are not whole, is a read beyond the end of the file (100), as in
 // KORVANEX. At most 1024 records are taken.
-AreaTallies ReadTallyFile(std::string_view dosName);
+// Without `records` the file is read and checked alike but its records are not decoded:
+// no posters, no message total.
+AreaTallies ReadTallyFile(std::string_view dosName, bool records = true);
 
 // Puts the posters most active first, in the order of the area report. A tally file that
 // a report run saved is already sorted (ascending posts; the report lists it from the
@@ -24,7 +26,15 @@ AreaTallies ReadTallyFile(std::string_view dosName);
 void PutInReportOrder(std::vector<shared::PosterRecord>& posters);
 
 // The configuration's board with every named area of the area list, its title and its
-// tallies, stamped with the time of generation.
-BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today);
+// tallies, stamped with the time of generation. Without `holdTallies` every tally file
+// is read and checked (with the same stops) but its records are not kept: the board's
+// TalliesHeld is false and ReadAreaTallies reads them again when they are needed.
+BoardTallies ReadBoard(const shared::ConfigRecord& config, int32_t today, bool holdTallies = true);
+
+// Reads an area of the area list's tally file into it: period start, posters (in the
+// order of the area report, or as the file holds them where `reportOrder` is false),
+// their messages.
+void ReadAreaTallies(const shared::ConfigRecord& config, AreaTallies& area,
+                     bool reportOrder = true);
 
 }  // namespace exporter

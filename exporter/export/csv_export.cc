@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <span>
 #include <vector>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
 
 namespace exporter {
 namespace {
@@ -15,9 +17,6 @@ constexpr std::string_view kRowEnd = "\r\n";
 constexpr std::string_view kHeaderRow =
     "board,area,rank,name,address,messages,text_blocks,blocks_per_message,average_size,"
     "area_title,area_period_start,board_name,period_start,period_end";
-constexpr size_t kColumns = 14;
-
-using Row = std::array<std::string, kColumns>;
 
 // --csv-periods: one row per area, period and poster.
 constexpr std::string_view kPeriodsHeaderRow =
@@ -26,63 +25,90 @@ constexpr std::string_view kPeriodsHeaderRow =
 constexpr size_t kPeriodsColumns = 13;
 using PeriodsRow = std::array<std::string, kPeriodsColumns>;
 
+void AppendField(std::string& out, std::string_view text) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 void AppendRow(std::string& out, std::span<const std::string> fields) {
   for (size_t k = 0; k < fields.size(); ++k) {
     if (k != 0) out += ',';
-    out += CsvField(fields[k]);
+    AppendField(out, fields[k]);
   }
   out += kRowEnd;
 }
 
+void AppendNumber(std::string& out, uint64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// A text of the code page as a field: UTF-8, guarded as CsvText guards it, quoted as
+// CsvField quotes it. Its glyphs hold no CR, LF or tab, so its own bytes tell both.
+void AppendCp437Field(std::string& out, std::string_view cp437) {
+  const bool quoted =
+      std::any_of(cp437.begin(), cp437.end(), [](char c) { return c == ',' || c == '"'; });
+  if (quoted) out += '"';
+  if (!cp437.empty() && std::string_view("=+-@").find(cp437.front()) != std::string_view::npos)
+    out += '\'';
+  AppendUtf8FromCp437(out, cp437, '"', "\"");
+  if (quoted) out += '"';
+}
+
+// The poster's six fields, each behind a comma: name, address, messages, text blocks,
+// blocks per message and the average size.
+void AppendPosterFields(std::string& out, const shared::PosterRecord& poster) {
+  out += ',';
+  AppendCp437Field(out, poster.Name.View());
+  out += ',';
+  AppendCp437Field(out, poster.Address.View());
+  out += ',';
+  AppendNumber(out, poster.Posts);
+  out += ',';
+  AppendNumber(out, poster.TextBlocks);
+  out += ',';
+  out += BlocksPerMessageText(poster);
+  out += ',';
+  AppendNumber(out, AverageSize(poster));
+}
+
 std::string DateField(int32_t dayNumber) { return IsoDate(dayNumber).value_or(""); }
 
-// The columns that every row of an area shares: its own and the board's.
-Row AreaRow(const BoardTallies& board, const AreaTallies& area) {
-  Row row;
-  row[0] = std::to_string(area.BoardNumber);
-  row[1] = Utf8FromCp437(area.Name);
-  row[9] = CsvText(Utf8FromCp437(area.Title));
-  row[10] = DateField(area.PeriodStart);
-  row[11] = CsvText(Utf8FromCp437(board.Config.BoardName.Text()));
-  row[12] = DateField(board.Config.ReportStart);
-  row[13] = DateField(board.Today);
-  return row;
-}
-
-// The poster's five columns from `at` on: name, address, messages, text blocks, blocks
-// per message and the average size (six in all).
-template <size_t N>
-void PutPoster(std::array<std::string, N>& row, size_t at, const shared::PosterRecord& poster) {
-  row[at] = CsvText(Utf8FromCp437(poster.Name.Text()));
-  row[at + 1] = CsvText(Utf8FromCp437(poster.Address.Text()));
-  row[at + 2] = std::to_string(poster.Posts);
-  row[at + 3] = std::to_string(poster.TextBlocks);
-  row[at + 4] = BlocksPerMessageText(poster);
-  row[at + 5] = std::to_string(AverageSize(poster));
-}
-
 // One area's period: a row per poster, or one row with empty poster fields.
-void AppendPeriodRows(std::string& out, PeriodsRow row,
+void AppendPeriodRows(std::string& out, const PeriodsRow& row,
                       const std::vector<shared::PosterRecord>& posters) {
   if (posters.empty()) AppendRow(out, row);
+  // The fields before the rank and after the poster's, as every row of the period has them.
+  std::string head, tail;
+  AppendRow(head, std::span<const std::string>(row.data(), 4));
+  head.resize(head.size() - kRowEnd.size());
+  head += ',';
+  tail += ',';
+  AppendRow(tail, std::span<const std::string>(row.data() + 11, 2));
   size_t rank = 0;
   for (const shared::PosterRecord& poster : posters) {
-    row[4] = std::to_string(++rank);
-    PutPoster(row, 5, poster);
-    AppendRow(out, row);
+    out += head;
+    AppendNumber(out, ++rank);
+    AppendPosterFields(out, poster);
+    out += tail;
   }
 }
 
 }  // namespace
 
 std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
+  std::string field;
+  AppendField(field, text);
+  return field;
 }
 
 std::string CsvText(std::string_view text) {
@@ -91,20 +117,54 @@ std::string CsvText(std::string_view text) {
   return std::string(text);
 }
 
-std::string CsvDocument(const BoardTallies& board) {
-  std::string out(kHeaderRow);
-  out += kRowEnd;
-  for (const AreaTallies& area : board.Areas) {
-    Row row = AreaRow(board, area);
-    if (area.Posters.empty()) AppendRow(out, row);
-    size_t rank = 0;
-    for (const shared::PosterRecord& poster : area.Posters) {
-      row[2] = std::to_string(++rank);
-      PutPoster(row, 3, poster);
-      AppendRow(out, row);
-    }
+CsvStream::CsvStream(const BoardTallies& board, Sink write)
+    : Write(std::move(write)), Out(kHeaderRow) {
+  Out += kRowEnd;
+  // The board's columns, the same on every row.
+  BoardColumns += ',';
+  AppendCp437Field(BoardColumns, board.Config.BoardName.View());
+  BoardColumns += ',';
+  BoardColumns += DateField(board.Config.ReportStart);
+  BoardColumns += ',';
+  BoardColumns += DateField(board.Today);
+  BoardColumns += kRowEnd;
+}
+
+void CsvStream::Area(const AreaTallies& area) {
+  // The area's columns before and after the poster's.
+  std::string head;
+  AppendNumber(head, area.BoardNumber);
+  head += ',';
+  AppendField(head, Utf8FromCp437(area.Name));
+  head += ',';
+  std::string tail = ",";
+  AppendCp437Field(tail, area.Title);
+  tail += ',';
+  tail += DateField(area.PeriodStart);
+  tail += BoardColumns;
+  if (area.Posters.empty()) {
+    Out += head;
+    Out += ",,,,,,";
+    Out += tail;
   }
-  return out;
+  size_t rank = 0;
+  for (const shared::PosterRecord& poster : area.Posters) {
+    Out += head;
+    AppendNumber(Out, ++rank);
+    AppendPosterFields(Out, poster);
+    Out += tail;
+  }
+  PassPiece(Out, Write, false);
+}
+
+void CsvStream::Finish() { PassPiece(Out, Write, true); }
+
+std::string CsvDocument(const BoardTallies& board) {
+  std::string document;
+  CsvStream stream(board, [&](std::string_view piece) { document += piece; });
+  for (const AreaTallies& area : board.Areas) stream.Area(area);
+  stream.Finish();
+  return document;
 }
 
 std::string CsvPeriodsDocument(const BoardTallies& board) {

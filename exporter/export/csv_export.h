@@ -23,6 +23,21 @@ std::string CsvText(std::string_view text);
 
 std::string CsvDocument(const BoardTallies& board);
 
+// The same document handed to `write` in pieces of some 64 KB: the header row when made,
+// each area's rows when the area is handed over, the rest by Finish.
+class CsvStream {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  CsvStream(const BoardTallies& board, Sink write);
+  void Area(const AreaTallies& area);
+  void Finish();
+
+ private:
+  Sink Write;
+  std::string Out;
+  std::string BoardColumns;  // the board name and the period, with the row's end
+};
+
 // --csv-periods: a header row, then one row per area, period and poster: each area (in
 // the order of the area list, then the areas only the history still knows) with its
 // closed periods, oldest first, and the current period (period_end empty), the posters

@@ -1,5 +1,7 @@
 #include "exporter/export/export_fields.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +20,40 @@ constexpr uint32_t kBlockCharacters = 255;
 
 std::string Utf8FromCp437(std::string_view bytes) {
   std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) text += cp437::GlyphUtf8(static_cast<uint8_t>(c));
+  AppendUtf8FromCp437(text, bytes);
   return text;
+}
+
+namespace {
+
+// The bytes that are their own glyphs and never escaped: printable ASCII but the quote
+// and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (size_t b = 0x20; b < 0x7F; ++b) plain[b] = b != '"' && b != '\\';
+  return plain;
+}();
+
+}  // namespace
+
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes, char escape,
+                         std::string_view escaped) {
+  // Each run of plain bytes goes in at once.
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = at;
+    while (end < bytes.size() && kPlain[static_cast<uint8_t>(bytes[end])]) ++end;
+    out.append(bytes.data() + at, end - at);
+    if (end == bytes.size()) break;
+    const char c = bytes[end];
+    if (c == '"' || c == '\\') {
+      if (escaped.find(c) != std::string_view::npos) out += escape;
+      out += c;
+    } else {
+      out += cp437::GlyphUtf8(static_cast<uint8_t>(c));
+    }
+    at = end + 1;
+  }
 }
 
 int32_t DayOfIso(std::string_view iso) {
@@ -96,6 +129,21 @@ std::string BlocksPerMessageText(const shared::PosterRecord& poster) {
   text[text.size() - 2] = static_cast<char>('0' + hundredths % 100 / 10);
   text[text.size() - 1] = static_cast<char>('0' + hundredths % 10);
   return text;
+}
+
+bool AppendBlocksPerMessageNumber(std::string& out, const shared::PosterRecord& poster) {
+  std::optional<double> value = BlocksPerMessage(poster);
+  if (!value) return false;
+  // A whole number of hundredths below 6,553,501: its shortest decimal has at most two
+  // places, and the library writes every such number without an exponent.
+  const auto hundredths = static_cast<uint32_t>(std::lround(*value * 100.0));
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+  if (hundredths % 10 != 0) *end++ = static_cast<char>('0' + hundredths % 10);
+  out.append(digits, end);
+  return true;
 }
 
 uint32_t AverageSize(const shared::PosterRecord& poster) {

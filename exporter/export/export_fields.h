@@ -17,6 +17,12 @@ namespace exporter {
 // 0x1F and 0x7F as their picture glyphs, 0x00 and 0xFF as a blank. The result never
 // holds a control character.
 std::string Utf8FromCp437(std::string_view bytes);
+// The same appended to `out`, as the inside of a quoted text: each byte of `escaped`
+// (printable ASCII, at most two) with `escape` in front of it (JSON: a backslash before a
+// quote and a backslash; CSV: a quote before a quote). The glyphs are never control
+// characters, so nothing else of a code page text needs escaping in either.
+void AppendUtf8FromCp437(std::string& out, std::string_view bytes, char escape = 0,
+                         std::string_view escaped = {});
 
 // "2026-12-01", or nothing for a day number that names no date (such as 0).
 std::optional<std::string> IsoDate(int32_t dayNumber);
@@ -37,6 +43,11 @@ std::string GroupedNumber(uint64_t value);
 std::optional<double> BlocksPerMessage(const shared::PosterRecord& poster);
 // The same with exactly two decimals ("3.50"), or an empty text.
 std::string BlocksPerMessageText(const shared::PosterRecord& poster);
+
+// BlocksPerMessage as JSON writes a number: the shortest decimal that reads back ("3.25",
+// "3.5"), a whole number with ".0"; the same bytes as the JSON library's own number
+// output, without its general conversion of a double. Nothing for 0 messages.
+bool AppendBlocksPerMessageNumber(std::string& out, const shared::PosterRecord& poster);
 
 // The area report's "Average Size": text blocks times 255 characters, divided by the
 // messages and cut toward zero; a poster of 0 messages counts as one message there.

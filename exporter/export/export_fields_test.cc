@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace exporter {
@@ -90,6 +91,27 @@ TEST(GroupedNumberTest, ThousandsGroupedByCommas) {
                         {4194500, "4,194,500"},
                         {18446744073709551615u, "18,446,744,073,709,551,615"}};
   for (const Case& c : cases) EXPECT_EQ(GroupedNumber(c.Value), c.Text) << c.Value;
+}
+
+// The JSON number of text blocks per message is the library's own, for every count of
+// hundredths a record can give.
+TEST(BlocksPerMessageNumberTest, SameBytesAsTheLibraryForEveryHundredth) {
+  for (uint16_t posts :
+       {uint16_t{1}, uint16_t{3}, uint16_t{7}, uint16_t{100}, uint16_t{997}, uint16_t{65535}}) {
+    shared::PosterRecord poster;
+    poster.Posts = posts;
+    for (uint32_t blocks = 0; blocks <= 65535; blocks += posts == 100 ? 1 : 13) {
+      poster.TextBlocks = static_cast<uint16_t>(blocks);
+      std::string written;
+      ASSERT_TRUE(AppendBlocksPerMessageNumber(written, poster));
+      ASSERT_EQ(written, nlohmann::json(*BlocksPerMessage(poster)).dump())
+          << posts << " posts, " << blocks << " blocks";
+    }
+  }
+  shared::PosterRecord none;
+  std::string written;
+  EXPECT_FALSE(AppendBlocksPerMessageNumber(written, none));
+  EXPECT_TRUE(written.empty());
 }
 
 }  // namespace

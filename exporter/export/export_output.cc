@@ -49,6 +49,13 @@ void WriteStandardOutput(std::string_view text) {
   }
 }
 
+void PassPiece(std::string& text, const std::function<void(std::string_view)>& write, bool all) {
+  constexpr size_t kPiece = 64 * 1024;
+  if (text.empty() || (!all && text.size() < kPiece)) return;
+  write(text);
+  text.clear();
+}
+
 void WriteMessageLine(std::string_view line) {
   std::string text(line);
   text += '\n';

@@ -3,6 +3,8 @@
 // export never holds a message, and the web page into its file, complete or not at all.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace exporter {
@@ -14,6 +16,10 @@ void SetUpOutput();
 
 // Writes all of `text` to standard output; a failed write is the run-time error stop.
 void WriteStandardOutput(std::string_view text);
+
+// Hands `text` to `write` and empties it once it holds some 64 KB, or whatever it holds
+// with `all`: a document written in pieces of that size.
+void PassPiece(std::string& text, const std::function<void(std::string_view)>& write, bool all);
 
 // One line on standard error.
 void WriteMessageLine(std::string_view line);

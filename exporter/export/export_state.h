@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "exporter/export/poster_names.h"
 #include "exporter/export/trends.h"
 #include "history/history_reader.h"
 #include "shared/config_record.h"
@@ -63,6 +64,10 @@ struct BoardTallies {
   std::string GeneratedAt;         // RFC 3339 local time with its offset
   std::string GeneratedZone;       // the zone's abbreviation at that time ("CET"), or empty
   std::vector<AreaTallies> Areas;  // in the order of the area list
+  // False where the areas' tally files were checked but their records left unread until
+  // they are written (JSON and CSV of a board without a history, area by area); the
+  // areas then hold no posters, and People, MessageTotal and Private are not yet set.
+  bool TalliesHeld = true;
   // The people among the posters of the areas that are not private: a person who writes
   // in several areas counts once (korvastat.names and letter case merge spellings,
   // robots are not among them).
@@ -76,6 +81,7 @@ struct BoardTallies {
 struct ExportState {
   ExportOptions Options;
   BoardTallies Board;
+  NameRules Rules;  // korvastat.names
 };
 
 }  // namespace exporter

@@ -1,9 +1,11 @@
 #include "exporter/export/json_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "exporter/export/export_fields.h"
+#include "exporter/export/export_output.h"
 #include "exporter/export/identity.h"
 #include "program_frame/program_identity.h"
 
@@ -28,7 +30,7 @@ class JsonWriter {
   // here are valid UTF-8) is the same quoted as it stands; any other goes through dump().
   void Text(std::string_view key, std::string_view utf8) {
     Key(key);
-    if (utf8.find_first_of(kEscaped) == std::string_view::npos) {
+    if (std::none_of(utf8.begin(), utf8.end(), NeedsEscape)) {
       Out += '"';
       Out += utf8;
       Out += '"';
@@ -36,17 +38,25 @@ class JsonWriter {
       Out += Json(std::string(utf8)).dump();
     }
   }
+  // A text of the code page, as UTF-8 written straight into the document. Its glyphs are
+  // never control characters, so a quote and a backslash are all that dump() escapes.
+  void Cp437(std::string_view key, std::string_view cp437) {
+    Key(key);
+    Cp437Value(cp437);
+  }
+  void Cp437Value(std::string_view cp437) {
+    Out += '"';
+    AppendUtf8FromCp437(Out, cp437, '\\', "\"\\");
+    Out += '"';
+  }
   void Number(std::string_view key, uint64_t value) {
     Key(key);
+    Digits(value);
+  }
+  void Digits(uint64_t value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     Out.append(digits, end);
-  }
-  // A decimal as dump() writes it (shortest form that reads back, "2.0" for a whole
-  // number), or null.
-  void Decimal(std::string_view key, std::optional<double> value) {
-    Key(key);
-    Out += value ? Json(*value).dump() : "null";
   }
   // An ISO date the history gave, or null for an empty one.
   void IsoText(std::string_view key, std::string_view date) {
@@ -69,10 +79,9 @@ class JsonWriter {
   std::string& Out;
 
  private:
-  static constexpr std::string_view kEscaped{
-      "\"\\\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14"
-      "\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x00",
-      34};
+  static bool NeedsEscape(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  }
 };
 
 Json TextOf(const shared::Text25& field) { return Utf8FromCp437(field.Text()); }
@@ -83,24 +92,24 @@ Json DateOf(int32_t dayNumber) {
 }
 
 void AppendPoster(JsonWriter& writer, const shared::PosterRecord& poster) {
-  writer.Out += '{';
-  writer.Text("name", Utf8FromCp437(poster.Name.Text()));
-  writer.Out += ',';
-  writer.Text("address", Utf8FromCp437(poster.Address.Text()));
-  writer.Out += ',';
-  writer.Number("messages", poster.Posts);
-  writer.Out += ',';
-  writer.Number("textBlocks", poster.TextBlocks);
-  writer.Out += ',';
-  writer.Decimal("blocksPerMessage", BlocksPerMessage(poster));
-  writer.Out += ',';
-  writer.Number("averageSize", AverageSize(poster));
+  writer.Out += "{\"name\":";
+  writer.Cp437Value(poster.Name.View());
+  writer.Out += ",\"address\":";
+  writer.Cp437Value(poster.Address.View());
+  writer.Out += ",\"messages\":";
+  writer.Digits(poster.Posts);
+  writer.Out += ",\"textBlocks\":";
+  writer.Digits(poster.TextBlocks);
+  writer.Out += ",\"blocksPerMessage\":";
+  if (!AppendBlocksPerMessageNumber(writer.Out, poster)) writer.Out += "null";
+  writer.Out += ",\"averageSize\":";
+  writer.Digits(AverageSize(poster));
   writer.Out += '}';
 }
 
 void AppendClosedPeriod(JsonWriter& writer, const history::ClosedPeriod& period) {
   writer.Out += '{';
-  writer.Text("area", Utf8FromCp437(period.Area));
+  writer.Cp437("area", period.Area);
   writer.Out += ',';
   writer.Number("board", period.Board);
   writer.Out += ',';
@@ -120,9 +129,7 @@ void AppendNames(JsonWriter& writer, std::string_view key, const std::vector<std
   writer.Out += '[';
   for (size_t k = 0; k < names.size(); ++k) {
     if (k != 0) writer.Out += ',';
-    const std::string text = Utf8FromCp437(names[k]);
-    writer.Out +=
-        text.find_first_of("\"\\") == std::string::npos ? '"' + text + '"' : Json(text).dump();
+    writer.Cp437Value(names[k]);
   }
   writer.Out += ']';
 }
@@ -170,7 +177,7 @@ void AppendTrend(JsonWriter& writer, const Trends& trend) {
       writer.Out += p != 0 ? ",{" : "{";
       writer.Number("place", static_cast<uint64_t>(place.Place));
       writer.Out += ',';
-      writer.Text("name", Utf8FromCp437(place.Name));
+      writer.Cp437("name", place.Name);
       writer.Out += ',';
       writer.Number("messages", static_cast<uint64_t>(place.Messages));
       writer.Out += ',';
@@ -203,7 +210,7 @@ void AppendBoardTrends(JsonWriter& writer, const BoardTrends& trends) {
   for (size_t k = 0; k < trends.TopPosters.size(); ++k) {
     const BoardPoster& poster = trends.TopPosters[k];
     writer.Out += k != 0 ? ",{" : "{";
-    writer.Text("name", Utf8FromCp437(poster.Name));
+    writer.Cp437("name", poster.Name);
     writer.Out += ',';
     writer.Number("messages", static_cast<uint64_t>(poster.Messages));
     writer.Out += ',';
@@ -224,9 +231,9 @@ void AppendClosedBoard(JsonWriter& writer, const ClosedBoard& closed) {
     uint64_t messages = 0;
     for (const shared::PosterRecord& poster : area.Posters) messages += poster.Posts;
     writer.Out += k != 0 ? ",{" : "{";
-    writer.Text("name", Utf8FromCp437(area.Name));
+    writer.Cp437("name", area.Name);
     writer.Out += ',';
-    writer.Text("title", Utf8FromCp437(area.Title));
+    writer.Cp437("title", area.Title);
     writer.Out += ',';
     writer.Number("messages", messages);
     writer.Out += ',';
@@ -242,9 +249,9 @@ void AppendArea(JsonWriter& writer, const AreaTallies& area, bool history) {
   writer.Out += '{';
   writer.Number("board", area.BoardNumber);
   writer.Out += ',';
-  writer.Text("name", Utf8FromCp437(area.Name));
+  writer.Cp437("name", area.Name);
   writer.Out += ',';
-  writer.Text("title", Utf8FromCp437(area.Title));
+  writer.Cp437("title", area.Title);
   writer.Out += ',';
   writer.Date("periodStart", area.PeriodStart);
   writer.Out += ',';
@@ -277,7 +284,8 @@ void AppendArea(JsonWriter& writer, const AreaTallies& area, bool history) {
 
 }  // namespace
 
-std::string JsonDocument(const BoardTallies& board) {
+JsonStream::JsonStream(const BoardTallies& board, Sink write)
+    : Board(board), Write(std::move(write)) {
   const shared::ConfigRecord& config = board.Config;
   uint64_t messages = 0;
   for (const AreaTallies& area : board.Areas) messages += area.MessageTotal;
@@ -298,31 +306,47 @@ std::string JsonDocument(const BoardTallies& board) {
             {"messages", messages},
             {"people", board.People},
             {"history", board.HistoryKept}};
-  std::string out = head.dump();
-  out.pop_back();  // the closing brace: the areas come before it
-  out += ",\"areas\":[";
-  JsonWriter writer(out);
-  for (size_t k = 0; k < board.Areas.size(); ++k) {
-    if (k != 0) out += ',';
-    AppendArea(writer, board.Areas[k], board.HistoryKept);
+  Out = head.dump();
+  Out.pop_back();  // the closing brace: the areas come before it
+  Out += ",\"areas\":[";
+}
+
+void JsonStream::Area(const AreaTallies& area) {
+  if (Areas++ != 0) Out += ',';
+  JsonWriter writer(Out);
+  AppendArea(writer, area, Board.HistoryKept);
+  PassPiece(Out, Write, false);
+}
+
+void JsonStream::Finish() {
+  JsonWriter writer(Out);
+  Out += "],\"closedPeriods\":[";
+  for (size_t k = 0; k < Board.ClosedPeriods.size(); ++k) {
+    if (k != 0) Out += ',';
+    AppendClosedPeriod(writer, Board.ClosedPeriods[k]);
+    PassPiece(Out, Write, false);
   }
-  out += "],\"closedPeriods\":[";
-  for (size_t k = 0; k < board.ClosedPeriods.size(); ++k) {
-    if (k != 0) out += ',';
-    AppendClosedPeriod(writer, board.ClosedPeriods[k]);
-  }
-  out += "],\"trends\":";
-  if (board.HistoryKept)
-    AppendBoardTrends(writer, board.Trend);
+  Out += "],\"trends\":";
+  if (Board.HistoryKept)
+    AppendBoardTrends(writer, Board.Trend);
   else
-    out += "null";
-  out += ",\"closedBoards\":[";
-  for (size_t k = 0; k < board.ClosedBoards.size(); ++k) {
-    if (k != 0) out += ',';
-    AppendClosedBoard(writer, board.ClosedBoards[k]);
+    Out += "null";
+  Out += ",\"closedBoards\":[";
+  for (size_t k = 0; k < Board.ClosedBoards.size(); ++k) {
+    if (k != 0) Out += ',';
+    AppendClosedBoard(writer, Board.ClosedBoards[k]);
+    PassPiece(Out, Write, false);
   }
-  out += "]}\n";
-  return out;
+  Out += "]}\n";
+  PassPiece(Out, Write, true);
+}
+
+std::string JsonDocument(const BoardTallies& board) {
+  std::string document;
+  JsonStream stream(board, [&](std::string_view piece) { document += piece; });
+  for (const AreaTallies& area : board.Areas) stream.Area(area);
+  stream.Finish();
+  return document;
 }
 
 }  // namespace exporter

@@ -26,7 +26,9 @@
 // korvastat.schema.json describes the document; its version is kJsonSchemaVersion.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "exporter/export/export_state.h"
 
@@ -37,5 +39,23 @@ constexpr int kJsonSchemaVersion = 2;
 
 // The document, compact, with a line end behind it.
 std::string JsonDocument(const BoardTallies& board);
+
+// The same document handed to `write` in pieces of some 64 KB, an area at a time, so that
+// it is never held whole: the head (everything before "areas", from the board's own
+// fields and its areas' MessageTotal) when made, each area when handed over, the rest
+// (closed periods, trends, closed boards) by Finish.
+class JsonStream {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+  JsonStream(const BoardTallies& board, Sink write);
+  void Area(const AreaTallies& area);
+  void Finish();
+
+ private:
+  const BoardTallies& Board;
+  Sink Write;
+  std::string Out;
+  size_t Areas = 0;
+};
 
 }  // namespace exporter

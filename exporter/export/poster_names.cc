@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -201,6 +202,13 @@ std::string NameRules::PersonOf(std::string_view name) const {
   return std::string(PersonOfFolded(folded.View()));
 }
 
+std::string_view NameRules::PersonInto(std::string_view name, std::string& scratch) const {
+  scratch.resize(name.size());
+  for (size_t k = 0; k < name.size(); ++k)
+    scratch[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+  return PersonOfFolded(scratch);
+}
+
 std::string_view NameRules::PersonOfFolded(std::string_view folded) const {
   if (Merged.empty()) return folded;
   auto merged = Merged.find(folded);
@@ -295,12 +303,10 @@ void ShownNames::Choose() {
     if (messages < 0) continue;
     const Folded folded(spelling);
     const std::string_view person = Rules.PersonOfFolded(folded.View());
-    auto place = Best.find(person);
-    if (place == Best.end()) place = Best.emplace(person, Choice{}).first;
-    Choice& choice = place->second;
+    Choice& choice = Best.try_emplace(std::string(person)).first->second;
     if (choice.Given) continue;
-    if (messages > choice.Messages || (messages == choice.Messages && spelling < choice.Spelling))
-      choice.Spelling = spelling, choice.Messages = messages;
+    if (messages > choice.Messages || (messages == choice.Messages && spelling < *choice.Spelling))
+      choice.Spelling = &spelling, choice.Messages = messages;
   }
 }
 
@@ -314,7 +320,7 @@ const std::string& ShownNames::Of(std::string_view person) {
   if (Counted) Choose();
   if (auto best = Best.find(person); best != Best.end() && best->second.Messages >= 0) {
     best->second.Given = true;
-    return best->second.Spelling;
+    return *best->second.Spelling;
   }
   return NothingCounted.emplace(person, person).first->second;
 }
@@ -327,11 +333,42 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
 
 namespace {
 
+// ComesBefore's order, most comparisons made on two numbers: the messages with the
+// name's first six bytes, then its next eight (zeros behind a shorter name, which still
+// sorts first); only equal numbers compare the whole records.
+void PutInListOrder(std::vector<shared::PosterRecord>& posters) {
+  struct Keyed {
+    uint64_t High, Low;
+    uint32_t At;
+  };
+  std::vector<Keyed> keyed(posters.size());
+  for (size_t k = 0; k < posters.size(); ++k) {
+    const std::string_view name = posters[k].Name.View();
+    auto byte = [&](size_t at) -> uint64_t {
+      return at < name.size() ? static_cast<uint8_t>(name[at]) : 0u;
+    };
+    uint64_t high = uint64_t{0xFFFFu - posters[k].Posts} << 48, low = 0;
+    for (size_t c = 0; c < 6; ++c) high |= byte(c) << (40 - 8 * c);
+    for (size_t c = 0; c < 8; ++c) low |= byte(6 + c) << (56 - 8 * c);
+    keyed[k] = {high, low, static_cast<uint32_t>(k)};
+  }
+  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.High != b.High) return a.High < b.High;
+    if (a.Low != b.Low) return a.Low < b.Low;
+    return ComesBefore(posters[a.At], posters[b.At]);
+  });
+  std::vector<shared::PosterRecord> sorted;
+  sorted.reserve(posters.size());
+  for (const Keyed& entry : keyed) sorted.push_back(posters[entry.At]);
+  posters = std::move(sorted);
+}
+
 // An area's records made one per person: `personOf(k)` is record k's person, or nothing
 // for a robot's record; the views it gives stay valid until the merge returns.
 template <typename PersonOf>
 std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::PosterRecord>& records,
-                                                 PersonOf personOf, ShownNames& shown) {
+                                                 PersonOf personOf, ShownNames& shown,
+                                                 bool* joined = nullptr) {
   struct Person {
     shared::PosterRecord Record;
     uint32_t Posts = 0, Blocks = 0;
@@ -339,7 +376,8 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
   };
   std::vector<Person> people;
   people.reserve(records.size());
-  std::unordered_map<std::string_view, size_t> personAt;
+  std::pmr::monotonic_buffer_resource pool;  // the lookup's nodes, let go at once
+  std::pmr::unordered_map<std::string_view, size_t> personAt(&pool);
   personAt.reserve(records.size());
   std::vector<std::string_view> keys;
   keys.reserve(records.size());
@@ -351,6 +389,8 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
     if (added) {
       people.emplace_back();
       keys.push_back(*person);
+    } else if (joined != nullptr) {
+      *joined = true;
     }
     Person& entry = people[place->second];
     if (added || record.Posts > entry.MostPosts) {
@@ -369,14 +409,15 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
     entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
     merged.push_back(entry.Record);
   }
-  std::sort(merged.begin(), merged.end(), ComesBefore);
+  PutInListOrder(merged);
   return merged;
 }
 
 }  // namespace
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
-                                                const NameRules& rules, ShownNames& shown) {
+                                                const NameRules& rules, ShownNames& shown,
+                                                bool* joined) {
   // Every name folded once, into one text that the people's keys view.
   size_t length = 0;
   for (const shared::PosterRecord& record : records) length += record.Name.View().size();
@@ -396,7 +437,7 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
           return std::nullopt;
         return person;
       },
-      shown);
+      shown, joined);
 }
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,

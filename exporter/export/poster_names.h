@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ struct NameRules {
   // The same for a spelling folded already, without a copy: a view of the rules or of
   // `folded`.
   std::string_view PersonOfFolded(std::string_view folded) const;
+  // PersonOf with the spelling folded into `scratch`: a view of the rules or of `scratch`,
+  // valid until either changes.
+  std::string_view PersonInto(std::string_view name, std::string& scratch) const;
   bool IsRobot(std::string_view name) const;
   bool IsPrivate(std::string_view area, uint16_t board) const;
 };
@@ -87,23 +91,25 @@ class ShownNames {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
+  // Its nodes come from the names' own pool, let go all at once with them.
   template <typename Value>
-  using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+  using TextMap = std::pmr::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
  private:
   // Each person's spelling of the most messages, from the spellings counted so far.
   void Choose();
 
   const NameRules& Rules;
-  TextMap<int64_t> Spellings;  // messages by spelling as written
-  bool Counted = false;        // a spelling counted since the last Choose
+  std::pmr::monotonic_buffer_resource Pool;
+  TextMap<int64_t> Spellings{&Pool};  // messages by spelling as written
+  bool Counted = false;               // a spelling counted since the last Choose
   struct Choice {
-    std::string Spelling;
-    int64_t Messages = -1;  // none counted
-    bool Given = false;     // by Of, and so kept
+    const std::string* Spelling = nullptr;  // a key of Spellings, which stay where they are
+    int64_t Messages = -1;                  // none counted
+    bool Given = false;                     // by Of, and so kept
   };
-  TextMap<Choice> Best;                 // by person
-  TextMap<std::string> NothingCounted;  // persons given as themselves
+  TextMap<Choice> Best{&Pool};                 // by person
+  TextMap<std::string> NothingCounted{&Pool};  // persons given as themselves
 };
 
 // The order of korvastat's lists of posters: most messages first, equal ones by name,
@@ -113,9 +119,12 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
 // An area's records as korvastat shows them: the robots' records left out, the records
 // of one person made one (messages and text blocks added, at most 65535 as a record
 // holds; the name the one `shown` gives, the address that of the spelling with the most
-// messages), in ComesBefore's order.
+// messages; of equal ones the first in `records`), in ComesBefore's order. With
+// `joined`, sets it where some person had more than one record (only then does the
+// order of `records` tell in the result).
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
-                                                const NameRules& rules, ShownNames& shown);
+                                                const NameRules& rules, ShownNames& shown,
+                                                bool* joined = nullptr);
 // The same with each record's person (PersonOf of its name) at hand, nullptr for a robot.
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const std::vector<const std::string*>& people,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,38 @@ TEST(PosterNamesTest, APersonIsShownAsHisMostCountedSpellingWhichStaysOnceGiven)
   EXPECT_EQ(shown.Of("BOB"), "BOB");
   EXPECT_EQ(shown.Of("DAN"), "DAN");
   EXPECT_EQ(shown.Of("EVE"), "Eve");  // counted after the first choice
+}
+
+// The merged list is in ComesBefore's order also where names agree in their first six
+// or fourteen bytes, where one is the start of another, and for bytes past 0x7F.
+TEST(PosterNamesTest, MergedListsAreInComesBeforesOrderWhateverTheNamesShare) {
+  const std::vector<shared::PosterRecord> records = {
+      Poster("Poster 112", "2:1/1", 5, 1),
+      Poster("Poster 11", "", 5, 1),
+      Poster("Poster 1123456789A", "", 5, 1),
+      Poster("Poster 1123456789", "", 5, 1),
+      Poster("Poster 1123456788Z", "", 5, 1),
+      Poster("Poster\x82", "", 5, 1),
+      Poster("Poster", "", 5, 1),
+      Poster("P", "", 6, 1),
+      Poster("Zed", "", 4, 1),
+      Poster("\x9A"
+             "ber",
+             "", 5, 1),
+      Poster("A", "", 65535, 1),
+      Poster("B", "", 0, 1),
+  };
+  std::vector<shared::PosterRecord> expected = records;
+  std::sort(expected.begin(), expected.end(), ComesBefore);
+  const NameRules rules;
+  ShownNames shown(rules);
+  for (const shared::PosterRecord& record : records) shown.Count(record.Name.View(), record.Posts);
+  const std::vector<shared::PosterRecord> merged = MergedPosters(records, rules, shown);
+  ASSERT_EQ(merged.size(), expected.size());
+  for (size_t k = 0; k < merged.size(); ++k) {
+    EXPECT_EQ(merged[k].Name.View(), expected[k].Name.View()) << k;
+    EXPECT_EQ(merged[k].Posts, expected[k].Posts) << k;
+  }
 }
 
 }  // namespace
