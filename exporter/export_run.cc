@@ -37,10 +37,10 @@ std::optional<BoardTallies> WithoutPrivateAreas(const BoardTallies& board) {
     return std::nullopt;
   BoardTallies published = board;
   std::erase_if(published.Areas, [](const AreaTallies& area) { return area.Private; });
+  // A closed period all of whose areas are private stays, empty: the periods' pages are
+  // numbered by their place in the history, and the empty one's pages go.
   for (ClosedBoard& closed : published.ClosedBoards)
     std::erase_if(closed.Areas, [](const ClosedAreaTallies& area) { return area.Private; });
-  std::erase_if(published.ClosedBoards,
-                [](const ClosedBoard& closed) { return closed.Areas.empty(); });
   return published;
 }
 

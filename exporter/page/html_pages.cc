@@ -155,10 +155,16 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   // A closed period's pages are written once, at the first run after its /n: what they
   // show is the period as it ended. They are written again only when the areas they list
   // change, such as an area made private since, whose pages then go.
+  // A period with no area left to publish has no pages: those an earlier run wrote go.
   std::vector<std::pair<std::string, size_t>> rewritten;
+  std::vector<std::string> withdrawn;
   for (size_t k = board.ClosedBoards.size(); k-- > 0;) {
     const ClosedBoard& period = board.ClosedBoards[k];
     const std::string closedIndex = ClosedIndexName(indexName, k + 1);
+    if (period.Areas.empty()) {
+      withdrawn.push_back(closedIndex);
+      continue;
+    }
     links.Closed.push_back({period.Start + " to " + period.End, UrlPart(LastPart(closedIndex))});
     const BoardTallies closed = ClosedBoardTallies(board, period);
     const SiteFiles closedFiles = SiteFileNames(closedIndex, closed.Areas.size());
@@ -180,6 +186,10 @@ void WriteHtmlPages(std::string_view indexName, const BoardTallies& board) {
   RemoveAreaPagesAfter(indexName, board.Areas.size());
   for (const auto& [closedIndex, areaCount] : rewritten)
     RemoveAreaPagesAfter(closedIndex, areaCount);
+  for (const std::string& closedIndex : withdrawn) {
+    RemoveAreaPagesAfter(closedIndex, 0);
+    if (dos::Erase(closedIndex)) dos::FlushFolderOf(closedIndex);
+  }
 }
 
 }  // namespace exporter

@@ -225,6 +225,20 @@ TEST(KorvastatTrendPageTest, ClosedPagesStayReadOnlyAndFollowTheAreasMadePrivate
   EXPECT_EQ(AreaPagesOf(folder, "stats-period-1"), 5u);
   EXPECT_EQ(AreaPagesOf(folder, "stats-period-2"), 5u);
   EXPECT_EQ(ClosedPagesNaming(folder, area).size(), 2u);
+
+  // With every area private, no closed period has anything to publish: their pages go,
+  // and they come back under the same numbers when the areas are published again.
+  std::string everyArea;
+  for (const auto& each : document["areas"])
+    everyArea += "private " + each["name"].get<std::string>() + "\n";
+  fixture::WriteBytes(folder / "korvastat.names", suite_test::BytesOf(everyArea));
+  ASSERT_EQ(RunKorvastat({"--html", "stats.html"}, folder).ExitCode, 0);
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_NE(entry.path().filename().string().rfind("stats-period-", 0), 0u) << entry.path();
+  fs::remove(folder / "korvastat.names");
+  ASSERT_EQ(RunKorvastat({"--html", "stats.html"}, folder).ExitCode, 0);
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-1"), 5u);
+  EXPECT_EQ(AreaPagesOf(folder, "stats-period-2"), 5u);
 }
 
 }  // namespace
