@@ -1,6 +1,7 @@
 #include "history/run_log.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <numeric>
 #include <utility>
@@ -30,6 +31,21 @@ std::string UtcNow() {
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+void AppendNumber(std::string& json, int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  json.append(digits, end);
+}
+
+// null where a value is not known.
+void AppendNumberOrNull(std::string& json, std::optional<int64_t> number) {
+  if (number) {
+    AppendNumber(json, *number);
+  } else {
+    json += "null";
+  }
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -95,15 +111,27 @@ void RunLog::Begin(const RunStart& start) {
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
       " posters = excluded.posters");
   PeriodReplies = Database.Prepare(
-      "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
-      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
-  Credits = dos::BatchInsert(
-      Database, "INSERT INTO credit (run, period, name, address, messages, blocks, replies)", 7,
-      "ON CONFLICT (period, name, run) DO UPDATE SET address = excluded.address,"
-      " messages = messages + excluded.messages, blocks = blocks + excluded.blocks,"
-      " replies = replies + excluded.replies");
-  Hours =
-      dos::BatchInsert(Database, "INSERT INTO hour_count (run, period, day, hour, messages)", 5);
+      "SELECT CASE WHEN typeof(c.value ->> 0) = 'integer'"
+      " THEN (SELECT value FROM text WHERE id = c.value ->> 0) ELSE c.value ->> 0 END,"
+      " SUM(c.value ->> 4)"
+      " FROM area_run k, json_each(k.credits) c WHERE k.period = ?1"
+      " AND (k.run = ?2 OR k.run IN (SELECT id FROM settled_run)) GROUP BY 1");
+  // An area left twice in one run (two areas of one name) adds the second part's credits
+  // and hours to the first's: an author's counts added up under the later address.
+  InsertAreaRun = Database.Prepare(
+      "INSERT INTO area_run (run, period, credits, hours) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (period, run) DO UPDATE SET"
+      " credits = (SELECT json_group_array(json_array(name, address, messages, blocks, replies))"
+      "   FROM (SELECT c.value ->> 0 AS name, c.value ->> 1 AS address,"
+      "     SUM(c.value ->> 2) AS messages, SUM(c.value ->> 3) AS blocks,"
+      "     SUM(c.value ->> 4) AS replies, MAX(c.later)"
+      "     FROM (SELECT value, 0 AS later FROM json_each(area_run.credits) UNION ALL"
+      "           SELECT value, 1 FROM json_each(excluded.credits)) c GROUP BY 1)),"
+      " hours = (SELECT json_group_array(json_array(day, hour, messages))"
+      "   FROM (SELECT h.value ->> 0 AS day, h.value ->> 1 AS hour, SUM(h.value ->> 2) AS messages"
+      "     FROM (SELECT value FROM json_each(area_run.hours) UNION ALL"
+      "           SELECT value FROM json_each(excluded.hours)) h GROUP BY 1, 2))");
+  InsertOpening = Database.Prepare("INSERT INTO opening (snapshot, records) VALUES (?1, ?2)");
   FinishRun = Database.Prepare(
       "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
   dos::Statement insertRun = Database.Prepare(
@@ -122,27 +150,53 @@ void RunLog::Begin(const RunStart& start) {
 }
 
 int64_t RunLog::TextId(std::string_view text) {
-  const std::string key(text);
-  if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  if (auto known = Texts.find(text); known != Texts.end()) return known->second;
   // A text looked up alone costs about what ten to twenty read in one go do: once a run
-  // has missed a sixteenth of the texts there are, it reads them all.
+  // has missed a sixteenth of the texts there are, it reads them all, and then a text
+  // not among them is new.
   if (!AllTextsRead && ++TextMisses * 16 > TextsBefore) {
     AllTextsRead = true;
     dos::Statement all = Database.Prepare("SELECT id, value FROM text");
     while (all.Step()) Texts.emplace(all.Text(1), all.Int(0));
-    if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+    if (auto known = Texts.find(text); known != Texts.end()) return known->second;
   }
-  FindText.Bind(1, text);
   int64_t id = 0;
-  if (FindText.Step()) {
-    id = FindText.Int(0);
-  } else {
+  if (!AllTextsRead) {
+    FindText.Bind(1, text);
+    if (FindText.Step()) id = FindText.Int(0);
+    FindText.Reset();
+  }
+  if (id == 0) {
     InsertText.Bind(1, text).Run();
     id = Database.LastInsertRowId();
   }
-  FindText.Reset();
-  Texts.emplace(key, id);
+  Texts.emplace(text, id);
   return id;
+}
+
+void RunLog::AppendJsonText(std::string& json, std::string_view text) {
+  // A JSON string can't bring a NUL back (SQLite's JSON ends the text there): such a
+  // text goes by its id.
+  if (text.find('\0') != std::string_view::npos) {
+    AppendNumber(json, TextId(text));
+    return;
+  }
+  json += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (byte < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
+    } else {
+      json += c;
+    }
+  }
+  json += '"';
 }
 
 int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
@@ -162,18 +216,36 @@ int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
 
 void RunLog::WriteSnapshot(int64_t period, int kind,
                            std::span<const shared::PosterRecord> posters) {
-  // A closed period's records carry the replies its runs credited to their authors, on
-  // the first record of each name.
-  std::unordered_map<int64_t, int64_t> replies;
-  if (kind == kClosing) {
-    PeriodReplies.Bind(1, period).Bind(2, Run);
-    while (PeriodReplies.Step()) replies[PeriodReplies.Int(0)] = PeriodReplies.Int(1);
-    PeriodReplies.Reset();
-  }
   InsertSnapshot.Bind(1, period).Bind(2, int64_t{kind}).Bind(3, Run).Run();
-  const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
+  const int64_t snapshot = Database.LastInsertRowId();
   const std::span<const shared::PosterRecord> records =
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
+  if (kind == kOpening) {
+    // The records of a period's start, in one row.
+    Json.clear();
+    Json += '[';
+    for (const shared::PosterRecord& record : records) {
+      Json += Json.size() == 1 ? "[" : ",[";
+      AppendJsonText(Json, record.Name.View());
+      Json += ',';
+      AppendJsonText(Json, record.Address.View());
+      Json += ',';
+      AppendNumber(Json, record.Posts);
+      Json += ',';
+      AppendNumber(Json, record.TextBlocks);
+      Json += ']';
+    }
+    Json += ']';
+    InsertOpening.Bind(1, snapshot).Bind(2, Json).Run();
+    return;
+  }
+  // A closed period's records carry the replies its runs credited to their authors, on
+  // the first record of each name.
+  std::unordered_map<std::string, int64_t> replies;
+  PeriodReplies.Bind(1, period).Bind(2, Run);
+  while (PeriodReplies.Step()) replies[std::string(PeriodReplies.Text(0))] = PeriodReplies.Int(1);
+  PeriodReplies.Reset();
+  const int64_t first = snapshot * kRecordsPerSnapshot;
   // Each record's position by its posts, ties by name, then address (their bytes, as
   // SQLite orders text), then record; and its place, as RANK() gives it: equal posts
   // share one.
@@ -199,7 +271,7 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
     const shared::PosterRecord& record = records[k];
     const int64_t name = TextId(record.Name.View());
     std::optional<int64_t> creditedReplies;
-    if (auto credited = replies.find(name); credited != replies.end()) {
+    if (auto credited = replies.find(std::string(record.Name.View())); credited != replies.end()) {
       creditedReplies = credited->second;
       replies.erase(credited);
     }
@@ -207,7 +279,7 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
                  int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies,
                  positions[k] - places[k], positions[k]});
     // The area's posters with the first closed period that held them.
-    if (kind == kClosing) FirstSeen.Add({Area, name, period});
+    FirstSeen.Add({Area, name, period});
   }
   Tallies.Flush();
   FirstSeen.Flush();
@@ -259,34 +331,72 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
   Pending.clear();
   for (const Retired& retired : RetiredCredits)
-    Pending.push_back(
-        {TextId(retired.Name), TextId(retired.Address), retired.Counts, Pending.size()});
-  RetiredCredits.clear();
+    Pending.push_back({retired.Name, retired.Address, retired.Counts, Pending.size()});
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
-    Pending.push_back({TextId(posters[record - 1].Name.View()),
-                       TextId(posters[record - 1].Address.View()), credit, Pending.size()});
+    Pending.push_back({posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit,
+                       Pending.size()});
     credit = Credit{};
   }
-  // In the order of the table's key, so that each row goes in beside the one before; a
-  // retired record's credit before that of the record that has its name now, whose
-  // address is the one kept.
+  // One author a name: a retired record's credit before that of the record that has its
+  // name now, whose address is the one kept.
   std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
     return a.Name != b.Name ? a.Name < b.Name : a.Order < b.Order;
   });
-  for (const PendingCredit& credit : Pending) {
-    Credits.Add({Run, Period, credit.Name, credit.Address, credit.Counts.Messages,
-                 credit.Counts.Blocks, credit.Counts.Replies});
+  Json.clear();
+  Json += '[';
+  for (size_t k = 0; k < Pending.size();) {
+    Credit sum;
+    size_t last = k;
+    for (; last < Pending.size() && Pending[last].Name == Pending[k].Name; ++last) {
+      sum.Messages += Pending[last].Counts.Messages;
+      sum.Blocks += Pending[last].Counts.Blocks;
+      sum.Replies += Pending[last].Counts.Replies;
+    }
+    Json += Json.size() == 1 ? "[" : ",[";
+    AppendJsonText(Json, Pending[k].Name);
+    Json += ',';
+    AppendJsonText(Json, Pending[last - 1].Address);
+    for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
+      Json += ',';
+      AppendNumber(Json, count);
+    }
+    Json += ']';
+    k = last;
   }
-  Credits.Flush();
-  for (const auto& [key, messages] : HourCounts) {
-    const int64_t day = key >> 5;
-    const int64_t hour = (key & 31) - 1;
-    Hours.Add({Run, Period, day == shared::kUnknownDay ? std::nullopt : std::optional(day),
-               hour < 0 ? std::nullopt : std::optional(hour), messages});
+  Json += ']';
+  RetiredCredits.clear();
+  if (!Pending.empty() || !HourCounts.empty()) {
+    InsertAreaRun.Bind(1, Run).Bind(2, Period);
+    if (Pending.empty()) {
+      InsertAreaRun.BindNull(3);
+    } else {
+      InsertAreaRun.Bind(3, Json);
+    }
+    std::vector<std::pair<int64_t, int64_t>> hours(HourCounts.begin(), HourCounts.end());
+    std::sort(hours.begin(), hours.end());
+    std::string packedHours = "[";
+    for (const auto& [key, messages] : hours) {
+      const int64_t day = key >> 5;
+      const int64_t hour = (key & 31) - 1;
+      packedHours += packedHours.size() == 1 ? "[" : ",[";
+      AppendNumberOrNull(packedHours,
+                         day == shared::kUnknownDay ? std::nullopt : std::optional(day));
+      packedHours += ',';
+      AppendNumberOrNull(packedHours, hour < 0 ? std::nullopt : std::optional(hour));
+      packedHours += ',';
+      AppendNumber(packedHours, messages);
+      packedHours += ']';
+    }
+    packedHours += ']';
+    if (hours.empty()) {
+      InsertAreaRun.BindNull(4);
+    } else {
+      InsertAreaRun.Bind(4, packedHours);
+    }
+    InsertAreaRun.Run();
   }
-  Hours.Flush();
   HourCounts.clear();
   // The period's figures as its tally records stand after this run, where they are not
   // what its last run left (the periods view takes the latest).

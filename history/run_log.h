@@ -76,10 +76,12 @@ class RunLog {
     Credit Counts;
   };
   int64_t TextId(std::string_view text);
+  // `text` into a JSON value: a string of its bytes, or its id where it holds a NUL.
+  void AppendJsonText(std::string& json, std::string_view text);
   int64_t AreaId(std::string_view name, uint16_t board);
   void WriteSnapshot(int64_t period, int kind, std::span<const shared::PosterRecord> posters);
   struct PendingCredit {
-    int64_t Name = 0, Address = 0;
+    std::string_view Name, Address;
     Credit Counts;
     size_t Order = 0;  // the order it was noted in
   };
@@ -93,14 +95,21 @@ class RunLog {
   std::vector<Credit> ByRecord;
   std::vector<Retired> RetiredCredits;
   std::unordered_map<int64_t, int64_t> HourCounts;  // day * 32 + hour + 1 -> messages
-  std::unordered_map<std::string, int64_t> Texts;
+  // Texts by their bytes, looked up without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> Texts;
   int64_t TextsBefore = 0;  // the texts the history held when the run began, about
   int64_t TextMisses = 0;   // texts not in Texts when asked for
   bool AllTextsRead = false;
   std::vector<PendingCredit> Pending;  // the current area's credits, as LeaveArea writes them
+  std::string Json;                    // the packed value being written
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, LastFigures, InsertFigures, PeriodReplies, FinishRun;
-  dos::BatchInsert Tallies, FirstSeen, Credits, Hours;
+      EndPeriod, InsertSnapshot, InsertOpening, LastFigures, InsertFigures, PeriodReplies,
+      InsertAreaRun, FinishRun;
+  dos::BatchInsert Tallies, FirstSeen;
   bool Committed = false;
 };
 
