@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 #include <utility>
@@ -33,19 +34,54 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
          ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
 }
 
-void AppendNumber(std::string& json, int64_t number) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  json.append(digits, end);
+// The longest number a packed value holds, in characters.
+constexpr size_t kNumberSize = 20;
+
+char* PutNumber(char* out, int64_t number) {
+  return std::to_chars(out, out + kNumberSize, number).ptr;
 }
 
+char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
 // null where a value is not known.
-void AppendNumberOrNull(std::string& json, std::optional<int64_t> number) {
-  if (number) {
-    AppendNumber(json, *number);
-  } else {
-    json += "null";
+char* PutNumberOrNull(char* out, std::optional<int64_t> number) {
+  return number ? PutNumber(out, *number) : PutText(out, "null");
+}
+
+// Copies `text` to `out` where it goes into a JSON string as it is (no quote, backslash
+// or control byte): true then. Eight bytes at a time, the last eight overlapping the
+// ones before; a byte below 0x20, or one equal to a quote or a backslash, leaves its high
+// bit set in `special`.
+template <typename Word>
+bool CopyPlainInJson(char* out, std::string_view text) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
+  constexpr Word kHighs = static_cast<Word>(0x8080808080808080);
+  const auto zeroByte = [](Word word) -> Word {
+    return static_cast<Word>((word - kOnes) & ~word & kHighs);
+  };
+  Word special = 0;
+  const auto take = [&](size_t at) {
+    Word word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    special |= static_cast<Word>(((word - 0x20 * kOnes) & ~word & kHighs) |
+                                 zeroByte(word ^ static_cast<Word>('"' * kOnes)) |
+                                 zeroByte(word ^ static_cast<Word>('\\' * kOnes)));
+    std::memcpy(out + at, &word, sizeof word);
+  };
+  for (size_t at = 0; at + sizeof(Word) < text.size(); at += sizeof(Word)) take(at);
+  take(text.size() - sizeof(Word));
+  return special == 0;
+}
+
+bool CopyPlainInJson(char* out, std::string_view text) {
+  if (text.size() >= 8) return CopyPlainInJson<uint64_t>(out, text);
+  if (text.size() >= 4) return CopyPlainInJson<uint32_t>(out, text);
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == '"' || byte == '\\') return false;
+    out[at] = text[at];
   }
+  return true;
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -85,7 +121,10 @@ void RunLog::Begin(const RunStart& start) {
     Database.Execute("PRAGMA synchronous = OFF");
     CreateSchema(Database);
   }
-  Database.Execute("PRAGMA cache_size = -65536");
+  // A page cache of 1 MB: a run's packed rows are a few MB at most on a new history, and
+  // what does not fit goes to the file before the commit (the journal still holds the
+  // pages as they were), which keeps the run's memory small.
+  Database.Execute("PRAGMA cache_size = -1024");
   Database.Execute("BEGIN IMMEDIATE");
   FindText = Database.Prepare("SELECT id FROM text WHERE value = ?1");
   InsertText = Database.Prepare("INSERT INTO text (value) VALUES (?1)");
@@ -174,29 +213,44 @@ int64_t RunLog::TextId(std::string_view text) {
   return id;
 }
 
-void RunLog::AppendJsonText(std::string& json, std::string_view text) {
-  // A JSON string can't bring a NUL back (SQLite's JSON ends the text there): such a
-  // text goes by its id.
-  if (text.find('\0') != std::string_view::npos) {
-    AppendNumber(json, TextId(text));
-    return;
-  }
-  json += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (byte < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      json += "\\u00";
-      json += kHex[byte >> 4];
-      json += kHex[byte & 15];
-    } else {
-      json += c;
+char* RunLog::PutJsonText(char* out, std::string_view text) {
+  *out++ = '"';
+  if (CopyPlainInJson(out, text)) {
+    out += text.size();
+  } else if (text.find('\0') != std::string_view::npos) {
+    // A JSON string can't bring a NUL back (SQLite's JSON ends the text there): such a
+    // text goes by its id.
+    return PutNumber(out - 1, TextId(text));
+  } else {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        *out++ = '\\';
+        *out++ = c;
+      } else if (byte < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        out = PutText(out, "\\u00");
+        *out++ = kHex[byte >> 4];
+        *out++ = kHex[byte & 15];
+      } else {
+        *out++ = c;
+      }
     }
   }
-  json += '"';
+  *out++ = '"';
+  return out;
+}
+
+char* RunLog::EntryRoom(std::string_view name, std::string_view address) {
+  // Every byte escaped at worst (\u00XX), five numbers, the brackets and commas.
+  const size_t room = 6 * (name.size() + address.size()) + 5 * kNumberSize + 16;
+  if (Entry.size() < room) Entry.resize(room);
+  return Entry.data();
+}
+
+void RunLog::AppendEntry(const char* end) {
+  if (Json.size() > 1) Json += ',';
+  Json.append(Entry.data(), static_cast<size_t>(end - Entry.data()));
 }
 
 int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
@@ -225,15 +279,17 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
     Json.clear();
     Json += '[';
     for (const shared::PosterRecord& record : records) {
-      Json += Json.size() == 1 ? "[" : ",[";
-      AppendJsonText(Json, record.Name.View());
-      Json += ',';
-      AppendJsonText(Json, record.Address.View());
-      Json += ',';
-      AppendNumber(Json, record.Posts);
-      Json += ',';
-      AppendNumber(Json, record.TextBlocks);
-      Json += ']';
+      char* out = EntryRoom(record.Name.View(), record.Address.View());
+      *out++ = '[';
+      out = PutJsonText(out, record.Name.View());
+      *out++ = ',';
+      out = PutJsonText(out, record.Address.View());
+      *out++ = ',';
+      out = PutNumber(out, record.Posts);
+      *out++ = ',';
+      out = PutNumber(out, record.TextBlocks);
+      *out++ = ']';
+      AppendEntry(out);
     }
     Json += ']';
     InsertOpening.Bind(1, snapshot).Bind(2, Json).Run();
@@ -323,50 +379,71 @@ void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_vi
   if (!Database.IsOpen()) return;
   Credit& credit = ByRecord[record];
   if (credit.Messages == 0) return;
-  RetiredCredits.push_back({std::string(name), std::string(address), credit});
+  RetiredCredits.push_back({RetiredTexts.size(), name.size(), address.size(), credit});
+  RetiredTexts += name;
+  RetiredTexts += address;
   credit = Credit{};
 }
 
 void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
   Pending.clear();
-  for (const Retired& retired : RetiredCredits)
-    Pending.push_back({retired.Name, retired.Address, retired.Counts, Pending.size()});
+  const std::hash<std::string_view> hash;
+  const auto note = [&](std::string_view name, std::string_view address, const Credit& counts) {
+    Pending.push_back({name, address, counts, hash(name), Pending.size()});
+  };
+  for (const Retired& retired : RetiredCredits) {
+    const std::string_view texts = std::string_view(RetiredTexts).substr(retired.At);
+    note(texts.substr(0, retired.NameSize), texts.substr(retired.NameSize, retired.AddressSize),
+         retired.Counts);
+  }
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
-    Pending.push_back({posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit,
-                       Pending.size()});
+    note(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
     credit = Credit{};
   }
-  // One author a name: a retired record's credit before that of the record that has its
-  // name now, whose address is the one kept.
+  // One author a name: the credits of one name added up under the address of the last
+  // noted (a retired record's credit comes before that of the record that has its name
+  // now, whose address is the one kept). Sorted by the hash of the name, then as noted,
+  // so that each name's credits stand together.
   std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
-    return a.Name != b.Name ? a.Name < b.Name : a.Order < b.Order;
+    return a.Hash != b.Hash ? a.Hash < b.Hash : a.Order < b.Order;
   });
   Json.clear();
   Json += '[';
   for (size_t k = 0; k < Pending.size();) {
-    Credit sum;
-    size_t last = k;
-    for (; last < Pending.size() && Pending[last].Name == Pending[k].Name; ++last) {
-      sum.Messages += Pending[last].Counts.Messages;
-      sum.Blocks += Pending[last].Counts.Blocks;
-      sum.Replies += Pending[last].Counts.Replies;
+    size_t end = k + 1;
+    while (end < Pending.size() && Pending[end].Hash == Pending[k].Hash) ++end;
+    for (size_t first = k; first < end; ++first) {
+      if (Pending[first].Merged) continue;
+      Credit sum = Pending[first].Counts;
+      std::string_view address = Pending[first].Address;
+      for (size_t later = first + 1; later < end; ++later) {
+        if (Pending[later].Merged || Pending[later].Name != Pending[first].Name) continue;
+        sum.Messages += Pending[later].Counts.Messages;
+        sum.Blocks += Pending[later].Counts.Blocks;
+        sum.Replies += Pending[later].Counts.Replies;
+        address = Pending[later].Address;
+        Pending[later].Merged = true;
+      }
+      char* out = EntryRoom(Pending[first].Name, address);
+      *out++ = '[';
+      out = PutJsonText(out, Pending[first].Name);
+      *out++ = ',';
+      out = PutJsonText(out, address);
+      for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
+        *out++ = ',';
+        out = PutNumber(out, count);
+      }
+      *out++ = ']';
+      AppendEntry(out);
     }
-    Json += Json.size() == 1 ? "[" : ",[";
-    AppendJsonText(Json, Pending[k].Name);
-    Json += ',';
-    AppendJsonText(Json, Pending[last - 1].Address);
-    for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
-      Json += ',';
-      AppendNumber(Json, count);
-    }
-    Json += ']';
-    k = last;
+    k = end;
   }
   Json += ']';
   RetiredCredits.clear();
+  RetiredTexts.clear();
   if (!Pending.empty() || !HourCounts.empty()) {
     InsertAreaRun.Bind(1, Run).Bind(2, Period);
     if (Pending.empty()) {
@@ -376,24 +453,26 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
     }
     std::vector<std::pair<int64_t, int64_t>> hours(HourCounts.begin(), HourCounts.end());
     std::sort(hours.begin(), hours.end());
-    std::string packedHours = "[";
+    Json.clear();
+    Json += '[';
     for (const auto& [key, messages] : hours) {
       const int64_t day = key >> 5;
       const int64_t hour = (key & 31) - 1;
-      packedHours += packedHours.size() == 1 ? "[" : ",[";
-      AppendNumberOrNull(packedHours,
-                         day == shared::kUnknownDay ? std::nullopt : std::optional(day));
-      packedHours += ',';
-      AppendNumberOrNull(packedHours, hour < 0 ? std::nullopt : std::optional(hour));
-      packedHours += ',';
-      AppendNumber(packedHours, messages);
-      packedHours += ']';
+      char* out = EntryRoom({}, {});
+      *out++ = '[';
+      out = PutNumberOrNull(out, day == shared::kUnknownDay ? std::nullopt : std::optional(day));
+      *out++ = ',';
+      out = PutNumberOrNull(out, hour < 0 ? std::nullopt : std::optional(hour));
+      *out++ = ',';
+      out = PutNumber(out, messages);
+      *out++ = ']';
+      AppendEntry(out);
     }
-    packedHours += ']';
+    Json += ']';
     if (hours.empty()) {
       InsertAreaRun.BindNull(4);
     } else {
-      InsertAreaRun.Bind(4, packedHours);
+      InsertAreaRun.Bind(4, Json);
     }
     InsertAreaRun.Run();
   }
