@@ -179,8 +179,7 @@ CREATE VIEW poster_periods AS
     JOIN text ad ON ad.id = t.address
     LEFT JOIN first_seen f ON f.area = ps.area AND f.name = t.name
     LEFT JOIN period fp ON fp.id = f.period AND fp.closed_by IN (SELECT id FROM settled_run)
-  WHERE ps.closing IS NOT NULL
-  ORDER BY ps.period, t.key)
+  WHERE ps.closing IS NOT NULL)
   UNION ALL
   SELECT * FROM (
   SELECT a.name, date(ps.start_day + 1720981.5), g.name, g.address, g.messages, g.blocks,
