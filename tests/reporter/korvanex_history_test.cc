@@ -529,6 +529,33 @@ TEST(KorvanexHistoryTest, TheNextStartKeepsARunWhoseFilesAreInPlaceAndDropsOneWh
   }
 }
 
+// A run dropped at the next start takes its packed rows with it: its areas' credits and
+// hours, and the opening records of the periods it began.
+TEST(KorvanexHistoryTest, ADroppedRunLeavesNoneOfItsPackedRows) {
+  const fs::path folder = HistoryBoard("kvx-history-dropped");
+  RunKorvanex(folder, {"/r"});
+  fixture::Board more = FirstMessages();
+  more.Messages.push_back(Post("Dee", 2, "Re: Cid", "12-03-26", "00:05"));
+  fixture::WriteMessageBase(folder / "msgbase", more);
+  RunKorvanex(folder, {"/r"});
+  constexpr const char* kPacked =
+      "SELECT (SELECT COUNT(*) FROM area_run WHERE run = 2), (SELECT COUNT(*) FROM opening),"
+      " (SELECT COUNT(*) FROM area_run)";
+  ASSERT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"1|1|3"}));
+  std::vector<uint8_t> pointer = suite_test::ReadBytes(folder / "korvan.num");
+  pointer[0] = static_cast<uint8_t>(pointer[0] + 1);
+  SetProof(folder, 2, ProofOfScanPointer(pointer));
+  ASSERT_EQ(fixture::RunProgram("korvacfg", {}, folder, "").ExitCode, 0);
+  EXPECT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"0|1|2"}));
+  EXPECT_EQ(Rows(folder, "SELECT DISTINCT run FROM poster_runs"), (std::vector<std::string>{"1"}));
+  // The first run, dropped as well: nothing of it is left.
+  SetProof(folder, 1, ProofOfScanPointer(pointer));
+  ASSERT_EQ(fixture::RunProgram("korvacfg", {}, folder, "").ExitCode, 0);
+  EXPECT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"0|0|0"}));
+  EXPECT_EQ(Rows(folder, "SELECT (SELECT COUNT(*) FROM snapshot), (SELECT COUNT(*) FROM period)"),
+            (std::vector<std::string>{"0|0"}));
+}
+
 TEST(KorvanexHistoryTest, AHistoryThatIsNotOursOrNewerOrDamagedStopsTheRunBeforeAnyChange) {
   struct Case {
     const char* Name;
