@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "history/run_log.h"
 #include "platform/commit/content_crc.h"
 #include "platform/commit/intent_record.h"
 #include "platform/database/database.h"
@@ -554,6 +555,48 @@ TEST(KorvanexHistoryTest, ADroppedRunLeavesNoneOfItsPackedRows) {
   EXPECT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"0|0|0"}));
   EXPECT_EQ(Rows(folder, "SELECT (SELECT COUNT(*) FROM snapshot), (SELECT COUNT(*) FROM period)"),
             (std::vector<std::string>{"0|0"}));
+}
+
+// An area left twice in one run (the writer's own guard: the area list gives each name
+// once) adds the second part to the first: an author's counts added up under the later
+// address, the hours added up.
+TEST(KorvanexHistoryTest, AnAreaLeftTwiceInOneRunAddsUpItsCreditsAndHours) {
+  const fs::path folder = HistoryBoard("kvx-history-twice");
+  RunKorvanex(folder, {"/r"});
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    const auto poster = [](std::string_view name, std::string_view address) {
+      shared::PosterRecord record;
+      record.Name.Assign(name);
+      record.Address.Assign(address);
+      return record;
+    };
+    history::RunLog log;
+    log.Begin({"/r", 4});
+    const std::vector<shared::PosterRecord> first = {poster("Ann", "1:1/1"), poster("Bob", "")};
+    log.EnterArea("General", 1, kOldTallyStart, first);
+    log.NoteMessage(1, 2, true, {kReportStart, 9});
+    log.NoteMessage(2, 1, false, {kReportStart, 9});
+    log.LeaveArea(first);
+    const std::vector<shared::PosterRecord> second = {poster("Ann", "2:2/2"), poster("Cy\"", "")};
+    log.EnterArea("General", 1, kOldTallyStart, second);
+    log.NoteMessage(1, 3, false, {kReportStart, 9});
+    log.NoteMessage(2, 1, true, {kReportStart, 10});
+    log.LeaveArea(second);
+    log.Finish(4, 4);
+    log.BeforeRecord(dos::IntentRecord{});
+  }
+  fs::current_path(before);
+  EXPECT_EQ(Rows(folder,
+                 "SELECT n.value ->> 0, n.value ->> 1, n.value ->> 2, n.value ->> 3, n.value ->> 4"
+                 " FROM area_run k, json_each(k.credits) n WHERE k.run = 2 ORDER BY 1"),
+            (std::vector<std::string>{"Ann|2:2/2|2|5|1", "Bob||1|1|0", "Cy\"||1|1|1"}));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT h.value ->> 0, h.value ->> 1, h.value ->> 2"
+                 " FROM area_run k, json_each(k.hours) h WHERE k.run = 2 ORDER BY 2"),
+            (std::vector<std::string>{std::to_string(kReportStart) + "|9|3",
+                                      std::to_string(kReportStart) + "|10|1"}));
 }
 
 TEST(KorvanexHistoryTest, AHistoryThatIsNotOursOrNewerOrDamagedStopsTheRunBeforeAnyChange) {
