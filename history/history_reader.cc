@@ -51,12 +51,18 @@ std::optional<HistoryFacts> ReadHistoryFacts(ViewRows* rows) {
          std::string(closed.Text(2)), std::string(closed.Text(3)), closed.Int(4), closed.Int(5)});
   }
   // The current periods' messages per day, from the settled runs that credited them.
+  const bool packed = database->QueryInt("PRAGMA user_version") >= 3;
   dos::Statement days = database->Prepare(
-      "SELECT a.name, date(h.day + 1720981.5), SUM(h.messages)"
-      " FROM hour_count h JOIN period_state ps ON ps.period = h.period"
-      " JOIN area a ON a.id = ps.area"
-      " WHERE ps.end_day IS NULL AND h.run IN (SELECT id FROM settled_run)"
-      " GROUP BY a.name, h.day ORDER BY a.name, h.day");
+      packed ? "SELECT a.name, date((h.value ->> 0) + 1720981.5), SUM(h.value ->> 2)"
+               " FROM area_run k JOIN period_state ps ON ps.period = k.period"
+               " JOIN area a ON a.id = ps.area, json_each(k.hours) h"
+               " WHERE ps.end_day IS NULL AND k.run IN (SELECT id FROM settled_run)"
+               " GROUP BY a.name, h.value ->> 0 ORDER BY a.name, h.value ->> 0"
+             : "SELECT a.name, date(h.day + 1720981.5), SUM(h.messages)"
+               " FROM hour_count h JOIN period_state ps ON ps.period = h.period"
+               " JOIN area a ON a.id = ps.area"
+               " WHERE ps.end_day IS NULL AND h.run IN (SELECT id FROM settled_run)"
+               " GROUP BY a.name, h.day ORDER BY a.name, h.day");
   while (days.Step()) {
     facts.CurrentDays.push_back({std::string(days.Text(0)),
                                  days.IsNull(1) ? std::string() : std::string(days.Text(1)),

@@ -1,6 +1,8 @@
 #include "history/run_log.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <ctime>
 #include <numeric>
 #include <utility>
@@ -30,6 +32,56 @@ std::string UtcNow() {
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          ascii::EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// The longest number a packed value holds, in characters.
+constexpr size_t kNumberSize = 20;
+
+char* PutNumber(char* out, int64_t number) {
+  return std::to_chars(out, out + kNumberSize, number).ptr;
+}
+
+char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+// null where a value is not known.
+char* PutNumberOrNull(char* out, std::optional<int64_t> number) {
+  return number ? PutNumber(out, *number) : PutText(out, "null");
+}
+
+// Copies `text` to `out` where it goes into a JSON string as it is (no quote, backslash
+// or control byte): true then. Eight bytes at a time, the last eight overlapping the
+// ones before; a byte below 0x20, or one equal to a quote or a backslash, leaves its high
+// bit set in `special`.
+template <typename Word>
+bool CopyPlainInJson(char* out, std::string_view text) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101);
+  constexpr Word kHighs = static_cast<Word>(0x8080808080808080);
+  const auto zeroByte = [](Word word) -> Word {
+    return static_cast<Word>((word - kOnes) & ~word & kHighs);
+  };
+  Word special = 0;
+  const auto take = [&](size_t at) {
+    Word word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    special |= static_cast<Word>(((word - 0x20 * kOnes) & ~word & kHighs) |
+                                 zeroByte(word ^ static_cast<Word>('"' * kOnes)) |
+                                 zeroByte(word ^ static_cast<Word>('\\' * kOnes)));
+    std::memcpy(out + at, &word, sizeof word);
+  };
+  for (size_t at = 0; at + sizeof(Word) < text.size(); at += sizeof(Word)) take(at);
+  take(text.size() - sizeof(Word));
+  return special == 0;
+}
+
+bool CopyPlainInJson(char* out, std::string_view text) {
+  if (text.size() >= 8) return CopyPlainInJson<uint64_t>(out, text);
+  if (text.size() >= 4) return CopyPlainInJson<uint32_t>(out, text);
+  for (size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == '"' || byte == '\\') return false;
+    out[at] = text[at];
+  }
+  return true;
 }
 
 std::string_view BaseName(std::string_view path) {
@@ -69,7 +121,10 @@ void RunLog::Begin(const RunStart& start) {
     Database.Execute("PRAGMA synchronous = OFF");
     CreateSchema(Database);
   }
-  Database.Execute("PRAGMA cache_size = -65536");
+  // A page cache of 1 MB: a run's packed rows are a few MB at most on a new history, and
+  // what does not fit goes to the file before the commit (the journal still holds the
+  // pages as they were), which keeps the run's memory small.
+  Database.Execute("PRAGMA cache_size = -1024");
   Database.Execute("BEGIN IMMEDIATE");
   FindText = Database.Prepare("SELECT id FROM text WHERE value = ?1");
   InsertText = Database.Prepare("INSERT INTO text (value) VALUES (?1)");
@@ -95,15 +150,27 @@ void RunLog::Begin(const RunStart& start) {
       " ON CONFLICT (period, run) DO UPDATE SET messages = excluded.messages,"
       " posters = excluded.posters");
   PeriodReplies = Database.Prepare(
-      "SELECT name, SUM(replies) FROM credit WHERE period = ?1"
-      " AND (run = ?2 OR run IN (SELECT id FROM settled_run)) GROUP BY name");
-  Credits = dos::BatchInsert(
-      Database, "INSERT INTO credit (run, period, name, address, messages, blocks, replies)", 7,
-      "ON CONFLICT (period, name, run) DO UPDATE SET address = excluded.address,"
-      " messages = messages + excluded.messages, blocks = blocks + excluded.blocks,"
-      " replies = replies + excluded.replies");
-  Hours =
-      dos::BatchInsert(Database, "INSERT INTO hour_count (run, period, day, hour, messages)", 5);
+      "SELECT CASE WHEN typeof(c.value ->> 0) = 'integer'"
+      " THEN (SELECT value FROM text WHERE id = c.value ->> 0) ELSE c.value ->> 0 END,"
+      " SUM(c.value ->> 4)"
+      " FROM area_run k, json_each(k.credits) c WHERE k.period = ?1"
+      " AND (k.run = ?2 OR k.run IN (SELECT id FROM settled_run)) GROUP BY 1");
+  // An area left twice in one run (two areas of one name) adds the second part's credits
+  // and hours to the first's: an author's counts added up under the later address.
+  InsertAreaRun = Database.Prepare(
+      "INSERT INTO area_run (run, period, credits, hours) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (period, run) DO UPDATE SET"
+      " credits = (SELECT json_group_array(json_array(name, address, messages, blocks, replies))"
+      "   FROM (SELECT c.value ->> 0 AS name, c.value ->> 1 AS address,"
+      "     SUM(c.value ->> 2) AS messages, SUM(c.value ->> 3) AS blocks,"
+      "     SUM(c.value ->> 4) AS replies, MAX(c.later)"
+      "     FROM (SELECT value, 0 AS later FROM json_each(area_run.credits) UNION ALL"
+      "           SELECT value, 1 FROM json_each(excluded.credits)) c GROUP BY 1)),"
+      " hours = (SELECT json_group_array(json_array(day, hour, messages))"
+      "   FROM (SELECT h.value ->> 0 AS day, h.value ->> 1 AS hour, SUM(h.value ->> 2) AS messages"
+      "     FROM (SELECT value FROM json_each(area_run.hours) UNION ALL"
+      "           SELECT value FROM json_each(excluded.hours)) h GROUP BY 1, 2))");
+  InsertOpening = Database.Prepare("INSERT INTO opening (snapshot, records) VALUES (?1, ?2)");
   FinishRun = Database.Prepare(
       "UPDATE run SET pointer_after = ?2, messages = ?3, proof = ?4 WHERE id = ?1");
   dos::Statement insertRun = Database.Prepare(
@@ -122,27 +189,68 @@ void RunLog::Begin(const RunStart& start) {
 }
 
 int64_t RunLog::TextId(std::string_view text) {
-  const std::string key(text);
-  if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+  if (auto known = Texts.find(text); known != Texts.end()) return known->second;
   // A text looked up alone costs about what ten to twenty read in one go do: once a run
-  // has missed a sixteenth of the texts there are, it reads them all.
+  // has missed a sixteenth of the texts there are, it reads them all, and then a text
+  // not among them is new.
   if (!AllTextsRead && ++TextMisses * 16 > TextsBefore) {
     AllTextsRead = true;
     dos::Statement all = Database.Prepare("SELECT id, value FROM text");
     while (all.Step()) Texts.emplace(all.Text(1), all.Int(0));
-    if (auto known = Texts.find(key); known != Texts.end()) return known->second;
+    if (auto known = Texts.find(text); known != Texts.end()) return known->second;
   }
-  FindText.Bind(1, text);
   int64_t id = 0;
-  if (FindText.Step()) {
-    id = FindText.Int(0);
-  } else {
+  if (!AllTextsRead) {
+    FindText.Bind(1, text);
+    if (FindText.Step()) id = FindText.Int(0);
+    FindText.Reset();
+  }
+  if (id == 0) {
     InsertText.Bind(1, text).Run();
     id = Database.LastInsertRowId();
   }
-  FindText.Reset();
-  Texts.emplace(key, id);
+  Texts.emplace(text, id);
   return id;
+}
+
+char* RunLog::PutJsonText(char* out, std::string_view text) {
+  *out++ = '"';
+  if (CopyPlainInJson(out, text)) {
+    out += text.size();
+  } else if (text.find('\0') != std::string_view::npos) {
+    // A JSON string can't bring a NUL back (SQLite's JSON ends the text there): such a
+    // text goes by its id.
+    return PutNumber(out - 1, TextId(text));
+  } else {
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        *out++ = '\\';
+        *out++ = c;
+      } else if (byte < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        out = PutText(out, "\\u00");
+        *out++ = kHex[byte >> 4];
+        *out++ = kHex[byte & 15];
+      } else {
+        *out++ = c;
+      }
+    }
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* RunLog::EntryRoom(std::string_view name, std::string_view address) {
+  // Every byte escaped at worst (\u00XX), five numbers, the brackets and commas.
+  const size_t room = 6 * (name.size() + address.size()) + 5 * kNumberSize + 16;
+  if (Entry.size() < room) Entry.resize(room);
+  return Entry.data();
+}
+
+void RunLog::AppendEntry(const char* end) {
+  if (Json.size() > 1) Json += ',';
+  Json.append(Entry.data(), static_cast<size_t>(end - Entry.data()));
 }
 
 int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
@@ -162,18 +270,38 @@ int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
 
 void RunLog::WriteSnapshot(int64_t period, int kind,
                            std::span<const shared::PosterRecord> posters) {
-  // A closed period's records carry the replies its runs credited to their authors, on
-  // the first record of each name.
-  std::unordered_map<int64_t, int64_t> replies;
-  if (kind == kClosing) {
-    PeriodReplies.Bind(1, period).Bind(2, Run);
-    while (PeriodReplies.Step()) replies[PeriodReplies.Int(0)] = PeriodReplies.Int(1);
-    PeriodReplies.Reset();
-  }
   InsertSnapshot.Bind(1, period).Bind(2, int64_t{kind}).Bind(3, Run).Run();
-  const int64_t first = Database.LastInsertRowId() * kRecordsPerSnapshot;
+  const int64_t snapshot = Database.LastInsertRowId();
   const std::span<const shared::PosterRecord> records =
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
+  if (kind == kOpening) {
+    // The records of a period's start, in one row.
+    Json.clear();
+    Json += '[';
+    for (const shared::PosterRecord& record : records) {
+      char* out = EntryRoom(record.Name.View(), record.Address.View());
+      *out++ = '[';
+      out = PutJsonText(out, record.Name.View());
+      *out++ = ',';
+      out = PutJsonText(out, record.Address.View());
+      *out++ = ',';
+      out = PutNumber(out, record.Posts);
+      *out++ = ',';
+      out = PutNumber(out, record.TextBlocks);
+      *out++ = ']';
+      AppendEntry(out);
+    }
+    Json += ']';
+    InsertOpening.Bind(1, snapshot).Bind(2, Json).Run();
+    return;
+  }
+  // A closed period's records carry the replies its runs credited to their authors, on
+  // the first record of each name.
+  std::unordered_map<std::string, int64_t> replies;
+  PeriodReplies.Bind(1, period).Bind(2, Run);
+  while (PeriodReplies.Step()) replies[std::string(PeriodReplies.Text(0))] = PeriodReplies.Int(1);
+  PeriodReplies.Reset();
+  const int64_t first = snapshot * kRecordsPerSnapshot;
   // Each record's position by its posts, ties by name, then address (their bytes, as
   // SQLite orders text), then record; and its place, as RANK() gives it: equal posts
   // share one.
@@ -199,7 +327,7 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
     const shared::PosterRecord& record = records[k];
     const int64_t name = TextId(record.Name.View());
     std::optional<int64_t> creditedReplies;
-    if (auto credited = replies.find(name); credited != replies.end()) {
+    if (auto credited = replies.find(std::string(record.Name.View())); credited != replies.end()) {
       creditedReplies = credited->second;
       replies.erase(credited);
     }
@@ -207,7 +335,7 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
                  int64_t{record.Posts}, int64_t{record.TextBlocks}, creditedReplies,
                  positions[k] - places[k], positions[k]});
     // The area's posters with the first closed period that held them.
-    if (kind == kClosing) FirstSeen.Add({Area, name, period});
+    FirstSeen.Add({Area, name, period});
   }
   Tallies.Flush();
   FirstSeen.Flush();
@@ -251,42 +379,103 @@ void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_vi
   if (!Database.IsOpen()) return;
   Credit& credit = ByRecord[record];
   if (credit.Messages == 0) return;
-  RetiredCredits.push_back({std::string(name), std::string(address), credit});
+  RetiredCredits.push_back({RetiredTexts.size(), name.size(), address.size(), credit});
+  RetiredTexts += name;
+  RetiredTexts += address;
   credit = Credit{};
 }
 
 void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
   Pending.clear();
-  for (const Retired& retired : RetiredCredits)
-    Pending.push_back(
-        {TextId(retired.Name), TextId(retired.Address), retired.Counts, Pending.size()});
-  RetiredCredits.clear();
+  const std::hash<std::string_view> hash;
+  const auto note = [&](std::string_view name, std::string_view address, const Credit& counts) {
+    Pending.push_back({name, address, counts, hash(name), Pending.size()});
+  };
+  for (const Retired& retired : RetiredCredits) {
+    const std::string_view texts = std::string_view(RetiredTexts).substr(retired.At);
+    note(texts.substr(0, retired.NameSize), texts.substr(retired.NameSize, retired.AddressSize),
+         retired.Counts);
+  }
   for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
     Credit& credit = ByRecord[record];
     if (credit.Messages == 0) continue;
-    Pending.push_back({TextId(posters[record - 1].Name.View()),
-                       TextId(posters[record - 1].Address.View()), credit, Pending.size()});
+    note(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
     credit = Credit{};
   }
-  // In the order of the table's key, so that each row goes in beside the one before; a
-  // retired record's credit before that of the record that has its name now, whose
-  // address is the one kept.
+  // One author a name: the credits of one name added up under the address of the last
+  // noted (a retired record's credit comes before that of the record that has its name
+  // now, whose address is the one kept). Sorted by the hash of the name, then as noted,
+  // so that each name's credits stand together.
   std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
-    return a.Name != b.Name ? a.Name < b.Name : a.Order < b.Order;
+    return a.Hash != b.Hash ? a.Hash < b.Hash : a.Order < b.Order;
   });
-  for (const PendingCredit& credit : Pending) {
-    Credits.Add({Run, Period, credit.Name, credit.Address, credit.Counts.Messages,
-                 credit.Counts.Blocks, credit.Counts.Replies});
+  Json.clear();
+  Json += '[';
+  for (size_t k = 0; k < Pending.size();) {
+    size_t end = k + 1;
+    while (end < Pending.size() && Pending[end].Hash == Pending[k].Hash) ++end;
+    for (size_t first = k; first < end; ++first) {
+      if (Pending[first].Merged) continue;
+      Credit sum = Pending[first].Counts;
+      std::string_view address = Pending[first].Address;
+      for (size_t later = first + 1; later < end; ++later) {
+        if (Pending[later].Merged || Pending[later].Name != Pending[first].Name) continue;
+        sum.Messages += Pending[later].Counts.Messages;
+        sum.Blocks += Pending[later].Counts.Blocks;
+        sum.Replies += Pending[later].Counts.Replies;
+        address = Pending[later].Address;
+        Pending[later].Merged = true;
+      }
+      char* out = EntryRoom(Pending[first].Name, address);
+      *out++ = '[';
+      out = PutJsonText(out, Pending[first].Name);
+      *out++ = ',';
+      out = PutJsonText(out, address);
+      for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
+        *out++ = ',';
+        out = PutNumber(out, count);
+      }
+      *out++ = ']';
+      AppendEntry(out);
+    }
+    k = end;
   }
-  Credits.Flush();
-  for (const auto& [key, messages] : HourCounts) {
-    const int64_t day = key >> 5;
-    const int64_t hour = (key & 31) - 1;
-    Hours.Add({Run, Period, day == shared::kUnknownDay ? std::nullopt : std::optional(day),
-               hour < 0 ? std::nullopt : std::optional(hour), messages});
+  Json += ']';
+  RetiredCredits.clear();
+  RetiredTexts.clear();
+  if (!Pending.empty() || !HourCounts.empty()) {
+    InsertAreaRun.Bind(1, Run).Bind(2, Period);
+    if (Pending.empty()) {
+      InsertAreaRun.BindNull(3);
+    } else {
+      InsertAreaRun.Bind(3, Json);
+    }
+    std::vector<std::pair<int64_t, int64_t>> hours(HourCounts.begin(), HourCounts.end());
+    std::sort(hours.begin(), hours.end());
+    Json.clear();
+    Json += '[';
+    for (const auto& [key, messages] : hours) {
+      const int64_t day = key >> 5;
+      const int64_t hour = (key & 31) - 1;
+      char* out = EntryRoom({}, {});
+      *out++ = '[';
+      out = PutNumberOrNull(out, day == shared::kUnknownDay ? std::nullopt : std::optional(day));
+      *out++ = ',';
+      out = PutNumberOrNull(out, hour < 0 ? std::nullopt : std::optional(hour));
+      *out++ = ',';
+      out = PutNumber(out, messages);
+      *out++ = ']';
+      AppendEntry(out);
+    }
+    Json += ']';
+    if (hours.empty()) {
+      InsertAreaRun.BindNull(4);
+    } else {
+      InsertAreaRun.Bind(4, Json);
+    }
+    InsertAreaRun.Run();
   }
-  Hours.Flush();
   HourCounts.clear();
   // The period's figures as its tally records stand after this run, where they are not
   // what its last run left (the periods view takes the latest).

@@ -72,16 +72,25 @@ class RunLog {
     int64_t Messages = 0, Blocks = 0, Replies = 0;
   };
   struct Retired {
-    std::string Name, Address;
+    size_t At = 0, NameSize = 0, AddressSize = 0;  // name and address in RetiredTexts
     Credit Counts;
   };
   int64_t TextId(std::string_view text);
+  // `text` as a JSON value at `out`: a string of its bytes, or its id where it holds a
+  // NUL; returns the end.
+  char* PutJsonText(char* out, std::string_view text);
+  // Room in Entry for one entry of a packed value with this name and address; then the
+  // entry written there, up to `end`, joins Json.
+  char* EntryRoom(std::string_view name, std::string_view address);
+  void AppendEntry(const char* end);
   int64_t AreaId(std::string_view name, uint16_t board);
   void WriteSnapshot(int64_t period, int kind, std::span<const shared::PosterRecord> posters);
   struct PendingCredit {
-    int64_t Name = 0, Address = 0;
+    std::string_view Name, Address;
     Credit Counts;
+    size_t Hash = 0;   // of the name
     size_t Order = 0;  // the order it was noted in
+    bool Merged = false;
   };
 
   dos::Database Database;
@@ -92,15 +101,24 @@ class RunLog {
   int64_t Period = 0;  // the current area's
   std::vector<Credit> ByRecord;
   std::vector<Retired> RetiredCredits;
+  std::string RetiredTexts;
   std::unordered_map<int64_t, int64_t> HourCounts;  // day * 32 + hour + 1 -> messages
-  std::unordered_map<std::string, int64_t> Texts;
+  // Texts by their bytes, looked up without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, int64_t, TextHash, std::equal_to<>> Texts;
   int64_t TextsBefore = 0;  // the texts the history held when the run began, about
   int64_t TextMisses = 0;   // texts not in Texts when asked for
   bool AllTextsRead = false;
   std::vector<PendingCredit> Pending;  // the current area's credits, as LeaveArea writes them
+  std::string Json;                    // the packed value being written
+  std::string Entry;                   // one entry of it
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
-      EndPeriod, InsertSnapshot, LastFigures, InsertFigures, PeriodReplies, FinishRun;
-  dos::BatchInsert Tallies, FirstSeen, Credits, Hours;
+      EndPeriod, InsertSnapshot, InsertOpening, LastFigures, InsertFigures, PeriodReplies,
+      InsertAreaRun, FinishRun;
+  dos::BatchInsert Tallies, FirstSeen;
   bool Committed = false;
 };
 

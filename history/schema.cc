@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <span>
 #include <string>
 
 #include "platform/stop/dos_errors.h"
@@ -14,9 +15,9 @@ namespace {
 // The exit code of a program that refuses korvan.db.
 constexpr int kHistoryRefusedExitCode = 12;
 
-// What each run credited to each author of an area, keyed by period, name and run (the
-// views and /n read a period's credits; only the settling of a run reads a run's): the
-// columns, after the table's name.
+// What each run of schema 2 credited to each author of an area, keyed by period, name
+// and run: the columns, after the table's name (a history of schema 1 passes through it
+// on its way to 3).
 constexpr const char* kCreditColumns = R"sql( (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
@@ -28,19 +29,29 @@ constexpr const char* kCreditColumns = R"sql( (
   PRIMARY KEY (period, name, run)
 ) WITHOUT ROWID)sql";
 
-// The tables of schema 2. Names and addresses are kept once, in `text`, as the message
-// base and the tally files hold them (code page 437 bytes). Day numbers are integers; the
-// views turn them into ISO dates. A run whose `proof` is not NULL has not been seen in
-// place yet: its rows count nowhere until the next start finds its tally files and
-// korvan.num holding what the proof names (then it is cleared), or not (then the run goes).
-// A closed period's records keep their position by posts (ties by name, then address,
-// then record: 1, 2, 3, ...) and, in `tie`, how many records of the same posts come
-// before them in that order: their place by posts (RANK()) is position - tie, kept so
-// because a tie takes less room than a place. `tally_first_ten` holds the records of the
-// first ten positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each
-// area's authors with the first period whose closing records named them, so that new
-// posters need not be looked for in every closed record. The credits are created from
-// kCreditColumns.
+// The tables of schema 3. Names and addresses are code page 437 bytes, as the message
+// base and the tally files hold them. Day numbers are integers; the views turn them into
+// ISO dates. A run whose `proof` is not NULL has not been seen in place yet: its rows
+// count nowhere until the next start finds its tally files and korvan.num holding what
+// the proof names (then it is cleared), or not (then the run goes).
+//
+// What a run credited in an area is one row of `area_run`, keyed by period and run:
+// `credits` a JSON array of [name, address, messages, blocks, replies], one an author,
+// `hours` one of [day, hour, messages] (null for a day or an hour the message did not
+// say). A period's opening records (the tally file the history found it with) are one
+// row of `opening`: [name, address, posts, blocks] in record order. In both, a name or
+// an address is a JSON string of its bytes (", \ and the bytes below 0x20 escaped,
+// every other byte as it is), or, where it holds a NUL (which a JSON string can't bring
+// back), the id of its row in `text`.
+//
+// A closed period's records are rows of `tally`, their names and addresses ids in
+// `text`. They keep their position by posts (ties by name, then address, then record:
+// 1, 2, 3, ...) and, in `tie`, how many records of the same posts come before them in
+// that order: their place by posts (RANK()) is position - tie, kept so because a tie
+// takes less room than a place. `tally_first_ten` holds the records of the first ten
+// positions: korvan.db(5)'s top 10 reads those alone. `first_seen` holds each area's
+// authors with the first period whose closing records named them, so that new posters
+// need not be looked for in every closed record.
 constexpr const char* kTables = R"sql(
 CREATE TABLE text (
   id INTEGER PRIMARY KEY,
@@ -103,14 +114,22 @@ CREATE TABLE period_figures (
   posters INTEGER NOT NULL,
   PRIMARY KEY (period, run)
 ) WITHOUT ROWID;
-CREATE TABLE hour_count (
+)sql";
+
+// The packed tables, also the step from schema 2 to 3.
+constexpr const char* kPackedTables = R"sql(
+CREATE TABLE area_run (
   run INTEGER NOT NULL,
   period INTEGER NOT NULL,
-  day INTEGER,
-  hour INTEGER,
-  messages INTEGER NOT NULL
+  credits TEXT,
+  hours TEXT,
+  PRIMARY KEY (period, run)
+) WITHOUT ROWID;
+CREATE INDEX area_run_of_run ON area_run (run);
+CREATE TABLE opening (
+  snapshot INTEGER PRIMARY KEY,
+  records TEXT NOT NULL
 );
-CREATE INDEX hour_count_of_run ON hour_count (run);
 )sql";
 
 // The views, as every schema since the first has them; a migration drops and makes them
@@ -146,63 +165,79 @@ CREATE VIEW periods AS
   ORDER BY a.name, ps.start_day, ps.period;
 
 CREATE VIEW poster_periods AS
+  WITH ps AS MATERIALIZED (SELECT * FROM period_state)
+  SELECT * FROM (
   SELECT a.name AS area, date(ps.start_day + 1720981.5) AS period_start, n.value AS name,
          ad.value AS address, t.posts AS messages, t.blocks AS blocks, t.replies AS replies,
-         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end, t.position - t.tie AS place,
-         (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
-            ON fp.id = f.period WHERE f.area = ps.area AND f.name = t.name
-            AND fp.closed_by IN (SELECT id FROM settled_run)) AS first_closed,
+         t.key - ps.closing * 1024 + 1 AS record, date(ps.end_day + 1720981.5) AS period_end,
+         t.position - t.tie AS place, date(fp.start_day + 1720981.5) AS first_closed,
          t.position AS position
-  FROM period_state ps
+  FROM ps
     JOIN tally t ON t.key BETWEEN ps.closing * 1024 AND ps.closing * 1024 + 1023
     JOIN area a ON a.id = ps.area
     JOIN text n ON n.id = t.name
     JOIN text ad ON ad.id = t.address
-  WHERE ps.closing IS NOT NULL
+    LEFT JOIN first_seen f ON f.area = ps.area AND f.name = t.name
+    LEFT JOIN period fp ON fp.id = f.period AND fp.closed_by IN (SELECT id FROM settled_run)
+  WHERE ps.closing IS NOT NULL)
   UNION ALL
   SELECT * FROM (
-  SELECT a.name, date(ps.start_day + 1720981.5), n.value, ad.value, SUM(u.messages),
-         SUM(u.blocks), SUM(u.replies), NULL, date(ps.end_day + 1720981.5),
-         RANK() OVER (PARTITION BY u.period ORDER BY SUM(u.messages) DESC),
-         (SELECT date(fp.start_day + 1720981.5) FROM first_seen f JOIN period fp
-            ON fp.id = f.period WHERE f.area = ps.area AND f.name = u.name_id
-            AND fp.closed_by IN (SELECT id FROM settled_run)),
-         ROW_NUMBER() OVER (PARTITION BY u.period ORDER BY SUM(u.messages) DESC, n.value,
-                            ad.value)
+  SELECT a.name, date(ps.start_day + 1720981.5), g.name, g.address, g.messages, g.blocks,
+         g.replies, NULL, date(ps.end_day + 1720981.5),
+         RANK() OVER (PARTITION BY g.period ORDER BY g.messages DESC),
+         date(fp.start_day + 1720981.5),
+         ROW_NUMBER() OVER (PARTITION BY g.period ORDER BY g.messages DESC, g.name, g.address)
   FROM (
-    SELECT ps.period AS period, t.name AS name_id, t.address AS address_id,
-           t.posts AS messages, t.blocks AS blocks, NULL AS replies
-    FROM period_state ps JOIN tally t
-      ON t.key BETWEEN ps.opening * 1024 AND ps.opening * 1024 + 1023
-    WHERE ps.closing IS NULL AND ps.opening IS NOT NULL
-    UNION ALL
-    SELECT c.period, c.name, c.address, c.messages, c.blocks, c.replies
-    FROM credit c JOIN period_state ps ON ps.period = c.period
-    WHERE ps.closing IS NULL AND c.run IN (SELECT id FROM settled_run)) u
-    JOIN period_state ps ON ps.period = u.period
+    SELECT u.period AS period, u.name AS name, u.address AS address,
+           SUM(u.messages) AS messages, SUM(u.blocks) AS blocks, SUM(u.replies) AS replies,
+           MAX(u.latest)
+    FROM (
+      SELECT ps.period AS period, CASE WHEN n.type = 'integer' THEN (SELECT value FROM text WHERE id = n.atom) ELSE n.atom END AS name,
+             CASE WHEN ad.type = 'integer' THEN (SELECT value FROM text WHERE id = ad.atom) ELSE ad.atom END AS address,
+             m.atom AS messages, b.atom AS blocks, NULL AS replies, r.key AS latest
+      FROM ps JOIN opening o ON o.snapshot = ps.opening, json_each(o.records) r,
+        json_each(r.value, '$[0]') n, json_each(r.value, '$[1]') ad,
+        json_each(r.value, '$[2]') m, json_each(r.value, '$[3]') b
+      WHERE ps.closing IS NULL
+      UNION ALL
+      SELECT ps.period, CASE WHEN n.type = 'integer' THEN (SELECT value FROM text WHERE id = n.atom) ELSE n.atom END,
+             CASE WHEN ad.type = 'integer' THEN (SELECT value FROM text WHERE id = ad.atom) ELSE ad.atom END,
+             m.atom, b.atom, re.atom, (k.run + 1) * 1048576 + c.key
+      FROM ps JOIN area_run k ON k.period = ps.period, json_each(k.credits) c,
+        json_each(c.value, '$[0]') n, json_each(c.value, '$[1]') ad,
+        json_each(c.value, '$[2]') m, json_each(c.value, '$[3]') b, json_each(c.value, '$[4]') re
+      WHERE ps.closing IS NULL AND k.run IN (SELECT id FROM settled_run)) u
+    GROUP BY u.period, u.name) g
+    JOIN ps ON ps.period = g.period
     JOIN area a ON a.id = ps.area
-    JOIN text n ON n.id = u.name_id
-    JOIN text ad ON ad.id = u.address_id
-  GROUP BY u.period, u.name_id);
+    LEFT JOIN text tx ON tx.value = g.name
+    LEFT JOIN first_seen f ON f.area = ps.area AND f.name = tx.id
+    LEFT JOIN period fp ON fp.id = f.period AND fp.closed_by IN (SELECT id FROM settled_run)
+  ORDER BY g.period, 12);
 
 CREATE VIEW poster_runs AS
-  SELECT c.run AS run, a.name AS area, n.value AS name, c.messages, c.blocks, c.replies
-  FROM credit c
-    JOIN period p ON p.id = c.period
-    JOIN area a ON a.id = p.area
-    JOIN text n ON n.id = c.name
-  WHERE c.run IN (SELECT id FROM settled_run)
-  ORDER BY c.run, a.name, n.value;
+  SELECT k.run AS run, a.name AS area,
+         CASE WHEN n.type = 'integer' THEN (SELECT value FROM text WHERE id = n.atom) ELSE n.atom END AS name,
+         m.atom AS messages, b.atom AS blocks, re.atom AS replies
+  FROM area_run k
+    JOIN period p ON p.id = k.period
+    JOIN area a ON a.id = p.area,
+    json_each(k.credits) c, json_each(c.value, '$[0]') n, json_each(c.value, '$[2]') m,
+    json_each(c.value, '$[3]') b, json_each(c.value, '$[4]') re
+  WHERE k.run IN (SELECT id FROM settled_run)
+  ORDER BY k.run, a.name, 3;
 
 CREATE VIEW area_hours AS
-  SELECT a.name AS area, date(h.day + 1720981.5) AS day, h.hour AS hour,
-         SUM(h.messages) AS messages
-  FROM hour_count h
-    JOIN period p ON p.id = h.period
-    JOIN area a ON a.id = p.area
-  WHERE h.run IN (SELECT id FROM settled_run)
-  GROUP BY a.name, h.day, h.hour
-  ORDER BY a.name, h.day, h.hour;
+  SELECT a.name AS area, date(d.atom + 1720981.5) AS day, t.atom AS hour,
+         SUM(m.atom) AS messages
+  FROM area_run k
+    JOIN period p ON p.id = k.period
+    JOIN area a ON a.id = p.area,
+    json_each(k.hours) h, json_each(h.value, '$[0]') d, json_each(h.value, '$[1]') t,
+    json_each(h.value, '$[2]') m
+  WHERE k.run IN (SELECT id FROM settled_run)
+  GROUP BY a.name, d.atom, t.atom
+  ORDER BY a.name, d.atom, t.atom;
 )sql";
 
 std::string RefusalReport(const dos::Database& database, std::string_view why,
@@ -244,6 +279,28 @@ DROP TABLE credit;
 ALTER TABLE credit_by_period RENAME TO credit;
 )sql";
 
+// Schema 2 to 3: each run's credits and hours in an area become one row of `area_run`,
+// each opening's records one row of `opening`; their names and addresses stay ids.
+constexpr const char* kToSchema3 = R"sql(
+INSERT INTO area_run (run, period, credits)
+  SELECT run, period, json_group_array(json_array(name, address, messages, blocks, replies))
+  FROM (SELECT * FROM credit ORDER BY period, run, name) GROUP BY period, run;
+INSERT INTO area_run (run, period, hours)
+  SELECT run, period, json_group_array(json_array(day, hour, messages))
+  FROM (SELECT * FROM hour_count ORDER BY period, run, rowid) WHERE true GROUP BY period, run
+  ON CONFLICT (period, run) DO UPDATE SET hours = excluded.hours;
+INSERT INTO opening (snapshot, records)
+  SELECT snapshot, json_group_array(json_array(name, address, posts, blocks))
+  FROM (SELECT s.id AS snapshot, t.name AS name, t.address AS address, t.posts AS posts,
+               t.blocks AS blocks
+        FROM snapshot s JOIN tally t ON t.key BETWEEN s.id * 1024 AND s.id * 1024 + 1023
+        WHERE s.kind = 0 ORDER BY t.key)
+  GROUP BY snapshot;
+DELETE FROM tally WHERE key / 1024 IN (SELECT id FROM snapshot WHERE kind = 0);
+DROP TABLE credit;
+DROP TABLE hour_count;
+)sql";
+
 // Brings a database of an older schema (0: an empty one) up to this one, each step in a
 // transaction of its own that ends with the views made anew and user_version raised.
 void Migrate(dos::Database& database, int64_t version) {
@@ -251,15 +308,30 @@ void Migrate(dos::Database& database, int64_t version) {
     CreateSchema(database);
     return;
   }
-  if (version < 2) {
+  const auto step = [&](auto&& change, int64_t to) {
     dos::Transaction transaction(database);
     for (const char* view : kViewNames) database.Execute(std::string("DROP VIEW ") + view);
-    database.Execute(kToSchema2);
-    database.Execute(std::string("CREATE TABLE credit_by_period") + kCreditColumns);
-    database.Execute(kCreditsToSchema2);
+    change();
     database.Execute(kViews);
-    database.Execute("PRAGMA user_version = 2");
+    database.Execute("PRAGMA user_version = " + std::to_string(to));
     transaction.Commit();
+  };
+  if (version < 2) {
+    step(
+        [&] {
+          database.Execute(kToSchema2);
+          database.Execute(std::string("CREATE TABLE credit_by_period") + kCreditColumns);
+          database.Execute(kCreditsToSchema2);
+        },
+        2);
+  }
+  if (version < 3) {
+    step(
+        [&] {
+          database.Execute(kPackedTables);
+          database.Execute(kToSchema3);
+        },
+        3);
   }
 }
 
@@ -270,7 +342,7 @@ bool HistoryIsPresent() { return access(kHistoryFileName, F_OK) == 0; }
 void CreateSchema(dos::Database& database) {
   dos::Transaction transaction(database);
   database.Execute(kTables);
-  database.Execute(std::string("CREATE TABLE credit") + kCreditColumns);
+  database.Execute(kPackedTables);
   database.Execute(kViews);
   database.Execute("PRAGMA application_id = " + std::to_string(kApplicationId));
   database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
@@ -294,13 +366,17 @@ HistoryKind KindOf(dos::Database& database) {
 
 namespace {
 
-// The tables a run without /n writes, and those korvastat reads.
+// The tables a run without /n writes, and those korvastat reads: those of every schema,
+// then those of schema 3 and those of the schemas before it.
 constexpr const char* kCheckedDaily[] = {
-    "PRAGMA quick_check(text)",       "PRAGMA quick_check(run)",
-    "PRAGMA quick_check(area)",       "PRAGMA quick_check(period)",
-    "PRAGMA quick_check(snapshot)",   "PRAGMA quick_check(credit)",
-    "PRAGMA quick_check(hour_count)", "PRAGMA quick_check(period_figures)",
+    "PRAGMA quick_check(text)",     "PRAGMA quick_check(run)",
+    "PRAGMA quick_check(area)",     "PRAGMA quick_check(period)",
+    "PRAGMA quick_check(snapshot)", "PRAGMA quick_check(period_figures)",
 };
+constexpr const char* kCheckedDailyPacked[] = {"PRAGMA quick_check(area_run)",
+                                               "PRAGMA quick_check(opening)"};
+constexpr const char* kCheckedDailyBefore3[] = {"PRAGMA quick_check(credit)",
+                                                "PRAGMA quick_check(hour_count)"};
 
 void CheckUsable(dos::Database& database, HistoryCheck scope) {
   switch (KindOf(database)) {
@@ -315,14 +391,19 @@ void CheckUsable(dos::Database& database, HistoryCheck scope) {
     case HistoryKind::Ours:
       break;
   }
-  if (database.QueryInt("PRAGMA user_version") == 0) return;  // empty: nothing to check yet
+  const int64_t version = database.QueryInt("PRAGMA user_version");
+  if (version == 0) return;  // empty: nothing to check yet
   std::string check = "ok";
   if (scope == HistoryCheck::Whole) {
     check = database.QueryText("PRAGMA quick_check");
   } else {
-    for (const char* part : kCheckedDaily) {
-      check = database.QueryText(part);
-      if (check != "ok") break;
+    const std::span<const char* const> own =
+        version >= 3 ? std::span<const char* const>(kCheckedDailyPacked)
+                     : std::span<const char* const>(kCheckedDailyBefore3);
+    for (std::span<const char* const> parts : {std::span<const char* const>(kCheckedDaily), own}) {
+      for (const char* part : parts) {
+        if (check == "ok") check = database.QueryText(part);
+      }
     }
   }
   if (check == "ok") return;

@@ -16,7 +16,7 @@ inline constexpr const char* kHistoryFileName = "korvan.db";
 // PRAGMA application_id of every korvan.db: "KVXH".
 inline constexpr int64_t kApplicationId = 0x4B565848;
 // PRAGMA user_version: the schema this build writes and reads.
-inline constexpr int64_t kSchemaVersion = 2;
+inline constexpr int64_t kSchemaVersion = 3;
 
 // Day numbers (shared/calendar.h) are kept as integers; this added to one gives its
 // Julian day, from which SQLite's date() makes an ISO date.

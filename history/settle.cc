@@ -1,6 +1,7 @@
 #include "history/settle.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "history/run_log.h"
@@ -32,11 +33,18 @@ bool ProvenInPlace(std::span<const uint8_t> proof) {
 }
 
 // Removes run `run` and everything it wrote: credits, hours, the periods it began and
-// the snapshots it took; the periods it ended are current again.
+// the snapshots it took; the periods it ended are current again. A history of an older
+// schema (settled before it is brought up to date) keeps the credits and hours as rows.
 void RemoveRun(dos::Database& database, int64_t run) {
-  constexpr const char* kSteps[] = {
+  constexpr const char* kPacked[] = {
+      "DELETE FROM area_run WHERE run = ?1",
+      "DELETE FROM opening WHERE snapshot IN (SELECT id FROM snapshot WHERE run = ?1)",
+  };
+  constexpr const char* kBefore3[] = {
       "DELETE FROM credit WHERE run = ?1",
       "DELETE FROM hour_count WHERE run = ?1",
+  };
+  constexpr const char* kSteps[] = {
       "DELETE FROM period_figures WHERE run = ?1",
       "DELETE FROM tally WHERE key / 1024 IN (SELECT id FROM snapshot WHERE run = ?1)",
       "DELETE FROM first_seen WHERE period IN (SELECT id FROM period WHERE closed_by = ?1)",
@@ -45,6 +53,10 @@ void RemoveRun(dos::Database& database, int64_t run) {
       "DELETE FROM period WHERE opened_by = ?1",
       "DELETE FROM run WHERE id = ?1",
   };
+  const bool packed = database.QueryInt("PRAGMA user_version") >= 3;
+  for (const char* step :
+       packed ? std::span<const char* const>(kPacked) : std::span<const char* const>(kBefore3))
+    database.Prepare(step).Bind(1, run).Run();
   for (const char* step : kSteps) database.Prepare(step).Bind(1, run).Run();
 }
 

@@ -46,6 +46,16 @@ TEST(BatchInsertTest, EveryRowGoesInOnceWithItsNullsAndTheTailApplied) {
     // A Flush with nothing left writes nothing more.
     insert.Flush();
     EXPECT_EQ(TableRows(database), expected) << rows << " rows, flushed again";
+    // Rests of other sizes after it, each its own statement.
+    for (const int rest : {3, 5, 3}) {
+      for (int k = 0; k < rest; ++k) {
+        const int key = 1000 + static_cast<int>(expected.size());
+        insert.Add({key, key, 1});
+        expected.push_back(std::to_string(key) + "|" + std::to_string(key) + "|1");
+      }
+      insert.Flush();
+      EXPECT_EQ(TableRows(database), expected) << rows << " rows, then a rest of " << rest;
+    }
   }
 }
 

@@ -305,9 +305,11 @@ void BatchInsert::Add(std::initializer_list<Value> row, const Site& where) {
 
 void BatchInsert::Flush(const Site& where) {
   const size_t rows = Values.size() / static_cast<size_t>(Columns);
-  for (size_t row = 0; row < rows; ++row) {
-    BindRows(Prepared(One, 1, where), row * static_cast<size_t>(Columns), 1);
-    One.Run(where);
+  if (rows > 0) {
+    // One statement for the rest, prepared for its number of rows once a run.
+    Statement& rest = Prepared(Rest[rows - 1], static_cast<int>(rows), where);
+    BindRows(rest, 0, rows);
+    rest.Run(where);
   }
   Values.clear();
 }

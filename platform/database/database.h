@@ -122,9 +122,10 @@ class Transaction {
 };
 
 // Rows of integers (or NULL) into one table, many rows to one statement: a long run of
-// rows costs one statement for every kRowsAtOnce of them instead of one each. A row is
-// only in the table once Flush has run or its batch was full. Each of its two statements
-// is prepared when it is first needed.
+// rows costs one statement for every kRowsAtOnce of them instead of one each, and the
+// rows left over one more. A row is only in the table once Flush has run or its batch
+// was full. Each statement (one for each number of rows) is prepared when it is first
+// needed.
 class BatchInsert {
  public:
   static constexpr int kRowsAtOnce = 32;
@@ -143,7 +144,8 @@ class BatchInsert {
   Statement& Prepared(Statement& statement, int rows, const Site& where);
   Database* Owner = nullptr;
   std::string Head, Tail;
-  Statement Many, One;
+  Statement Many;
+  Statement Rest[kRowsAtOnce - 1];  // of 1 to kRowsAtOnce - 1 rows
   int Columns = 0;
   std::vector<Value> Values;
 };

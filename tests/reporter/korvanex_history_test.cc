@@ -3,10 +3,12 @@
 // emptied, the settling of a run that was never seen in place, and the files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "history/run_log.h"
 #include "platform/commit/content_crc.h"
 #include "platform/commit/intent_record.h"
 #include "platform/database/database.h"
@@ -293,12 +295,13 @@ TEST(KorvanexHistoryTest, TheExampleQueriesAnswerWhatTheRecordsSay) {
 // positions (tests/fixtures/history-schema-1: the demo board's files after its runs),
 // is brought up to date by the next run: every view answers for the runs before it as
 // it did, each record has its position, and the run is kept as any other.
-TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
-  const fs::path folder = suite_test::MakeScratchFolder("kvx-history-schema-1");
+// A fresh demo board with the files of tests/fixtures/`kept` laid over it.
+fs::path DemoBoardWithFixture(std::string_view kept) {
+  const fs::path folder = suite_test::MakeScratchFolder("kvx-" + std::string(kept));
   fixture::WriteDemoBoard(folder);
-  const fs::path kept = fixture::RealBoardsFolder().parent_path() / "history-schema-1";
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kept)) {
-    const fs::path copy = folder / fs::relative(entry.path(), kept);
+  const fs::path from = fixture::RealBoardsFolder().parent_path() / kept;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path copy = folder / fs::relative(entry.path(), from);
     if (entry.is_directory()) {
       fs::create_directories(copy);
     } else {
@@ -306,6 +309,11 @@ TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
       fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
     }
   }
+  return folder;
+}
+
+TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
+  const fs::path folder = DemoBoardWithFixture("history-schema-1");
   ASSERT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"1"}));
   constexpr const char* kClosed =
       "SELECT area, period_start, period_end, name, address, messages, blocks, replies, record,"
@@ -326,7 +334,7 @@ TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
   EXPECT_NE(exported.Output.find("\"closedPeriods\":[{"), std::string::npos);
 
   RunKorvanex(folder, {"/r"});
-  EXPECT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"3"}));
   EXPECT_EQ(Rows(folder, "PRAGMA quick_check"), (std::vector<std::string>{"ok"}));
   EXPECT_EQ(Rows(folder, kClosed), closed);
   EXPECT_EQ(Rows(folder, "SELECT * FROM periods WHERE period_end IS NOT NULL"), periods);
@@ -342,6 +350,138 @@ TEST(KorvanexHistoryTest, AHistoryOfSchemaOneIsBroughtUpToDateByTheNextRun) {
   // The closed periods' ties are many: their places give more than ten rows a period.
   EXPECT_GT(Rows(folder, "SELECT 1 FROM poster_periods WHERE place <= 10").size(),
             Rows(folder, "SELECT 1 FROM poster_periods WHERE position <= 10").size());
+}
+
+// A history of schema 2 (tests/fixtures/history-schema-2: the demo board after runs on
+// five days, one period closed and one current in every area, an opening found twice, and
+// a last run never seen in place) is brought to the packed rows by the next run: its
+// unproven run goes, and every view answers, column for column, as it did; the run after
+// that is kept as any other.
+TEST(KorvanexHistoryTest, AHistoryOfSchemaTwoKeepsEveryViewRowThroughItsMigration) {
+  const fs::path folder = DemoBoardWithFixture("history-schema-2");
+  ASSERT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"2"}));
+  ASSERT_EQ(Rows(folder, "SELECT COUNT(*) FROM run WHERE proof IS NOT NULL"),
+            (std::vector<std::string>{"1"}));
+  constexpr const char* kViews[] = {"settled_run",    "runs",        "period_state", "periods",
+                                    "poster_periods", "poster_runs", "area_hours"};
+  const auto viewRows = [&] {
+    std::vector<std::vector<std::string>> all;
+    for (const char* view : kViews)
+      all.push_back(Rows(folder, std::string("SELECT * FROM ") + view));
+    return all;
+  };
+  const std::vector<std::vector<std::string>> before = viewRows();
+  ASSERT_GT(before[4].size(), 100u);
+  ASSERT_GT(before[5].size(), 100u);
+  // The current periods hold credits and, in one area, an opening's records.
+  ASSERT_GT(Rows(folder, "SELECT 1 FROM poster_periods WHERE record IS NULL").size(), 50u);
+  ASSERT_EQ(Rows(folder,
+                 "SELECT COUNT(*) FROM period_state WHERE opening IS NOT NULL AND"
+                 " closing IS NULL"),
+            (std::vector<std::string>{"1"}));
+
+  // A run that finds nothing new (the base as far as korvan.num points) adds only itself.
+  const fs::path header = folder / "msgbase" / "MSGHDR.BBS";
+  const std::vector<uint8_t> wholeBase = suite_test::ReadBytes(header);
+  fs::resize_file(header, 270 * 187);
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder, "PRAGMA user_version"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(Rows(folder, "PRAGMA quick_check"), (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(Rows(folder, "SELECT name FROM sqlite_schema WHERE name IN ('credit', 'hour_count')"),
+            (std::vector<std::string>{}));
+  std::vector<std::vector<std::string>> after = viewRows();
+  ASSERT_EQ(after[0].back(), "5");  // the unproven run 5 went; this run took its number
+  ASSERT_EQ(after[1].back().substr(0, 5), "5|202");
+  after[0].pop_back();
+  after[1].pop_back();
+  for (size_t view = 0; view < std::size(kViews); ++view)
+    EXPECT_EQ(after[view], before[view]) << kViews[view];
+
+  // The rest of the base, counted like any run.
+  fixture::WriteBytes(header, wholeBase);
+  RunKorvanex(folder, {"/r"});
+  EXPECT_EQ(Rows(folder, "SELECT pointer_before, pointer_after, messages FROM runs WHERE run = 6"),
+            (std::vector<std::string>{"270|360|90"}));
+  EXPECT_EQ(Rows(folder, "SELECT SUM(messages) FROM poster_runs WHERE run = 6"),
+            (std::vector<std::string>{"90"}));
+  EXPECT_EQ(Rows(folder, "SELECT SUM(messages) FROM area_hours"),
+            (std::vector<std::string>{Rows(folder, "SELECT SUM(messages) FROM poster_runs")[0]}));
+  EXPECT_EQ(Rows(folder, "SELECT * FROM poster_runs WHERE run < 5"), before[5]);
+  ExpectPositionsInTheirOrder(folder);
+}
+
+// Names and addresses go into the packed rows as JSON strings: every byte from 0x00 to
+// 0xFF, in a name and in an address, comes back from every view as the tally file holds
+// it (quote, backslash, control bytes, 0x80-0xFF, and NUL, which goes by its id), from
+// the opening records, from the credits and from the closed records.
+TEST(KorvanexHistoryTest, EveryByteOfANameAndAnAddressComesBackFromEveryView) {
+  const fs::path folder = HistoryBoard("kvx-history-bytes");
+  std::vector<fixture::TallyPoster> posters;
+  fixture::Board board = FirstMessages();
+  for (int k = 0; k < 16; ++k) {
+    std::string name, address;
+    for (int b = 0; b < 16; ++b) {
+      name += static_cast<char>(16 * k + b);
+      address += static_cast<char>(16 * (15 - k) + b);
+    }
+    posters.push_back({name, address, static_cast<uint16_t>(20 - k), 3});
+    // Half of them post again, under the name as the record holds it.
+    if (k % 2 == 0) board.Messages.push_back(Post(name, 1, "Re: bytes", "12-01-26", "10:00"));
+  }
+  fixture::WriteTallyFile(folder / "data" / "GENERAL.DAT", kOldTallyStart, posters);
+  fixture::WriteMessageBase(folder / "msgbase", board);
+  const auto hexRows = [](const std::vector<std::string>& rows) {
+    std::vector<std::string> hex;
+    for (const std::string& row : rows) {
+      std::string text;
+      for (const char c : row) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        text += kDigits[static_cast<unsigned char>(c) >> 4];
+        text += kDigits[static_cast<unsigned char>(c) & 15];
+      }
+      hex.push_back(text);
+    }
+    std::sort(hex.begin(), hex.end());
+    return hex;
+  };
+  // The tally file's names and addresses, in hex as SQLite's hex() gives them.
+  const auto tallyRecords = [&] {
+    std::vector<std::string> rows;
+    const std::vector<uint8_t> bytes = suite_test::ReadBytes(folder / "data" / "GENERAL.DAT");
+    for (const shared::PosterRecord& record : shared::DecodeTallyRecords(
+             std::span(bytes).subspan(shared::kPeriodStartSize), shared::kPosterCapacity))
+      rows.push_back(hexRows({std::string(record.Name.View())})[0] + "|" +
+                     hexRows({std::string(record.Address.View())})[0]);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const auto sortedRows = [&](const std::string& query) {
+    std::vector<std::string> rows = Rows(folder, query);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  RunKorvanex(folder, {"/r"});
+  const std::vector<std::string> expected = tallyRecords();
+  ASSERT_EQ(expected.size(), 18u);  // the sixteen, Ann and Bob
+  constexpr const char* kCurrent =
+      "SELECT hex(name) || '|' || hex(address) FROM poster_periods WHERE area = 'General'";
+  // The current period: the opening records and the credits, one row an author.
+  EXPECT_EQ(sortedRows(kCurrent), expected);
+  std::vector<std::string> credited;
+  for (size_t k = 0; k < 16; k += 2) credited.push_back(hexRows({posters[k].Name})[0]);
+  for (const char* other : {"Ann", "Bob"}) credited.push_back(hexRows({other})[0]);
+  std::sort(credited.begin(), credited.end());
+  EXPECT_EQ(sortedRows("SELECT hex(name) FROM poster_runs WHERE area = 'General'"), credited);
+  // Their messages added to their own records, none to a record of their own.
+  EXPECT_EQ(Rows(folder, "SELECT COUNT(*) FROM poster_periods WHERE area = 'General'"),
+            (std::vector<std::string>{"18"}));
+
+  RunKorvanex(folder, {"/r", "/n"});
+  EXPECT_EQ(sortedRows(kCurrent + std::string(" AND period_end IS NOT NULL")), expected);
+  EXPECT_EQ(
+      Rows(folder,
+           "SELECT COUNT(*) FROM poster_periods WHERE area = 'General' AND first_closed IS NULL"),
+      (std::vector<std::string>{"0"}));
 }
 
 // A proof of korvan.num holding `bytes`.
@@ -388,6 +528,75 @@ TEST(KorvanexHistoryTest, TheNextStartKeepsARunWhoseFilesAreInPlaceAndDropsOneWh
                 (std::vector<std::string>{"0"}));
     }
   }
+}
+
+// A run dropped at the next start takes its packed rows with it: its areas' credits and
+// hours, and the opening records of the periods it began.
+TEST(KorvanexHistoryTest, ADroppedRunLeavesNoneOfItsPackedRows) {
+  const fs::path folder = HistoryBoard("kvx-history-dropped");
+  RunKorvanex(folder, {"/r"});
+  fixture::Board more = FirstMessages();
+  more.Messages.push_back(Post("Dee", 2, "Re: Cid", "12-03-26", "00:05"));
+  fixture::WriteMessageBase(folder / "msgbase", more);
+  RunKorvanex(folder, {"/r"});
+  constexpr const char* kPacked =
+      "SELECT (SELECT COUNT(*) FROM area_run WHERE run = 2), (SELECT COUNT(*) FROM opening),"
+      " (SELECT COUNT(*) FROM area_run)";
+  ASSERT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"1|1|3"}));
+  std::vector<uint8_t> pointer = suite_test::ReadBytes(folder / "korvan.num");
+  pointer[0] = static_cast<uint8_t>(pointer[0] + 1);
+  SetProof(folder, 2, ProofOfScanPointer(pointer));
+  ASSERT_EQ(fixture::RunProgram("korvacfg", {}, folder, "").ExitCode, 0);
+  EXPECT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"0|1|2"}));
+  EXPECT_EQ(Rows(folder, "SELECT DISTINCT run FROM poster_runs"), (std::vector<std::string>{"1"}));
+  // The first run, dropped as well: nothing of it is left.
+  SetProof(folder, 1, ProofOfScanPointer(pointer));
+  ASSERT_EQ(fixture::RunProgram("korvacfg", {}, folder, "").ExitCode, 0);
+  EXPECT_EQ(Rows(folder, kPacked), (std::vector<std::string>{"0|0|0"}));
+  EXPECT_EQ(Rows(folder, "SELECT (SELECT COUNT(*) FROM snapshot), (SELECT COUNT(*) FROM period)"),
+            (std::vector<std::string>{"0|0"}));
+}
+
+// An area left twice in one run (the writer's own guard: the area list gives each name
+// once) adds the second part to the first: an author's counts added up under the later
+// address, the hours added up.
+TEST(KorvanexHistoryTest, AnAreaLeftTwiceInOneRunAddsUpItsCreditsAndHours) {
+  const fs::path folder = HistoryBoard("kvx-history-twice");
+  RunKorvanex(folder, {"/r"});
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  {
+    const auto poster = [](std::string_view name, std::string_view address) {
+      shared::PosterRecord record;
+      record.Name.Assign(name);
+      record.Address.Assign(address);
+      return record;
+    };
+    history::RunLog log;
+    log.Begin({"/r", 4});
+    const std::vector<shared::PosterRecord> first = {poster("Ann", "1:1/1"), poster("Bob", "")};
+    log.EnterArea("General", 1, kOldTallyStart, first);
+    log.NoteMessage(1, 2, true, {kReportStart, 9});
+    log.NoteMessage(2, 1, false, {kReportStart, 9});
+    log.LeaveArea(first);
+    const std::vector<shared::PosterRecord> second = {poster("Ann", "2:2/2"), poster("Cy\"", "")};
+    log.EnterArea("General", 1, kOldTallyStart, second);
+    log.NoteMessage(1, 3, false, {kReportStart, 9});
+    log.NoteMessage(2, 1, true, {kReportStart, 10});
+    log.LeaveArea(second);
+    log.Finish(4, 4);
+    log.BeforeRecord(dos::IntentRecord{});
+  }
+  fs::current_path(before);
+  EXPECT_EQ(Rows(folder,
+                 "SELECT n.value ->> 0, n.value ->> 1, n.value ->> 2, n.value ->> 3, n.value ->> 4"
+                 " FROM area_run k, json_each(k.credits) n WHERE k.run = 2 ORDER BY 1"),
+            (std::vector<std::string>{"Ann|2:2/2|2|5|1", "Bob||1|1|0", "Cy\"||1|1|1"}));
+  EXPECT_EQ(Rows(folder,
+                 "SELECT h.value ->> 0, h.value ->> 1, h.value ->> 2"
+                 " FROM area_run k, json_each(k.hours) h WHERE k.run = 2 ORDER BY 2"),
+            (std::vector<std::string>{std::to_string(kReportStart) + "|9|3",
+                                      std::to_string(kReportStart) + "|10|1"}));
 }
 
 TEST(KorvanexHistoryTest, AHistoryThatIsNotOursOrNewerOrDamagedStopsTheRunBeforeAnyChange) {
