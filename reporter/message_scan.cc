@@ -1,6 +1,7 @@
 #include "reporter/message_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "console/console.h"
@@ -52,6 +53,16 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
   CountMessage(state);
   TakeOriginAddressOf(base, position, record.Address);
   NoteInHistory(state, area.PosterCount, base.Headers[position]);
+}
+
+// By board: the named areas from the current one on, whose scans are still to come.
+std::array<uint16_t, 256> ScansFromHere(const RunState& state) {
+  std::array<uint16_t, 256> left{};
+  for (size_t k = static_cast<size_t>(state.CurrentArea - 1); k < state.Areas.size(); ++k) {
+    const AreaEntry& area = state.Areas[k];
+    if (!area.Name.empty() && area.BoardNumber < left.size()) ++left[area.BoardNumber];
+  }
+  return left;
 }
 
 }  // namespace
@@ -106,10 +117,15 @@ void ScanMessageBase(RunState& state, MessageBase& base) {
   if (board + 1u < base.BoardStart.size() &&
       base.BoardStart[board] != base.BoardStart[board + 1u]) {
     BuildAuthorIndex(state.Authors, state);
-    if (!base.Origins.Prepared) PrepareOrigins(base);
+    if (!base.Origins.Prepared) {
+      PrepareOrigins(base);
+      ExpectScans(base.Origins, ScansFromHere(state));
+    }
     for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
       CreditAuthor(state, base, base.ByBoard[k]);
   }
+  if (base.Origins.Prepared && board < base.Origins.ScansLeft.size())
+    EndScan(base.Origins, static_cast<uint8_t>(board));
   FinishHeaderFile(base);
 }
 

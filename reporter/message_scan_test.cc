@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -415,6 +416,64 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
       CloseMessageText(direct);
       CloseMessageBase(base);
     }
+  }
+}
+
+// A base of six windows whose messages alternate between boards 1 and 2: in the first
+// two thirds 700 authors write again and again, in the last third every message is by a
+// newcomer; each author always writes from the address of their number. Only the first
+// windows and the last third hold messages asked for, so, whatever the areas' boards,
+// five windows are read whole, each once, and no message on its own; with one area only
+// the addresses asked for are taken; every area credits the right ones.
+TEST(ScanMessageBaseTest, EachWindowIsReadOnceAndOnlyWhatMayBeAskedIsTaken) {
+  ScratchRun run("scan-lazy-windows");
+  fixture::Board board;
+  for (int k = 0; k < 3000; ++k) {
+    const int author = k < 2000 ? k % 700 : k;
+    fixture::Message message = MessageFrom((k < 2000 ? "Author " : "New ") + std::to_string(author),
+                                           static_cast<uint8_t>(1 + k % 2));
+    const std::string origin = " * Origin: Board (2:" + std::to_string(author) + "/1)\r";
+    message.RawText = std::string(8 * 255 - origin.size(), 'x') + origin;
+    board.Messages.push_back(message);
+  }
+  WriteBase(run, board);
+  struct Case {
+    const char* Label;
+    std::vector<uint16_t> Boards;  // of areas 1, 2, ...
+    size_t Found;                  // addresses taken from the windows; 0: not checked
+  };
+  const std::vector<Case> cases = {
+      {"one area", {1}, 850},
+      {"two boards", {1, 2}, 0},
+      {"a board scanned twice", {1, 2, 1}, 0},
+      {"the second board first", {2, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    RunState state = MakeState();
+    for (size_t n = c.Boards.size(); n >= 1; --n)
+      SetCurrentArea(state, static_cast<int>(n), "Area " + std::to_string(n), c.Boards[n - 1]);
+    MessageBase base = OpenBase(state);
+    for (size_t n = 1; n <= c.Boards.size(); ++n) {
+      for (PosterRecord& record : state.Posters) record = PosterRecord{};
+      SetCurrentArea(state, static_cast<int>(n), "Area " + std::to_string(n), c.Boards[n - 1]);
+      ScanMessageBase(state, base);
+      ASSERT_EQ(CurrentAreaEntry(state).PosterCount, 850) << c.Label << ", area " << n;
+      for (size_t k = 0; k < 850; ++k) {
+        const std::string name = state.Posters[k].Name.Text();
+        EXPECT_EQ(state.Posters[k].Address.Text(), "2:" + name.substr(name.find(' ') + 1) + "/1")
+            << c.Label << ", area " << n << ", " << name;
+      }
+    }
+    const OriginCache& origins = base.Origins;
+    ASSERT_EQ(origins.WindowTaken.size(), 6u) << c.Label;
+    EXPECT_EQ(origins.WholeWindowReads, 5u) << c.Label;
+    EXPECT_EQ(origins.MessageReads, 0u) << c.Label;
+    if (c.Found != 0) {
+      const auto found =
+          std::count_if(origins.Length.begin(), origins.Length.end(), [](uint8_t n) { return n; });
+      EXPECT_EQ(static_cast<size_t>(found), c.Found) << c.Label;
+    }
+    CloseMessageBase(base);
   }
 }
 
