@@ -111,15 +111,24 @@ void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
     AddAuthor(index, state, number);
 }
 
+uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name,
+                    uint32_t hash) {
+  return index.First[SlotOf(index, state, name, hash)];
+}
+
 uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name) {
-  return index.First[SlotOf(index, state, name, FoldedNameHash(name))];
+  return FindAuthor(index, state, name, FoldedNameHash(name));
 }
 
 void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
+  AddAuthor(index, state, number, FoldedNameHash(NameOfRecord(state, number)));
+}
+
+void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number, uint32_t hash) {
   const std::string_view name = NameOfRecord(state, number);
-  const uint32_t hash = FoldedNameHash(name);
   const size_t slot = SlotOf(index, state, name, hash);
   index.Next[number] = 0;
+  index.RecordHash[number] = hash;
   if (index.First[slot] == 0) {
     index.First[slot] = number;
     index.Hash[slot] = hash;
@@ -132,7 +141,7 @@ void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
 
 void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
   const std::string_view name = NameOfRecord(state, number);
-  const size_t slot = SlotOf(index, state, name, FoldedNameHash(name));
+  const size_t slot = SlotOf(index, state, name, index.RecordHash[number]);
   uint16_t first = index.First[slot];
   if (first == number) {
     // The name's next record takes the slot; its name folds to the same hash.

@@ -34,8 +34,8 @@ void NoteInHistory(RunState& state, uint16_t record, const BaseHeader& header) {
   state.History->NoteMessage(record, header.BlockCount, header.Reply, {header.Day, header.Hour});
 }
 
-void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
-                     std::string_view author) {
+void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position, std::string_view author,
+                     uint32_t hash) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
   if (!tableFull) area.PosterCount++;
@@ -47,7 +47,7 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
     RemoveAuthor(state.Authors, state, area.PosterCount);
   }
   record.Name.Assign(author);
-  AddAuthor(state.Authors, state, area.PosterCount);
+  AddAuthor(state.Authors, state, area.PosterCount, hash);
   record.TextBlocks = base.Headers[position].BlockCount;
   record.Posts = 1;
   CountMessage(state);
@@ -81,9 +81,10 @@ void ShowScanRows(const RunState& state) {
 
 void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
   const std::string_view author = AuthorAt(base, position);
-  const uint16_t first = FindAuthor(state.Authors, state, author);
+  const uint32_t hash = FoldedNameHash(author);
+  const uint16_t first = FindAuthor(state.Authors, state, author, hash);
   if (first == 0) {
-    CreditNewAuthor(state, base, position, author);
+    CreditNewAuthor(state, base, position, author, hash);
     return;
   }
   const uint16_t blocks = base.Headers[position].BlockCount;
