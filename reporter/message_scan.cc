@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "program_frame/status_header.h"
@@ -65,6 +67,21 @@ std::array<uint16_t, 256> ScansFromHere(const RunState& state) {
   return left;
 }
 
+// The index of the current area's records for the scan of `board`: with few messages
+// against many records, only the records that may bear the messages' authors' names.
+void IndexAuthorsOf(RunState& state, const MessageBase& base, uint16_t board) {
+  const uint32_t messages = base.BoardStart[board + 1u] - base.BoardStart[board];
+  if (2 * messages >= CurrentAreaEntry(state).PosterCount) {
+    BuildAuthorIndex(state.Authors, state);
+    return;
+  }
+  std::vector<std::string_view>& names = state.ScanAuthors;
+  names.clear();
+  for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
+    names.push_back(AuthorAt(base, base.ByBoard[k]));
+  BuildAuthorIndexFor(state.Authors, state, names);
+}
+
 }  // namespace
 
 void ShowScanRows(const RunState& state) {
@@ -117,7 +134,7 @@ void ScanMessageBase(RunState& state, MessageBase& base) {
   // An area with nothing new needs neither the index of its authors nor the origins.
   if (board + 1u < base.BoardStart.size() &&
       base.BoardStart[board] != base.BoardStart[board + 1u]) {
-    BuildAuthorIndex(state.Authors, state);
+    IndexAuthorsOf(state, base, board);
     if (!base.Origins.Prepared) {
       PrepareOrigins(base);
       ExpectScans(base.Origins, ScansFromHere(state));
