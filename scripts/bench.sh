@@ -371,10 +371,12 @@ interleaved() {
   for k in "${!states[@]}"; do median_ms <"${work}/times.${k}"; echo; done
 }
 
-# The instructions of the history's part of a profile: its entry points' inclusive costs.
+# The instructions of the history's part of a profile: its entry points' inclusive costs
+# (the lines of those functions themselves, not of sorts and lambdas named after them,
+# which their costs hold already).
 history_instructions() {
   callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
-    grep -E 'history::(RunLog::(Begin|EnterArea|LeaveArea|NoteMessage|RetireRecord|ClosePeriod|Finish|BeforeRecord|AfterCommit|~RunLog)|HistoryIsPresent|SettleUnprovenRuns)\(' |
+    grep -E '[?]{3}:history::(RunLog::(Begin|EnterArea|LeaveArea|NoteMessage|RetireRecord|ClosePeriod|Finish|BeforeRecord|AfterCommit|~RunLog)|HistoryIsPresent|SettleUnprovenRuns)\(' |
     awk '{ gsub(",", "", $1); s += $1 } END { print s + 0 }'
 }
 
