@@ -6,9 +6,9 @@
 // for are taken first (those of the boards whose scans are over, and of the current scan
 // behind its place, never are). A window that holds few such messages has just the
 // blocks of each message asked for read, one message at a time. So every window is read
-// once at most, and only the addresses are kept, not the text. A message outside the windows (its
-// blocks run past the end of the file) is read directly when it is looked at, and stops the run
-// with 100 then, as a direct read does.
+// once at most, and only the addresses are kept, not the text. A message outside the
+// windows (its blocks run past the end of the file) is read directly when it is looked
+// at, and stops the run with 100 then, as a direct read does.
 #pragma once
 
 #include <array>
