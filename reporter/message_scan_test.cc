@@ -361,7 +361,7 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   ExpectStop(100, [&] { ScanMessageBase(state, base); });
 }
 
-// MSGTXT.BBS is read in windows of 4096 blocks. A filler in front puts a message whose
+// MSGTXT.BBS is read in windows of kOriginWindowBlocks. A filler in front puts a message whose
 // origin marker is split over its two blocks just before, across and just after the
 // first window edge; behind it come messages of 1 to 8 blocks, their origin lines at
 // every place of their last two blocks. All of them on the area's board fill the
@@ -372,7 +372,8 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
   ScratchRun run("scan-windows");
   std::mt19937 random(4096);
   for (int spread : {1, 32}) {
-    for (size_t filler : {4093u, 4094u, 4095u, 4096u, 1u}) {
+    constexpr size_t kEdge = kOriginWindowBlocks;
+    for (size_t filler : {kEdge - 3, kEdge - 2, kEdge - 1, kEdge, size_t{1}}) {
       fixture::Board board;
       fixture::Message first = MessageFrom("Filler", 2);
       first.RawText = std::string(filler * 255, 'f');
@@ -419,7 +420,8 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
   }
 }
 
-// A base of six windows whose messages alternate between boards 1 and 2: in the first
+// A base of six windows (512 messages to a window) whose messages alternate between
+// boards 1 and 2: in the first
 // two thirds 700 authors write again and again, in the last third every message is by a
 // newcomer; each author always writes from the address of their number. Only the first
 // windows and the last third hold messages asked for, so, whatever the areas' boards,
@@ -433,7 +435,7 @@ TEST(ScanMessageBaseTest, EachWindowIsReadOnceAndOnlyWhatMayBeAskedIsTaken) {
     fixture::Message message = MessageFrom((k < 2000 ? "Author " : "New ") + std::to_string(author),
                                            static_cast<uint8_t>(1 + k % 2));
     const std::string origin = " * Origin: Board (2:" + std::to_string(author) + "/1)\r";
-    message.RawText = std::string(8 * 255 - origin.size(), 'x') + origin;
+    message.RawText = std::string(kOriginWindowBlocks / 512 * 255 - origin.size(), 'x') + origin;
     board.Messages.push_back(message);
   }
   WriteBase(run, board);

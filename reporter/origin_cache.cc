@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kNotTaken = UINT32_MAX;
 constexpr int64_t kBlock = static_cast<int64_t>(shared::kTextBlockSize);
 // A window holds this much of the file, and the block before it.
-constexpr int64_t kWindow = int64_t{4096} * kBlock;
+constexpr int64_t kWindow = kOriginWindowBlocks * kBlock;
 
 // Where a message's last block (and the one before it, with two blocks or more) lies:
 // the bytes its origin address is taken from.
@@ -40,9 +40,9 @@ int64_t WindowOf(const TextRange& range, int64_t fileSize) {
   return range.Start >= window * kWindow - kBlock ? window : -1;
 }
 
-// A window with fewer candidates than this has each one's blocks read on their own: 64
-// reads of two blocks copy 32 KiB, a read of the whole window 1 MiB.
-constexpr uint32_t kFewestForAWholeRead = 64;
+// A window with fewer candidates than this has each one's blocks read on their own: 16
+// reads of two blocks copy 8 KiB, a read of the whole window 256 KiB.
+constexpr uint32_t kFewestForAWholeRead = kOriginWindowBlocks / 64;
 
 // The text of one block.
 std::string_view BlockText(std::span<const uint8_t, shared::kTextBlockSize> block) {

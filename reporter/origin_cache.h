@@ -23,6 +23,11 @@ namespace reporter {
 
 struct MessageBase;
 
+// The blocks of MSGTXT.BBS a window holds (256 KiB): a larger buffer only adds to the
+// run's memory, since every window is read once at most whatever its size (1 MiB windows
+// took about 700 KB more at the peak for 48 reads fewer of 136 on the 1-area board).
+constexpr uint32_t kOriginWindowBlocks = 1024;
+
 struct OriginCache {
   bool Prepared = false;
   std::vector<uint32_t> At;     // by header position: where its address starts
