@@ -41,7 +41,8 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position, std:
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
   if (!tableFull) area.PosterCount++;
-  ShowPosterCount(area);
+  if (!tableFull || !state.FullCountShown) ShowPosterCount(area);
+  state.FullCountShown = tableFull;
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
   if (tableFull) {
@@ -135,6 +136,7 @@ void ScanMessageBase(RunState& state, MessageBase& base) {
   if (board + 1u < base.BoardStart.size() &&
       base.BoardStart[board] != base.BoardStart[board + 1u]) {
     IndexAuthorsOf(state, base, board);
+    state.FullCountShown = false;
     if (!base.Origins.Prepared) {
       PrepareOrigins(base);
       ExpectScans(base.Origins, ScansFromHere(state));

@@ -218,6 +218,35 @@ TEST(ScanMessageBaseTest, FullTableHandsRecord1024ToEachNewcomer) {
   EXPECT_EQ(con::RowText(19).substr(0, 31), "Area 1 Number of posters = 1024");
 }
 
+// The poster row is written once for a full table's newcomers; each area's scan writes
+// it again after its rows were cleared, full table or not.
+TEST(ScanMessageBaseTest, EachAreaShowsItsPosterCountWithAFullTable) {
+  ScratchRun run("scan-full-rows");
+  std::vector<fixture::TallyPoster> posters;
+  for (int k = 1; k <= kPosterCapacity; ++k) posters.push_back({"P" + std::to_string(k), "", 1, 1});
+  fixture::WriteTallyFile(run.Path / "data" / "ONE.DAT", 740000, posters);
+  fixture::WriteTallyFile(run.Path / "data" / "TWO.DAT", 740000, posters);
+  posters.pop_back();
+  fixture::WriteTallyFile(run.Path / "data" / "FILL.DAT", 740000, posters);
+  fixture::Board board;
+  for (uint8_t area = 1; area <= 3; ++area)
+    for (int k = 0; k < 3; ++k)
+      board.Messages.push_back(MessageFrom("New " + std::to_string(k), area));
+  WriteBase(run, board);
+  RunState state = MakeState();
+  const std::vector<std::string> areas = {"One", "Two", "Fill"};  // area n on board n
+  for (int n = 3; n >= 1; --n) SetCurrentArea(state, n, areas[size_t(n) - 1], uint16_t(n));
+  for (int n = 1; n <= 3; ++n) {
+    SetCurrentArea(state, n, areas[size_t(n) - 1], uint16_t(n));
+    LoadTallyFile(state);
+    ScanOnce(state);
+    EXPECT_EQ(CurrentAreaEntry(state).PosterCount, kPosterCapacity) << n;
+    EXPECT_EQ(con::RowText(19).substr(0, 31),
+              "Area " + std::to_string(n) + " Number of posters = 1024")
+        << n;
+  }
+}
+
 TEST(ScanMessageBaseTest, ShowsTheAreaAndTheBoardNumberWithThePosterCount) {
   ScratchRun run("scan-rows");
   std::vector<fixture::TallyPoster> posters;
