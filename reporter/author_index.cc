@@ -190,11 +190,23 @@ void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number, uint3
   index.Next[last] = number;
 }
 
+namespace {
+
+// The slot of record `number` when it heads its name's chain, found by the record
+// number alone (a record is in one slot at most); otherwise that of its name.
+size_t SlotOfRecord(const AuthorIndex& index, const RunState& state, uint16_t number) {
+  const uint32_t hash = index.RecordHash[number];
+  for (size_t slot = hash & kSlotMask; index.First[slot] != 0; slot = (slot + 1) & kSlotMask)
+    if (index.First[slot] == number) return slot;
+  return SlotOf(index, state, NameOfRecord(state, number), hash);
+}
+
+}  // namespace
+
 void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
   if (!index.Indexed[number]) return;
   index.Indexed[number] = false;
-  const std::string_view name = NameOfRecord(state, number);
-  const size_t slot = SlotOf(index, state, name, index.RecordHash[number]);
+  const size_t slot = SlotOfRecord(index, state, number);
   uint16_t first = index.First[slot];
   if (first == number) {
     // The name's next record takes the slot; its name folds to the same hash.
