@@ -104,22 +104,82 @@ bool FoldedNamesEqual(std::string_view a, std::string_view b) {
   return FoldedWord(WordOf(a, size - 8, 8)) == FoldedWord(WordOf(b, size - 8, 8));
 }
 
-void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
+namespace {
+
+// The first eight bytes of a name (fewer when it is shorter), folded: equal for names
+// that fold to the same.
+[[gnu::always_inline]] inline uint64_t KeyWordOf(std::string_view name) {
+  return FoldedWord(WordOf(name, 0, std::min<size_t>(name.size(), 8)));
+}
+
+size_t SoughtSlot(uint64_t word, size_t size, size_t mask) {
+  return static_cast<size_t>(((word + size) * 0x9E3779B97F4A7C15u) >> 32) & mask;
+}
+
+// Whether a name of this first word and size is sought; otherwise the free slot where it
+// would go.
+bool IsSought(const AuthorIndex& index, uint64_t word, size_t size, size_t& slot) {
+  const size_t mask = index.Sought.size() - 1;
+  for (slot = SoughtSlot(word, size, mask); index.Sought[slot].Used; slot = (slot + 1) & mask) {
+    const AuthorIndex::NameKey& key = index.Sought[slot];
+    if (key.Word == word && key.Size == size) return true;
+  }
+  return false;
+}
+
+void EmptyIndex(AuthorIndex& index) {
   index.First.fill(0);
+  index.Indexed.fill(false);
+}
+
+}  // namespace
+
+void BuildAuthorIndex(AuthorIndex& index, const RunState& state) {
+  EmptyIndex(index);
   const uint16_t count = CurrentAreaEntry(state).PosterCount;
   for (uint16_t number = 1; number <= count && number <= kPosterCapacity; ++number)
     AddAuthor(index, state, number);
 }
 
+void BuildAuthorIndexFor(AuthorIndex& index, const RunState& state,
+                         std::span<const std::string_view> names) {
+  size_t slots = 64;
+  while (slots < 2 * names.size()) slots *= 2;
+  index.Sought.assign(slots, AuthorIndex::NameKey{});
+  for (const std::string_view name : names) {
+    const uint64_t word = KeyWordOf(name);
+    size_t slot = 0;
+    if (!IsSought(index, word, name.size(), slot))
+      index.Sought[slot] = {word, static_cast<uint16_t>(name.size()), true};
+  }
+  EmptyIndex(index);
+  const uint16_t count = CurrentAreaEntry(state).PosterCount;
+  for (uint16_t number = 1; number <= count && number <= kPosterCapacity; ++number) {
+    const std::string_view name = NameOfRecord(state, number);
+    size_t slot = 0;
+    if (IsSought(index, KeyWordOf(name), name.size(), slot)) AddAuthor(index, state, number);
+  }
+}
+
+uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name,
+                    uint32_t hash) {
+  return index.First[SlotOf(index, state, name, hash)];
+}
+
 uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name) {
-  return index.First[SlotOf(index, state, name, FoldedNameHash(name))];
+  return FindAuthor(index, state, name, FoldedNameHash(name));
 }
 
 void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
+  AddAuthor(index, state, number, FoldedNameHash(NameOfRecord(state, number)));
+}
+
+void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number, uint32_t hash) {
   const std::string_view name = NameOfRecord(state, number);
-  const uint32_t hash = FoldedNameHash(name);
   const size_t slot = SlotOf(index, state, name, hash);
   index.Next[number] = 0;
+  index.RecordHash[number] = hash;
+  index.Indexed[number] = true;
   if (index.First[slot] == 0) {
     index.First[slot] = number;
     index.Hash[slot] = hash;
@@ -130,9 +190,23 @@ void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
   index.Next[last] = number;
 }
 
+namespace {
+
+// The slot of record `number` when it heads its name's chain, found by the record
+// number alone (a record is in one slot at most); otherwise that of its name.
+size_t SlotOfRecord(const AuthorIndex& index, const RunState& state, uint16_t number) {
+  const uint32_t hash = index.RecordHash[number];
+  for (size_t slot = hash & kSlotMask; index.First[slot] != 0; slot = (slot + 1) & kSlotMask)
+    if (index.First[slot] == number) return slot;
+  return SlotOf(index, state, NameOfRecord(state, number), hash);
+}
+
+}  // namespace
+
 void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number) {
-  const std::string_view name = NameOfRecord(state, number);
-  const size_t slot = SlotOf(index, state, name, FoldedNameHash(name));
+  if (!index.Indexed[number]) return;
+  index.Indexed[number] = false;
+  const size_t slot = SlotOfRecord(index, state, number);
   uint16_t first = index.First[slot];
   if (first == number) {
     // The name's next record takes the slot; its name folds to the same hash.

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace reporter {
 
@@ -22,6 +24,16 @@ struct AuthorIndex {
   std::array<uint16_t, kAuthorSlots> First{};  // record number from 1; 0 for a free slot
   std::array<uint32_t, kAuthorSlots> Hash{};   // of the slot's name, compared first
   std::array<uint16_t, 1025> Next{};           // by record number: the next of its name
+  std::array<uint32_t, 1025> RecordHash{};     //   the hash of its name as it joined,
+  std::array<bool, 1025> Indexed{};            //   and whether it is in the index
+  // What BuildAuthorIndexFor looks for: the first eight bytes (folded) and the length of
+  // each name, in a table of open addressing; kept for the next area.
+  struct NameKey {
+    uint64_t Word = 0;
+    uint16_t Size = 0;
+    bool Used = false;
+  };
+  std::vector<NameKey> Sought;
 };
 
 // The hash of a name folded to capitals (a to z), as the index compares names.
@@ -31,15 +43,25 @@ bool FoldedNamesEqual(std::string_view a, std::string_view b);
 
 // Refills the index with records 1 to the current area's poster count.
 void BuildAuthorIndex(AuthorIndex& index, const RunState& state);
-// The first record number of `name`, or 0 when no record has it.
+// The same for a scan that looks up only `names` (and adds records of them): only the
+// records whose names may equal one of them join, those whose first eight bytes (folded) and
+// length are those of one of `names`. Every record of such a name joins, so what
+// the index answers for these names is what the whole index answers.
+void BuildAuthorIndexFor(AuthorIndex& index, const RunState& state,
+                         std::span<const std::string_view> names);
+// The first record number of `name`, or 0 when no record has it; `hash` is its
+// FoldedNameHash.
+uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name,
+                    uint32_t hash);
 uint16_t FindAuthor(const AuthorIndex& index, const RunState& state, std::string_view name);
 // The record after `number` with the same name, or 0.
 inline uint16_t NextOfName(const AuthorIndex& index, uint16_t number) { return index.Next[number]; }
 // Record `number`, which holds its name already and is the highest-numbered record of
-// that name, joins the index.
+// that name, joins the index; `hash` is the FoldedNameHash of its name.
+void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number, uint32_t hash);
 void AddAuthor(AuthorIndex& index, const RunState& state, uint16_t number);
-// Record `number`, the highest-numbered record of its name, leaves the index before its
-// name changes.
+// Record `number`, the highest-numbered record of its name, leaves the index (when it is
+// in it) before its name changes.
 void RemoveAuthor(AuthorIndex& index, const RunState& state, uint16_t number);
 
 }  // namespace reporter

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -111,6 +112,48 @@ TEST(AuthorIndexTest, RecordsChangingHandsKeepTheIndexWhole) {
     ExpectIndexMatches(index, state, ++changes);
   }
   EXPECT_EQ(changes, 400);
+}
+
+// An index built for the names a scan looks up answers each of them (in any spelling,
+// known or not) as the whole index does, also while record 1024 changes hands to one of
+// them again and again, whether or not its former name was indexed.
+TEST(AuthorIndexTest, AnIndexForTheSoughtNamesAnswersThemAsTheWholeIndexDoes) {
+  std::mt19937 random(20270104);
+  RunState state = FullTable();
+  for (PosterRecord& record : state.Posters) record.Name.Assign(RandomName(random, 9));
+  CurrentAreaEntry(state).PosterCount = kPosterCapacity;
+  std::vector<std::string> sought;
+  for (int k = 0; k < 60; ++k) {
+    std::string name =
+        k % 3 == 0 ? RandomName(random, 9) : state.Posters[random() % kPosterCapacity].Name.Text();
+    if (k % 2 == 0) name = Folded(name);
+    sought.push_back(name);
+  }
+  const std::vector<std::string_view> views(sought.begin(), sought.end());
+  AuthorIndex whole;
+  AuthorIndex some;
+  BuildAuthorIndex(whole, state);
+  BuildAuthorIndexFor(some, state, views);
+  for (int change = 0; change <= 40; ++change) {
+    for (const std::string& name : sought)
+      ASSERT_EQ(Chain(some, state, name), Chain(whole, state, name))
+          << name << " after " << change << " changes";
+    // Record 1024 goes to a sought name when it is the last of its old and its new name.
+    const std::string& name = sought[random() % sought.size()];
+    const Reference before = ReferenceOf(state);
+    const auto joined = before.find(Folded(name));
+    if (before.at(Folded(state.Posters[kPosterCapacity - 1].Name.Text())).back() !=
+            kPosterCapacity ||
+        (joined != before.end() && joined->second.back() > kPosterCapacity))
+      continue;
+    RemoveAuthor(whole, state, kPosterCapacity);
+    RemoveAuthor(some, state, kPosterCapacity);
+    state.Posters[kPosterCapacity - 1].Name.Assign(name);
+    AddAuthor(whole, state, kPosterCapacity);
+    AddAuthor(some, state, kPosterCapacity);
+  }
+  // Fewer records are indexed than the whole table.
+  EXPECT_LT(std::count(some.Indexed.begin(), some.Indexed.end(), true), kPosterCapacity / 2);
 }
 
 // Only a to z fold: every other byte, on either side of an eight-byte boundary, keeps

@@ -1,7 +1,10 @@
 #include "reporter/message_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "program_frame/status_header.h"
@@ -33,12 +36,13 @@ void NoteInHistory(RunState& state, uint16_t record, const BaseHeader& header) {
   state.History->NoteMessage(record, header.BlockCount, header.Reply, {header.Day, header.Hour});
 }
 
-void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
-                     std::string_view author) {
+void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position, std::string_view author,
+                     uint32_t hash) {
   AreaEntry& area = CurrentAreaEntry(state);
   const bool tableFull = area.PosterCount >= kPosterCapacity;
   if (!tableFull) area.PosterCount++;
-  ShowPosterCount(area);
+  if (!tableFull || !state.FullCountShown) ShowPosterCount(area);
+  state.FullCountShown = tableFull;
   PosterRecord& record = state.Posters[area.PosterCount - 1];
   // A full table gives record 1024 to the newcomer; its former author's tallies are lost.
   if (tableFull) {
@@ -46,12 +50,37 @@ void CreditNewAuthor(RunState& state, MessageBase& base, uint32_t position,
     RemoveAuthor(state.Authors, state, area.PosterCount);
   }
   record.Name.Assign(author);
-  AddAuthor(state.Authors, state, area.PosterCount);
+  AddAuthor(state.Authors, state, area.PosterCount, hash);
   record.TextBlocks = base.Headers[position].BlockCount;
   record.Posts = 1;
   CountMessage(state);
   TakeOriginAddressOf(base, position, record.Address);
   NoteInHistory(state, area.PosterCount, base.Headers[position]);
+}
+
+// By board: the named areas from the current one on, whose scans are still to come.
+std::array<uint16_t, 256> ScansFromHere(const RunState& state) {
+  std::array<uint16_t, 256> left{};
+  for (size_t k = static_cast<size_t>(state.CurrentArea - 1); k < state.Areas.size(); ++k) {
+    const AreaEntry& area = state.Areas[k];
+    if (!area.Name.empty() && area.BoardNumber < left.size()) ++left[area.BoardNumber];
+  }
+  return left;
+}
+
+// The index of the current area's records for the scan of `board`: with few messages
+// against many records, only the records that may bear the messages' authors' names.
+void IndexAuthorsOf(RunState& state, const MessageBase& base, uint16_t board) {
+  const uint32_t messages = base.BoardStart[board + 1u] - base.BoardStart[board];
+  if (2 * messages >= CurrentAreaEntry(state).PosterCount) {
+    BuildAuthorIndex(state.Authors, state);
+    return;
+  }
+  std::vector<std::string_view>& names = state.ScanAuthors;
+  names.clear();
+  for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
+    names.push_back(AuthorAt(base, base.ByBoard[k]));
+  BuildAuthorIndexFor(state.Authors, state, names);
 }
 
 }  // namespace
@@ -70,9 +99,10 @@ void ShowScanRows(const RunState& state) {
 
 void CreditAuthor(RunState& state, MessageBase& base, uint32_t position) {
   const std::string_view author = AuthorAt(base, position);
-  const uint16_t first = FindAuthor(state.Authors, state, author);
+  const uint32_t hash = FoldedNameHash(author);
+  const uint16_t first = FindAuthor(state.Authors, state, author, hash);
   if (first == 0) {
-    CreditNewAuthor(state, base, position, author);
+    CreditNewAuthor(state, base, position, author, hash);
     return;
   }
   const uint16_t blocks = base.Headers[position].BlockCount;
@@ -105,11 +135,17 @@ void ScanMessageBase(RunState& state, MessageBase& base) {
   // An area with nothing new needs neither the index of its authors nor the origins.
   if (board + 1u < base.BoardStart.size() &&
       base.BoardStart[board] != base.BoardStart[board + 1u]) {
-    BuildAuthorIndex(state.Authors, state);
-    if (!base.Origins.Prepared) PrepareOrigins(base);
+    IndexAuthorsOf(state, base, board);
+    state.FullCountShown = false;
+    if (!base.Origins.Prepared) {
+      PrepareOrigins(base);
+      ExpectScans(base.Origins, ScansFromHere(state));
+    }
     for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
       CreditAuthor(state, base, base.ByBoard[k]);
   }
+  if (base.Origins.Prepared && board < base.Origins.ScansLeft.size())
+    EndScan(base.Origins, static_cast<uint8_t>(board));
   FinishHeaderFile(base);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -217,6 +218,35 @@ TEST(ScanMessageBaseTest, FullTableHandsRecord1024ToEachNewcomer) {
   EXPECT_EQ(con::RowText(19).substr(0, 31), "Area 1 Number of posters = 1024");
 }
 
+// The poster row is written once for a full table's newcomers; each area's scan writes
+// it again after its rows were cleared, full table or not.
+TEST(ScanMessageBaseTest, EachAreaShowsItsPosterCountWithAFullTable) {
+  ScratchRun run("scan-full-rows");
+  std::vector<fixture::TallyPoster> posters;
+  for (int k = 1; k <= kPosterCapacity; ++k) posters.push_back({"P" + std::to_string(k), "", 1, 1});
+  fixture::WriteTallyFile(run.Path / "data" / "ONE.DAT", 740000, posters);
+  fixture::WriteTallyFile(run.Path / "data" / "TWO.DAT", 740000, posters);
+  posters.pop_back();
+  fixture::WriteTallyFile(run.Path / "data" / "FILL.DAT", 740000, posters);
+  fixture::Board board;
+  for (uint8_t area = 1; area <= 3; ++area)
+    for (int k = 0; k < 3; ++k)
+      board.Messages.push_back(MessageFrom("New " + std::to_string(k), area));
+  WriteBase(run, board);
+  RunState state = MakeState();
+  const std::vector<std::string> areas = {"One", "Two", "Fill"};  // area n on board n
+  for (int n = 3; n >= 1; --n) SetCurrentArea(state, n, areas[size_t(n) - 1], uint16_t(n));
+  for (int n = 1; n <= 3; ++n) {
+    SetCurrentArea(state, n, areas[size_t(n) - 1], uint16_t(n));
+    LoadTallyFile(state);
+    ScanOnce(state);
+    EXPECT_EQ(CurrentAreaEntry(state).PosterCount, kPosterCapacity) << n;
+    EXPECT_EQ(con::RowText(19).substr(0, 31),
+              "Area " + std::to_string(n) + " Number of posters = 1024")
+        << n;
+  }
+}
+
 TEST(ScanMessageBaseTest, ShowsTheAreaAndTheBoardNumberWithThePosterCount) {
   ScratchRun run("scan-rows");
   std::vector<fixture::TallyPoster> posters;
@@ -360,7 +390,7 @@ TEST(ScanStopTest, TextBlockBeyondTheEndStopsWhenItsMessageIsCredited) {
   ExpectStop(100, [&] { ScanMessageBase(state, base); });
 }
 
-// MSGTXT.BBS is read in windows of 4096 blocks. A filler in front puts a message whose
+// MSGTXT.BBS is read in windows of kOriginWindowBlocks. A filler in front puts a message whose
 // origin marker is split over its two blocks just before, across and just after the
 // first window edge; behind it come messages of 1 to 8 blocks, their origin lines at
 // every place of their last two blocks. All of them on the area's board fill the
@@ -371,7 +401,8 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
   ScratchRun run("scan-windows");
   std::mt19937 random(4096);
   for (int spread : {1, 32}) {
-    for (size_t filler : {4093u, 4094u, 4095u, 4096u, 1u}) {
+    constexpr size_t kEdge = kOriginWindowBlocks;
+    for (size_t filler : {kEdge - 3, kEdge - 2, kEdge - 1, kEdge, size_t{1}}) {
       fixture::Board board;
       fixture::Message first = MessageFrom("Filler", 2);
       first.RawText = std::string(filler * 255, 'f');
@@ -415,6 +446,65 @@ TEST(ScanMessageBaseTest, OriginAddressesAcrossWindowEdgesAreThoseOfDirectReads)
       CloseMessageText(direct);
       CloseMessageBase(base);
     }
+  }
+}
+
+// A base of six windows (512 messages to a window) whose messages alternate between
+// boards 1 and 2: in the first
+// two thirds 700 authors write again and again, in the last third every message is by a
+// newcomer; each author always writes from the address of their number. Only the first
+// windows and the last third hold messages asked for, so, whatever the areas' boards,
+// five windows are read whole, each once, and no message on its own; with one area only
+// the addresses asked for are taken; every area credits the right ones.
+TEST(ScanMessageBaseTest, EachWindowIsReadOnceAndOnlyWhatMayBeAskedIsTaken) {
+  ScratchRun run("scan-lazy-windows");
+  fixture::Board board;
+  for (int k = 0; k < 3000; ++k) {
+    const int author = k < 2000 ? k % 700 : k;
+    fixture::Message message = MessageFrom((k < 2000 ? "Author " : "New ") + std::to_string(author),
+                                           static_cast<uint8_t>(1 + k % 2));
+    const std::string origin = " * Origin: Board (2:" + std::to_string(author) + "/1)\r";
+    message.RawText = std::string(kOriginWindowBlocks / 512 * 255 - origin.size(), 'x') + origin;
+    board.Messages.push_back(message);
+  }
+  WriteBase(run, board);
+  struct Case {
+    const char* Label;
+    std::vector<uint16_t> Boards;  // of areas 1, 2, ...
+    size_t Found;                  // addresses taken from the windows; 0: not checked
+  };
+  const std::vector<Case> cases = {
+      {"one area", {1}, 850},
+      {"two boards", {1, 2}, 0},
+      {"a board scanned twice", {1, 2, 1}, 0},
+      {"the second board first", {2, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    RunState state = MakeState();
+    for (size_t n = c.Boards.size(); n >= 1; --n)
+      SetCurrentArea(state, static_cast<int>(n), "Area " + std::to_string(n), c.Boards[n - 1]);
+    MessageBase base = OpenBase(state);
+    for (size_t n = 1; n <= c.Boards.size(); ++n) {
+      for (PosterRecord& record : state.Posters) record = PosterRecord{};
+      SetCurrentArea(state, static_cast<int>(n), "Area " + std::to_string(n), c.Boards[n - 1]);
+      ScanMessageBase(state, base);
+      ASSERT_EQ(CurrentAreaEntry(state).PosterCount, 850) << c.Label << ", area " << n;
+      for (size_t k = 0; k < 850; ++k) {
+        const std::string name = state.Posters[k].Name.Text();
+        EXPECT_EQ(state.Posters[k].Address.Text(), "2:" + name.substr(name.find(' ') + 1) + "/1")
+            << c.Label << ", area " << n << ", " << name;
+      }
+    }
+    const OriginCache& origins = base.Origins;
+    ASSERT_EQ(origins.WindowTaken.size(), 6u) << c.Label;
+    EXPECT_EQ(origins.WholeWindowReads, 5u) << c.Label;
+    EXPECT_EQ(origins.MessageReads, 0u) << c.Label;
+    if (c.Found != 0) {
+      const auto found =
+          std::count_if(origins.Length.begin(), origins.Length.end(), [](uint8_t n) { return n; });
+      EXPECT_EQ(static_cast<size_t>(found), c.Found) << c.Label;
+    }
+    CloseMessageBase(base);
   }
 }
 

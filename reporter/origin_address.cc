@@ -68,8 +68,10 @@ namespace {
 // Copies the characters of `text` an address keeps to `at`, up to `end`; returns where
 // the copy ends.
 char* CopyKept(std::string_view text, char* at, char* const end) {
+  // Each character is stored and kept by moving on past it, without a branch on it.
   for (size_t k = 0; k < text.size() && at != end; ++k) {
-    if (kKeptInAddress[static_cast<unsigned char>(text[k])]) *at++ = text[k];
+    *at = text[k];
+    at += kKeptInAddress[static_cast<unsigned char>(text[k])];
   }
   return at;
 }

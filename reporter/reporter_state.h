@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "history/run_log.h"
@@ -52,6 +53,11 @@ struct RunState {
   uint16_t PostersUsed = kPosterCapacity;
   // The current area's records by author, refilled at the start of each area's scan.
   AuthorIndex Authors;
+  // The authors' names of the current scan's messages, when the index is built for them.
+  std::vector<std::string_view> ScanAuthors;
+  // The poster row shows the full table's count: a newcomer of this scan found the table
+  // full, so the later ones leave the row as it is (it would read the same).
+  bool FullCountShown = false;
   // The bytes of a tally file being read or written, kept for the next area.
   std::vector<uint8_t> RecordBytes;
   // The bytes of the area report being written, kept for the next area.

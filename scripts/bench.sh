@@ -371,10 +371,12 @@ interleaved() {
   for k in "${!states[@]}"; do median_ms <"${work}/times.${k}"; echo; done
 }
 
-# The instructions of the history's part of a profile: its entry points' inclusive costs.
+# The instructions of the history's part of a profile: its entry points' inclusive costs
+# (the lines of those functions themselves, not of sorts and lambdas named after them,
+# which their costs hold already).
 history_instructions() {
   callgrind_annotate --inclusive=yes --threshold=100 "$1" 2>/dev/null |
-    grep -E 'history::(RunLog::(Begin|EnterArea|LeaveArea|NoteMessage|RetireRecord|ClosePeriod|Finish|BeforeRecord|AfterCommit|~RunLog)|HistoryIsPresent|SettleUnprovenRuns)\(' |
+    grep -E '[?]{3}:history::(RunLog::(Begin|EnterArea|LeaveArea|NoteMessage|RetireRecord|ClosePeriod|Finish|BeforeRecord|AfterCommit|~RunLog)|HistoryIsPresent|SettleUnprovenRuns)\(' |
     awk '{ gsub(",", "", $1); s += $1 } END { print s + 0 }'
 }
 
@@ -424,9 +426,12 @@ crowded_board() {
   echo "  system calls ${figure[${name}.calls]}, peak memory ${figure[${name}.kb]} KB"
   echo "  five costliest functions (instructions of their own):"
   top_functions "${work}/callgrind.${name}.korvanex"
+  # The writer's batches and its table of texts (a map of strings to ids) are the history's.
   echo "  five costliest functions of korvanex's own code outside the history:"
   callgrind_annotate "${work}/callgrind.${name}.korvanex" 2>/dev/null | sed -n '/file:function/,$p' |
-    grep 'bin/korvanex\]' | grep -Ev 'history::|dos::(Statement|Database|Transaction)' | sed -n 1,5p |
+    grep 'bin/korvanex\]' |
+    grep -Ev 'history::|dos::(Statement|Database|Transaction|BatchInsert)|_Hashtable<std::__cxx11::basic_string' |
+    sed -n 1,5p |
     sed -E 's/^ *([0-9,]+) +\(([0-9. %]+)\) +/    \1 (\2) /; s/\[[^]]*\]$//' | cut -c1-140
 }
 

@@ -18,12 +18,11 @@ static_assert(kTextBlocksOffset + 2 == kPosterRecordSize);
 // A text field: its length byte, then its characters, copied whole at a fixed offset
 // (the span's extent checks it at compile time).
 template <size_t Offset, size_t N>
-PascalString<N> TakeText(std::span<const uint8_t, kPosterRecordSize> bytes) {
+void TakeText(std::span<const uint8_t, kPosterRecordSize> bytes, PascalString<N>& text) {
   const auto field = bytes.subspan<Offset, N + 1>();
-  PascalString<N> text;
   text.Length = field[0];
   std::memcpy(text.Chars.data(), field.data() + 1, N);
-  return text;
+  text.ClampLength();
 }
 
 template <size_t Offset, size_t N>
@@ -36,14 +35,17 @@ void PutText(const PascalString<N>& text, std::span<uint8_t, kPosterRecordSize> 
 }  // namespace
 
 // A length byte beyond its field (a damaged tally file) is taken as the field's size.
-PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes) {
-  PosterRecord record;
-  record.Name = TakeText<kNameOffset, 35>(bytes);
-  record.Name.ClampLength();
-  record.Address = TakeText<kAddressOffset, 25>(bytes);
-  record.Address.ClampLength();
+void DecodePosterRecordInto(std::span<const uint8_t, kPosterRecordSize> bytes,
+                            PosterRecord& record) {
+  TakeText<kNameOffset>(bytes, record.Name);
+  TakeText<kAddressOffset>(bytes, record.Address);
   record.Posts = Read16(bytes, kPostsOffset);
   record.TextBlocks = Read16(bytes, kTextBlocksOffset);
+}
+
+PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes) {
+  PosterRecord record;
+  DecodePosterRecordInto(bytes, record);
   return record;
 }
 

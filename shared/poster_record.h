@@ -27,6 +27,9 @@ struct PosterRecord {
 };
 
 PosterRecord DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize> bytes);
+// The same into `record`, every field of which it sets.
+void DecodePosterRecordInto(std::span<const uint8_t, kPosterRecordSize> bytes,
+                            PosterRecord& record);
 void EncodePosterRecord(const PosterRecord& record, std::span<uint8_t, kPosterRecordSize> bytes);
 
 }  // namespace shared

@@ -32,17 +32,18 @@ int32_t DecodePeriodStart(std::span<const uint8_t> file) { return ReadSigned32(f
 
 namespace {
 
-// Record k of `records`, which holds at least k + 1 whole records.
-PosterRecord RecordAt(std::span<const uint8_t> records, size_t k) {
-  return DecodePosterRecord(std::span<const uint8_t, kPosterRecordSize>(
-      records.data() + k * kPosterRecordSize, kPosterRecordSize));
+// The bytes of record k of `records`, which holds at least k + 1 whole records.
+std::span<const uint8_t, kPosterRecordSize> RecordBytesAt(std::span<const uint8_t> records,
+                                                          size_t k) {
+  return std::span<const uint8_t, kPosterRecordSize>(records.data() + k * kPosterRecordSize,
+                                                     kPosterRecordSize);
 }
 
 }  // namespace
 
 size_t DecodeTallyRecords(std::span<const uint8_t> records, std::span<PosterRecord> posters) {
   const size_t count = std::min(records.size() / kPosterRecordSize, posters.size());
-  for (size_t k = 0; k < count; ++k) posters[k] = RecordAt(records, k);
+  for (size_t k = 0; k < count; ++k) DecodePosterRecordInto(RecordBytesAt(records, k), posters[k]);
   return count;
 }
 
@@ -50,7 +51,8 @@ std::vector<PosterRecord> DecodeTallyRecords(std::span<const uint8_t> records, s
   std::vector<PosterRecord> posters;
   const size_t count = std::min(records.size() / kPosterRecordSize, limit);
   posters.reserve(count);
-  for (size_t k = 0; k < count; ++k) posters.push_back(RecordAt(records, k));
+  for (size_t k = 0; k < count; ++k)
+    posters.push_back(DecodePosterRecord(RecordBytesAt(records, k)));
   return posters;
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shared {
@@ -73,6 +75,36 @@ TEST(TallyFileTest, DecodingStopsAtTheTableAndAtTheLastWholeRecord) {
   const std::vector<PosterRecord> first = DecodeTallyRecords(records, 1);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first[0].TextBlocks, 0x0101);
+}
+
+// Records decoded over a table that held other records take every byte of the file's,
+// the bytes behind each text's length and a length beyond its field included (taken as
+// the field's size): the table encodes back to the same bytes.
+TEST(TallyFileTest, RecordsDecodedOverOthersEncodeBackToTheSameBytes) {
+  std::vector<uint8_t> file(TallyFileSize(3));
+  for (size_t k = 0; k < file.size(); ++k) file[k] = static_cast<uint8_t>(k * 7 + 3);
+  const size_t records = kPeriodStartSize;
+  // The lengths of name and address of each record; 200 and 26 lie beyond their fields.
+  const std::array<std::pair<uint8_t, uint8_t>, 3> lengths = {{{4, 10}, {200, 3}, {35, 26}}};
+  for (size_t k = 0; k < lengths.size(); ++k) {
+    file[records + k * kPosterRecordSize] = lengths[k].first;
+    file[records + k * kPosterRecordSize + 36] = lengths[k].second;
+  }
+  std::vector<PosterRecord> table(3);
+  for (PosterRecord& record : table) {
+    record.Name.Assign("A Name Much Longer Than Four");
+    record.Address.Assign("9:999/999.99");
+    record.Posts = 1;
+  }
+  ASSERT_EQ(DecodeTallyRecords(std::span(file).subspan(records), table), 3u);
+  EXPECT_EQ(table[0].Name.Size(), 4u);
+  EXPECT_EQ(table[1].Name.Length, 35);
+  EXPECT_EQ(table[2].Address.Length, 25);
+  std::vector<uint8_t> again(file.size());
+  EncodeTallyFile(DecodePeriodStart(file), table, again);
+  file[records + kPosterRecordSize] = 35;
+  file[records + 2 * kPosterRecordSize + 36] = 25;
+  EXPECT_EQ(again, file);
 }
 
 }  // namespace
