@@ -331,8 +331,9 @@ history_costs() {
 
 # ---- the hard boards and korvastat's exports ---------------------------------------
 
-# Copies of boards in memory (tmpfs), where a flush costs nothing.
-memory=/dev/shm/korvan-bench-${UID}
+# Copies of boards in memory (tmpfs), where a flush costs nothing; one folder per tree, so
+# that benchmarks of two worktrees at once keep apart.
+memory=/dev/shm/korvan-bench-${UID}-$(printf '%s' "${work}" | cksum | cut -d ' ' -f 1)
 rm -rf "${memory}"
 
 # A copy of board NAME in memory as board mem-NAME, with its state snapshot.
