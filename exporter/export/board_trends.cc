@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,7 +128,8 @@ class TrendBuilder {
   void CountAreaSpellings(const std::string& name, const HistoryRows::AreaRows* history,
                           ShownNames& shown) const;
   // An area's lists and the tallies of its closed periods, as `shown` spells them.
-  void ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history, ShownNames& shown);
+  // Without `shown` (an area the history does not know), as the area's records spell them.
+  void ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history, ShownNames* shown);
   void CloseArea(const HistoryRows::AreaRows& area, ShownNames& shown);
   bool IsPublished(const HistoryRows::AreaRows& area) const;
   ScopePeriod ScopeOf(const HistoryRows::AreaPeriod& period);
@@ -439,13 +439,14 @@ void TrendBuilder::FillBoard() {
 }
 
 void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history,
-                            ShownNames& shown) {
+                            ShownNames* shown) {
   area.Private = Rules.IsPrivate(area.Name, area.BoardNumber);
   area.MessageTotal = 0;
   for (const shared::PosterRecord& poster : area.Posters)
     if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
   area.Records = std::move(area.Posters);
-  area.Posters = MergedPosters(area.Records, Rules, shown);
+  area.Posters = shown != nullptr ? MergedPosters(area.Records, Rules, *shown)
+                                  : MergedOnTheirOwn(area.Records, Rules);
   if (!Board.HistoryKept || area.Private) return;
   std::vector<ScopePeriod> periods;
   std::vector<const HistoryRows::AreaRows*> hours;
@@ -454,7 +455,7 @@ void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* hist
       periods.push_back(ScopeOf(period));
     hours.push_back(history);
   }
-  ShowNames(periods, shown);
+  if (shown != nullptr) ShowNames(periods, *shown);
   area.Trend = TrendsOf(periods, hours);
 }
 
@@ -481,11 +482,17 @@ void TrendBuilder::Build() {
     const std::string name = listed.Name;
     if (!done.insert(name).second) continue;
     const HistoryRows::AreaRows* history = historyOf(name);
+    if (history == nullptr) {
+      // Its spellings are those of its records: each area of the name holds the same.
+      for (AreaTallies& area : Board.Areas)
+        if (area.Name == name) ShowArea(area, nullptr, nullptr);
+      continue;
+    }
     ShownNames shown(Rules);
     CountAreaSpellings(name, history, shown);
     for (AreaTallies& area : Board.Areas)
-      if (area.Name == name) ShowArea(area, history, shown);
-    if (history != nullptr) CloseArea(*history, shown);
+      if (area.Name == name) ShowArea(area, history, &shown);
+    CloseArea(*history, shown);
   }
   for (const HistoryRows::AreaRows& area : Areas) {
     if (done.count(area.Name) != 0) continue;
@@ -493,14 +500,14 @@ void TrendBuilder::Build() {
     CountAreaSpellings(area.Name, &area, shown);
     CloseArea(area, shown);
   }
-  std::unordered_set<std::string> people;
+  PersonSet people;
+  std::string folded;
   for (const AreaTallies& area : Board.Areas) {
     if (area.Private) continue;
-    people.reserve(people.size() + area.Posters.size());
     for (const shared::PosterRecord& poster : area.Posters)
-      people.insert(Rules.PersonOf(poster.Name.View()));
+      people.Insert(Rules.PersonInto(poster.Name.View(), folded));
   }
-  Board.People = static_cast<int64_t>(people.size());
+  Board.People = static_cast<int64_t>(people.Size());
   if (!Board.HistoryKept) return;
 
   FillBoard();
