@@ -164,6 +164,7 @@ class TrendBuilder {
   std::vector<int32_t> TextPeople;  // by text; -2 not yet looked up
   std::map<std::string, int32_t> PersonIds;
   std::vector<std::string> PersonKeys;
+  PersonSet People;  // of the areas' merged lists, private areas left out
 };
 
 int32_t TrendBuilder::PersonOfName(std::string_view name) {
@@ -445,8 +446,16 @@ void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* hist
   for (const shared::PosterRecord& poster : area.Posters)
     if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
   area.Records = std::move(area.Posters);
-  area.Posters = shown != nullptr ? MergedPosters(area.Records, Rules, *shown)
-                                  : MergedOnTheirOwn(area.Records, Rules);
+  PersonSet* everyone = area.Private ? nullptr : &People;
+  if (shown == nullptr) {
+    area.Posters = MergedOnTheirOwn(area.Records, Rules, nullptr, everyone);
+  } else {
+    area.Posters = MergedPosters(area.Records, Rules, *shown);
+    std::string folded;
+    if (everyone != nullptr)
+      for (const shared::PosterRecord& poster : area.Posters)
+        everyone->Insert(Rules.PersonInto(poster.Name.View(), folded));
+  }
   if (!Board.HistoryKept || area.Private) return;
   std::vector<ScopePeriod> periods;
   std::vector<const HistoryRows::AreaRows*> hours;
@@ -500,14 +509,7 @@ void TrendBuilder::Build() {
     CountAreaSpellings(area.Name, &area, shown);
     CloseArea(area, shown);
   }
-  PersonSet people;
-  std::string folded;
-  for (const AreaTallies& area : Board.Areas) {
-    if (area.Private) continue;
-    for (const shared::PosterRecord& poster : area.Posters)
-      people.Insert(Rules.PersonInto(poster.Name.View(), folded));
-  }
-  Board.People = static_cast<int64_t>(people.Size());
+  Board.People = static_cast<int64_t>(People.Size());
   if (!Board.HistoryKept) return;
 
   FillBoard();

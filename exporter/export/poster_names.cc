@@ -365,9 +365,9 @@ void TextIndex::Grow() {
   }
 }
 
-void PersonSet::Insert(std::string_view person) {
-  const auto [entry, added] = Index.FindOrAdd(
-      TextIndex::HashOf(person), [&](uint32_t known) { return Keys[known] == person; });
+void PersonSet::Insert(std::string_view person, uint64_t hash) {
+  const auto [entry, added] =
+      Index.FindOrAdd(hash, [&](uint32_t known) { return Keys[known] == person; });
   if (!added) return;
   auto* text = static_cast<char*>(Pool.allocate(std::max<size_t>(person.size(), 1), 1));
   std::memcpy(text, person.data(), person.size());
@@ -382,34 +382,36 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
 
 namespace {
 
-// ComesBefore's order, most comparisons made on two numbers: the messages with the
-// name's first six bytes, then its next eight (zeros behind a shorter name, which still
-// sorts first); only equal numbers compare the whole records.
-void PutInListOrder(std::vector<shared::PosterRecord>& posters) {
+// ComesBefore's order of `count` records, `recordAt(k)` the k-th, most comparisons made
+// on two numbers: the messages with the name's first six bytes, then its next eight
+// (zeros behind a shorter name, which still sorts first); only equal numbers compare the
+// whole records.
+template <typename RecordAt>
+std::vector<shared::PosterRecord> InListOrder(size_t count, RecordAt recordAt) {
   struct Keyed {
     uint64_t High, Low;
     uint32_t At;
   };
-  std::vector<Keyed> keyed(posters.size());
-  for (size_t k = 0; k < posters.size(); ++k) {
-    const std::string_view name = posters[k].Name.View();
-    auto byte = [&](size_t at) -> uint64_t {
-      return at < name.size() ? static_cast<uint8_t>(name[at]) : 0u;
-    };
-    uint64_t high = uint64_t{0xFFFFu - posters[k].Posts} << 48, low = 0;
-    for (size_t c = 0; c < 6; ++c) high |= byte(c) << (40 - 8 * c);
-    for (size_t c = 0; c < 8; ++c) low |= byte(6 + c) << (56 - 8 * c);
+  std::vector<Keyed> keyed(count);
+  for (size_t k = 0; k < count; ++k) {
+    const shared::PosterRecord& record = recordAt(k);
+    const std::string_view name = record.Name.View();
+    std::array<uint8_t, 14> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size()));
+    uint64_t high = uint64_t{0xFFFFu - record.Posts} << 48, low = 0;
+    for (size_t c = 0; c < 6; ++c) high |= uint64_t{bytes[c]} << (40 - 8 * c);
+    for (size_t c = 0; c < 8; ++c) low |= uint64_t{bytes[6 + c]} << (56 - 8 * c);
     keyed[k] = {high, low, static_cast<uint32_t>(k)};
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.High != b.High) return a.High < b.High;
     if (a.Low != b.Low) return a.Low < b.Low;
-    return ComesBefore(posters[a.At], posters[b.At]);
+    return ComesBefore(recordAt(a.At), recordAt(b.At));
   });
   std::vector<shared::PosterRecord> sorted;
-  sorted.reserve(posters.size());
-  for (const Keyed& entry : keyed) sorted.push_back(posters[entry.At]);
-  posters = std::move(sorted);
+  sorted.reserve(count);
+  for (const Keyed& entry : keyed) sorted.push_back(recordAt(entry.At));
+  return sorted;
 }
 
 // A person of an area's merge: his records added up, the first and last of them in the
@@ -423,27 +425,33 @@ struct MergedPerson {
 
 // An area's records made one per person: `personOf(k)` is record k's person, or nothing
 // for a robot's record; the views it gives stay valid until the merge returns.
-// `nameOf(person, entry, next)` is the name the person is shown by.
+// `nameOf(person, entry, next)` is the name the person is shown by; with `everyone`, each
+// person is added to it.
 template <typename PersonOf, typename NameOf>
 std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::PosterRecord>& records,
                                                  PersonOf personOf, NameOf nameOf,
-                                                 bool* joined = nullptr) {
+                                                 bool* joined = nullptr,
+                                                 PersonSet* everyone = nullptr) {
   std::vector<MergedPerson> people;
   people.reserve(records.size());
   std::vector<std::string_view> keys;
   keys.reserve(records.size());
+  std::vector<uint64_t> hashes;
+  if (everyone != nullptr) hashes.reserve(records.size());
   std::vector<uint32_t> next(records.size());
   TextIndex index(records.size());
   for (size_t k = 0; k < records.size(); ++k) {
     const shared::PosterRecord& record = records[k];
     const std::optional<std::string_view> person = personOf(k);
     if (!person) continue;
-    const auto [at, added] = index.FindOrAdd(
-        TextIndex::HashOf(*person), [&](uint32_t entry) { return keys[entry] == *person; });
+    const uint64_t hash = TextIndex::HashOf(*person);
+    const auto [at, added] =
+        index.FindOrAdd(hash, [&](uint32_t entry) { return keys[entry] == *person; });
     const auto here = static_cast<uint32_t>(k);
     if (added) {
       people.emplace_back().First = here;
       keys.push_back(*person);
+      if (everyone != nullptr) hashes.push_back(hash);
     } else {
       if (joined != nullptr) *joined = true;
       next[people[at].Last] = here;
@@ -458,17 +466,15 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
     entry.Posts += record.Posts;
     entry.Blocks += record.TextBlocks;
   }
-  std::vector<shared::PosterRecord> merged;
-  merged.reserve(people.size());
   for (size_t k = 0; k < people.size(); ++k) {
     MergedPerson& entry = people[k];
     entry.Record.Name.Assign(nameOf(keys[k], entry, next));
     entry.Record.Posts = static_cast<uint16_t>(std::min<uint32_t>(entry.Posts, 0xFFFF));
     entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
-    merged.push_back(entry.Record);
+    if (everyone != nullptr) everyone->Insert(keys[k], hashes[k]);
   }
-  PutInListOrder(merged);
-  return merged;
+  return InListOrder(people.size(),
+                     [&](size_t k) -> const shared::PosterRecord& { return people[k].Record; });
 }
 
 // Every name of `records` folded once, into one text that the people's keys view.
@@ -513,7 +519,8 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
 }
 
 std::vector<shared::PosterRecord> MergedOnTheirOwn(const std::vector<shared::PosterRecord>& records,
-                                                   const NameRules& rules, bool* joined) {
+                                                   const NameRules& rules, bool* joined,
+                                                   PersonSet* everyone) {
   // As ShownNames chooses: a `same` line's first spelling, else of the person's spellings
   // the one of the most messages, of equal ones the first in byte order.
   std::vector<std::pair<std::string_view, int64_t>> spellings;
@@ -543,7 +550,7 @@ std::vector<shared::PosterRecord> MergedOnTheirOwn(const std::vector<shared::Pos
         }
         return best;
       },
-      joined);
+      joined, everyone);
 }
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,

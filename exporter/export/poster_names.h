@@ -151,7 +151,9 @@ class TextIndex {
 // Persons (folded names, as PersonOf gives them) counted once each over a whole board.
 class PersonSet {
  public:
-  void Insert(std::string_view person);
+  // `hash` is TextIndex::HashOf(person).
+  void Insert(std::string_view person, uint64_t hash);
+  void Insert(std::string_view person) { Insert(person, TextIndex::HashOf(person)); }
   size_t Size() const { return Keys.size(); }
 
  private:
@@ -174,9 +176,11 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
                                                 const NameRules& rules, ShownNames& shown,
                                                 bool* joined = nullptr);
 // The same with each person shown as the records themselves spell him most: what a
-// ShownNames that counted exactly `records` (once or any number of times) gives.
+// ShownNames that counted exactly `records` (once or any number of times) gives. With
+// `everyone`, the persons of the result are added to it.
 std::vector<shared::PosterRecord> MergedOnTheirOwn(const std::vector<shared::PosterRecord>& records,
-                                                   const NameRules& rules, bool* joined = nullptr);
+                                                   const NameRules& rules, bool* joined = nullptr,
+                                                   PersonSet* everyone = nullptr);
 // The same with each record's person (PersonOf of its name) at hand, nullptr for a robot.
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const std::vector<const std::string*>& people,
