@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -44,6 +45,26 @@ constexpr std::array<uint8_t, 256> MakeFold() {
 
 constexpr std::array<uint8_t, 256> kFold = MakeFold();
 
+// `text` folded into `into` (as many bytes): eight bytes at a time where they are ASCII,
+// 'a' to 'z' made capitals by one bit, the table's fold for the rest.
+void FoldInto(char* into, std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & kHigh) != 0) break;
+    // A byte's high bit set where it is 'a' or more, and where it is more than 'z'.
+    const uint64_t fromA = word + (0x80 - 'a') * kOnes;
+    const uint64_t pastZ = word + (0x80 - 'z' - 1) * kOnes;
+    word ^= ((fromA & ~pastZ) & kHigh) >> 2;  // 0x20 off each small letter
+    std::memcpy(into + at, &word, 8);
+  }
+  for (; at < text.size(); ++at)
+    into[at] = static_cast<char>(kFold[static_cast<uint8_t>(text[at])]);
+}
+
 // A name in its folded form, on the stack where it is no longer than a name can be.
 class Folded {
  public:
@@ -53,8 +74,7 @@ class Folded {
       Long.resize(Size);
       into = Long.data();
     }
-    for (size_t k = 0; k < Size; ++k)
-      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(cp437[k])]);
+    FoldInto(into, cp437);
   }
   Folded(const Folded&) = delete;
   Folded& operator=(const Folded&) = delete;
@@ -205,8 +225,7 @@ std::string NameRules::PersonOf(std::string_view name) const {
 
 std::string_view NameRules::PersonInto(std::string_view name, std::string& scratch) const {
   scratch.resize(name.size());
-  for (size_t k = 0; k < name.size(); ++k)
-    scratch[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+  FoldInto(scratch.data(), name);
   return PersonOfFolded(scratch);
 }
 
@@ -484,15 +503,13 @@ class FoldedPeople {
       : Records(records), Rules(rules) {
     size_t length = 0;
     for (const shared::PosterRecord& record : records) length += record.Name.View().size();
-    Folded.reserve(length);
+    Folded = std::make_unique_for_overwrite<char[]>(length);
   }
   std::optional<std::string_view> operator()(size_t k) {
     const std::string_view name = Records[k].Name.View();
-    const size_t at = Folded.size();
-    Folded.resize(at + name.size());  // within the reserve: the views stay
-    char* into = Folded.data() + at;
-    for (size_t c = 0; c < name.size(); ++c)
-      into[c] = static_cast<char>(kFold[static_cast<uint8_t>(name[c])]);
+    char* into = Folded.get() + Used;  // each record once: the room holds every name
+    Used += name.size();
+    FoldInto(into, name);
     const std::string_view person = Rules.PersonOfFolded(std::string_view(into, name.size()));
     if (!Rules.Robots.empty() && Rules.Robots.find(person) != Rules.Robots.end())
       return std::nullopt;
@@ -502,7 +519,8 @@ class FoldedPeople {
  private:
   const std::vector<shared::PosterRecord>& Records;
   const NameRules& Rules;
-  std::string Folded;
+  std::unique_ptr<char[]> Folded;
+  size_t Used = 0;
 };
 
 }  // namespace

@@ -22,6 +22,22 @@ TEST(PosterNamesTest, LetterCaseFoldsTheCodePagesLettersThatHaveBothCases) {
   EXPECT_EQ(FoldedName("\x87\x82\x84\x86\x91\x94\xA4"), "\x80\x90\x8E\x8F\x92\x99\xA5");
   // â (0x83) has no capital in the code page; Σ and σ are no letters of a name here.
   EXPECT_EQ(FoldedName("\x83\xE5z"), "\x83\xE5Z");
+  // Every byte, at every place of a word, behind ASCII or behind a byte past 0x7F.
+  for (const std::string lead : {"", "abc", "\x81", "ABCDEFGHi"}) {
+    for (size_t shift = 0; shift < 8; ++shift) {
+      std::string text = lead + std::string(shift, 'q');
+      for (int byte = 0; byte < 256; ++byte) text += static_cast<char>((byte + 0x20) % 256);
+      const std::string folded = FoldedName(text);
+      ASSERT_EQ(folded.size(), text.size());
+      for (size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<uint8_t>(text[k]);
+        const std::string one = FoldedName(std::string(1, text[k]));  // no word to fold
+        const auto expected =
+            static_cast<uint8_t>(byte >= 'a' && byte <= 'z' ? byte - 0x20 : one[0]);
+        ASSERT_EQ(static_cast<uint8_t>(folded[k]), expected) << lead << " " << shift << " " << k;
+      }
+    }
+  }
 }
 
 TEST(PosterNamesTest, AFileOfEveryRuleParsesInAnyLetterCaseAndEitherEncoding) {
