@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,7 +128,8 @@ class TrendBuilder {
   void CountAreaSpellings(const std::string& name, const HistoryRows::AreaRows* history,
                           ShownNames& shown) const;
   // An area's lists and the tallies of its closed periods, as `shown` spells them.
-  void ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history, ShownNames& shown);
+  // Without `shown` (an area the history does not know), as the area's records spell them.
+  void ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history, ShownNames* shown);
   void CloseArea(const HistoryRows::AreaRows& area, ShownNames& shown);
   bool IsPublished(const HistoryRows::AreaRows& area) const;
   ScopePeriod ScopeOf(const HistoryRows::AreaPeriod& period);
@@ -164,6 +164,7 @@ class TrendBuilder {
   std::vector<int32_t> TextPeople;  // by text; -2 not yet looked up
   std::map<std::string, int32_t> PersonIds;
   std::vector<std::string> PersonKeys;
+  PersonSet People;  // of the areas' merged lists, private areas left out
 };
 
 int32_t TrendBuilder::PersonOfName(std::string_view name) {
@@ -439,13 +440,22 @@ void TrendBuilder::FillBoard() {
 }
 
 void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* history,
-                            ShownNames& shown) {
+                            ShownNames* shown) {
   area.Private = Rules.IsPrivate(area.Name, area.BoardNumber);
   area.MessageTotal = 0;
   for (const shared::PosterRecord& poster : area.Posters)
     if (!Rules.IsRobot(poster.Name.View())) area.MessageTotal += poster.Posts;
   area.Records = std::move(area.Posters);
-  area.Posters = MergedPosters(area.Records, Rules, shown);
+  PersonSet* everyone = area.Private ? nullptr : &People;
+  if (shown == nullptr) {
+    area.Posters = MergedOnTheirOwn(area.Records, Rules, nullptr, everyone);
+  } else {
+    area.Posters = MergedPosters(area.Records, Rules, *shown);
+    std::string folded;
+    if (everyone != nullptr)
+      for (const shared::PosterRecord& poster : area.Posters)
+        everyone->Insert(Rules.PersonInto(poster.Name.View(), folded));
+  }
   if (!Board.HistoryKept || area.Private) return;
   std::vector<ScopePeriod> periods;
   std::vector<const HistoryRows::AreaRows*> hours;
@@ -454,7 +464,7 @@ void TrendBuilder::ShowArea(AreaTallies& area, const HistoryRows::AreaRows* hist
       periods.push_back(ScopeOf(period));
     hours.push_back(history);
   }
-  ShowNames(periods, shown);
+  if (shown != nullptr) ShowNames(periods, *shown);
   area.Trend = TrendsOf(periods, hours);
 }
 
@@ -481,11 +491,17 @@ void TrendBuilder::Build() {
     const std::string name = listed.Name;
     if (!done.insert(name).second) continue;
     const HistoryRows::AreaRows* history = historyOf(name);
+    if (history == nullptr) {
+      // Its spellings are those of its records: each area of the name holds the same.
+      for (AreaTallies& area : Board.Areas)
+        if (area.Name == name) ShowArea(area, nullptr, nullptr);
+      continue;
+    }
     ShownNames shown(Rules);
     CountAreaSpellings(name, history, shown);
     for (AreaTallies& area : Board.Areas)
-      if (area.Name == name) ShowArea(area, history, shown);
-    if (history != nullptr) CloseArea(*history, shown);
+      if (area.Name == name) ShowArea(area, history, &shown);
+    CloseArea(*history, shown);
   }
   for (const HistoryRows::AreaRows& area : Areas) {
     if (done.count(area.Name) != 0) continue;
@@ -493,14 +509,7 @@ void TrendBuilder::Build() {
     CountAreaSpellings(area.Name, &area, shown);
     CloseArea(area, shown);
   }
-  std::unordered_set<std::string> people;
-  for (const AreaTallies& area : Board.Areas) {
-    if (area.Private) continue;
-    people.reserve(people.size() + area.Posters.size());
-    for (const shared::PosterRecord& poster : area.Posters)
-      people.insert(Rules.PersonOf(poster.Name.View()));
-  }
-  Board.People = static_cast<int64_t>(people.size());
+  Board.People = static_cast<int64_t>(People.Size());
   if (!Board.HistoryKept) return;
 
   FillBoard();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -43,6 +45,26 @@ constexpr std::array<uint8_t, 256> MakeFold() {
 
 constexpr std::array<uint8_t, 256> kFold = MakeFold();
 
+// `text` folded into `into` (as many bytes): eight bytes at a time where they are ASCII,
+// 'a' to 'z' made capitals by one bit, the table's fold for the rest.
+void FoldInto(char* into, std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & kHigh) != 0) break;
+    // A byte's high bit set where it is 'a' or more, and where it is more than 'z'.
+    const uint64_t fromA = word + (0x80 - 'a') * kOnes;
+    const uint64_t pastZ = word + (0x80 - 'z' - 1) * kOnes;
+    word ^= ((fromA & ~pastZ) & kHigh) >> 2;  // 0x20 off each small letter
+    std::memcpy(into + at, &word, 8);
+  }
+  for (; at < text.size(); ++at)
+    into[at] = static_cast<char>(kFold[static_cast<uint8_t>(text[at])]);
+}
+
 // A name in its folded form, on the stack where it is no longer than a name can be.
 class Folded {
  public:
@@ -52,8 +74,7 @@ class Folded {
       Long.resize(Size);
       into = Long.data();
     }
-    for (size_t k = 0; k < Size; ++k)
-      into[k] = static_cast<char>(kFold[static_cast<uint8_t>(cp437[k])]);
+    FoldInto(into, cp437);
   }
   Folded(const Folded&) = delete;
   Folded& operator=(const Folded&) = delete;
@@ -204,8 +225,7 @@ std::string NameRules::PersonOf(std::string_view name) const {
 
 std::string_view NameRules::PersonInto(std::string_view name, std::string& scratch) const {
   scratch.resize(name.size());
-  for (size_t k = 0; k < name.size(); ++k)
-    scratch[k] = static_cast<char>(kFold[static_cast<uint8_t>(name[k])]);
+  FoldInto(scratch.data(), name);
   return PersonOfFolded(scratch);
 }
 
@@ -325,6 +345,54 @@ const std::string& ShownNames::Of(std::string_view person) {
   return NothingCounted.emplace(person, person).first->second;
 }
 
+TextIndex::TextIndex(size_t expected) {
+  size_t slots = 16;
+  while (slots < 2 * expected) slots *= 2;
+  Slots.resize(slots);
+  Mask = slots - 1;
+}
+
+uint64_t TextIndex::HashOf(std::string_view text) {
+  uint64_t hash = 0x9E3779B97F4A7C15u ^ text.size();
+  auto mix = [&](uint64_t word) {
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+    hash ^= hash >> 32;
+  };
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  for (size_t k = at; k < text.size(); ++k)
+    tail |= uint64_t{static_cast<uint8_t>(text[k])} << (8 * (k - at));
+  mix(tail);
+  return hash * 0xC4CEB9FE1A85EC53u;
+}
+
+void TextIndex::Grow() {
+  std::vector<Slot> old = std::move(Slots);
+  Slots.assign(old.size() * 2, {});
+  Mask = Slots.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.Entry == 0) continue;
+    const uint64_t hash = uint64_t{slot.Check} << 32 | slot.Low;
+    size_t at = hash & Mask;
+    while (Slots[at].Entry != 0) at = (at + 1) & Mask;
+    Slots[at] = slot;
+  }
+}
+
+void PersonSet::Insert(std::string_view person, uint64_t hash) {
+  const auto [entry, added] =
+      Index.FindOrAdd(hash, [&](uint32_t known) { return Keys[known] == person; });
+  if (!added) return;
+  auto* text = static_cast<char*>(Pool.allocate(std::max<size_t>(person.size(), 1), 1));
+  std::memcpy(text, person.data(), person.size());
+  Keys.emplace_back(text, person.size());
+}
+
 bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
   if (a.Posts != b.Posts) return a.Posts > b.Posts;
   if (a.Name.View() != b.Name.View()) return a.Name.View() < b.Name.View();
@@ -333,66 +401,83 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b) {
 
 namespace {
 
-// ComesBefore's order, most comparisons made on two numbers: the messages with the
-// name's first six bytes, then its next eight (zeros behind a shorter name, which still
-// sorts first); only equal numbers compare the whole records.
-void PutInListOrder(std::vector<shared::PosterRecord>& posters) {
+// ComesBefore's order of `count` records, `recordAt(k)` the k-th, most comparisons made
+// on two numbers: the messages with the name's first six bytes, then its next eight
+// (zeros behind a shorter name, which still sorts first); only equal numbers compare the
+// whole records.
+template <typename RecordAt>
+std::vector<shared::PosterRecord> InListOrder(size_t count, RecordAt recordAt) {
   struct Keyed {
     uint64_t High, Low;
     uint32_t At;
   };
-  std::vector<Keyed> keyed(posters.size());
-  for (size_t k = 0; k < posters.size(); ++k) {
-    const std::string_view name = posters[k].Name.View();
-    auto byte = [&](size_t at) -> uint64_t {
-      return at < name.size() ? static_cast<uint8_t>(name[at]) : 0u;
-    };
-    uint64_t high = uint64_t{0xFFFFu - posters[k].Posts} << 48, low = 0;
-    for (size_t c = 0; c < 6; ++c) high |= byte(c) << (40 - 8 * c);
-    for (size_t c = 0; c < 8; ++c) low |= byte(6 + c) << (56 - 8 * c);
+  std::vector<Keyed> keyed(count);
+  for (size_t k = 0; k < count; ++k) {
+    const shared::PosterRecord& record = recordAt(k);
+    const std::string_view name = record.Name.View();
+    std::array<uint8_t, 14> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size()));
+    uint64_t high = uint64_t{0xFFFFu - record.Posts} << 48, low = 0;
+    for (size_t c = 0; c < 6; ++c) high |= uint64_t{bytes[c]} << (40 - 8 * c);
+    for (size_t c = 0; c < 8; ++c) low |= uint64_t{bytes[6 + c]} << (56 - 8 * c);
     keyed[k] = {high, low, static_cast<uint32_t>(k)};
   }
   std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     if (a.High != b.High) return a.High < b.High;
     if (a.Low != b.Low) return a.Low < b.Low;
-    return ComesBefore(posters[a.At], posters[b.At]);
+    return ComesBefore(recordAt(a.At), recordAt(b.At));
   });
   std::vector<shared::PosterRecord> sorted;
-  sorted.reserve(posters.size());
-  for (const Keyed& entry : keyed) sorted.push_back(posters[entry.At]);
-  posters = std::move(sorted);
+  sorted.reserve(count);
+  for (const Keyed& entry : keyed) sorted.push_back(recordAt(entry.At));
+  return sorted;
 }
+
+// A person of an area's merge: his records added up, the first and last of them in the
+// records' order, linked from one to the next by the merge's `next`.
+struct MergedPerson {
+  shared::PosterRecord Record;
+  uint32_t Posts = 0, Blocks = 0;
+  uint16_t MostPosts = 0;
+  uint32_t First = 0, Last = 0, Records = 0;
+};
 
 // An area's records made one per person: `personOf(k)` is record k's person, or nothing
 // for a robot's record; the views it gives stay valid until the merge returns.
-template <typename PersonOf>
+// `nameOf(person, entry, next)` is the name the person is shown by; with `everyone`, each
+// person is added to it.
+template <typename PersonOf, typename NameOf>
 std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::PosterRecord>& records,
-                                                 PersonOf personOf, ShownNames& shown,
-                                                 bool* joined = nullptr) {
-  struct Person {
-    shared::PosterRecord Record;
-    uint32_t Posts = 0, Blocks = 0;
-    uint16_t MostPosts = 0;
-  };
-  std::vector<Person> people;
+                                                 PersonOf personOf, NameOf nameOf,
+                                                 bool* joined = nullptr,
+                                                 PersonSet* everyone = nullptr) {
+  std::vector<MergedPerson> people;
   people.reserve(records.size());
-  std::pmr::monotonic_buffer_resource pool;  // the lookup's nodes, let go at once
-  std::pmr::unordered_map<std::string_view, size_t> personAt(&pool);
-  personAt.reserve(records.size());
   std::vector<std::string_view> keys;
   keys.reserve(records.size());
+  std::vector<uint64_t> hashes;
+  if (everyone != nullptr) hashes.reserve(records.size());
+  std::vector<uint32_t> next(records.size());
+  TextIndex index(records.size());
   for (size_t k = 0; k < records.size(); ++k) {
     const shared::PosterRecord& record = records[k];
     const std::optional<std::string_view> person = personOf(k);
     if (!person) continue;
-    auto [place, added] = personAt.try_emplace(*person, people.size());
+    const uint64_t hash = TextIndex::HashOf(*person);
+    const auto [at, added] =
+        index.FindOrAdd(hash, [&](uint32_t entry) { return keys[entry] == *person; });
+    const auto here = static_cast<uint32_t>(k);
     if (added) {
-      people.emplace_back();
+      people.emplace_back().First = here;
       keys.push_back(*person);
-    } else if (joined != nullptr) {
-      *joined = true;
+      if (everyone != nullptr) hashes.push_back(hash);
+    } else {
+      if (joined != nullptr) *joined = true;
+      next[people[at].Last] = here;
     }
-    Person& entry = people[place->second];
+    MergedPerson& entry = people[at];
+    entry.Last = here;
+    ++entry.Records;
     if (added || record.Posts > entry.MostPosts) {
       entry.Record.Address = record.Address;
       entry.MostPosts = record.Posts;
@@ -400,44 +485,90 @@ std::vector<shared::PosterRecord> MergedByPerson(const std::vector<shared::Poste
     entry.Posts += record.Posts;
     entry.Blocks += record.TextBlocks;
   }
-  std::vector<shared::PosterRecord> merged;
-  merged.reserve(people.size());
   for (size_t k = 0; k < people.size(); ++k) {
-    Person& entry = people[k];
-    entry.Record.Name.Assign(shown.Of(keys[k]));
+    MergedPerson& entry = people[k];
+    entry.Record.Name.Assign(nameOf(keys[k], entry, next));
     entry.Record.Posts = static_cast<uint16_t>(std::min<uint32_t>(entry.Posts, 0xFFFF));
     entry.Record.TextBlocks = static_cast<uint16_t>(std::min<uint32_t>(entry.Blocks, 0xFFFF));
-    merged.push_back(entry.Record);
+    if (everyone != nullptr) everyone->Insert(keys[k], hashes[k]);
   }
-  PutInListOrder(merged);
-  return merged;
+  return InListOrder(people.size(),
+                     [&](size_t k) -> const shared::PosterRecord& { return people[k].Record; });
 }
+
+// Every name of `records` folded once, into one text that the people's keys view.
+class FoldedPeople {
+ public:
+  FoldedPeople(const std::vector<shared::PosterRecord>& records, const NameRules& rules)
+      : Records(records), Rules(rules) {
+    size_t length = 0;
+    for (const shared::PosterRecord& record : records) length += record.Name.View().size();
+    Folded = std::make_unique_for_overwrite<char[]>(length);
+  }
+  std::optional<std::string_view> operator()(size_t k) {
+    const std::string_view name = Records[k].Name.View();
+    char* into = Folded.get() + Used;  // each record once: the room holds every name
+    Used += name.size();
+    FoldInto(into, name);
+    const std::string_view person = Rules.PersonOfFolded(std::string_view(into, name.size()));
+    if (!Rules.Robots.empty() && Rules.Robots.find(person) != Rules.Robots.end())
+      return std::nullopt;
+    return person;
+  }
+
+ private:
+  const std::vector<shared::PosterRecord>& Records;
+  const NameRules& Rules;
+  std::unique_ptr<char[]> Folded;
+  size_t Used = 0;
+};
 
 }  // namespace
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const NameRules& rules, ShownNames& shown,
                                                 bool* joined) {
-  // Every name folded once, into one text that the people's keys view.
-  size_t length = 0;
-  for (const shared::PosterRecord& record : records) length += record.Name.View().size();
-  std::string folded;
-  folded.reserve(length);
   return MergedByPerson(
-      records,
-      [&](size_t k) -> std::optional<std::string_view> {
-        const std::string_view name = records[k].Name.View();
-        const size_t at = folded.size();
-        folded.resize(at + name.size());  // within the reserve: the views stay
-        char* into = folded.data() + at;
-        for (size_t c = 0; c < name.size(); ++c)
-          into[c] = static_cast<char>(kFold[static_cast<uint8_t>(name[c])]);
-        const std::string_view person = rules.PersonOfFolded(std::string_view(into, name.size()));
-        if (!rules.Robots.empty() && rules.Robots.find(person) != rules.Robots.end())
-          return std::nullopt;
-        return person;
+      records, FoldedPeople(records, rules),
+      [&](std::string_view person, const MergedPerson&, const std::vector<uint32_t>&) {
+        return std::string_view(shown.Of(person));
       },
-      shown, joined);
+      joined);
+}
+
+std::vector<shared::PosterRecord> MergedOnTheirOwn(const std::vector<shared::PosterRecord>& records,
+                                                   const NameRules& rules, bool* joined,
+                                                   PersonSet* everyone) {
+  // As ShownNames chooses: a `same` line's first spelling, else of the person's spellings
+  // the one of the most messages, of equal ones the first in byte order.
+  std::vector<std::pair<std::string_view, int64_t>> spellings;
+  return MergedByPerson(
+      records, FoldedPeople(records, rules),
+      [&](std::string_view person, const MergedPerson& entry,
+          const std::vector<uint32_t>& next) -> std::string_view {
+        if (!rules.Written.empty()) {
+          if (auto written = rules.Written.find(person); written != rules.Written.end())
+            return written->second;
+        }
+        if (entry.Records == 1) return records[entry.First].Name.View();
+        spellings.clear();
+        for (uint32_t k = entry.First;; k = next[k]) {
+          spellings.emplace_back(records[k].Name.View(), records[k].Posts);
+          if (k == entry.Last) break;
+        }
+        std::sort(spellings.begin(), spellings.end());
+        std::string_view best;
+        int64_t most = -1;
+        for (size_t k = 0; k < spellings.size();) {
+          const std::string_view spelling = spellings[k].first;
+          int64_t messages = 0;
+          for (; k < spellings.size() && spellings[k].first == spelling; ++k)
+            messages += spellings[k].second;
+          if (messages > most) best = spelling, most = messages;
+        }
+        return best;
+      },
+      joined, everyone);
 }
 
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
@@ -449,7 +580,9 @@ std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::Poster
         if (people[k] == nullptr) return std::nullopt;
         return std::string_view(*people[k]);
       },
-      shown);
+      [&](std::string_view person, const MergedPerson&, const std::vector<uint32_t>&) {
+        return std::string_view(shown.Of(person));
+      });
 }
 
 }  // namespace exporter

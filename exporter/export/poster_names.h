@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "shared/poster_record.h"
@@ -112,6 +113,55 @@ class ShownNames {
   TextMap<std::string> NothingCounted{&Pool};  // persons given as themselves
 };
 
+// Texts found by their hash in one flat table of entry numbers, without a node per text:
+// the caller keeps the texts, numbered in the order they were added.
+class TextIndex {
+ public:
+  explicit TextIndex(size_t expected = 0);
+  static uint64_t HashOf(std::string_view text);
+  // The number of the entry of `hash` that `same(number)` takes for the text looked up,
+  // else the next number (the count of entries so far), taken by the text from now on,
+  // and true.
+  template <typename Same>
+  std::pair<uint32_t, bool> FindOrAdd(uint64_t hash, Same same) {
+    if (2 * (Count + 1) > Slots.size()) Grow();
+    const auto check = static_cast<uint32_t>(hash >> 32);
+    for (size_t at = hash & Mask;; at = (at + 1) & Mask) {
+      Slot& slot = Slots[at];
+      if (slot.Entry == 0) {
+        slot = {check, ++Count, static_cast<uint32_t>(hash)};
+        return {Count - 1, true};
+      }
+      if (slot.Check == check && same(slot.Entry - 1)) return {slot.Entry - 1, false};
+    }
+  }
+
+ private:
+  struct Slot {
+    uint32_t Check = 0;  // the hash's high half
+    uint32_t Entry = 0;  // the entry's number + 1; 0 for a free slot
+    uint32_t Low = 0;    // the hash's low half, to place the entry again
+  };
+  void Grow();
+  std::vector<Slot> Slots;
+  size_t Mask = 0;
+  uint32_t Count = 0;
+};
+
+// Persons (folded names, as PersonOf gives them) counted once each over a whole board.
+class PersonSet {
+ public:
+  // `hash` is TextIndex::HashOf(person).
+  void Insert(std::string_view person, uint64_t hash);
+  void Insert(std::string_view person) { Insert(person, TextIndex::HashOf(person)); }
+  size_t Size() const { return Keys.size(); }
+
+ private:
+  std::pmr::monotonic_buffer_resource Pool;  // the texts of Keys
+  std::vector<std::string_view> Keys;
+  TextIndex Index;
+};
+
 // The order of korvastat's lists of posters: most messages first, equal ones by name,
 // then by address, each in the byte order of the code page.
 bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
@@ -125,6 +175,12 @@ bool ComesBefore(const shared::PosterRecord& a, const shared::PosterRecord& b);
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const NameRules& rules, ShownNames& shown,
                                                 bool* joined = nullptr);
+// The same with each person shown as the records themselves spell him most: what a
+// ShownNames that counted exactly `records` (once or any number of times) gives. With
+// `everyone`, the persons of the result are added to it.
+std::vector<shared::PosterRecord> MergedOnTheirOwn(const std::vector<shared::PosterRecord>& records,
+                                                   const NameRules& rules, bool* joined = nullptr,
+                                                   PersonSet* everyone = nullptr);
 // The same with each record's person (PersonOf of its name) at hand, nullptr for a robot.
 std::vector<shared::PosterRecord> MergedPosters(const std::vector<shared::PosterRecord>& records,
                                                 const std::vector<const std::string*>& people,

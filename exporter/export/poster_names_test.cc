@@ -22,6 +22,22 @@ TEST(PosterNamesTest, LetterCaseFoldsTheCodePagesLettersThatHaveBothCases) {
   EXPECT_EQ(FoldedName("\x87\x82\x84\x86\x91\x94\xA4"), "\x80\x90\x8E\x8F\x92\x99\xA5");
   // â (0x83) has no capital in the code page; Σ and σ are no letters of a name here.
   EXPECT_EQ(FoldedName("\x83\xE5z"), "\x83\xE5Z");
+  // Every byte, at every place of a word, behind ASCII or behind a byte past 0x7F.
+  for (const std::string lead : {"", "abc", "\x81", "ABCDEFGHi"}) {
+    for (size_t shift = 0; shift < 8; ++shift) {
+      std::string text = lead + std::string(shift, 'q');
+      for (int byte = 0; byte < 256; ++byte) text += static_cast<char>((byte + 0x20) % 256);
+      const std::string folded = FoldedName(text);
+      ASSERT_EQ(folded.size(), text.size());
+      for (size_t k = 0; k < text.size(); ++k) {
+        const auto byte = static_cast<uint8_t>(text[k]);
+        const std::string one = FoldedName(std::string(1, text[k]));  // no word to fold
+        const auto expected =
+            static_cast<uint8_t>(byte >= 'a' && byte <= 'z' ? byte - 0x20 : one[0]);
+        ASSERT_EQ(static_cast<uint8_t>(folded[k]), expected) << lead << " " << shift << " " << k;
+      }
+    }
+  }
 }
 
 TEST(PosterNamesTest, AFileOfEveryRuleParsesInAnyLetterCaseAndEitherEncoding) {
@@ -152,6 +168,99 @@ TEST(PosterNamesTest, MergedListsAreInComesBeforesOrderWhateverTheNamesShare) {
     EXPECT_EQ(merged[k].Name.View(), expected[k].Name.View()) << k;
     EXPECT_EQ(merged[k].Posts, expected[k].Posts) << k;
   }
+}
+
+// An area merged by its own records shows each person as a ShownNames that counted just
+// those records does, whatever the records' order, and as the spelling the case expects.
+TEST(PosterNamesTest, AnAreaMergedOnItsOwnShowsTheNamesItsRecordsCountMost) {
+  const NameRules rules =
+      ParseNames("same Ann Lee = A. Lee = ANNIE\nrobot Stats Bot\nrobot Echo Bot = x\n").Rules;
+  struct Case {
+    const char* Label;
+    std::vector<shared::PosterRecord> Records;
+    std::vector<std::string> Names;  // of the merged list, in its order
+    bool Joined;
+  };
+  const Case cases[] = {
+      {"each name once", {Poster("Bo", "1", 2, 1), Poster("Cy", "2", 5, 1)}, {"Cy", "Bo"}, false},
+      {"the spelling of more messages",
+       {Poster("bob", "1", 2, 1), Poster("BOB", "2", 7, 1), Poster("Bob", "3", 3, 1)},
+       {"BOB"},
+       true},
+      {"a spelling's records added up beat a larger single one",
+       {Poster("Bob", "1", 4, 1), Poster("BOB", "2", 6, 1), Poster("Bob", "3", 4, 1)},
+       {"Bob"},
+       true},
+      {"equal messages: the first in byte order",
+       {Poster("bob", "1", 3, 1), Poster("Bob", "2", 3, 1), Poster("BOB", "3", 3, 1)},
+       {"BOB"},
+       true},
+      {"the code page's own capitals",
+       {Poster("J\x81rgen", "1", 1, 1), Poster("J\x9Argen", "2", 2, 1)},
+       {"J\x9Argen"},
+       true},
+      {"a same line's first spelling, though never written",
+       {Poster("a. lee", "1", 9, 1), Poster("annie", "2", 1, 1), Poster("Zed", "3", 1, 1)},
+       {"Ann Lee", "Zed"},
+       true},
+      {"a same line's person seen once",
+       {Poster("ANNIE", "1", 1, 1), Poster("Zed", "3", 2, 1)},
+       {"Zed", "Ann Lee"},
+       false},
+      {"robots left out", {Poster("STATS BOT", "1", 9, 1), Poster("Cy", "2", 1, 1)}, {"Cy"}, false},
+      {"no records", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    std::vector<shared::PosterRecord> records = c.Records;
+    for (int turn = 0; turn < 2; ++turn) {
+      bool joined = false;
+      const std::vector<shared::PosterRecord> own = MergedOnTheirOwn(records, rules, &joined);
+      ShownNames shown(rules);
+      for (const shared::PosterRecord& record : records)
+        shown.Count(record.Name.View(), record.Posts);
+      const std::vector<shared::PosterRecord> counted = MergedPosters(records, rules, shown);
+      std::vector<std::string> names;
+      for (const shared::PosterRecord& poster : own) names.push_back(poster.Name.Text());
+      EXPECT_EQ(names, c.Names);
+      EXPECT_EQ(joined, c.Joined);
+      ASSERT_EQ(own.size(), counted.size());
+      for (size_t k = 0; k < own.size(); ++k) {
+        EXPECT_EQ(own[k].Name.View(), counted[k].Name.View()) << k;
+        EXPECT_EQ(own[k].Address.View(), counted[k].Address.View()) << k;
+        EXPECT_EQ(own[k].Posts, counted[k].Posts) << k;
+        EXPECT_EQ(own[k].TextBlocks, counted[k].TextBlocks) << k;
+      }
+      std::reverse(records.begin(), records.end());  // the choice does not follow the order
+    }
+  }
+}
+
+// Persons are counted once however often and in whatever order they come, also past the
+// room the set starts with, and a merge adds exactly the persons of its list.
+TEST(PosterNamesTest, APersonSetCountsEachPersonOnce) {
+  PersonSet set;
+  for (int round = 0; round < 3; ++round)
+    for (int k = 0; k < 5000; ++k)
+      set.Insert("POSTER " + std::to_string(round == 1 ? 4999 - k : k));
+  set.Insert("");
+  set.Insert("");
+  set.Insert(std::string_view("A\0B", 3));
+  set.Insert("A");
+  EXPECT_EQ(set.Size(), 5003u);
+
+  const NameRules rules = ParseNames("same Ann Lee = A. Lee\nrobot Stats Bot\n").Rules;
+  PersonSet everyone;
+  everyone.Insert("ANN LEE");
+  const std::vector<shared::PosterRecord> records = {
+      Poster("a. lee", "1", 1, 1), Poster("Bo", "2", 1, 1), Poster("BO", "3", 1, 1),
+      Poster("stats bot", "4", 1, 1), Poster("Cy", "5", 1, 1)};
+  const std::vector<shared::PosterRecord> merged =
+      MergedOnTheirOwn(records, rules, nullptr, &everyone);
+  EXPECT_EQ(merged.size(), 3u);
+  EXPECT_EQ(everyone.Size(), 3u);  // ANN LEE, BO, CY
+  everyone.Insert("CY");
+  EXPECT_EQ(everyone.Size(), 3u);
 }
 
 }  // namespace
