@@ -76,4 +76,50 @@ TEST(KorvastatHistoryTest, DaysOfTheCurrentPeriodAndTheClosedPeriodsAsTheTallies
   fs::remove_all(folder);
 }
 
+// Numbers of a damaged korvan.db outside what they can be are unknown, not cut down to
+// a value that looks right: an hour past 2^32 is no hour of the day, a board past 65,535
+// no board.
+TEST(KorvastatHistoryTest, DamagedHoursAndBoardsReadAsUnknown) {
+  const fs::path folder = suite_test::ScratchFolderForThisTest("korvastat-history-damaged");
+  fixture::WriteDemoBoard(folder);
+  RunKorvanex(folder, {"/r"});
+  RunKorvanex(folder, {"/r", "/n"});
+  RunKorvanex(folder, {"/r"});
+  const json before = Export(folder);
+  ASSERT_FALSE(before["closedPeriods"].empty());
+  const std::string area = before["closedPeriods"][0]["area"];
+  int64_t moved = 0;
+  {
+    dos::Database database = dos::Database::Open((folder / "korvan.db").string(), "korvan.db",
+                                                 dos::Database::Access::ReadWrite, false);
+    dos::Statement packed =
+        database.Prepare("SELECT period, run, hours FROM area_run WHERE hours IS NOT NULL");
+    ASSERT_TRUE(packed.Step());
+    const int64_t period = packed.Int(0), run = packed.Int(1);
+    json hours = json::parse(packed.Text(2));
+    packed.Reset();
+    for (json& hour : hours) {
+      if (hour[0].is_null() || hour[1].is_null()) continue;
+      hour[1] = hour[1].get<int64_t>() + (int64_t{1} << 32);
+      moved += hour[2].get<int64_t>();
+    }
+    database.Prepare("UPDATE area_run SET hours = ?3 WHERE period = ?1 AND run = ?2")
+        .Bind(1, period)
+        .Bind(2, run)
+        .Bind(3, hours.dump())
+        .Run();
+    database.Prepare("UPDATE area SET board = 65537 WHERE name = ?1").Bind(1, area).Run();
+  }
+  ASSERT_GT(moved, 0);
+  const json after = Export(folder);
+  EXPECT_EQ(after["trends"]["board"]["unplaced"].get<int64_t>(),
+            before["trends"]["board"]["unplaced"].get<int64_t>() + moved);
+  for (const json& period : after["closedPeriods"]) {
+    if (period["area"] == area) {
+      EXPECT_EQ(period["board"], 0) << period;
+    }
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace
