@@ -43,6 +43,17 @@ char* PutNumber(char* out, int64_t number) {
 
 char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
+void Append(dos::TextBuilder& text, std::string_view piece) {
+  text.End(PutText(text.Room(piece.size()), piece));
+}
+
+// The characters of `number` (not negative) as PutNumber writes it.
+size_t NumberSize(int64_t number) {
+  size_t size = 1;
+  for (; number >= 10; number /= 10) ++size;
+  return size;
+}
+
 // null where a value is not known.
 char* PutNumberOrNull(char* out, std::optional<int64_t> number) {
   return number ? PutNumber(out, *number) : PutText(out, "null");
@@ -243,14 +254,9 @@ char* RunLog::PutJsonText(char* out, std::string_view text) {
 
 char* RunLog::EntryRoom(std::string_view name, std::string_view address) {
   // Every byte escaped at worst (\u00XX), five numbers, the brackets and commas.
-  const size_t room = 6 * (name.size() + address.size()) + 5 * kNumberSize + 16;
-  if (Entry.size() < room) Entry.resize(room);
-  return Entry.data();
-}
-
-void RunLog::AppendEntry(const char* end) {
-  if (Json.size() > 1) Json += ',';
-  Json.append(Entry.data(), static_cast<size_t>(end - Entry.data()));
+  char* out = Json.Room(6 * (name.size() + address.size()) + 5 * kNumberSize + 16);
+  if (Json.Length() > 1) *out++ = ',';
+  return out;
 }
 
 int64_t RunLog::AreaId(std::string_view name, uint16_t board) {
@@ -276,8 +282,8 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
       posters.first(std::min<size_t>(posters.size(), kRecordsPerSnapshot));
   if (kind == kOpening) {
     // The records of a period's start, in one row.
-    Json.clear();
-    Json += '[';
+    Json.Clear();
+    Append(Json, "[");
     for (const shared::PosterRecord& record : records) {
       char* out = EntryRoom(record.Name.View(), record.Address.View());
       *out++ = '[';
@@ -289,10 +295,11 @@ void RunLog::WriteSnapshot(int64_t period, int kind,
       *out++ = ',';
       out = PutNumber(out, record.TextBlocks);
       *out++ = ']';
-      AppendEntry(out);
+      Json.End(out);
     }
-    Json += ']';
-    InsertOpening.Bind(1, snapshot).Bind(2, Json).Run();
+    Append(Json, "]");
+    InsertOpening.Bind(1, snapshot).BindTaken(2, Json).Run();
+    InsertOpening.ClearBindings();
     return;
   }
   // A closed period's records carry the replies its runs credited to their authors, on
@@ -379,82 +386,126 @@ void RunLog::RetireRecord(uint16_t record, std::string_view name, std::string_vi
   if (!Database.IsOpen()) return;
   Credit& credit = ByRecord[record];
   if (credit.Messages == 0) return;
-  RetiredCredits.push_back({RetiredTexts.size(), name.size(), address.size(), credit});
+  RetiredCredits.push_back({static_cast<uint32_t>(RetiredTexts.size()),
+                            static_cast<uint8_t>(name.size()), static_cast<uint8_t>(address.size()),
+                            credit});
   RetiredTexts += name;
   RetiredTexts += address;
   credit = Credit{};
+}
+
+std::string_view RunLog::PendingName(uint32_t source,
+                                     std::span<const shared::PosterRecord> posters) const {
+  if (source < RetiredCredits.size()) {
+    const Retired& retired = RetiredCredits[source];
+    return std::string_view(RetiredTexts).substr(retired.At, retired.NameSize);
+  }
+  return posters[source - RetiredCredits.size()].Name.View();
+}
+
+std::string_view RunLog::PendingAddress(uint32_t source,
+                                        std::span<const shared::PosterRecord> posters) const {
+  if (source < RetiredCredits.size()) {
+    const Retired& retired = RetiredCredits[source];
+    return std::string_view(RetiredTexts)
+        .substr(retired.At + retired.NameSize, retired.AddressSize);
+  }
+  return posters[source - RetiredCredits.size()].Address.View();
+}
+
+RunLog::Credit& RunLog::PendingCounts(uint32_t source) {
+  return source < RetiredCredits.size() ? RetiredCredits[source].Counts
+                                        : ByRecord[source - RetiredCredits.size() + 1];
 }
 
 void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
   if (!Database.IsOpen()) return;
   Pending.clear();
   const std::hash<std::string_view> hash;
-  const auto note = [&](std::string_view name, std::string_view address, const Credit& counts) {
-    Pending.push_back({name, address, counts, hash(name), Pending.size()});
-  };
-  for (const Retired& retired : RetiredCredits) {
-    const std::string_view texts = std::string_view(RetiredTexts).substr(retired.At);
-    note(texts.substr(0, retired.NameSize), texts.substr(retired.NameSize, retired.AddressSize),
-         retired.Counts);
-  }
-  for (size_t record = 1; record < ByRecord.size() && record <= posters.size(); ++record) {
-    Credit& credit = ByRecord[record];
-    if (credit.Messages == 0) continue;
-    note(posters[record - 1].Name.View(), posters[record - 1].Address.View(), credit);
-    credit = Credit{};
+  const auto retiredCount = static_cast<uint32_t>(RetiredCredits.size());
+  for (uint32_t source = 0; source < retiredCount; ++source)
+    Pending.push_back({hash(PendingName(source, posters)), source, source});
+  const size_t records = std::min(ByRecord.size() - 1, posters.size());
+  for (uint32_t record = 1; record <= records; ++record) {
+    if (ByRecord[record].Messages == 0) continue;
+    const uint32_t source = retiredCount + record - 1;
+    Pending.push_back({hash(posters[record - 1].Name.View()), source, source});
   }
   // One author a name: the credits of one name added up under the address of the last
   // noted (a retired record's credit comes before that of the record that has its name
   // now, whose address is the one kept). Sorted by the hash of the name, then as noted,
   // so that each name's credits stand together.
   std::sort(Pending.begin(), Pending.end(), [](const PendingCredit& a, const PendingCredit& b) {
-    return a.Hash != b.Hash ? a.Hash < b.Hash : a.Order < b.Order;
+    return a.Hash != b.Hash ? a.Hash < b.Hash : a.Source < b.Source;
   });
-  Json.clear();
-  Json += '[';
+  // Added up first, so that the packed value is sized before it is written: its length
+  // exactly where no text needs escaping.
+  size_t length = 2;
   for (size_t k = 0; k < Pending.size();) {
     size_t end = k + 1;
     while (end < Pending.size() && Pending[end].Hash == Pending[k].Hash) ++end;
     for (size_t first = k; first < end; ++first) {
-      if (Pending[first].Merged) continue;
-      Credit sum = Pending[first].Counts;
-      std::string_view address = Pending[first].Address;
+      if (Pending[first].AddressOf == kMerged) continue;
+      const std::string_view name = PendingName(Pending[first].Source, posters);
+      Credit& sum = PendingCounts(Pending[first].Source);
       for (size_t later = first + 1; later < end; ++later) {
-        if (Pending[later].Merged || Pending[later].Name != Pending[first].Name) continue;
-        sum.Messages += Pending[later].Counts.Messages;
-        sum.Blocks += Pending[later].Counts.Blocks;
-        sum.Replies += Pending[later].Counts.Replies;
-        address = Pending[later].Address;
-        Pending[later].Merged = true;
+        if (Pending[later].AddressOf == kMerged ||
+            PendingName(Pending[later].Source, posters) != name)
+          continue;
+        const Credit& counts = PendingCounts(Pending[later].Source);
+        sum.Messages += counts.Messages;
+        sum.Blocks += counts.Blocks;
+        sum.Replies += counts.Replies;
+        Pending[first].AddressOf = Pending[later].Source;
+        Pending[later].AddressOf = kMerged;
       }
-      char* out = EntryRoom(Pending[first].Name, address);
-      *out++ = '[';
-      out = PutJsonText(out, Pending[first].Name);
-      *out++ = ',';
-      out = PutJsonText(out, address);
-      for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
-        *out++ = ',';
-        out = PutNumber(out, count);
-      }
-      *out++ = ']';
-      AppendEntry(out);
+      length += name.size() + PendingAddress(Pending[first].AddressOf, posters).size() +
+                NumberSize(sum.Messages) + NumberSize(sum.Blocks) + NumberSize(sum.Replies) + 11;
     }
     k = end;
   }
-  Json += ']';
-  RetiredCredits.clear();
-  RetiredTexts.clear();
-  if (!Pending.empty() || !HourCounts.empty()) {
+  Json.Clear();
+  // With room for the largest entry at the end, Room never has to grow it then.
+  Json.Reserve(length +
+               6 * (decltype(shared::PosterRecord::Name)::kSize +
+                    decltype(shared::PosterRecord::Address)::kSize) +
+               5 * kNumberSize + 16);
+  Append(Json, "[");
+  for (const PendingCredit& credit : Pending) {
+    if (credit.AddressOf == kMerged) continue;
+    const std::string_view name = PendingName(credit.Source, posters);
+    const std::string_view address = PendingAddress(credit.AddressOf, posters);
+    const Credit& sum = PendingCounts(credit.Source);
+    char* out = EntryRoom(name, address);
+    *out++ = '[';
+    out = PutJsonText(out, name);
+    *out++ = ',';
+    out = PutJsonText(out, address);
+    for (const int64_t count : {sum.Messages, sum.Blocks, sum.Replies}) {
+      *out++ = ',';
+      out = PutNumber(out, count);
+    }
+    *out++ = ']';
+    Json.End(out);
+  }
+  Append(Json, "]");
+  for (size_t record = 1; record <= records; ++record) ByRecord[record] = Credit{};
+  const bool credited = !Pending.empty();
+  // What the value was made of goes before SQLite takes it in.
+  std::vector<PendingCredit>().swap(Pending);
+  std::vector<Retired>().swap(RetiredCredits);
+  std::string().swap(RetiredTexts);
+  if (credited || !HourCounts.empty()) {
     InsertAreaRun.Bind(1, Run).Bind(2, Period);
-    if (Pending.empty()) {
+    if (!credited) {
       InsertAreaRun.BindNull(3);
     } else {
-      InsertAreaRun.Bind(3, Json);
+      InsertAreaRun.BindTaken(3, Json);
     }
     std::vector<std::pair<int64_t, int64_t>> hours(HourCounts.begin(), HourCounts.end());
     std::sort(hours.begin(), hours.end());
-    Json.clear();
-    Json += '[';
+    Json.Clear();
+    Append(Json, "[");
     for (const auto& [key, messages] : hours) {
       const int64_t day = key >> 5;
       const int64_t hour = (key & 31) - 1;
@@ -466,15 +517,16 @@ void RunLog::LeaveArea(std::span<const shared::PosterRecord> posters) {
       *out++ = ',';
       out = PutNumber(out, messages);
       *out++ = ']';
-      AppendEntry(out);
+      Json.End(out);
     }
-    Json += ']';
+    Append(Json, "]");
     if (hours.empty()) {
       InsertAreaRun.BindNull(4);
     } else {
-      InsertAreaRun.Bind(4, Json);
+      InsertAreaRun.BindTaken(4, Json);
     }
     InsertAreaRun.Run();
+    InsertAreaRun.ClearBindings();
   }
   HourCounts.clear();
   // The period's figures as its tally records stand after this run, where they are not

@@ -72,26 +72,33 @@ class RunLog {
     int64_t Messages = 0, Blocks = 0, Replies = 0;
   };
   struct Retired {
-    size_t At = 0, NameSize = 0, AddressSize = 0;  // name and address in RetiredTexts
+    uint32_t At = 0;  // name and address in RetiredTexts
+    uint8_t NameSize = 0, AddressSize = 0;
     Credit Counts;
   };
   int64_t TextId(std::string_view text);
   // `text` as a JSON value at `out`: a string of its bytes, or its id where it holds a
   // NUL; returns the end.
   char* PutJsonText(char* out, std::string_view text);
-  // Room in Entry for one entry of a packed value with this name and address; then the
-  // entry written there, up to `end`, joins Json.
+  // Room in Json for one more entry of a packed value with this name and address, its
+  // comma written where it follows another; the entry ends with Json.End.
   char* EntryRoom(std::string_view name, std::string_view address);
-  void AppendEntry(const char* end);
   int64_t AreaId(std::string_view name, uint16_t board);
   void WriteSnapshot(int64_t period, int kind, std::span<const shared::PosterRecord> posters);
+  // A credit of the area being left: retired ones first, by their place in
+  // RetiredCredits, then the records' (Source past them, record - 1), which is the
+  // order they were noted in.
   struct PendingCredit {
-    std::string_view Name, Address;
-    Credit Counts;
-    size_t Hash = 0;   // of the name
-    size_t Order = 0;  // the order it was noted in
-    bool Merged = false;
+    size_t Hash = 0;  // of the name
+    uint32_t Source = 0;
+    uint32_t AddressOf = 0;  // the Source whose address the entry takes; kMerged when none
   };
+  static constexpr uint32_t kMerged = UINT32_MAX;
+  std::string_view PendingName(uint32_t source,
+                               std::span<const shared::PosterRecord> posters) const;
+  std::string_view PendingAddress(uint32_t source,
+                                  std::span<const shared::PosterRecord> posters) const;
+  Credit& PendingCounts(uint32_t source);
 
   dos::Database Database;
   dos::File NewFile;  // the temporary of a new korvan.db
@@ -113,8 +120,7 @@ class RunLog {
   int64_t TextMisses = 0;   // texts not in Texts when asked for
   bool AllTextsRead = false;
   std::vector<PendingCredit> Pending;  // the current area's credits, as LeaveArea writes them
-  std::string Json;                    // the packed value being written
-  std::string Entry;                   // one entry of it
+  dos::TextBuilder Json;               // the packed value being written
   dos::Statement FindText, InsertText, FindArea, InsertArea, SetBoard, FindPeriod, InsertPeriod,
       EndPeriod, InsertSnapshot, InsertOpening, LastFigures, InsertFigures, PeriodReplies,
       InsertAreaRun, FinishRun;

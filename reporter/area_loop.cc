@@ -56,6 +56,10 @@ void ProcessArea(RunState& state, std::optional<MessageBase>& base, int areaNumb
     base.emplace(OpenMessageBase(state.Config.MessageBasePath.Text(), CreditableHeadersOf(state)));
   const uint16_t countBefore = CurrentAreaEntry(state).MessageCount;
   ScanMessageBase(state, *base);
+  bool laterArea = false;
+  for (int later = areaNumber + 1; later <= kAreaCount && !laterArea; ++later)
+    laterArea = IsNamed(state, later);
+  if (!laterArea) LetGoOfHeaders(*base);
   state.Outcome.NewMessages +=
       static_cast<uint16_t>(CurrentAreaEntry(state).MessageCount - countBefore);
   ++state.Outcome.AreasScanned;

@@ -135,6 +135,13 @@ uint16_t LastMessageNumber(const MessageBase& base, uint16_t loadedPointer) {
   return static_cast<uint16_t>(base.LastMessageNumber);
 }
 
+void LetGoOfHeaders(MessageBase& base) {
+  std::vector<BaseHeader>().swap(base.Headers);
+  std::string().swap(base.Names);
+  std::vector<uint32_t>().swap(base.ByBoard);
+  base.BoardStart = {};
+}
+
 void CloseMessageBase(MessageBase& base) {
   FinishHeaderFile(base);
   if (base.TextFileOpen) {

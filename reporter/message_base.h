@@ -75,6 +75,9 @@ void FinishHeaderFile(MessageBase& base);
 // The number of the last header of MSGHDR.BBS, the next scan pointer; a file without a
 // whole header leaves `loadedPointer` as it is.
 uint16_t LastMessageNumber(const MessageBase& base, uint16_t loadedPointer);
+// After the last area's scan: the kept headers are let go (the figures of the whole
+// file stay).
+void LetGoOfHeaders(MessageBase& base);
 // Closes what is still open, after the last area.
 void CloseMessageBase(MessageBase& base);
 

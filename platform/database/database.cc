@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/stop/error_report.h"
@@ -58,6 +61,24 @@ void Database::Fail(int result, const Site& where) const {
   RunTimeError(number, report, where);
 }
 
+// ---- TextBuilder ----------------------------------------------------------------------
+
+TextBuilder::~TextBuilder() { ::operator delete(Data); }
+
+void TextBuilder::Reserve(size_t size) {
+  if (size <= Capacity) return;
+  char* grown = static_cast<char*>(::operator new(size));
+  if (Size > 0) std::memcpy(grown, Data, Size);
+  ::operator delete(Data);
+  Data = grown;
+  Capacity = size;
+}
+
+char* TextBuilder::Room(size_t size) {
+  if (Capacity - Size < size) Reserve(std::max(Size + size, Capacity + Capacity / 2));
+  return Data + Size;
+}
+
 // ---- Statement ----------------------------------------------------------------------
 
 Statement::Statement(Statement&& other) noexcept
@@ -93,6 +114,17 @@ Statement& Statement::BindBlob(int index, std::span<const uint8_t> bytes) {
                       SQLITE_TRANSIENT);
   return *this;
 }
+
+Statement& Statement::BindTaken(int index, TextBuilder& text) {
+  // SQLite frees it once the binding changes, also where binding fails.
+  sqlite3_bind_text64(
+      Handle, index, std::exchange(text.Data, nullptr), std::exchange(text.Size, 0),
+      [](void* taken) { ::operator delete(taken); }, SQLITE_UTF8);
+  text.Capacity = 0;
+  return *this;
+}
+
+void Statement::ClearBindings() { sqlite3_clear_bindings(Handle); }
 
 Statement& Statement::BindNull(int index) {
   sqlite3_bind_null(Handle, index);

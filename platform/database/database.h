@@ -24,6 +24,30 @@ namespace dos {
 
 class Database;
 
+// Text written in place, a piece at a time, then handed to a statement without a copy
+// (Statement::BindTaken): the memory goes with it, and the builder is empty again.
+class TextBuilder {
+ public:
+  TextBuilder() = default;
+  TextBuilder(const TextBuilder&) = delete;
+  TextBuilder& operator=(const TextBuilder&) = delete;
+  ~TextBuilder();
+
+  // Room for `size` bytes in all, held from now on; text written so far stays.
+  void Reserve(size_t size);
+  // Where `size` more bytes may be written at the end; End then says where they ended.
+  char* Room(size_t size);
+  void End(const char* end) { Size = static_cast<size_t>(end - Data); }
+  void Clear() { Size = 0; }
+  size_t Length() const { return Size; }
+  std::string_view View() const { return {Data, Size}; }
+
+ private:
+  friend class Statement;
+  char* Data = nullptr;
+  size_t Size = 0, Capacity = 0;
+};
+
 class Statement {
  public:
   Statement() = default;
@@ -38,6 +62,10 @@ class Statement {
   Statement& Bind(int index, std::string_view text);
   Statement& BindBlob(int index, std::span<const uint8_t> bytes);
   Statement& BindNull(int index);
+  // `text` as it is, its memory the statement's until the binding changes.
+  Statement& BindTaken(int index, TextBuilder& text);
+  // Every parameter NULL again, and what they held let go.
+  void ClearBindings();
   // The next row: true while there is one. A failure is the error stop.
   bool Step(const Site& where = Site::current());
   // Steps to the end and resets, for a statement that returns no rows.
