@@ -134,23 +134,21 @@ TEST(AuthorIndexTest, AnIndexForTheSoughtNamesAnswersThemAsTheWholeIndexDoes) {
   AuthorIndex some;
   BuildAuthorIndex(whole, state);
   BuildAuthorIndexFor(some, state, views);
-  for (int change = 0; change <= 40; ++change) {
+  const auto sameChains = [&](int changes) {
     for (const std::string& name : sought)
       ASSERT_EQ(Chain(some, state, name), Chain(whole, state, name))
-          << name << " after " << change << " changes";
-    // Record 1024 goes to a sought name when it is the last of its old and its new name.
+          << name << " after " << changes << " changes";
+  };
+  sameChains(0);
+  // Record 1024, the last of its old name and of its new one, goes to a sought name.
+  for (int change = 1; change <= 40; ++change) {
     const std::string& name = sought[random() % sought.size()];
-    const Reference before = ReferenceOf(state);
-    const auto joined = before.find(Folded(name));
-    if (before.at(Folded(state.Posters[kPosterCapacity - 1].Name.Text())).back() !=
-            kPosterCapacity ||
-        (joined != before.end() && joined->second.back() > kPosterCapacity))
-      continue;
     RemoveAuthor(whole, state, kPosterCapacity);
     RemoveAuthor(some, state, kPosterCapacity);
     state.Posters[kPosterCapacity - 1].Name.Assign(name);
     AddAuthor(whole, state, kPosterCapacity);
     AddAuthor(some, state, kPosterCapacity);
+    sameChains(change);
   }
   // Fewer records are indexed than the whole table.
   EXPECT_LT(std::count(some.Indexed.begin(), some.Indexed.end(), true), kPosterCapacity / 2);

@@ -81,6 +81,7 @@ void IndexAuthorsOf(RunState& state, const MessageBase& base, uint16_t board) {
   for (uint32_t k = base.BoardStart[board]; k < base.BoardStart[board + 1u]; ++k)
     names.push_back(AuthorAt(base, base.ByBoard[k]));
   BuildAuthorIndexFor(state.Authors, state, names);
+  names.clear();  // views into the headers, which go before the run ends
 }
 
 }  // namespace

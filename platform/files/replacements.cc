@@ -72,20 +72,31 @@ void CloseDeferredWrittenElsewhere(File& file, const Site& where) {
   KeepPending(file, true, where);
 }
 
+namespace {
+
+// Puts every pending file's content and folder entry on the disk and gives, in their
+// order, the entries that rename them into place and their DOS names.
+void FlushForPlacing(std::vector<internal::Pending>& pending, std::vector<IntentEntry>& entries,
+                     std::vector<std::string>& dosNames, const Site& where) {
+  internal::FlushPendingFiles(pending, where);
+  internal::ReachCommitStep(CommitStep::Flushed, 0);
+  for (const internal::Pending& file : pending) {
+    entries.push_back({file.TempPath, file.TargetPath, static_cast<uint64_t>(file.ContentLength),
+                       file.ContentCrc});
+    dosNames.push_back(file.DosName);
+  }
+}
+
+}  // namespace
+
 void CommitReplacements(const Site& where) {
   std::vector<internal::Pending>& pending = internal::PendingFiles();
   if (pending.empty()) return;
   // Every new content and every folder entry of a temporary is on the disk before the
   // record that names them: a power loss can't leave a record whose files are gone.
-  internal::FlushPendingFiles(pending, where);
-  internal::ReachCommitStep(CommitStep::Flushed, 0);
   IntentRecord record;
   std::vector<std::string> dosNames;
-  for (const internal::Pending& file : pending) {
-    record.Entries.push_back({file.TempPath, file.TargetPath,
-                              static_cast<uint64_t>(file.ContentLength), file.ContentCrc});
-    dosNames.push_back(file.DosName);
-  }
+  FlushForPlacing(pending, record.Entries, dosNames, where);
   SignalHold hold;
   // What commits with the files is on the disk before the record that decides them; a
   // stop here leaves the old files, and the next start gives that part up again.
@@ -105,15 +116,9 @@ void CommitReplacements(const Site& where) {
 void PlaceReplacements(const Site& where) {
   std::vector<internal::Pending>& pending = internal::PendingFiles();
   if (pending.empty()) return;
-  internal::FlushPendingFiles(pending, where);
-  internal::ReachCommitStep(CommitStep::Flushed, 0);
   std::vector<IntentEntry> entries;
   std::vector<std::string> dosNames;
-  for (const internal::Pending& file : pending) {
-    entries.push_back({file.TempPath, file.TargetPath, static_cast<uint64_t>(file.ContentLength),
-                       file.ContentCrc});
-    dosNames.push_back(file.DosName);
-  }
+  FlushForPlacing(pending, entries, dosNames, where);
   SignalHold hold;
   // A renamed temporary is no longer this run's to remove; the others still are.
   internal::ApplyIntentEntries(entries, /*skipRenamed=*/false, where, dosNames, [&](size_t k) {
