@@ -15,20 +15,6 @@ namespace {
 // The exit code of a program that refuses korvan.db.
 constexpr int kHistoryRefusedExitCode = 12;
 
-// What each run of schema 2 credited to each author of an area, keyed by period, name
-// and run: the columns, after the table's name (a history of schema 1 passes through it
-// on its way to 3).
-constexpr const char* kCreditColumns = R"sql( (
-  run INTEGER NOT NULL,
-  period INTEGER NOT NULL,
-  name INTEGER NOT NULL,
-  address INTEGER NOT NULL,
-  messages INTEGER NOT NULL,
-  blocks INTEGER NOT NULL,
-  replies INTEGER NOT NULL,
-  PRIMARY KEY (period, name, run)
-) WITHOUT ROWID)sql";
-
 // The tables of schema 3. Names and addresses are code page 437 bytes, as the message
 // base and the tally files hold them. Day numbers are integers; the views turn them into
 // ISO dates. A run whose `proof` is not NULL has not been seen in place yet: its rows
@@ -256,9 +242,8 @@ std::string RefusalReport(const dos::Database& database, std::string_view why,
 
 // Schema 1 to 2: every record kept so far gets its position, by the order WriteSnapshot
 // gives it, and its place becomes its tie (position - place); the index of the first ten
-// goes from places to positions; the credits are keyed by period, name and run, without
-// an index by period of their own, and the period figures lose their index by run (only
-// a run's settling asks so).
+// goes from places to positions, and the period figures lose their index by run (only a
+// run's settling asks so). Schema 1's credits go on to 3 as they are.
 constexpr const char* kToSchema2 = R"sql(
 DROP INDEX tally_top_ten;
 ALTER TABLE tally RENAME COLUMN place TO tie;
@@ -270,13 +255,6 @@ UPDATE tally SET position = ordered.position, tie = ordered.position - tally.tie
 WHERE tally.key = ordered.key;
 CREATE INDEX tally_first_ten ON tally (key) WHERE position <= 10;
 DROP INDEX period_figures_of_run;
-)sql";
-
-// Schema 1 to 2, the credits' part: their new table, filled from the old one.
-constexpr const char* kCreditsToSchema2 = R"sql(
-INSERT INTO credit_by_period SELECT * FROM credit;
-DROP TABLE credit;
-ALTER TABLE credit_by_period RENAME TO credit;
 )sql";
 
 // Schema 2 to 3: each run's credits and hours in an area become one row of `area_run`,
@@ -301,38 +279,23 @@ DROP TABLE credit;
 DROP TABLE hour_count;
 )sql";
 
-// Brings a database of an older schema (0: an empty one) up to this one, each step in a
-// transaction of its own that ends with the views made anew and user_version raised.
+// Brings a database of an older schema (0: an empty one) up to this one in one
+// transaction that ends with the views made anew and user_version raised: a stop on the
+// way leaves the file as it was, whose own views still read it.
 void Migrate(dos::Database& database, int64_t version) {
   if (version < 1) {
     CreateSchema(database);
     return;
   }
-  const auto step = [&](auto&& change, int64_t to) {
-    dos::Transaction transaction(database);
-    for (const char* view : kViewNames) database.Execute(std::string("DROP VIEW ") + view);
-    change();
-    database.Execute(kViews);
-    database.Execute("PRAGMA user_version = " + std::to_string(to));
-    transaction.Commit();
-  };
-  if (version < 2) {
-    step(
-        [&] {
-          database.Execute(kToSchema2);
-          database.Execute(std::string("CREATE TABLE credit_by_period") + kCreditColumns);
-          database.Execute(kCreditsToSchema2);
-        },
-        2);
-  }
-  if (version < 3) {
-    step(
-        [&] {
-          database.Execute(kPackedTables);
-          database.Execute(kToSchema3);
-        },
-        3);
-  }
+  if (version >= kSchemaVersion) return;
+  dos::Transaction transaction(database);
+  for (const char* view : kViewNames) database.Execute(std::string("DROP VIEW ") + view);
+  if (version < 2) database.Execute(kToSchema2);
+  database.Execute(kPackedTables);
+  database.Execute(kToSchema3);
+  database.Execute(kViews);
+  database.Execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  transaction.Commit();
 }
 
 }  // namespace
