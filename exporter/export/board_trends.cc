@@ -402,9 +402,13 @@ void TrendBuilder::FillBoard() {
     std::sort(members.begin(), members.end(),
               [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     bool shown = false;
+    // A closed period starts where its published areas' periods start; one of private
+    // areas alone, where theirs do.
+    std::string privateStart;
     for (const auto& [area, index] : members) {
       const HistoryRows::AreaPeriod& period = area->Periods[index];
-      if (closed.Start.empty() || period.Start < closed.Start) closed.Start = period.Start;
+      if (!period.Start.empty() && (privateStart.empty() || period.Start < privateStart))
+        privateStart = period.Start;
       if (!key.End.empty())
         closed.Areas.push_back(
             std::move(ClosedOf[static_cast<size_t>(area - Areas.data())][index]));
@@ -419,6 +423,7 @@ void TrendBuilder::FillBoard() {
     }
     board.End = key.End;
     if (!key.End.empty()) {
+      closed.Start = shown ? board.Start : privateStart;
       closed.End = key.End;
       Board.ClosedBoards.push_back(std::move(closed));
     }

@@ -199,11 +199,11 @@ TEST(BoardTrendsTest, RulesMergeSpellingsLeaveOutRobotsAndPrivateAreas) {
   Fill(board,
        {{"A", 1, "2026-11-01", "2026-12-01", 9, 3},
         {"A", 1, "2026-12-01", "", 0, 0},
-        {"B", 2, "2026-11-01", "2026-12-01", 4, 1}},
+        {"B", 2, "2026-10-15", "2026-12-01", 4, 1}},
        {{"A", "2026-11-01", "2026-12-01", "J. Miller", 4, 1},
         {"A", "2026-11-01", "2026-12-01", "STATS BOT", 3, 2},
         {"A", "2026-11-01", "2026-12-01", "joe miller", 2, 3},
-        {"B", "2026-11-01", "2026-12-01", "Ann", 4, 1}},
+        {"B", "2026-10-15", "2026-12-01", "Ann", 4, 1}},
        {}, file.Rules);
   const Trends& whole = board.Tallies.Trend.Board;
   ASSERT_EQ(whole.Periods.size(), 2u);
@@ -213,6 +213,9 @@ TEST(BoardTrendsTest, RulesMergeSpellingsLeaveOutRobotsAndPrivateAreas) {
   // The closed period's tallies hold the private area too, marked (for the CSV).
   ASSERT_EQ(board.Tallies.ClosedBoards.size(), 1u);
   const ClosedBoard& closed = board.Tallies.ClosedBoards[0];
+  // It starts where the published area's period does: the private one's earlier start is
+  // not shown.
+  EXPECT_EQ(closed.Start, "2026-11-01");
   ASSERT_EQ(closed.Areas.size(), 2u);
   EXPECT_FALSE(closed.Areas[0].Private);
   EXPECT_EQ(closed.Areas[0].Posters.size(), 1u);

@@ -7,6 +7,7 @@
 #include "exporter/export/board_trends.h"
 #include "platform/host/ascii_case.h"
 #include "shared/calendar.h"
+#include "shared/poster_record.h"
 #include "shared/report_layout.h"
 #include "shared/text_layout.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 constexpr size_t kWidth = kLongestTrendsLine;
 constexpr size_t kListIndent = 2;
-constexpr size_t kNameWidth = 35;  // the longest name of a tally record
+// The longest name of a tally record.
+constexpr size_t kNameWidth = decltype(shared::PosterRecord::Name)::kSize - 1;
 
 std::string Right(std::string_view text, size_t width) {
   return shared::RightJustify(text, static_cast<int>(width));

@@ -36,7 +36,6 @@ uint64_t BoardMessages(const BoardTallies& board) {
 size_t BoardPeople(const BoardTallies& board) {
   std::unordered_set<std::string> names;
   for (const AreaTallies& area : board.Areas) {
-    names.reserve(names.size() + area.Posters.size());
     for (const shared::PosterRecord& poster : area.Posters)
       names.insert(FoldedName(poster.Name.View()));
   }
